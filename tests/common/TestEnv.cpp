@@ -1,0 +1,47 @@
+#include "TestEnv.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace ZvTest {
+namespace {
+QTemporaryDir* g_home = nullptr;
+}
+
+void IsolateHome()
+{
+    if (g_home)
+        return;
+    g_home = new QTemporaryDir(QDir::tempPath() + "/zvtest-XXXXXX");
+    const QString h = g_home->path();
+    QDir(h).mkpath(".local/share");
+    QDir(h).mkpath(".cache");
+    QDir(h).mkpath(".config");
+    qputenv("HOME", h.toUtf8());
+    qputenv("XDG_DATA_HOME", (h + "/.local/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (h + "/.cache").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (h + "/.config").toUtf8());
+}
+
+QString HomeDir() { return g_home ? g_home->path() : QDir::homePath(); }
+
+QString SamplesDir()
+{
+    const QByteArray env = qgetenv("ZV_SAMPLES");
+    return env.isEmpty() ? QString(ZV_SOURCE_DIR "/samples") : QString::fromUtf8(env);
+}
+
+QString TestDataDir()
+{
+    const QByteArray env = qgetenv("ZV_TESTDATA");
+    return env.isEmpty() ? QString(ZV_SOURCE_DIR "/tests/data") : QString::fromUtf8(env);
+}
+
+QString MakeTempDir(const QString& hint)
+{
+    const QString p = HomeDir() + "/tmp/" + (hint.isEmpty() ? QString("d") : hint) + "-"
+                      + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QDir().mkpath(p);
+    return p;
+}
+}

@@ -1,0 +1,36 @@
+# Shared by run.sh, test.sh and bench.sh: install what is missing, then configure and build.
+set -euo pipefail
+ZV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ZV_BUILD="${ZV_BUILD:-$ZV_ROOT/build}"
+
+ZV_PACKAGES=(cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlite3-dev libpcre2-dev zlib1g-dev libarchive-dev libicu-dev
+  googletest libgtest-dev libbenchmark-dev)
+
+zv_install_missing() {
+  local missing=()
+  for p in "${ZV_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "Missing packages: ${missing[*]}"
+      echo "Install them as root:  apt-get update && apt-get install -y ${missing[*]}"
+      exit 1
+    fi
+  fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+zv_build() {
+  export CCACHE_BASEDIR="$ZV_ROOT"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+  cmake -S "$ZV_ROOT" -B "$ZV_BUILD" -G Ninja "$@" >/dev/null
+  cmake --build "$ZV_BUILD" -j"$(nproc)"
+}
