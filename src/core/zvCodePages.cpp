@@ -31,7 +31,7 @@ struct TCodePage {
     std::array<char16_t, 256> toWide{};
 };
 
-bool IsPrivateByte(char16_t u) { return u >= kPrivateBase && u <= kPrivateBase + 0xFF; }
+bool IsPrivateByte(UChar32 c) { return c >= kPrivateBase && c <= kPrivateBase + 0xFF; }
 
 // Undefined bytes: C1 bytes of single-byte code pages keep their C1 control
 // (as the Windows tables do), every other byte gets its private character.
@@ -60,7 +60,7 @@ void FromUnicodeCallback(const void* context, UConverterFromUnicodeArgs* args, c
         return;
     const auto* cp = static_cast<const TCodePage*>(context);
     int byte = -1;
-    if (IsPrivateByte(char16_t(codePoint)) && codePoint <= 0xFFFF)
+    if (IsPrivateByte(codePoint))
         byte = codePoint - kPrivateBase;
     else if (cp->hasTable && codePoint >= 0x80 && codePoint <= 0x9F)
         byte = codePoint;

@@ -97,9 +97,11 @@ inline const uint8_t* Bytes(const QByteArray& a)
     return reinterpret_cast<const uint8_t*>(a.constData());
 }
 
-inline int Utf8Length(char32_t cp)
+inline bool FourAsciiUnits(const char16_t* s)
 {
-    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    return (w & 0xFF80FF80FF80FF80ull) == 0;
 }
 
 inline char* PutUtf8(char* d, char32_t cp)
@@ -175,16 +177,39 @@ QByteArray WideToUtf8(const QString& wide)
     const char16_t* s = reinterpret_cast<const char16_t*>(wide.constData());
     const qsizetype n = wide.size();
     qsizetype bytes = 0;
-    for (qsizetype i = 0; i < n;)
-        bytes += Utf8Length(NextCodePoint(s, n, i));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (n - i >= 4 && FourAsciiUnits(s + i)) {
+            bytes += 4;
+            i += 3;
+            continue;
+        }
+        const char16_t u = s[i];
+        if (u < 0x80)
+            bytes += 1;
+        else if (u < 0x800)
+            bytes += 2;
+        else if (u < 0xD800 || u > 0xDFFF)
+            bytes += 3;
+        else if (u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            bytes += 4;  // a pair
+            ++i;
+        } else {
+            bytes += 3;  // a lone surrogate, written as U+FFFD
+        }
+    }
     QByteArray out(bytes, Qt::Uninitialized);
     char* d = out.data();
     for (qsizetype i = 0; i < n;) {
-        if (s[i] < 0x80) {
+        if (n - i >= 4 && FourAsciiUnits(s + i)) {
+            for (int k = 0; k < 4; ++k)
+                d[k] = char(s[i + k]);
+            d += 4;
+            i += 4;
+        } else if (s[i] < 0x80) {
             *d++ = char(s[i++]);
-            continue;
+        } else {
+            d = PutUtf8(d, NextCodePoint(s, n, i));
         }
-        d = PutUtf8(d, NextCodePoint(s, n, i));
     }
     return out;
 }
