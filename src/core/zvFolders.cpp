@@ -14,7 +14,7 @@ namespace {
 
 struct TFolderCache {
     QString programOverride;
-    std::optional<QString> program, userAppData, userData, common, cache, backgrounds;
+    std::optional<QString> program, userAppData, common, cache, backgrounds;
 };
 QMutex g_lock;
 TFolderCache g_folders;
@@ -50,16 +50,7 @@ bool HasOverride()
 
 QString ComputeProgramFolder()
 {
-    const QString own = OwnFolder();
-    if (PortableMode || HasOverride())
-        return own;
-    const QDir exe(own);
-    if (exe.dirName() == QLatin1String("bin")) {
-        const QString share = QDir::cleanPath(own + QStringLiteral("../share/zelvora"));
-        if (QFileInfo(share).isDir())
-            return WithSlash(share);
-    }
-    return own;
+    return ProgramFolderOf(OwnFolder(), PortableMode || HasOverride());
 }
 
 QString CachedOr(std::optional<QString>& slot, const std::function<QString()>& compute)
@@ -95,10 +86,7 @@ QString SharedOrInstalled(const QString& name)
     if (PortableMode)
         return Child(GetProgramFolder(), name);
     const QString common = Child(GetCommonDataFolder(), name);
-    if (QFileInfo(common).isDir())
-        return common;
-    const QString installed = Child(GetProgramFolder(), name);
-    return QFileInfo(installed).isDir() ? installed : common;
+    return QFileInfo(common).isDir() ? common : Child(GetProgramFolder(), name);
 }
 
 QString CacheKey(const QString& path)
@@ -111,6 +99,15 @@ QString CacheKey(const QString& path)
     return QFileInfo(path).fileName() + u'.' + hash;
 }
 
+}
+
+QString ProgramFolderOf(const QString& executableFolder, bool portable)
+{
+    const QString own = WithSlash(QDir::cleanPath(executableFolder));
+    if (portable || QDir(own).dirName() != QLatin1String("bin"))
+        return own;
+    const QString share = QDir::cleanPath(own + QStringLiteral("../share/zelvora"));
+    return QFileInfo(share).isDir() ? WithSlash(share) : own;
 }
 
 void SetProgramFolder(const QString& folder)

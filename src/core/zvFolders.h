@@ -23,6 +23,9 @@ void SetProgramFolder(const QString& folder);
 bool DecidePortableMode();
 
 QString GetProgramFolder();
+// The program folder for an executable's folder: <prefix>/share/zelvora/ for an
+// installed <prefix>/bin (when that folder exists), else the executable's own.
+QString ProgramFolderOf(const QString& executableFolder, bool portable);
 // The per-user data folder, created when asked.
 QString GetUserAppDataFolder(bool create);
 QString GetUserDataFolder();

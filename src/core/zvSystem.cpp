@@ -183,9 +183,10 @@ qint64 GetFileSize64(const QString& path)
 
 QString MakeUniqueFileName(const QString& pattern, const QString& numberPattern)
 {
-    // Plain substitution of the first "%s": folder names may hold "%" themselves.
+    // Plain substitution of the last "%s" (the one in the file name): folder names may
+    // hold "%" and even "%s" themselves.
     const auto fill = [](QString text, const QString& with) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
+        const qsizetype at = text.lastIndexOf(QLatin1String("%s"));
         return at < 0 ? text : text.replace(at, 2, with);
     };
     QString name = fill(pattern, QString());

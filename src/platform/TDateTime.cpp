@@ -36,7 +36,7 @@ QDateTime ToQDateTime(TDateTime d)
         return {};
     const double frac = d - std::floor(d);
     const int ms = int(std::lround(frac * kMsPerDay));
-    return QDateTime(date, QTime(0, 0)).addMSecs(ms);
+    return QDateTime(date, QTime(0, 0), Qt::UTC).addMSecs(ms);  // no time zone shifts
 }
 
 TDateTime FromQDateTime(const QDateTime& dt)

@@ -144,19 +144,23 @@ constexpr char kDateForm[] = "yyyy-MM-dd";
 constexpr char kTimeForm[] = "HH:mm:ss";
 constexpr char kDateTimeForm[] = "yyyy-MM-dd HH:mm:ss";
 
+// Date and time fields of a stored date-time: ours first, then the system's short
+// date (with or without its long time). Invalid when neither fits.
 QDateTime ParseDateTime(const QString& s)
 {
-    for (const char* form : {kDateTimeForm, kDateForm}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(form));
-        if (dt.isValid())
-            return dt;
-    }
+    const QString datePart = s.section(u' ', 0, 0), timePart = s.section(u' ', 1);
+    const QDate d = QDate::fromString(datePart, QLatin1String(kDateForm));
+    const QTime t = timePart.isEmpty() ? QTime(0, 0)
+                                       : QTime::fromString(timePart, QLatin1String(kTimeForm));
+    if (d.isValid() && t.isValid())
+        return QDateTime(d, t, Qt::UTC);  // fields only: no time zone may shift them
     const QLocale loc = QLocale::system();
-    QDateTime dt = loc.toDateTime(s, loc.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ')
-                                         + loc.timeFormat(QLocale::LongFormat));
-    if (!dt.isValid())
-        dt = QDateTime(loc.toDate(s, QLocale::ShortFormat), QTime(0, 0));
-    return dt;
+    const QDateTime dt = loc.toDateTime(s, loc.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ')
+                                               + loc.timeFormat(QLocale::LongFormat));
+    if (dt.isValid())
+        return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    const QDate shortDate = loc.toDate(s, QLocale::ShortFormat);
+    return shortDate.isValid() ? QDateTime(shortDate, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
 }
