@@ -1,0 +1,262 @@
+#include "zvSettings.h"
+#include <QDebug>
+#include <QFileInfo>
+#include <memory>
+#include "zvErrors.h"
+#include "zvFolders.h"
+#include "zvSystem.h"
+
+QString ConfigFileName = QStringLiteral("config.ini");
+bool ConfigFileExisted = false;
+bool ConfigUpgraded = false;
+bool StartupIncomplete = true;
+
+std::function<void(const QString&)> OnConfigSaveError = [](const QString& message) {
+    qWarning().noquote() << message;
+};
+
+namespace {
+
+std::unique_ptr<TTntMemIniFileEx> g_config;
+const QString kGeneral = QStringLiteral("general");
+
+QString NoNul(QString s)
+{
+    return s.replace(QChar(0), QChar(1));
+}
+
+QString SectionOrGeneral(const QString& section)
+{
+    return section.isEmpty() ? kGeneral : section;
+}
+
+struct TBookTabLayout {
+    const char* section;
+    int order;
+    const char* kinds[4];  // module-kind keys, unused slots null
+};
+
+const TBookTabLayout kDefaultLayouts[] = {
+    {"BTL.rc_All_modules", 1, {"btl.dct", "btl.cmt", "btl.book", "btl.media"}},
+    {"BTL.rc_Dictionaries", 2, {"btl.dct"}},
+    {"BTL.rc_Commentaries", 3, {"btl.cmt"}},
+    {"BTL.rc_Books", 4, {"btl.book"}},
+    {"BTL.rc_Maps_and_Graphics", 4, {"btl.media"}},
+    {"BTL.rc_Reading_Plans", 5, {"btl.plan"}},
+};
+
+void CopyTemplates(const QString& templates, const QString& destFolder)
+{
+    QStringList files;
+    GlobalUtils::ListFiles(templates + QStringLiteral("*.*"), files);
+    for (const QString& file : files) {
+        try {
+            CopyFileTo(file, destFolder + QFileInfo(file).fileName(), false);
+        } catch (const std::exception& e) {
+            // One unreadable template must not stop the program or the other copies.
+            qWarning().noquote() << "Template not copied:" << e.what();
+        }
+    }
+}
+
+// Marks the file as seeded, writes it, completes it from the template and reads back
+// what the merge wrote.
+void SeedAndMerge(TTntMemIniFileEx& ini, const QString& templateIni)
+{
+    ConfigUpgraded = true;
+    ini.WriteBool(kGeneral, QStringLiteral("ver.3"), true);
+    try {
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+    }
+    MergeIniFile(ini.FileName(), templateIni);
+    try {
+        ini.Reload();
+    } catch (const std::exception&) {
+    }
+}
+
+}
+
+// ---- the settings object ----
+
+TTntMemIniFileEx::TTntMemIniFileEx() = default;
+
+TTntMemIniFileEx::TTntMemIniFileEx(const QString& fileName) : TTntMemIniFile(fileName, NoLoad{})
+{
+    Reload();
+}
+
+void TTntMemIniFileEx::Reload()
+{
+    QString error;
+    if (!LoadFile(&error))
+        throw EZvError(error);
+}
+
+void TTntMemIniFileEx::WriteString(const QString& section, const QString& key,
+                                   const QString& value)
+{
+    const QChar nul(0);
+    if (section.contains(nul) || key.contains(nul) || value.contains(nul))
+        TTntMemIniFile::WriteString(NoNul(section), NoNul(key), NoNul(value));
+    else
+        TTntMemIniFile::WriteString(section, key, value);
+}
+
+void TTntMemIniFileEx::UpdateFile()
+{
+    QString error;
+    if (!SaveFile(&error))
+        throw EZvError(error);
+}
+
+void TTntMemIniFileEx::WriteIsoDate(const QString& section, const QString& key, TDateTime date)
+{
+    WriteString(section, key, ZvDate::ToQDate(date).toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+TDateTime TTntMemIniFileEx::ReadIsoDate(const QString& section, const QString& key,
+                                        TDateTime def) const
+{
+    const QString value = ReadString(section, key, QString());
+    if (value.isEmpty())
+        return def;
+    try {
+        const TDateTime d = GlobalUtils::StrToDateYmd(value.toUtf8());
+        return d == 0 ? def : d;  // 0: not a date of either accepted shape
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+void TTntMemIniFileEx::AddDefaultBookTabLayouts()
+{
+    const auto deleted = [this](const QString& section) {
+        return ReadBool(kGeneral, section + QStringLiteral(".deleted"), false);
+    };
+    bool first = true;
+    for (const TBookTabLayout& layout : kDefaultLayouts) {
+        const QString section = QString::fromLatin1(layout.section);
+        if (!deleted(section) && !SectionExists(section)) {
+            WriteInteger(section, QStringLiteral("btl.virtual"), 1);
+            WriteInteger(section, QStringLiteral("btl.order.alpha"), 1);
+            WriteInteger(section, QStringLiteral("visible"), 1);
+            WriteInteger(section, QStringLiteral("order"), layout.order);
+            for (const char* kind : layout.kinds)
+                if (kind)
+                    WriteInteger(section, QString::fromLatin1(kind), 1);
+        }
+        // An all-modules layout of an older version lists reading plans too.
+        if (first && !deleted(section) && SectionExists(section))
+            WriteInteger(section, QStringLiteral("btl.plan"), 1);
+        first = false;
+    }
+}
+
+// ---- process-wide access ----
+
+TTntMemIniFileEx* GetConfig()
+{
+    return g_config.get();
+}
+
+QString ReadConfigString(const QString& key, const QString& section, const QString& def)
+{
+    return g_config ? g_config->ReadString(SectionOrGeneral(section), key, def) : def;
+}
+
+int ReadConfigInteger(const QByteArray& key, const QByteArray& section, int def)
+{
+    return g_config ? g_config->ReadInteger(SectionOrGeneral(QString::fromUtf8(section)),
+                                            QString::fromUtf8(key), def)
+                    : def;
+}
+
+bool ReadConfigBool(const QByteArray& key, const QByteArray& section, bool def)
+{
+    return g_config ? g_config->ReadBool(SectionOrGeneral(QString::fromUtf8(section)),
+                                         QString::fromUtf8(key), def)
+                    : def;
+}
+
+void MergeIniFile(const QString& target, const QString& source)
+{
+    if (!QFileInfo::exists(target) || !QFileInfo::exists(source))
+        return;
+    try {
+        TTntMemIniFile dest(target);
+        const TTntMemIniFile src(source);
+        for (const QString& section : src.ReadSections()) {
+            dest.EnsureSection(section);
+            for (const QString& line : src.SectionLines(section)) {
+                QString key;
+                if (TTntMemIniFile::LineKey(line, key) && !dest.ValueExists(section, key))
+                    dest.AppendLine(section, line);
+            }
+        }
+        dest.UpdateFile();
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- opening and saving ----
+
+QString GetConfigFilePath()
+{
+    const QString folder = (PortableMode || GlobalUtils::IsWin9x()) ? GetProgramFolder()
+                                                                      : GetUserDataFolder();
+    return folder + ConfigFileName;
+}
+
+void OpenConfig()
+{
+    const QString path = GetConfigFilePath();
+    const QString templates = GetTemplatesFolder();
+    const QString templateIni = templates + QStringLiteral("config.ini");
+    ConfigFileExisted = QFileInfo::exists(path);
+    ConfigUpgraded = false;
+    if (PortableMode || GlobalUtils::IsWin9x()) {
+        g_config = std::make_unique<TTntMemIniFileEx>(path);
+        if (!g_config->ReadBool(kGeneral, QStringLiteral("ver.3"), false))
+            SeedAndMerge(*g_config, templateIni);
+        return;
+    }
+    if (ConfigFileExisted)
+        g_config = std::make_unique<TTntMemIniFileEx>(path);
+    if (g_config && g_config->ReadBool(kGeneral, QStringLiteral("ver.3"), false))
+        return;
+    CopyTemplates(templates, GetUserDataFolder());
+    if (!g_config)
+        g_config = std::make_unique<TTntMemIniFileEx>(path);
+    SeedAndMerge(*g_config, templateIni);
+}
+
+bool ShouldSaveConfigAtExit()
+{
+    return g_config && GlobalUtils::ParamIndex("-exit") == 0 && !StartupIncomplete
+           && g_config->ReadBool(kGeneral, QStringLiteral("main.shown"), false);
+}
+
+bool SaveConfigAtExit()
+{
+    if (!ShouldSaveConfigAtExit())
+        return false;
+    try {
+        g_config->UpdateFile();
+        return true;
+    } catch (const std::exception& e) {
+        const QString reason = dynamic_cast<const EZvError*>(&e)
+                                   ? static_cast<const EZvError&>(e).Message()
+                                   : QString::fromUtf8(e.what());
+        if (OnConfigSaveError)
+            OnConfigSaveError(QStringLiteral("Failed to update the configuration file (config.ini): ")
+                              + reason);
+        return false;
+    }
+}
+
+void FreeConfig()
+{
+    g_config.reset();
+}
