@@ -2,6 +2,7 @@
 #include <climits>
 #include <mutex>
 #include <unordered_map>
+#include <QFileInfo>
 #include "zvSqlFunctions.h"
 
 namespace {
@@ -87,8 +88,14 @@ void RollbackEngine(sqlite3* db)
 
 sqlite3* OpenDatabase(const QString& fileName, int flags)
 {
+    // An empty name would give a private temporary database, and the engine reads a name
+    // that begins with "file:" as a URI with options; an absolute path is always a file.
+    if (fileName.isEmpty())
+        throw ESQLiteError(SQLITE_CANTOPEN, QStringLiteral("Error opening database: ")
+                                                + QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    const QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     int failure = rc;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);

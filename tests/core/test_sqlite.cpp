@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
+#include <QDir>
 #include <QFile>
 #include "TestEnv.h"
 #include "zvSqlFunctions.h"
@@ -58,12 +59,26 @@ TEST_F(SqliteTest, OpenRefusesMissingFileAndCreateMakesIt)
     }
     EXPECT_FALSE(QFile::exists(missing));
 
+    EXPECT_THROW(sql_open(QString()), ESQLiteError);  // not a private temporary database
+
     sql_exec(db, "create table t(a)");
     sqlite3* again = sql_open(path);
     EXPECT_TRUE(sql_table_exists(again, "t"));
     // Serialized mode: the connection carries its own mutex.
     EXPECT_NE(sqlite3_db_mutex(again), nullptr);
     sql_close(again);
+}
+
+TEST_F(SqliteTest, RelativeNameIsAFileNotAUri)
+{
+    const QString dir = ZvTest::MakeTempDir("sql");
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(dir);
+    sqlite3* uri = sql_create("file:plain.db?mode=memory");
+    sql_exec(uri, "create table t(a)");
+    sql_close(uri);
+    QDir::setCurrent(oldDir);
+    EXPECT_TRUE(QFile::exists(dir + "/file:plain.db?mode=memory"));
 }
 
 TEST_F(SqliteTest, EngineFailuresCarryCodeAndMessage)
