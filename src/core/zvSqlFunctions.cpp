@@ -88,15 +88,16 @@ void SqlDecompress(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QByteArray in = ValueBytes(argv[0]);
-    if (!SqlFunctions::IsCompressedBlob(in)) {
-        ResultBlob(ctx, in);
+    // Read in place: the only copy made is the result.
+    const char* in = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (!in || !SqlFunctions::IsCompressedBlob(in, size)) {
+        ResultBlob(ctx, QByteArray::fromRawData(in, in ? size : 0));
         return;
     }
     const qsizetype limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
     QByteArray out;
-    switch (SqlFunctions::InflateZlib(in.constData(), in.size() - SqlFunctions::CompressedMarker().size(),
-                                      limit, &out)) {
+    switch (SqlFunctions::InflateZlib(in, size - SqlFunctions::CompressedMarker().size(), limit, &out)) {
     case SqlFunctions::TInflateResult::Ok:
         ResultBlob(ctx, out);
         break;
@@ -132,10 +133,14 @@ void SqlLocate(sqlite3_context* ctx, int, sqlite3_value** argv)
     const bool wholeWords = flag(0), fold = flag(1), utf8 = flag(2);
     const QString query = pattern.mid(3);
 
-    const QByteArray raw = ValueBytes(argv[0]);
-    const QString subject = utf8 ? QString::fromUtf8(raw)
-                                 : QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()),
-                                                      raw.size() / 2);
+    // The subject's stored bytes, decoded in place (a NULL or empty value is an empty text).
+    const char* raw = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+    const int size = raw ? sqlite3_value_bytes(argv[0]) : 0;
+    QString subject;
+    if (utf8)
+        subject = QString::fromUtf8(raw, size);
+    else if (size >= 2)
+        subject = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw), size / 2);
     sqlite3_result_int(ctx, (*matcher)(query, subject, fold, wholeWords) ? 1 : 0);
 }
 
