@@ -6,5 +6,5 @@ zv_install_missing
 zv_build -DZV_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 export QT_QPA_PLATFORM=offscreen ZV_SAMPLES="$ZV_ROOT/samples"
 for b in "$ZV_BUILD"/bench/zv_bench_*; do
-  [ -x "$b" ] && "$b" "$@"
+  [ -f "$b" ] && [ -x "$b" ] && "$b" "$@"
 done

@@ -1,0 +1,5 @@
+#include "zvBookPatterns.h"
+#include <limits>
+
+TTntStringListWin9x BookSearchPatterns;
+int ShortestPatternLength = std::numeric_limits<int>::max();
