@@ -1,6 +1,8 @@
 #include "SearchWordMatch.h"
+#include "zvEncoding.h"
 #include "zvFoldings.h"
 #include "zvPcre.h"
+#include "zvStrings.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ bool IsWordSeparator(char16_t c)
     }
 }
 
-bool IsLetterOrDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return c.isLetter() || c.isNumber() || (u >= 0x4E00 && u <= 0x9FC3) || (u >= 0xAC00 && u <= 0xD7A3);
-}
-
 // Walks from index i in direction step until the text's edge or a character that decides.
 bool IsBoundaryTowards(const QString& text, qsizetype i, int step)
 {
@@ -30,7 +26,7 @@ bool IsBoundaryTowards(const QString& text, qsizetype i, int step)
         const QChar c = text[i];
         if (IsWordSeparator(c.unicode()) || c.isPunct())
             return true;
-        if (IsLetterOrDigit(c))
+        if (IsLetterOrDigitChar(c))
             return false;
         // Combining marks, symbols and other characters belong to neither side: look past them.
     }
@@ -66,7 +62,7 @@ bool FindWildcardWord(const TPcre* re, const QString& wildcardWord, const QStrin
         if (!allPositions)
             break;
         const int byteStart = group >= 0 && m.HasGroup(group) ? m.Start(group) : m.Start();
-        positions.push_back(int(QString::fromUtf8(utf8.constData(), byteStart).size()) + 1);
+        positions.push_back(GlobalUtils::Utf8PrefixWideLen(utf8, byteStart) + 1);
     }
     return found;
 }

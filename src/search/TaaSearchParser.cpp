@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 #include "SearchWordMatch.h"
 #include "zvFoldings.h"
+#include "zvStrings.h"
 
 namespace {
 
@@ -20,41 +21,6 @@ std::vector<TMorphTag> CollectMorphTags(const QString& text)
         tags.push_back({text.mid(at + 3, end - at - 3), int(at + 1)});
     }
     return tags;
-}
-
-bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
-
-// name=value attributes of a tag text; the value may be quoted with " or '.
-QString AttrValue(const QString& text, const QString& name)
-{
-    const qsizetype at = text.indexOf(name);
-    if (at < 0)
-        return {};
-    const qsizetype eq = text.indexOf(u'=', at + name.size());
-    if (eq < 0 || eq >= text.size() - 1)
-        return {};
-    qsizetype from = eq + 1;
-    while (from < text.size() && (text[from] == u' ' || text[from] == u'\t'))
-        ++from;
-    if (from >= text.size())
-        return {};
-    const QChar first = text[from];
-    qsizetype to;
-    if (first == u'"' || first == u'\'') {
-        to = text.indexOf(first, from + 1);
-    } else {
-        const qsizetype blank = text.indexOf(u' ', from), tab = text.indexOf(u'\t', from);
-        to = blank < 0 ? tab : tab < 0 ? blank : qMin(blank, tab);
-    }
-    QString piece = text.mid(from, to < 0 ? -1 : to - from + 1);
-    if (piece.size() >= 2 && (piece[0] == u'"' || piece[0] == u'\'') && piece.back() == piece[0])
-        piece = piece.mid(1, piece.size() - 2);
-    qsizetype b = 0, e = piece.size();
-    while (b < e && IsBlankOrControl(piece[b]))
-        ++b;
-    while (e > b && IsBlankOrControl(piece[e - 1]))
-        --e;
-    return piece.mid(b, e - b);
 }
 
 // A morphology pattern with "[" becomes an expression: "?" one character, "*" any run, and
@@ -114,7 +80,7 @@ bool TaaSearchParser::MatchMorph(const QString& text, const QString& pattern, bo
         if (code.isEmpty())
             continue;
         if (!lemma.isEmpty()) {
-            QString l = AttrValue(tag.text, QStringLiteral("l"));
+            QString l = GlobalUtils::GetAttrValueW(tag.text, QStringLiteral("l"));
             if (ignoreCase)
                 l = Foldings::Fold(l);
             if (l.isEmpty() || !SearchGlobMatch(l, lemma))
