@@ -10,22 +10,43 @@ RvPicture::RvPicture(QByteArray data, QByteArray format)
 {
     if (m_format == "jpg")
         m_format = "jpeg";
-    if (IsMetafile())
-        return;
-    QBuffer buf(&m_data);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf, m_format.isEmpty() ? QByteArray() : m_format);
-    reader.setAutoTransform(false);
-    // Bounded decoding: a damaged header must not make us allocate gigabytes.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > 64ll * 1024 * 1024)
-        return;
-    if (!reader.read(&m_image)) {
-        buf.seek(0);
-        QImageReader sniff(&buf);  // the declared format was wrong: let Qt sniff it
-        if (sniff.read(&m_image))
-            m_format = sniff.format();
-    }
+}
+
+void RvPicture::Decode() const
+{
+    std::call_once(m_once, [this] {
+        m_size = QSize(64, 64);
+        if (IsMetafile())
+            return;
+        QByteArray bytes = m_data;  // QBuffer wants a non-const array
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::ReadOnly);
+        QImageReader reader(&buf, m_format.isEmpty() ? QByteArray() : m_format);
+        reader.setAutoTransform(false);
+        QSize size = reader.size();
+        if (!size.isValid()) {
+            buf.seek(0);
+            reader.setDevice(nullptr);
+            reader.setFormat(QByteArray());
+            reader.setDevice(&buf);
+            reader.setDecideFormatFromContent(true);
+            size = reader.size();
+        }
+        // Bounded decoding: a damaged header must not make us allocate gigabytes.
+        if (!size.isValid() || qint64(size.width()) * size.height() > 64ll * 1024 * 1024)
+            return;
+        QImage img;
+        if (reader.read(&img)) {
+            m_image = img;
+            m_size = img.size();
+        }
+    });
+}
+
+const QImage& RvPicture::Image() const
+{
+    Decode();
+    return m_image;
 }
 
 std::shared_ptr<const RvPicture> RvPicture::FromImage(const QImage& image)
@@ -39,9 +60,8 @@ std::shared_ptr<const RvPicture> RvPicture::FromImage(const QImage& image)
 
 QSize RvPicture::NaturalSize() const
 {
-    if (m_image.isNull())
-        return QSize(64, 64);
-    return m_image.size();
+    Decode();
+    return m_size;
 }
 
 // ---------------------------------------------------------------- items
@@ -230,7 +250,8 @@ void RvPart::DeleteItems(int from, int to)
     // The paragraph of the first deleted item carries on in the next surviving item.
     const bool firstStarts = Items[size_t(from)].startsPara;
     const bool firstLine = Items[size_t(from)].startsLine;
-    std::optional<RvCheckpoint> cp = Items[size_t(from)].checkpoint;
+    if (to + 1 < ItemCount() && !Items[size_t(to + 1)].checkpoint && Items[size_t(from)].checkpoint)
+        Items[size_t(to + 1)].checkpoint = std::move(Items[size_t(from)].checkpoint);
     Items.erase(Items.begin() + from, Items.begin() + to + 1);
     if (from < ItemCount()) {
         RvItem& next = Items[size_t(from)];
@@ -240,8 +261,6 @@ void RvPart::DeleteItems(int from, int to)
         } else if (firstLine && !next.StartsNewLine()) {
             next.startsLine = true;
         }
-        if (!next.checkpoint)
-            next.checkpoint = std::move(cp);
     }
     if (!Items.empty()) {
         Items.front().startsPara = true;
@@ -261,6 +280,13 @@ void RvPart::InsertItems(int at, std::vector<RvItem> items)
         Items.front().startsPara = true;
         Items.front().startsLine = false;
     }
+}
+
+void RvPart::AdoptTables()
+{
+    for (RvItem& it : Items)
+        if (it.table)
+            it.table->m_parent = this;
 }
 
 // ---------------------------------------------------------------- tables
@@ -299,12 +325,7 @@ RvTable::RvTable(int rows, int cols) : m_rows(std::max(0, rows)), m_cols(std::ma
 }
 
 RvTable::RvTable(const RvTable& o)
-    : BestWidth(o.BestWidth), Color(o.Color), BorderWidth(o.BorderWidth),
-      BorderColor(o.BorderColor), CellBorderWidth(o.CellBorderWidth),
-      CellBorderColor(o.CellBorderColor), CellHSpacing(o.CellHSpacing),
-      CellVSpacing(o.CellVSpacing), CellPadding(o.CellPadding), HRuleWidth(o.HRuleWidth),
-      VRuleWidth(o.VRuleWidth), HRuleColor(o.HRuleColor), VRuleColor(o.VRuleColor),
-      Options(o.Options), m_rows(o.m_rows), m_cols(o.m_cols)
+    : RvTableProps(o), m_rows(o.m_rows), m_cols(o.m_cols)
 {
     m_cells.resize(o.m_cells.size());
     for (int r = 0; r < m_rows; ++r)

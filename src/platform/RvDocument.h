@@ -19,6 +19,7 @@
 // RvPlainText (plain text of a document), RvHtmlImport (HTML through Qt).
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 #include <QByteArray>
@@ -51,13 +52,18 @@ public:
     const QByteArray& Data() const { return m_data; }
     const QByteArray& Format() const { return m_format; }  // png, jpeg, gif, bmp, ico, emf, wmf
     bool IsMetafile() const { return m_format == "emf" || m_format == "wmf"; }
-    const QImage& Image() const { return m_image; }  // null for metafiles and bad data
-    QSize NaturalSize() const;  // pixels; 64 x 64 for a metafile or a picture that cannot be read
+    // Decoded on first use (any thread): null for metafiles and data that is no picture.
+    const QImage& Image() const;
+    // Pixels, read from the picture's header; 64 x 64 for a metafile or bad data.
+    QSize NaturalSize() const;
 
 private:
+    void Decode() const;
     QByteArray m_data;
     QByteArray m_format;
-    QImage m_image;
+    mutable std::once_flag m_once;
+    mutable QImage m_image;
+    mutable QSize m_size;
 };
 
 class RvTable;
@@ -141,6 +147,8 @@ public:
     void DeleteItems(int from, int to);
     // Inserts items before `at` (at == count appends).
     void InsertItems(int at, std::vector<RvItem> items);
+    // Makes this part the parent of every table among its items (after moving items in).
+    void AdoptTables();
 
 private:
     friend class RvCell;
@@ -182,7 +190,22 @@ enum : uint32_t {
 };
 }
 
-class RvTable {
+// The look of a table, apart from its cells.
+struct RvTableProps {
+    int BestWidth = 0;      // pixels, negative = percent of the available width
+    RvColor Color = RvColorNone;
+    int BorderWidth = 0;
+    RvColor BorderColor = RvSysWindowText;
+    int CellBorderWidth = 0;
+    RvColor CellBorderColor = RvSysWindowText;
+    int CellHSpacing = 0, CellVSpacing = 0;
+    int CellPadding = 1;
+    int HRuleWidth = 0, VRuleWidth = 0;
+    RvColor HRuleColor = RvSysWindowText, VRuleColor = RvSysWindowText;
+    uint32_t Options = 0;
+};
+
+class RvTable : public RvTableProps {
 public:
     RvTable(int rows, int cols);
     RvTable(const RvTable& o);
@@ -202,17 +225,6 @@ public:
     // The item that holds this table, filled in when the table is added to a part.
     RvPart* ParentPart() const { return m_parent; }
 
-    int BestWidth = 0;      // pixels, negative = percent of the available width
-    RvColor Color = RvColorNone;
-    int BorderWidth = 0;
-    RvColor BorderColor = RvSysWindowText;
-    int CellBorderWidth = 0;
-    RvColor CellBorderColor = RvSysWindowText;
-    int CellHSpacing = 0, CellVSpacing = 0;
-    int CellPadding = 1;
-    int HRuleWidth = 0, VRuleWidth = 0;
-    RvColor HRuleColor = RvSysWindowText, VRuleColor = RvSysWindowText;
-    uint32_t Options = 0;
 
 private:
     friend class RvPart;
