@@ -13,7 +13,10 @@ RvItem EmptyText(int styleNo)
 }
 }
 
-RvRtfBuilder::RvRtfBuilder(RvPart& target) : m_target(&target), m_part(&target) {}
+RvRtfBuilder::RvRtfBuilder(RvPart& target, std::function<int()> textStyle, std::function<int()> paraStyle)
+    : m_textStyle(std::move(textStyle)), m_paraStyle(std::move(paraStyle)), m_target(&target), m_part(&target)
+{
+}
 
 RvRtfBuilder::~RvRtfBuilder() = default;
 
@@ -109,12 +112,12 @@ void RvRtfBuilder::AddObject(RvItem item)
         m_pendingPara = true;
 }
 
-void RvRtfBuilder::LineBreak(int emptyStyleNo)
+void RvRtfBuilder::LineBreak()
 {
     Flush();
     m_runLocked = false;
     if (m_pendingLine || m_pendingPara) {
-        RvItem it = EmptyText(emptyStyleNo);
+        RvItem it = EmptyText(m_textStyle());
         StartItem(it);
         const int idx = m_part->AddItem(std::move(it));
         if (m_paraFirst < 0)
@@ -125,12 +128,12 @@ void RvRtfBuilder::LineBreak(int emptyStyleNo)
     m_pendingLine = true;
 }
 
-void RvRtfBuilder::EndParagraph(int paraNo, int emptyStyleNo)
+void RvRtfBuilder::EndParagraph()
 {
     Flush();
     m_runLocked = false;
     if (m_pendingLine || m_paraFirst < 0) {
-        RvItem it = EmptyText(emptyStyleNo);
+        RvItem it = EmptyText(m_textStyle());
         StartItem(it);
         const int idx = m_part->AddItem(std::move(it));
         if (m_paraFirst < 0)
@@ -138,10 +141,18 @@ void RvRtfBuilder::EndParagraph(int paraNo, int emptyStyleNo)
         if (m_part == m_target && m_firstNew < 0)
             m_firstNew = idx;
     }
-    for (int i = std::max(0, m_paraFirst); i < m_part->ItemCount(); ++i)
-        m_part->Items[size_t(i)].paraNo = std::max(0, paraNo);
+    AssignParagraph();
     m_pendingPara = true;
     m_pendingLine = false;
+}
+
+void RvRtfBuilder::AssignParagraph()
+{
+    if (m_paraFirst < 0)
+        return;
+    const int paraNo = std::max(0, m_paraStyle());
+    for (int i = m_paraFirst; i < m_part->ItemCount(); ++i)
+        m_part->Items[size_t(i)].paraNo = paraNo;
     m_paraFirst = -1;
 }
 
@@ -197,7 +208,8 @@ void RvRtfBuilder::OpenTable()
         tb->info = std::move(m_info);
         m_info.reset();
     }
-    // Items of an unfinished paragraph before the table keep the style they have.
+    // An unfinished paragraph before the table ends here.
+    AssignParagraph();
     m_pendingPara = true;
     StartItem(item);
     tb->itemIndex = m_part->AddItem(std::move(item));
@@ -209,7 +221,7 @@ void RvRtfBuilder::OpenTable()
     SetPart(cell);
 }
 
-void RvRtfBuilder::EndCell(int level, int paraNo, int emptyStyleNo)
+void RvRtfBuilder::EndCell(int level)
 {
     level = std::clamp(level, 1, kMaxLevel);
     // Content of a deeper table that was never closed ends here.
@@ -218,9 +230,11 @@ void RvRtfBuilder::EndCell(int level, int paraNo, int emptyStyleNo)
     EnsureLevel(level);
     TableBuild& t = *m_tables.back();
     Flush();
-    const bool trailingEmpty = m_paraFirst < 0 && m_pendingPara && !m_pendingLine && !m_part->Items.empty();
-    if (!trailingEmpty)
-        EndParagraph(paraNo, emptyStyleNo);
+    // A paragraph mark right before the cell mark, and a cell with nothing at all,
+    // leave no empty paragraph behind.
+    const bool nothingPending = m_paraFirst < 0 && m_pendingPara && !m_pendingLine;
+    if (!nothingPending)
+        EndParagraph();
     t.cells.push_back(std::move(t.cell));
     t.cell = std::make_unique<RvPart>();
     SetPart(t.cell.get());
@@ -361,19 +375,15 @@ void RvRtfBuilder::CloseTable()
     parent->AdoptTables();
 }
 
-void RvRtfBuilder::Finish(int paraNo, int emptyStyleNo)
+void RvRtfBuilder::Finish()
 {
     Flush();
     for (;;) {
-        if (m_paraFirst >= 0 || m_pendingLine) {
-            if (m_pendingLine) {
-                LineBreak(emptyStyleNo);
-                m_pendingLine = false;
-            }
-            for (int i = std::max(0, m_paraFirst); i < m_part->ItemCount(); ++i)
-                m_part->Items[size_t(i)].paraNo = std::max(0, paraNo);
-            m_paraFirst = -1;
+        if (m_pendingLine) {
+            LineBreak();
+            m_pendingLine = false;
         }
+        AssignParagraph();
         if (m_tables.empty())
             break;
         CloseTable();

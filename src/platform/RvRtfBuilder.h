@@ -2,6 +2,7 @@
 // Builds document items while the RTF reader walks its input: text runs become text
 // items, paragraph ends give the paragraph's items their style, and table rows are
 // collected per nesting level and turned into RvTable items when the table ends.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,13 +42,17 @@ struct RvRtfItemInfo {
     int ctrlWidth = 0, ctrlHeight = 0;
     bool ctrlCentered = false;
     int imageWidth = -1, imageHeight = -1;
+    bool empty = false;       // an empty text item
+    int tableLevel = 0;       // nesting level of a table item (1 = in the main part)
     // Table values.
     std::optional<RvTableProps> tableProps;
 };
 
 class RvRtfBuilder {
 public:
-    RvRtfBuilder(RvPart& target);
+    // The callbacks give the current text style (for empty items) and paragraph style;
+    // they are asked only when an item or paragraph needs one.
+    RvRtfBuilder(RvPart& target, std::function<int()> textStyle, std::function<int()> paraStyle);
     ~RvRtfBuilder();
 
     RvPart& Current() { return *m_part; }
@@ -56,8 +61,8 @@ public:
     // Text of one style and tag; equal neighbours join one item.
     void AddText(QStringView text, int styleNo, const QByteArray& tag);
     void AddObject(RvItem item);
-    void LineBreak(int emptyStyleNo);
-    void EndParagraph(int paraNo, int emptyStyleNo);
+    void LineBreak();
+    void EndParagraph();
     void AddCheckpoint(const QString& name, const QByteArray& tag, bool tagOnly);
     // Native item information for the next item made; ends the current run.
     void SetItemInfo(RvRtfItemInfo info);
@@ -68,10 +73,10 @@ public:
     int TableLevel() const { return int(m_tables.size()); }
     // Opens or closes tables so that new content lands at this nesting level.
     void EnsureLevel(int level);
-    void EndCell(int level, int paraNo, int emptyStyleNo);
+    void EndCell(int level);
     void EndRow(int level, const RvRtfRowDef& def);
     bool RowOpen() const;
-    void Finish(int paraNo, int emptyStyleNo);
+    void Finish();
 
 private:
     struct Row {
@@ -96,6 +101,8 @@ private:
     void CloseTable();
     void SetPart(RvPart* part);
 
+    void AssignParagraph();
+    std::function<int()> m_textStyle, m_paraStyle;
     RvPart* m_target;
     RvPart* m_part;
     int m_firstNew = -1;

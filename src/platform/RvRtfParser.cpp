@@ -32,7 +32,8 @@ int HexNibble(char c)
 
 RvRtfParser::RvRtfParser(const QByteArray& rtf, RvDocument& doc, RvPart& target,
                          const RvRtfReadOptions& opt)
-    : m_lex(rtf), m_doc(doc), m_sheet(doc.Style()), m_opt(opt), m_builder(target)
+    : m_lex(rtf), m_doc(doc), m_sheet(doc.Style()), m_opt(opt),
+      m_builder(target, [this] { return CurrentTextStyle(); }, [this] { return CurrentParaStyle(); })
 {
     m_stack.reserve(64);
 }
@@ -87,7 +88,7 @@ void RvRtfParser::Run()
 
 void RvRtfParser::EndParagraphAtEnd()
 {
-    m_builder.Finish(CurrentParaStyle(), EmptyStyle());
+    m_builder.Finish();
 }
 
 void RvRtfParser::GroupStart()
@@ -388,7 +389,7 @@ void RvRtfParser::EndParagraph()
     const int level = Level();
     if (level != m_builder.TableLevel())
         m_builder.EnsureLevel(level);
-    m_builder.EndParagraph(CurrentParaStyle(), EmptyStyle());
+    m_builder.EndParagraph();
     m_paraNative = -1;
     m_itemStyle = -1;
 }
@@ -476,7 +477,7 @@ void RvRtfParser::Word(QByteArrayView name, bool hasParam, int param)
     case Op::Line:
         if (m_st.dest == Dest::Text) {
             m_builder.EnsureLevel(Level());
-            m_builder.LineBreak(EmptyStyle());
+            m_builder.LineBreak();
             m_itemStyle = -1;
         }
         return;
@@ -721,7 +722,7 @@ bool RvRtfParser::TableWord(int o, bool hasParam, int param)
         if (!m_st.p.intbl && m_builder.TableLevel() == 0)
             return true;
         const int lv = op == Op::NestCell ? std::max(2, Level()) : 1;
-        m_builder.EndCell(lv, CurrentParaStyle(), EmptyStyle());
+        m_builder.EndCell(lv);
         m_paraNative = -1;
         m_itemStyle = -1;
         return true;

@@ -35,7 +35,7 @@ enum class Op : uint8_t {
     ZvItem, ZvName, ZvCp, ZvSheet, ZvTs, ZvPs, ZvTextStyle, ZvParaStyle, ZvSheetProps,
     ZvBw, ZvBc, ZvCw, ZvCh, ZvCc, ZvIw, ZvIh, ZvObj,
     ZvTopt, ZvTbw, ZvTcolor, ZvTbrw, ZvTbrc, ZvTcbw, ZvTcbc, ZvThs, ZvTvs, ZvTpad, ZvThrw, ZvTvrw,
-    ZvThrc, ZvTvrc,
+    ZvThrc, ZvTvrc, ZvTl, ZvE,
 };
 
 // Control words the reader knows.
@@ -141,7 +141,6 @@ private:
     const RvRtfDetail::Field* ActiveLink() const;
     void ParseFieldInst(RvRtfDetail::Field& f);
     void EndParagraph();
-    int EmptyStyle() { return CurrentTextStyle(); }
     int Level() const;
 
     // Destinations.

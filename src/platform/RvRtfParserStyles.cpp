@@ -358,6 +358,8 @@ bool RvRtfParser::NativeWord(int o, int param)
     case Op::ZvIw: m_zvi.imageWidth = std::clamp(param, 0, 100000); return true;
     case Op::ZvIh: m_zvi.imageHeight = std::clamp(param, 0, 100000); return true;
     case Op::ZvObj: m_zviObj = true; return true;
+    case Op::ZvE: m_zvi.empty = true; return true;
+    case Op::ZvTl: m_zvi.tableLevel = std::clamp(param, 1, 16); return true;
     case Op::ZvTopt: table().Options = uint32_t(param); return true;
     case Op::ZvTbw: table().BestWidth = std::clamp(param, -100, 100000); return true;
     case Op::ZvTcolor: table().Color = colour(); return true;
@@ -451,7 +453,14 @@ void RvRtfParser::FinishZvItem()
     if (styleNo >= 0) {
         m_itemStyle = MapNativeText(styleNo);
         m_builder.EnsureLevel(Level());
+        const bool empty = info.empty;
         m_builder.SetItemInfo(std::move(info));
+        if (empty) {
+            RvItem item;
+            item.styleNo = CurrentTextStyle();
+            m_builder.AddObject(std::move(item));
+            m_itemStyle = -1;
+        }
         return;
     }
     m_itemStyle = -1;
@@ -467,8 +476,12 @@ void RvRtfParser::FinishZvItem()
         m_builder.SetItemInfo(std::move(info));
         m_builder.AddObject(std::move(item));
         m_skipNextGroup = obj;
+        if (styleNo == RvItemBreak)
+            EndParagraph();  // a break is a paragraph of its own, with its own style
         return;
     }
+    if (styleNo == RvItemTable && info.tableLevel > 0)
+        m_builder.EnsureLevel(info.tableLevel - 1);  // a table right after another one
     if (styleNo != INT32_MIN)
         m_builder.SetItemInfo(std::move(info));
 }

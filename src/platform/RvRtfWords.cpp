@@ -67,7 +67,7 @@ const std::unordered_map<std::string_view, Op>& Words()
         {"annotation", Op::Skip}, {"atnid", Op::Skip}, {"atnauthor", Op::Skip},
         {"background", Op::Skip}, {"fldtype", Op::Skip}, {"datafield", Op::Skip},
         {"template", Op::Skip}, {"userprops", Op::Skip}, {"docvar", Op::Skip},
-        {"wgrffmtfilter", Op::Skip}, {"panose", Op::Skip}, {"falt", Op::Skip},
+        {"wgrffmtfilter", Op::Skip}, {"nonesttables", Op::Skip}, {"panose", Op::Skip}, {"falt", Op::Skip},
         // The program's own groups of the native stream.
         {"zvi", Op::ZvItem}, {"zvname", Op::ZvName}, {"zvcp", Op::ZvCp},
         {"zvstylesheet", Op::ZvSheet}, {"zvts", Op::ZvTs}, {"zvps", Op::ZvPs},
@@ -78,7 +78,7 @@ const std::unordered_map<std::string_view, Op>& Words()
         {"zvtcolor", Op::ZvTcolor}, {"zvtbrw", Op::ZvTbrw}, {"zvtbrc", Op::ZvTbrc},
         {"zvtcbw", Op::ZvTcbw}, {"zvtcbc", Op::ZvTcbc}, {"zvths", Op::ZvThs}, {"zvtvs", Op::ZvTvs},
         {"zvtpad", Op::ZvTpad}, {"zvthrw", Op::ZvThrw}, {"zvtvrw", Op::ZvTvrw},
-        {"zvthrc", Op::ZvThrc}, {"zvtvrc", Op::ZvTvrc},
+        {"zvthrc", Op::ZvThrc}, {"zvtvrc", Op::ZvTvrc}, {"zvtl", Op::ZvTl}, {"zve", Op::ZvE},
     };
     return m;
 }
