@@ -646,7 +646,7 @@ bool RvRtfParser::ParaWord(int o, bool hasParam, int param)
     }
     case Op::Brdrw:
         if (m_st.borderTarget == 1)
-            p.border.width = std::clamp((param + 7) / 15, 1, 100);
+            p.border.width = std::clamp((std::clamp(param, 0, 100000) + 7) / 15, 1, 100);
         else if (m_st.borderTarget == 2)
             m_rowDefs[m_rowLevel].borderWidth = std::clamp(param, 0, 1500);
         break;

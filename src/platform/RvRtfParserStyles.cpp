@@ -289,6 +289,8 @@ void RvRtfParser::FinishPict()
         return;
     QByteArray format = p.format;
     QByteArray data = std::move(p.data);
+    if (data.isEmpty())
+        return;  // a picture group without data shows nothing
     if (format == "dib") {
         data = DibToBmp(data);
         format = "bmp";

@@ -145,17 +145,10 @@ private:
             if (u == '\\' || u == '{' || u == '}') {
                 out += '\\';
                 out += char(u);
-            } else if (u == '\t') {
-                out += "\\tab ";
-            } else if (u == '\n') {
-                out += "\\line ";
-            } else if (u == '\r') {
-                continue;
             } else if (u >= 0x20 && u < 0x80) {
                 out += char(u);
-            } else if (u < 0x20) {
-                continue;
             } else {
+                // Control characters too: an item keeps exactly the text it had.
                 out += "\\u" + QByteArray::number(int(int16_t(u))) + '?';
             }
         }
@@ -420,14 +413,16 @@ private:
             kind = "\\emfblip";
         else if (pic.Format() == "wmf")
             kind = "\\wmetafile8";
-        else if (!pic.Image().isNull()) {
-            data.clear();
-            QBuffer buf(&data);
-            buf.open(QIODevice::WriteOnly);
-            pic.Image().save(&buf, "PNG");
+        else {
+            // Other formats travel as PNG; bytes that are no picture at all are kept
+            // as they are, so that a damaged picture still keeps its place.
+            if (!pic.Image().isNull()) {
+                data.clear();
+                QBuffer buf(&data);
+                buf.open(QIODevice::WriteOnly);
+                pic.Image().save(&buf, "PNG");
+            }
             kind = "\\pngblip";
-        } else {
-            return;  // bytes that are no picture at all are not written
         }
         ItemInfo(it, "\\zviw" + Num(it.imageWidth) + "\\zvih" + Num(it.imageHeight));
         const QSize natural = pic.NaturalSize();
