@@ -32,6 +32,7 @@ inline void CreateModuleFile(const QString& path, TModuleKind kind,
                              const std::vector<std::pair<QByteArray, QByteArray>>& config)
 {
     sqlite3* db = sql_create(path);
+    sql_exec(db, "begin");
     if (kind == mkCommentary) {
         sql_exec(db, ModuleFormat::CreateBibleRefsSql);
         sql_exec(db, ModuleFormat::CreateBibleRefsIndexSql);
@@ -43,13 +44,14 @@ inline void CreateModuleFile(const QString& path, TModuleKind kind,
     sql_exec(db, ModuleFormat::CreateConfigSql);
     for (const auto& [name, value] : config)
         sql_exec_params(db, "insert into config(name, value) values(?,?)", {name, value});
+    sql_exec(db, "commit");
     sql_close(db);
 }
 
 inline void ExecOnFile(const QString& path, const QByteArray& sql)
 {
     sqlite3* db = sql_open(path);
-    sql_exec(db, sql);
+    sql_exec(db, "begin;" + sql + ";commit;");
     sql_close(db);
 }
 
@@ -57,6 +59,7 @@ inline std::shared_ptr<TTestModule> OpenModule(const QString& path, TModuleKind 
                                                TModuleOpenMode mode = TModuleOpenMode::ReadWrite)
 {
     sqlite3* db = OpenModuleDatabase(path, mode);
+    sql_exec(db, "pragma synchronous=off");  // test files need no crash safety
     auto config = std::make_unique<TModuleConfig>();
     config->ReadFrom(db);
     return std::make_shared<TTestModule>(kind, db, std::move(config), path);
