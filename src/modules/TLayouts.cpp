@@ -33,8 +33,13 @@ void TLayouts::SetLayoutData(int id, const QString& data)
 
 int TLayouts::AddLayout(const QString& descr, const QString& data, bool def)
 {
-    sql_exec_params(Db(), "insert into layouts(descr, data, def) values(?, ?, ?)", {descr, data, def});
-    return int(CheckRange(sqlite3_last_insert_rowid(Db()), INT32_MIN, INT32_MAX));
+    int id = 0;
+    // An id the callers cannot hold must not leave a layout behind that nobody can name.
+    InTransaction([&] {
+        sql_exec_params(Db(), "insert into layouts(descr, data, def) values(?, ?, ?)", {descr, data, def});
+        id = int(CheckRange(sqlite3_last_insert_rowid(Db()), INT32_MIN, INT32_MAX));
+    });
+    return id;
 }
 
 void TLayouts::RenameLayout(int id, const QString& descr)
