@@ -50,8 +50,8 @@ void TBHeadings::IndexVerse(TBCV verse, const QByteArray& text)
         const int pos = m.Start() - removed + 1;
         // An empty heading writes nothing but is still cut out of the text.
         if (!content.isEmpty())
-            sql_exec_params(Db(), "insert into " + QuoteName(kTable) + "(vi, pos, level, content) values(?, ?, ?, ?)",
-                            {SqlBcv::ToSql(verse), pos, level, content});
+            CachedInsert("insert into " + QuoteName(kTable) + "(vi, pos, level, content) values(?, ?, ?, ?)",
+                         {SqlBcv::ToSql(verse), pos, level, content});
         removed += m.End() - m.Start();
     }
 }

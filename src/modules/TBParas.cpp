@@ -44,7 +44,7 @@ void TBParas::IndexVerse(TBCV verse, const QByteArray& text)
     // The pattern ignores case, the types do not: "cm" or "P" count as a line break.
     const QByteArray name = m.Group(2);
     const int typ = name == "CM" || name == "p" ? 1 : name == "CI" ? 3 : 2;
-    sql_exec_params(Db(), "insert into " + Quoted() + "(vi, typ) values(?, ?)", {SqlBcv::ToSql(verse), typ});
+    CachedInsert("insert into " + Quoted() + "(vi, typ) values(?, ?)", {SqlBcv::ToSql(verse), typ});
 }
 
 void TBParas::LoadChapter(TBCV verse)

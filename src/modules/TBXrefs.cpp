@@ -109,8 +109,8 @@ void TBXrefs::IndexVerse(TBCV verse, const QByteArray& text)
             // A number beyond a reference's fields spoils this tag only, not the Bible.
         }
         if (valid)
-            sql_exec_params(Db(), "insert into " + Quoted() + "(vi1, vi2) values(?, ?)",
-                            {SqlBcv::ToSql(verse), SqlBcv::ToSql(target.First)});
+            CachedInsert("insert into " + Quoted() + "(vi1, vi2) values(?, ?)",
+                         {SqlBcv::ToSql(verse), SqlBcv::ToSql(target.First)});
         else
             invalid += m.Group(1) + '\r';
     }

@@ -31,7 +31,31 @@ TSQLTable::TSQLTable(const QString& fileName, const TDbArg& db, const QByteArray
     }
 }
 
-TSQLTable::~TSQLTable() = default;
+TSQLTable::~TSQLTable()
+{
+    DropCachedInsert();
+}
+
+void TSQLTable::DropCachedInsert()
+{
+    sqlite3_finalize(m_insert);
+    m_insert = nullptr;
+    m_insertSql.clear();
+}
+
+void TSQLTable::CachedInsert(const QByteArray& sql, TSqlParams params)
+{
+    if (m_insert && m_insertSql != sql)
+        DropCachedInsert();
+    if (!m_insert) {
+        m_insert = sql_prepare(Db(), sql);
+        m_insertSql = sql;
+    }
+    sqlite3_reset(m_insert);
+    sql_bind_params(m_insert, params);
+    sql_step(m_insert);
+    sqlite3_reset(m_insert);
+}
 
 void TSQLTable::Open(const QString& description)
 {
@@ -69,6 +93,7 @@ void TSQLTable::Reopen()
 {
     // Open first: when the file cannot be opened the table keeps its working connection.
     TSharedDb fresh = ShareDb(sql_open(m_fileName));
+    DropCachedInsert();
     m_db = std::move(fresh);
     m_ownsDb = true;
 }

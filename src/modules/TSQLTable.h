@@ -22,7 +22,9 @@ TSharedDb ShareDb(sqlite3* db);
 
 // The connection handed to a table's constructor: none (the table opens the file itself,
 // creating what is missing), a plain handle (owned or borrowed as the owns flag says) or
-// a shared handle (held jointly; the owns flag does not apply).
+// a shared handle (held jointly; the owns flag does not apply). A table keeps a prepared
+// insert on its connection after indexing; the owner of a borrowed connection closes it
+// with sql_close, which waits for that statement, so either may go first.
 class TDbArg {
 public:
     TDbArg(std::nullptr_t) {}
@@ -97,8 +99,13 @@ protected:
     // in one transaction, then the config table when withConfig and it is missing.
     void CreateObjects(const QByteArray& mainTable, const QByteArray& statements, bool withConfig);
     void CreateConfigTable();
+    // Runs an insert through a statement prepared once per table and connection; indexing
+    // a Bible writes tens of thousands of rows.
+    void CachedInsert(const QByteArray& sql, TSqlParams params);
 
 private:
+    void DropCachedInsert();
+
     void ReadDescription();
 
     TSharedDb m_db;
@@ -109,6 +116,8 @@ private:
     bool m_ownsDb = false;
     int m_readOnlyCache = -1;  // -1 not asked yet, 0 writable, 1 read-only
     int m_hasRowsCache = -1;   // -1 not asked yet, 0 no row or no table, 1 has rows
+    sqlite3_stmt* m_insert = nullptr;
+    QByteArray m_insertSql;
 };
 
 // SQL expressions over packed verse columns.
