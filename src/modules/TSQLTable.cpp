@@ -83,7 +83,7 @@ void TSQLTable::ReadDescription()
     const QByteArray localized =
         sql_scalar_text(Db(), "select value from config where name = ?", {}, {key + ".localized"});
     if (!localized.isEmpty())
-        m_description = Translate(QString::fromUtf8(localized));
+        m_description = Translate(localized);
     // A key that no language file knows translates to "...": fall back to the plain row.
     if (m_description.isEmpty() || m_description == QLatin1String("..."))
         m_description = QString::fromUtf8(sql_scalar_text(Db(), "select value from config where name = ?", {}, {key}));
