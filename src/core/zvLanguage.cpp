@@ -160,9 +160,12 @@ int DefaultNameStyle()
     return ok && style >= 1 && style <= 3 ? style : 1;
 }
 
+bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
+
+// The font list needs the GUI application; without one no face counts as installed.
 bool FontInstalled(const QString& family)
 {
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    return HasGuiApplication() && QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -333,6 +336,8 @@ void CreateLanguageManager()
 
 void FinishLanguageSetup()
 {
+    if (!LangManager)
+        CreateLanguageManager();
     if (LangManager->LanguageCount() == 0)
         LangManager->SetLangsDir(ExtractDefaultLanguageFile());
     SetupDefaultFont();
@@ -363,7 +368,7 @@ void SetupDefaultFont()
             DefaultFontHeight = kLangFontHeight;
         }
     }
-    if (DefaultFontName.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (DefaultFontName.isEmpty() || !HasGuiApplication())
         return;
     QFont font = QGuiApplication::font();
     font.setFamily(DefaultFontName);

@@ -6,9 +6,9 @@
 #include "TLangManager.h"
 #include "TestEnv.h"
 #include "zvBookPatterns.h"
-#include "zvFoldings.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
+#include "zvRefParser.h"
 #include "zvSettings.h"
 
 namespace {
@@ -185,68 +185,17 @@ TEST_F(BookPatterns, MissingFileContributesNothingAndOthersStillCount)
 }
 
 // ---------------------------------------------------------------------------------------
-// The built-in English patterns, checked with the matching rules of the reference reader:
-// a pattern's "." marks the required prefix; further letters must occur in order and
-// earlier ones score higher; exclusions and the "jn"/"phil" shortcuts come first; a failed
-// pass is retried on the folded text.
+// The built-in English patterns against the book-name matcher and the reference reader.
 
-bool SamePrefix(const QString& a, const QString& b, int count)
-{
-    return a.size() >= count && b.size() >= count && a.left(count) == b.left(count);
-}
+constexpr TBCV Bcv(int b, int c, int v) { return TBCV(b) << 24 | TBCV(c) << 16 | TBCV(v) << 8; }
 
-int MatchPass(const QString& text, const TTntStringListWin9x& patterns)
+// The first range found in a text, 0 when none.
+TBCV FirstFound(const QString& text)
 {
-    if (text.compare("jn", Qt::CaseInsensitive) == 0)
-        return 43;
-    if (text.compare("phil", Qt::CaseInsensitive) == 0)
-        return 50;
-    int i = 0;
-    patterns.Find("-", i);
-    for (; i < patterns.Count(); ++i) {
-        const QString& e = patterns.Strings(i);
-        if (!e.isEmpty() && !e.startsWith('-'))
-            break;
-        if (e.mid(1).compare(text, Qt::CaseInsensitive) == 0)
-            return -1;
-    }
-    int best = 0, result = -1;
-    patterns.Find(text.left(1), i);
-    for (; i < patterns.Count(); ++i) {
-        QString e = patterns.Strings(i);
-        if (e.isEmpty())
-            break;
-        int k = int(e.indexOf('.')) + 1;
-        if (k > 0)
-            e.remove(k - 1, 1);
-        else
-            k = 1;
-        if (SamePrefix(text, e, k) && (text.size() != 1 || text == e) && !(text.size() == k && k >= 2)) {
-            int score = 1, p = k;
-            bool match = true;
-            for (int c = k; c < text.size() && match; ++c) {
-                const int q = int(e.indexOf(text[c], p));
-                match = q >= 0;
-                score += (100 - (q + 1)) * 1000;
-                p = q + 1;
-            }
-            if (match && score > best) {
-                best = score;
-                result = int(patterns.Data(i));
-            }
-        }
-        if (!text.isEmpty() && !e.isEmpty() && text[0].toLower() != e[0].toLower())
-            break;
-    }
-    return result;
-}
-
-int MatchBook(const QString& text)
-{
-    if (text.size() < 2)
-        return -1;
-    const int r = MatchPass(text, BookSearchPatterns);
-    return r != -1 ? r : MatchPass(Foldings::Fold(text), BookSearchPatterns);
+    TBCVRs ranges;
+    std::vector<int> starts, ends;
+    Utils::FindReferences(text, ranges, starts, ends, 0, 0);
+    return ranges.empty() ? 0 : ranges[0].First;
 }
 
 TEST_F(BookPatterns, EnglishPatternsReadTheUsualAbbreviations)
@@ -255,6 +204,7 @@ TEST_F(BookPatterns, EnglishPatternsReadTheUsualAbbreviations)
     manager.SetLangsDir(GetCacheFolder());
     manager.SetCurrentLang("english");
     LoadSearchPatterns(&manager, "");
+    ShortestPatternLength = ShortestPatternLengthOf(BookSearchPatterns);
     ASSERT_GT(BookSearchPatterns.Count(), 150);
     EXPECT_GE(ShortestPatternLengthOf(BookSearchPatterns), 2) << "no one-letter pattern";
 
@@ -282,7 +232,17 @@ TEST_F(BookPatterns, EnglishPatternsReadTheUsualAbbreviations)
         {"genx", -1}, {"1Sx", -1},
     };
     for (const auto& [text, book] : cases)
-        EXPECT_EQ(MatchBook(QString::fromUtf8(text)), book) << text;
+        EXPECT_EQ(Utils::FindBookByName(QString::fromUtf8(text)), book) << text;
+
+    // Whole references as the reader meets them in text.
+    const std::pair<const char*, TBCV> texts[] = {
+        {"1 Sam 3:1", Bcv(9, 3, 1)},     {"1 S 3:1", Bcv(9, 3, 1)},      {"I Cor 13:4", Bcv(46, 13, 4)},
+        {"II Kgs 2:11", Bcv(12, 2, 11)}, {"Phi 4:13", Bcv(50, 4, 13)},   {"Phlm 4", Bcv(57, 1, 4)},
+        {"1 Jn 4:8", Bcv(62, 4, 8)},     {"Ps. 23", Bcv(19, 23, 0)},     {"Rev 22:20", Bcv(66, 22, 20)},
+        {"as 3 of them", 0},             {"I am 3 years", 0},            {"at 5 pm", 0},
+    };
+    for (const auto& [text, first] : texts)
+        EXPECT_EQ(FirstFound(QString::fromUtf8(text)), first) << text;
 }
 
 } // namespace
