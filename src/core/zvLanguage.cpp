@@ -89,8 +89,8 @@ bool ReadEnglishFile(QByteArray& bytes)
         candidates << LangManager->LangsDir() + kEnglishFile;
     candidates << QDir::currentPath() + u'/' + kEnglishFile;
     for (const QString& path : std::as_const(candidates))
-        if (QFileInfo::exists(path))
-            return ReadWholeFile(path, bytes);
+        if (QFileInfo::exists(path) && ReadWholeFile(path, bytes))
+            return true;
     InitCoreResources();
     return ReadWholeFile(QStringLiteral(":/DEFAULT_LNG"), bytes);
 }

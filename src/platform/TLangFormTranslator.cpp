@@ -13,8 +13,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBox>
 #include <QTreeWidget>
 #include "TLangManager.h"
@@ -150,6 +153,36 @@ bool SetItems(QObject* obj, const QString& text)
     return false;
 }
 
+// Tab captions given as one line per tab; tabs without a line keep their text.
+bool SetTabs(QObject* obj, const QString& text)
+{
+    const QStringList lines = ItemLines(text);
+    QTabBar* bar = qobject_cast<QTabBar*>(obj);
+    if (auto* tabs = qobject_cast<QTabWidget*>(obj))
+        bar = tabs->tabBar();
+    if (!bar)
+        return false;
+    for (int i = 0; i < std::min(int(lines.size()), bar->count()); ++i)
+        bar->setTabText(i, lines[i]);
+    return true;
+}
+
+// The whole text of a multi-line edit.
+bool SetLines(QObject* obj, const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    if (auto* e = qobject_cast<QPlainTextEdit*>(obj)) {
+        e->setPlainText(t);
+        return true;
+    }
+    if (auto* e = qobject_cast<QTextEdit*>(obj)) {
+        e->setPlainText(t);
+        return true;
+    }
+    return false;
+}
+
 bool SetHeaderText(QObject* obj, int column, const QString& text)
 {
     if (auto* tree = qobject_cast<QTreeWidget*>(obj)) {
@@ -185,6 +218,10 @@ bool SetProperty(QObject* obj, const QByteArray& prop, const QString& text)
     }
     if (Is(prop, "Items"))
         return SetItems(obj, text);
+    if (Is(prop, "Tabs"))
+        return SetTabs(obj, text);
+    if (Is(prop, "Lines"))
+        return SetLines(obj, text);
     return SetStringProperty(obj, prop, text);
 }
 
@@ -198,14 +235,15 @@ int CollectionIndex(const QByteArray& part)
     return ok && n >= 0 ? n : -1;
 }
 
-// Paths after the object name: "Prop", "Items.Strings", or a column caption such as
-// "Header.Columns.(0).Text" / "Columns.(2).Caption".
+// Paths after the object name: "Prop", a string list ("Items.Strings", "Tabs.Strings",
+// "Lines.Strings"), or a column caption such as "Header.Columns.(0).Text" /
+// "Columns.(2).Caption".
 bool ApplyPath(QObject* obj, const QByteArrayList& parts, const QString& text)
 {
     if (parts.size() == 1)
         return SetProperty(obj, parts[0], text);
-    if (parts.size() == 2 && Is(parts[0], "Items") && Is(parts[1], "Strings"))
-        return SetItems(obj, text);
+    if (parts.size() == 2 && Is(parts[1], "Strings"))
+        return SetProperty(obj, parts[0], text);
     const QByteArray& last = parts.back();
     if (parts.size() >= 3 && (Is(last, "Text") || Is(last, "Caption"))
         && Is(parts[parts.size() - 3], "Columns")) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -132,9 +133,13 @@ public:
         cbMode->addItems({"one", "two"});
         cbMode->setCurrentIndex(1);
         pages = new QTabWidget(this);
+        pages->setObjectName("pages");
+        memo = new QPlainTextEdit(this);
+        memo->setObjectName("memo");
         tsGeneral = new QWidget;
         tsGeneral->setObjectName("tsGeneral");
         pages->addTab(tsGeneral, "General");
+        pages->addTab(new QWidget, "Other");
         vt = new QTreeWidget(this);
         vt->setObjectName("vt");
         vt->setColumnCount(2);
@@ -150,6 +155,7 @@ public:
     QGroupBox* gbOptions;
     QComboBox* cbMode;
     QTabWidget* pages;
+    QPlainTextEdit* memo;
     QWidget* tsGeneral;
     QTreeWidget* vt;
     QAction* actCopy;
@@ -165,7 +171,9 @@ TEST(LangFormSection, SetsWidgetPropertiesByObjectName)
                        "lblName.Caption='Your '#13'name'\n"
                        "gbOptions.Caption='Choices'\n"
                        "cbMode.Items.Strings='First'#13#10'Second'\n"
+                       "pages.Tabs.Strings='First'#13#10'Second'\n"
                        "tsGeneral.Caption='Common'\n"
+                       "memo.Lines.Strings='a'#13#10'b'\n"
                        "vt.Header.Columns.(1).Text='Size'\n"
                        "actCopy.Caption='Cop&y'\n"
                        "actCopy.Hint='Copy the selection'\n"
@@ -174,7 +182,7 @@ TEST(LangFormSection, SetsWidgetPropertiesByObjectName)
                        "btnOK.Font.Name='skipped'\n"
                        "vt.Header.Columns.(7).Text='no such column'\n");
     TTestForm form;
-    EXPECT_EQ(ApplyLngFormSection(&form, *file.Section("TTestForm")), 10);
+    EXPECT_EQ(ApplyLngFormSection(&form, *file.Section("TTestForm")), 12);
     EXPECT_EQ(form.windowTitle(), "Settings");
     EXPECT_EQ(form.btnOK->text(), "&Fine");
     EXPECT_EQ(form.btnOK->toolTip(), "Close");
@@ -185,6 +193,8 @@ TEST(LangFormSection, SetsWidgetPropertiesByObjectName)
     EXPECT_EQ(form.cbMode->itemText(1), "Second");
     EXPECT_EQ(form.cbMode->currentIndex(), 1) << "same item count: the choice stays";
     EXPECT_EQ(form.pages->tabText(0), "Common");
+    EXPECT_EQ(form.pages->tabText(1), "Second");
+    EXPECT_EQ(form.memo->toPlainText(), "a\nb");
     EXPECT_EQ(form.vt->headerItem()->text(1), "Size");
     EXPECT_EQ(form.actCopy->text(), "Cop&y");
     EXPECT_EQ(form.actCopy->toolTip(), "Copy the selection");
