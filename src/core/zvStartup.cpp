@@ -49,6 +49,10 @@ void InstallDefaultDialogs()
         });
     if (!CrashReportAssistant)
         CrashReportAssistant = &ShowCrashReportAssistant;
+    // The language loader's "Critical Error" goes through the same box as every other.
+    OnLanguageCriticalError = [](const QString& caption, const QString& text) {
+        ShowMessageBox(text, caption, MB_OK | MB_ICONERROR);
+    };
 }
 
 void StartCrashReports()
@@ -160,11 +164,11 @@ void InitGlobals()
     GetConfig()->AddDefaultBookTabLayouts();
     StartDebugMode();
     DebugLog(QStringLiteral("Starting program..."));
-    StartLanguage();
+    CreateLanguageManager();
     AnsiCodePage = LocaleAnsiCodePage(QLocale::system());
     AnsiCharset = GlobalUtils::CodePageToCharset(uint16_t(AnsiCodePage));
     DebugLog(QStringLiteral("Initialize translation manager..."));
-    LoadLanguage();
+    FinishLanguageSetup();
     // The engine is linked into the program; what is left of loading it is the log.
     DebugLog(QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion())
              + QStringLiteral(" is linked into the program"));
@@ -176,7 +180,7 @@ void ShutdownGlobals()
     if (!g_initialized)
         return;
     g_initialized = false;
-    Quietly([] { FreeLanguage(); });
+    Quietly([] { FreeLanguageManager(); });
     Quietly([] { SaveConfigAtExit(); });
     Quietly([] { FreeConfig(); });
     Quietly([] { FreeEnglishTexts(); });

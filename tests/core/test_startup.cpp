@@ -11,6 +11,7 @@
 #include "zvConst.h"
 #include "zvCrashReport.h"
 #include "zvFolders.h"
+#include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
@@ -99,6 +100,10 @@ TEST_F(Startup, StartsAndShutsDownInATemporaryHome)
     const QString configPath = GetConfigFilePath();
     EXPECT_TRUE(configPath.startsWith(root + "/data/"));
     EXPECT_EQ(VerseSpanSeparator, QString::fromUtf8("–"));
+    // No language file beside the program: the built-in English one is used.
+    EXPECT_EQ(Translate("rc_app_message_title"), "Zelvora");
+    EXPECT_TRUE(QFileInfo::exists(GetCacheFolder() + "english.lng"));
+    EXPECT_EQ(ReadConfigString("lang", "general", ""), "english");
     EXPECT_FALSE(DebugMode);
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_GT(StartTicks, 0);
