@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include "TModule.h"
-#include "TModuleServices.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvMessages.h"
 #include "TestEnv.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
@@ -86,38 +88,35 @@ inline QString CopySample(const QString& name)
     return path;
 }
 
-// Records messages and status texts, answers questions, and translates the keys it knows
-// (others come back as the key in angle brackets, so tests see which text was used).
-class TServicesRecorder {
+// Records the boxes modules show (answering each with one button) and the status texts
+// sent to the main window; texts come from the built-in English language file.
+class TServicesRecorder : public QObject {
 public:
-    explicit TServicesRecorder(bool answerYes = false)
+    explicit TServicesRecorder(int answer = IDOK)
     {
-        ModuleServices::SetTranslateHook([](const QByteArray& key) -> QString {
-            if (key == "rc_bookview_inline_matches")
-                return QStringLiteral("Inline matches:");
-            if (key == "rc_bookview_tip_title")
-                return QStringLiteral("Title");
-            if (key == "rc_bookview_tip_description")
-                return QStringLiteral("Description");
-            if (key == "rc_missing")
-                return QStringLiteral("...");
-            return u'<' + QString::fromUtf8(key) + QStringLiteral(":%s>");
+        InitCoreResources();
+        SetMessageBoxHook([this, answer](const TMessageBoxRequest& r) {
+            messages.append(r.text);
+            types.push_back(r.type);
+            return answer;
         });
-        ModuleServices::SetMessageHook([this, answerYes](const QString& text, TModuleMessage kind) {
-            messages.append(text);
-            kinds.push_back(kind);
-            return answerYes;
-        });
-        ModuleServices::SetStatusHook([this](const QString& text) { statuses.append(text); });
+        SetMainForm(this);
     }
-    ~TServicesRecorder()
+    ~TServicesRecorder() override
     {
-        ModuleServices::SetTranslateHook(nullptr);
-        ModuleServices::SetMessageHook(nullptr);
-        ModuleServices::SetStatusHook(nullptr);
+        SetMessageBoxHook({});
+        SetMainForm(nullptr);
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != ZvMessages::WM_ZV_STATUS)
+            return QObject::event(e);
+        const auto* m = static_cast<TZvMessageEvent*>(e);
+        statuses.append(m->WParam == 1 ? QString::fromUtf8(reinterpret_cast<const char*>(m->LParam)) : QString());
+        return true;
     }
     QStringList messages;
-    std::vector<TModuleMessage> kinds;
+    std::vector<uint32_t> types;
     QStringList statuses;
 };
 

@@ -115,8 +115,8 @@ TEST(TopicTree, IllegalIdsAreDroppedWithOneWarning)
     m->LoadTopics(0);
     EXPECT_EQ(m->Topics.Count(), 1);
     ASSERT_EQ(services.messages.size(), 1);
-    EXPECT_EQ(services.kinds[0], TModuleMessage::Warning);
-    EXPECT_TRUE(services.messages[0].startsWith("<rc_bookview_warn_invalidid:"));
+    EXPECT_EQ(services.types[0], uint32_t(MB_OK | MB_ICONWARNING));
+    EXPECT_TRUE(services.messages[0].contains(m->FileName));
     m->LoadTopics(0);
     EXPECT_EQ(services.messages.size(), 1);
 }
@@ -174,7 +174,8 @@ TEST(TopicSubjects, PrefixMatchesFirstThenInlineMatches)
     m->LoadTopics(0);
     TTntStringListWin9x result;
     m->FindTopicsBySubject("ab", result);
-    EXPECT_EQ(Texts(result), (std::vector<QString>{"Abba", QString::fromUtf8("\xC3\x81" "bel"), "Inline matches:", "Cabal"}));
+    EXPECT_EQ(Texts(result), (std::vector<QString>{"Abba", QString::fromUtf8("\xC3\x81" "bel"),
+                                                   Translate("rc_bookview_inline_matches"), "Cabal"}));
     EXPECT_EQ(result.Data(1), 3);
     EXPECT_EQ(result.Data(2), 0);
 }
@@ -197,9 +198,9 @@ TEST(TopicSubjects, PrefixMatchesStopAfter201WithAMarker)
 TEST(TopicSubjects, SubjectTextsFromLoadedTopicsTheFileOrTheLanguage)
 {
     TServicesRecorder services;
-    auto m = MakeModule(mkDictionary, Topics({{1, 0, 1, "rc_bookview_tip_title"}, {2, 0, 2, "rc_missing"}}));
+    auto m = MakeModule(mkDictionary, Topics({{1, 0, 1, "rc_bookview_tip_title"}, {2, 0, 2, "rc_no_such_text"}}));
     EXPECT_EQ(m->GetTopicSubject(1), "Title");  // unloaded: read from the file, translated
-    EXPECT_EQ(m->GetTopicSubject(2), "rc_missing");  // no translation: kept as it stands
+    EXPECT_EQ(m->GetTopicSubject(2), "rc_no_such_text");  // no translation: kept as it stands
     m->LoadTopics(0);
     EXPECT_EQ(m->GetTopicSubject(1), "Title");
     EXPECT_EQ(m->GetTopicSubject(9), "");
