@@ -208,9 +208,11 @@ int32_t TModule::FindTopicByWord(const QString& word, bool& fuzzy)
         }
         const QString folded = Foldings::Fold(word).trimmed();
         {
+            // A one-letter index word (a piece of a dotted word) answers only a one-letter
+            // look-up, not a longer word that folding shrank to that letter.
             TSqlStatement st(Db, exactSql, {WideToUtf8(folded)});
             if (st.Step())
-                return Utf8ToWide(st.Text(1)).size() == 1 && folded.size() > 1 ? 0 : st.Int(0);
+                return Utf8ToWide(st.Text(1)).size() == 1 && word.trimmed().size() > 1 ? 0 : st.Int(0);
         }
         if (!stemsAllowed)
             return 0;

@@ -115,8 +115,16 @@ public:
         statuses.append(m->WParam == 1 ? QString::fromUtf8(reinterpret_cast<const char*>(m->LParam)) : QString());
         return true;
     }
+    // The status texts so far; clearing is posted, so posted events are delivered first.
+    QStringList Statuses()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        return statuses;
+    }
     QStringList messages;
     std::vector<uint32_t> types;
+
+private:
     QStringList statuses;
 };
 
