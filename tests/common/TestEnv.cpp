@@ -1,5 +1,8 @@
 #include "TestEnv.h"
+#include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -43,5 +46,27 @@ QString MakeTempDir(const QString& hint)
                       + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QDir().mkpath(p);
     return p;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString Units(std::initializer_list<char16_t> units)
+{
+    QString s;
+    for (char16_t u : units)
+        s.append(QChar(u));
+    return s;
 }
 }

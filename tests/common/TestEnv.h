@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+#include <QByteArray>
 #include <QString>
 
 namespace ZvTest {
@@ -11,4 +13,10 @@ QString SamplesDir();
 QString TestDataDir();
 // A new empty folder below the fake home.
 QString MakeTempDir(const QString& hint = QString());
+// Writes a file (making its folder); a failure fails the current test.
+void WriteFile(const QString& path, const QByteArray& bytes = "x");
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray ReadFile(const QString& path);
+// A QString from raw UTF-16 code units (lone surrogates and all).
+QString Units(std::initializer_list<char16_t> units);
 }

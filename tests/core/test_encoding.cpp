@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TestEnv.h"
 #include "zvEncoding.h"
 
 namespace {
 
-QString Units(std::initializer_list<char16_t> units)
-{
-    QString s;
-    for (char16_t u : units)
-        s.append(QChar(u));
-    return s;
-}
+using ZvTest::Units;
+
 
 QString Hex(const QString& s)
 {

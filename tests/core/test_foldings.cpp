@@ -5,18 +5,14 @@
 
 #include <QChar>
 
+#include "TestEnv.h"
 #include "zvEncoding.h"
 #include "zvFoldings.h"
 
 namespace {
 
-QString U(std::initializer_list<char16_t> units)
-{
-    QString s;
-    for (char16_t u : units)
-        s.append(QChar(u));
-    return s;
-}
+const auto& U = ZvTest::Units;
+
 
 // What Fold must give: every unit through FoldUnit, dropped units left out.
 QString FoldUnitByUnit(const QString& text)

@@ -10,19 +10,10 @@
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using ZvTest::ReadFile;
+using ZvTest::WriteFile;
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+
 
 // The file form config.ini must have: UTF-16LE, mark, CR LF, blank line after sections.
 QByteArray IniBytes(const char* utf8Text)
@@ -77,7 +68,7 @@ protected:
     void Start(bool portable)
     {
         if (portable)
-            Write(program + "compact", "");
+            WriteFile(program + "compact", "");
         ASSERT_EQ(DecidePortableMode(), portable);
         CreateDataFolders(portable);
         OpenConfig();
@@ -136,13 +127,13 @@ TEST(SettingsObject, IsoDates)
 TEST(SettingsObject, MergeAddsOnlyWhatTheTargetLacks)
 {
     const QString dir = ZvTest::MakeTempDir("merge") + "/";
-    Write(dir + "source.ini", kTemplate);
-    Write(dir + "target.ini", IniBytes("[general]\r\nlang=Deutsch\r\n\r\n"));
+    WriteFile(dir + "source.ini", kTemplate);
+    WriteFile(dir + "target.ini", IniBytes("[general]\r\nlang=Deutsch\r\n\r\n"));
     MergeIniFile(dir + "target.ini", dir + "missing.ini");
-    EXPECT_EQ(Read(dir + "target.ini"), IniBytes("[general]\r\nlang=Deutsch\r\n\r\n"));
+    EXPECT_EQ(ReadFile(dir + "target.ini"), IniBytes("[general]\r\nlang=Deutsch\r\n\r\n"));
 
     MergeIniFile(dir + "target.ini", dir + "source.ini");
-    EXPECT_EQ(Read(dir + "target.ini"),
+    EXPECT_EQ(ReadFile(dir + "target.ini"),
               IniBytes("[general]\r\nlang=Deutsch\r\nverse.span.separator=-\r\n\r\n"
                        "[Extra]\r\nk=v\r\n\r\n"));
     MergeIniFile(dir + "none.ini", dir + "source.ini");
@@ -201,37 +192,37 @@ TEST_F(Settings, WrappersReadGeneralForAnEmptySection)
 
 TEST_F(Settings, PortableFileIsSeededFromTheTemplateBesideTheProgram)
 {
-    Write(program + "Templates/config.ini", kTemplate);
-    Write(program + "Templates/default.layouts.zvm", "layouts");
+    WriteFile(program + "Templates/config.ini", kTemplate);
+    WriteFile(program + "Templates/default.layouts.zvm", "layouts");
     Start(true);
     EXPECT_EQ(GetConfigFilePath(), program + "config.ini");
     EXPECT_FALSE(ConfigFileExisted);
     EXPECT_TRUE(ConfigUpgraded);
     const QByteArray seeded = IniBytes("[general]\r\nver.3=1\r\nlang=English\r\n"
                                        "verse.span.separator=-\r\n\r\n[Extra]\r\nk=v\r\n\r\n");
-    EXPECT_EQ(Read(program + "config.ini"), seeded);
+    EXPECT_EQ(ReadFile(program + "config.ini"), seeded);
     EXPECT_EQ(ReadConfigString("k", "Extra", ""), "v");  // the merge was read back
     EXPECT_FALSE(QFileInfo::exists(userData + "config.ini"));
 
     // The next start finds ver.3 and merges nothing, even from a grown template.
-    Write(program + "Templates/config.ini", QByteArray(kTemplate) + "added=1\n");
+    WriteFile(program + "Templates/config.ini", QByteArray(kTemplate) + "added=1\n");
     Restart(true);
     EXPECT_TRUE(ConfigFileExisted);
     EXPECT_FALSE(ConfigUpgraded);
-    EXPECT_EQ(Read(program + "config.ini"), seeded);
+    EXPECT_EQ(ReadFile(program + "config.ini"), seeded);
 }
 
 TEST_F(Settings, InstalledFileArrivesFromTheTemplatesFolder)
 {
-    Write(program + "Templates/config.ini", kTemplate);
-    Write(program + "Templates/default.layouts.zvm", "layouts");
+    WriteFile(program + "Templates/config.ini", kTemplate);
+    WriteFile(program + "Templates/default.layouts.zvm", "layouts");
     Start(false);
     EXPECT_EQ(GetConfigFilePath(), userData + "config.ini");
     EXPECT_FALSE(ConfigFileExisted);
     EXPECT_TRUE(ConfigUpgraded);
-    EXPECT_EQ(Read(userData + "default.layouts.zvm"), "layouts");
+    EXPECT_EQ(ReadFile(userData + "default.layouts.zvm"), "layouts");
     // The copied template is written in the program's own form, marked as seeded.
-    EXPECT_EQ(Read(userData + "config.ini"),
+    EXPECT_EQ(ReadFile(userData + "config.ini"),
               IniBytes("[general]\r\nlang=English\r\nverse.span.separator=-\r\na stray line\r\n"
                        "ver.3=1\r\n\r\n[Extra]\r\nk=v\r\n\r\n"));
     EXPECT_FALSE(QFileInfo::exists(program + "config.ini"));
@@ -239,15 +230,15 @@ TEST_F(Settings, InstalledFileArrivesFromTheTemplatesFolder)
 
 TEST_F(Settings, OlderFileIsCompletedWithoutLosingTheUsersValues)
 {
-    Write(program + "Templates/config.ini", kTemplate);
-    Write(program + "Templates/default.layouts.zvm", "layouts");
-    Write(userData + "default.layouts.zvm", "mine");
-    Write(userData + "config.ini", IniBytes("[general]\r\nlang=Deutsch\r\n\r\n[Own]\r\nx=1\r\n\r\n"));
+    WriteFile(program + "Templates/config.ini", kTemplate);
+    WriteFile(program + "Templates/default.layouts.zvm", "layouts");
+    WriteFile(userData + "default.layouts.zvm", "mine");
+    WriteFile(userData + "config.ini", IniBytes("[general]\r\nlang=Deutsch\r\n\r\n[Own]\r\nx=1\r\n\r\n"));
     Start(false);
     EXPECT_TRUE(ConfigFileExisted);
     EXPECT_TRUE(ConfigUpgraded);
-    EXPECT_EQ(Read(userData + "default.layouts.zvm"), "mine");
-    EXPECT_EQ(Read(userData + "config.ini"),
+    EXPECT_EQ(ReadFile(userData + "default.layouts.zvm"), "mine");
+    EXPECT_EQ(ReadFile(userData + "config.ini"),
               IniBytes("[general]\r\nlang=Deutsch\r\nver.3=1\r\nverse.span.separator=-\r\n\r\n"
                        "[Own]\r\nx=1\r\n\r\n[Extra]\r\nk=v\r\n\r\n"));
 
@@ -255,7 +246,7 @@ TEST_F(Settings, OlderFileIsCompletedWithoutLosingTheUsersValues)
     QDir(program + "Templates").removeRecursively();
     QFile::remove(userData + "config.ini");
     Restart(false);
-    EXPECT_EQ(Read(userData + "config.ini"), IniBytes("[general]\r\nver.3=1\r\n\r\n"));
+    EXPECT_EQ(ReadFile(userData + "config.ini"), IniBytes("[general]\r\nver.3=1\r\n\r\n"));
 }
 
 // The template shipped with the program gives the core services' defaults and never
@@ -268,7 +259,7 @@ TEST_F(Settings, ShippedTemplateSeedsTheCoreDefaults)
     TTntMemIniFile ini(shipped);
     EXPECT_FALSE(ini.ValueExists("general", "ver.3"));
     EXPECT_FALSE(ini.ValueExists("general", "main.shown"));
-    Write(program + "Templates/config.ini", Read(shipped));
+    WriteFile(program + "Templates/config.ini", ReadFile(shipped));
     Start(true);
     EXPECT_EQ(ReadConfigString("verse.span.separator", "", "?"), "-");
     EXPECT_TRUE(ReadConfigBool("complex.script.warn", "", false));
@@ -290,16 +281,16 @@ TEST_F(Settings, ShutdownSaveOnlyAfterACompleteShownRun)
     const QString path = GetConfigFilePath();
     for (const Case& c : cases) {
         Restart(false);
-        const QByteArray before = Read(path);
+        const QByteArray before = ReadFile(path);
         GlobalUtils::SetCommandLineParams(c.exitSwitch ? QStringList{"-EXIT"} : QStringList{});
         StartupIncomplete = c.startupIncomplete;
         GetConfig()->WriteBool("general", "main.shown", c.mainShown);
         GetConfig()->WriteString("general", "changed", c.name);
         EXPECT_EQ(SaveConfigAtExit(), c.saved) << c.name;
         if (c.saved)
-            EXPECT_TRUE(Read(path).contains(WideStringFile::ToUtf16Le(c.name, false))) << c.name;
+            EXPECT_TRUE(ReadFile(path).contains(WideStringFile::ToUtf16Le(c.name, false))) << c.name;
         else
-            EXPECT_EQ(Read(path), before) << c.name;
+            EXPECT_EQ(ReadFile(path), before) << c.name;
     }
 }
 

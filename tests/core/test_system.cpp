@@ -11,19 +11,10 @@
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using ZvTest::ReadFile;
+using ZvTest::WriteFile;
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+
 
 TDateTime Date(int y, int m, int d)
 {
@@ -57,14 +48,14 @@ TEST(UniqueFileName, FirstFreeNameAndNeverAnExistingOne)
     const QString dir = ZvTest::MakeTempDir("uniq%s 100%") + "/";
     const QString pattern = dir + "Notes%s.zvm";
     EXPECT_EQ(GlobalUtils::MakeUniqueFileName(pattern, "(%s)"), dir + "Notes.zvm");
-    Write(dir + "Notes.zvm");
+    WriteFile(dir + "Notes.zvm");
     EXPECT_EQ(GlobalUtils::MakeUniqueFileName(pattern, "(%s)"), dir + "Notes(1).zvm");
-    Write(dir + "Notes(1).zvm");
+    WriteFile(dir + "Notes(1).zvm");
     EXPECT_EQ(GlobalUtils::MakeUniqueFileName(pattern, "(%s)"), dir + "Notes(2).zvm");
 
     // Every candidate taken: an error, not the name of an existing file.
     const QString full = ZvTest::MakeTempDir("full") + "/";
-    Write(full + "a.x");
+    WriteFile(full + "a.x");
     for (int i = 1; i <= 10000; ++i)
         QFile(full + QString("a%1.x").arg(i)).open(QIODevice::WriteOnly);
     EXPECT_THROW(GlobalUtils::MakeUniqueFileName(full + "a%s.x", "%s"), EZvError);
@@ -109,7 +100,7 @@ TEST(Versions, ComparedComponentByComponent)
     EXPECT_EQ(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath()), ZV_VERSION);
     EXPECT_EQ(GlobalUtils::GetProductVersion(""), "X.X.X.X");
     const QString other = ZvTest::MakeTempDir("ver") + "/other";
-    Write(other);
+    WriteFile(other);
     EXPECT_EQ(GlobalUtils::GetProductVersion(other), "X.X.X.X");
 }
 
@@ -175,10 +166,10 @@ TEST(Files, ListCopyAndInspect)
 {
     const QString src = ZvTest::MakeTempDir("src") + "/";
     const QString dst = ZvTest::MakeTempDir("dst") + "/";
-    Write(src + "a.ZVM", "new a");
-    Write(src + "b.zvm", "b");
-    Write(src + "compact");
-    Write(src + ".hidden.zvm");
+    WriteFile(src + "a.ZVM", "new a");
+    WriteFile(src + "b.zvm", "b");
+    WriteFile(src + "compact");
+    WriteFile(src + ".hidden.zvm");
     QDir(src).mkdir("folder.zvm");
 
     QStringList list{"kept"};
@@ -187,14 +178,14 @@ TEST(Files, ListCopyAndInspect)
     list.clear();
     EXPECT_EQ(GlobalUtils::ListFiles(src + "*.*", list), 4);  // names without a dot too
 
-    Write(dst + "a.ZVM", "old a");
+    WriteFile(dst + "a.ZVM", "old a");
     CopyFiles(src + "*.*", dst, false);
-    EXPECT_EQ(Read(dst + "a.ZVM"), "old a");
-    EXPECT_EQ(Read(dst + "b.zvm"), "b");
-    EXPECT_EQ(Read(dst + "compact"), "x");
+    EXPECT_EQ(ReadFile(dst + "a.ZVM"), "old a");
+    EXPECT_EQ(ReadFile(dst + "b.zvm"), "b");
+    EXPECT_EQ(ReadFile(dst + "compact"), "x");
     EXPECT_FALSE(QFileInfo::exists(dst + ".hidden.zvm"));
     CopyFiles(src + "*.zvm", dst, true);
-    EXPECT_EQ(Read(dst + "a.ZVM"), "new a");
+    EXPECT_EQ(ReadFile(dst + "a.ZVM"), "new a");
     CopyFiles(src + "*.*", dst + "missing/", true);
     EXPECT_FALSE(QFileInfo::exists(dst + "missing"));
     EXPECT_THROW(CopyFileTo(src + "nothing", dst + "nothing", true), EZvError);
@@ -203,7 +194,7 @@ TEST(Files, ListCopyAndInspect)
     EXPECT_EQ(GlobalUtils::GetFileSize64(src + "nothing"), 0);
     const QString empty = ZvTest::MakeTempDir("empty");
     EXPECT_TRUE(GlobalUtils::IsFolderEmpty(empty));
-    Write(empty + "/.h");
+    WriteFile(empty + "/.h");
     EXPECT_FALSE(GlobalUtils::IsFolderEmpty(empty));
     EXPECT_FALSE(GlobalUtils::IsFolderEmpty(empty + "/none"));
 }

@@ -1,0 +1,37 @@
+#pragma once
+// The program's own SQL functions and collation, registered on every connection the
+// access layer opens: REGEXP, compress, decompress, compressed, Locate and the collation
+// unicode_no_case. The byte-level helpers behind them are offered to C++ callers too.
+#include <functional>
+#include <sqlite3.h>
+#include <QByteArray>
+#include <QString>
+
+// Registers the functions and the collation; returns the engine's result code.
+int RegisterSqlFunctions(sqlite3* db);
+
+// Locate's word matcher lives in the search library, which sits above the core; it installs
+// itself here at start-up. Arguments: word (already folded when fold is set), text, fold the
+// text first, accept whole words only. Without a matcher Locate raises an SQL error.
+using TLocateMatcher =
+    std::function<bool(const QString& word, const QString& text, bool fold, bool wholeWords)>;
+void SetLocateMatcher(TLocateMatcher matcher);
+bool HasLocateMatcher();
+
+namespace SqlFunctions {
+// The 30 bytes that end every compressed blob; files in circulation carry exactly these.
+const QByteArray& CompressedMarker();
+// A zlib stream (deflate at level 9) of the bytes followed by the marker.
+QByteArray CompressBlob(const QByteArray& bytes);
+// True when the value is longer than the marker and ends with it.
+bool IsCompressedBlob(const char* data, qsizetype size);
+inline bool IsCompressedBlob(const QByteArray& b) { return IsCompressedBlob(b.constData(), b.size()); }
+
+enum class TInflateResult { Ok, Damaged, TooBig };
+// Inflates a zlib stream into *out, refusing to grow past maxSize bytes.
+TInflateResult InflateZlib(const char* data, qsizetype size, qsizetype maxSize, QByteArray* out);
+
+// The unicode_no_case order: UTF-16 code units compared after simple lower-case mapping,
+// the first difference decides, a prefix sorts first. <0, 0 or >0.
+int CompareNoCase(const QString& a, const QString& b);
+}
