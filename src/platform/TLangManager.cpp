@@ -1,0 +1,129 @@
+#include "TLangManager.h"
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace {
+constexpr QLatin1String kLngSuffix(".lng");
+
+QString WithSlash(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder;
+    return folder + u'/';
+}
+}
+
+TLangManager::TLangManager() = default;
+TLangManager::~TLangManager() = default;
+
+void TLangManager::SetLangsDir(const QString& folder)
+{
+    m_langsDir = WithSlash(folder);
+    m_languages.clear();
+    m_languageFiles.clear();
+    if (!m_langsDir.isEmpty()) {
+        QDir dir(m_langsDir);
+        const QStringList files = dir.entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Readable,
+                                                QDir::Name | QDir::IgnoreCase);
+        for (const QString& file : files) {
+            if (!file.endsWith(kLngSuffix, Qt::CaseInsensitive) || file.size() <= kLngSuffix.size())
+                continue;
+            m_languages << file.left(file.size() - kLngSuffix.size());
+            m_languageFiles << file;
+        }
+    }
+    if (!m_currentLang.isEmpty())
+        LoadCurrentFile();
+}
+
+QString TLangManager::LanguageName(int index) const
+{
+    if (index < 0 || index >= m_languages.size())
+        throw std::out_of_range("language index out of range");
+    return m_languages[index];
+}
+
+QString TLangManager::LangFileName(const QString& name) const
+{
+    for (int i = 0; i < m_languages.size(); ++i)
+        if (m_languages[i].compare(name, Qt::CaseInsensitive) == 0)
+            return m_langsDir + m_languageFiles[i];
+    return m_langsDir + name + kLngSuffix;
+}
+
+void TLangManager::SetCurrentLang(const QString& name)
+{
+    m_currentLang = name;
+    LoadCurrentFile();
+    if (OnBeforeAllTranslate)
+        OnBeforeAllTranslate(this);
+    m_forms.removeAll(QPointer<QObject>());
+    for (const QPointer<QObject>& form : std::as_const(m_forms))
+        if (form)
+            TranslateForm(form);
+}
+
+void TLangManager::LoadCurrentFile()
+{
+    m_file.Clear();
+    if (m_currentLang.isEmpty() || m_langsDir.isEmpty())
+        return;
+    const QString path = LangFileName(m_currentLang);
+    if (QFileInfo::exists(path))
+        m_file.LoadFromFile(path);
+}
+
+QByteArray TLangManager::ReadString(const QByteArray& section, const QByteArray& key,
+                                    const QByteArray& def) const
+{
+    QByteArray raw;
+    if (!m_file.RawValue(section, key, raw))
+        raw = def;
+    return LngUnquoteValue(raw);
+}
+
+QByteArray TLangManager::ReadRawString(const QByteArray& section, const QByteArray& key,
+                                       const QByteArray& def) const
+{
+    QByteArray raw;
+    return m_file.RawValue(section, key, raw) ? raw : def;
+}
+
+QByteArray TLangManager::ReadSection(const QByteArray& section) const
+{
+    const TLngFile::TSection* s = m_file.Section(section);
+    if (!s)
+        return {};
+    QByteArrayList lines;
+    for (const QByteArray& line : s->Lines) {
+        if (line.startsWith(';'))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            lines << line;
+        else
+            lines << LngTrim(line.left(eq)) + '=' + LngTrim(line.mid(eq + 1));
+    }
+    return lines.join("\r\n");
+}
+
+void TLangManager::AddForm(QObject* form)
+{
+    if (!form)
+        return;
+    if (!m_forms.contains(form))
+        m_forms << form;
+    TranslateForm(form);
+}
+
+void TLangManager::RemoveForm(QObject* form) { m_forms.removeAll(form); }
+
+void TLangManager::TranslateForm(QObject* form, const QByteArray& section) const
+{
+    if (!form)
+        return;
+    const QByteArray name = section.isEmpty() ? QByteArray(form->metaObject()->className()) : section;
+    if (const TLngFile::TSection* s = m_file.Section(name))
+        ApplyLngFormSection(form, *s);
+}
