@@ -12,10 +12,6 @@
 
 namespace {
 
-const QString IndexSuffix = QStringLiteral(".idx");
-// Where a UTF-16 text that may not be rewritten in place is read from.
-const QString Utf8CopySuffix = QStringLiteral(".utf8");
-
 void PutU16(QByteArray& out, uint16_t v)
 {
     out.append(char(v & 0xFF));
@@ -306,7 +302,7 @@ int TBibleModule::FirstLineOffset() const
 
 void TBibleModule::ChooseTextPath()
 {
-    const QString copy = GetCacheFilePath(FileName, Utf8CopySuffix);
+    const QString copy = GetCacheFilePath(FileName, BibleUtf8CopySuffix);
     m_textPath = IsUtf16File(FileName) ? copy : FileName;
 }
 
@@ -346,7 +342,7 @@ void TBibleModule::OpenIndex()
 {
     if (m_opened)
         return;
-    m_indexPath = GetCacheFilePath(FileName, IndexSuffix);
+    m_indexPath = GetCacheFilePath(FileName, BibleIndexSuffix);
     ChooseTextPath();
     if (!IndexIsCurrent()) {
         m_index.reset();

@@ -20,6 +20,11 @@ constexpr TTestamentScope tsNewTestament = 1;  // ".nt" (and any unknown extensi
 constexpr TTestamentScope tsWholeBible = 2;    // ".ont"
 
 constexpr int OldTestamentVerses = 23145;
+
+// Cache files of a Bible text that belong to its line index: the index itself and,
+// for a UTF-16 text that may not be rewritten in place, the UTF-8 copy it indexes.
+inline const QString BibleIndexSuffix = QStringLiteral(".idx");
+inline const QString BibleUtf8CopySuffix = QStringLiteral(".utf8");
 constexpr int NewTestamentVerses = 7957;
 
 // A call on an object in a state that does not allow it.
