@@ -32,5 +32,13 @@ zv_build() {
   export CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   cmake -S "$ZV_ROOT" -B "$ZV_BUILD" -G Ninja "$@" >/dev/null
+  # Qt's moc step does not notice headers that a re-glob added to a target; when the set of
+  # source files changed since the last build, make every moc step run again.
+  local sources
+  sources=$(cd "$ZV_ROOT" && find src tests bench -name '*.h' -o -name '*.cpp' | sort | md5sum)
+  if [ "$sources" != "$(cat "$ZV_BUILD/.zv_sources" 2>/dev/null)" ]; then
+    find "$ZV_BUILD" -path '*_autogen/timestamp' -delete
+    echo "$sources" > "$ZV_BUILD/.zv_sources"
+  fi
   cmake --build "$ZV_BUILD" -j"$(nproc)"
 }

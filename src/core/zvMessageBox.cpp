@@ -1,0 +1,91 @@
+#include "zvMessageBox.h"
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QThread>
+#include "zvLanguage.h"
+#include "zvMessages.h"
+
+namespace {
+QMutex g_lock;
+TMessageBoxHook g_hook;
+QPointer<QObject> g_mainForm;
+
+TMessageBoxHook CurrentHook()
+{
+    QMutexLocker lock(&g_lock);
+    return g_hook;
+}
+
+QObject* CurrentMainForm()
+{
+    QMutexLocker lock(&g_lock);
+    return g_mainForm.data();
+}
+}
+
+void SetMessageBoxHook(TMessageBoxHook hook)
+{
+    QMutexLocker lock(&g_lock);
+    g_hook = std::move(hook);
+}
+
+bool HasMessageBoxHook()
+{
+    return bool(CurrentHook());
+}
+
+int ShowMessageBox(const QString& text, const QString& caption, uint32_t type, QObject* owner)
+{
+    const TMessageBoxHook hook = CurrentHook();
+    if (!hook) {
+        qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
+        return MessageBoxTypes::DefaultButtonId(type);
+    }
+    // A box without owner belongs to the main window.
+    return hook(TMessageBoxRequest{text, caption, type, owner ? owner : CurrentMainForm()});
+}
+
+int AppMessageBox(const QString& text, uint32_t type, QObject* owner)
+{
+    // Lines are wrapped by the box itself on this system, so the text goes as given.
+    return ShowMessageBox(text, Translate("rc_app_message_title"), type, owner);
+}
+
+void SetMainForm(QObject* mainForm)
+{
+    QMutexLocker lock(&g_lock);
+    g_mainForm = mainForm;
+}
+
+QObject* MainForm()
+{
+    return CurrentMainForm();
+}
+
+namespace Utils {
+
+void ShowStatus(const QString& text)
+{
+    QObject* form = CurrentMainForm();
+    if (!form)
+        return;
+    // The text must outlive the call only, exactly as long as a sent message waits.
+    const QByteArray utf8 = text.toUtf8();
+    auto send = [form, &utf8] {
+        TZvMessageEvent e(ZvMessages::WM_ZV_STATUS, 1, reinterpret_cast<qintptr>(utf8.constData()));
+        QCoreApplication::sendEvent(form, &e);
+    };
+    if (form->thread() == QThread::currentThread())
+        send();
+    else
+        QMetaObject::invokeMethod(form, send, Qt::BlockingQueuedConnection);
+}
+
+void ClearStatus()
+{
+    if (QObject* form = CurrentMainForm())
+        QCoreApplication::postEvent(form, new TZvMessageEvent(ZvMessages::WM_ZV_STATUS, 0, 0));
+}
+
+}

@@ -1,0 +1,231 @@
+#include "zvStartup.h"
+#include <chrono>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMutex>
+#include <sqlite3.h>
+#include "WideStringFile.h"
+#include "zvConst.h"
+#include "zvCrashReport.h"
+#include "zvEncoding.h"
+#include "zvFolders.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvRestart.h"
+#include "zvSettings.h"
+#include "zvStrings.h"
+#include "AppMessageBoxWidget.h"
+#include "CrashReportAssistant.h"
+
+qint64 StartTicks = 0;
+bool DebugMode = false;
+int AnsiCodePage = 1252;
+uint8_t AnsiCharset = 0;
+
+std::function<bool(int)> ScriptSupportProbe = [](int langId) {
+    const QFontDatabase::WritingSystem ws =
+        langId == 1037 ? QFontDatabase::Hebrew : QFontDatabase::TraditionalChinese;
+    return !QFontDatabase::families(ws).isEmpty();
+};
+
+namespace {
+bool g_initialized = false;
+
+QMutex g_logLock;
+qint64 g_lastLogTicks = -1;  // -1: no line written in this run yet
+
+bool g_complexDone = false;
+qint64 g_lastComplexCheck = std::numeric_limits<qint64>::min() / 2;
+
+const QString General = QStringLiteral("general");
+
+// The user sees boxes through the widget box and the crash reporter asks through its
+// dialog, unless something else (a test) has put its own in place before.
+void InstallDefaultDialogs()
+{
+    if (!HasMessageBoxHook())
+        SetMessageBoxHook([](const TMessageBoxRequest& r) {
+            return ShowWidgetMessageBox(r.text, r.caption, r.type, r.owner);
+        });
+    if (!CrashReportAssistant)
+        CrashReportAssistant = &ShowCrashReportAssistant;
+    // The language loader's "Critical Error" goes through the same box as every other.
+    OnLanguageCriticalError = [](const QString& caption, const QString& text) {
+        ShowMessageBox(text, caption, MB_OK | MB_ICONERROR);
+    };
+}
+
+void StartCrashReports()
+{
+    if (ReadConfigBool("auto.send.bug.report", "general", false)) {
+        CrashReporter.AutoSend = true;
+        CrashReporter.MailFrom = ReadConfigString(QStringLiteral("contact.email"), General, QString());
+    }
+    CrashReporter.ReportFile = GetCacheFolder() + QStringLiteral("errors.log");
+    InstallCrashHandlers();
+}
+
+void StartDebugMode()
+{
+    DebugMode = ReadConfigBool("debug", "general", false);
+    if (DebugMode)
+        AppMessageBox(QStringLiteral("Running in debug mode. Speed is extremely low. "
+                                     "Debug info is written in zv.debug.log (cache folder)"),
+                      MB_OK);
+}
+
+template <typename F>
+void Quietly(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        // Shutdown goes on whatever one step did.
+    }
+}
+}
+
+qint64 GetTickCount()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int LocaleAnsiCodePage(const QLocale& locale)
+{
+    using L = QLocale;
+    switch (locale.language()) {
+    case L::Thai: return 874;
+    case L::Japanese: return 932;
+    case L::Chinese:
+        return (locale.script() == L::TraditionalHanScript || locale.territory() == L::Taiwan
+                || locale.territory() == L::HongKong || locale.territory() == L::Macao)
+                   ? 950 : 936;
+    case L::Korean: return 949;
+    case L::Czech: case L::Polish: case L::Slovak: case L::Hungarian: case L::Slovenian:
+    case L::Croatian: case L::Romanian: case L::Albanian: case L::Bosnian:
+        return 1250;
+    case L::Serbian: return locale.script() == L::LatinScript ? 1250 : 1251;
+    case L::Russian: case L::Ukrainian: case L::Belarusian: case L::Bulgarian:
+    case L::Macedonian: case L::Kazakh: case L::Kyrgyz: case L::Tatar: case L::Mongolian:
+        return 1251;
+    case L::Greek: return 1253;
+    case L::Turkish: case L::Azerbaijani: case L::Uzbek: return 1254;
+    case L::Hebrew: return 1255;
+    case L::Arabic: case L::Persian: case L::Urdu: return 1256;
+    case L::Estonian: case L::Latvian: case L::Lithuanian: return 1257;
+    case L::Vietnamese: return 1258;
+    default: return 1252;
+    }
+}
+
+QString DebugLogPath()
+{
+    return GetCacheFolder() + QStringLiteral("zv.debug.log");
+}
+
+void DebugLog(const QString& text)
+{
+    if (!DebugMode)
+        return;
+    try {
+        QMutexLocker lock(&g_logLock);
+        const qint64 now = GetTickCount();
+        const qint64 elapsed = g_lastLogTicks < 0 ? now : now - g_lastLogTicks;
+        QFile f(DebugLogPath());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        const QString line = u'[' + QString::number(elapsed) + QStringLiteral("ms] ") + text
+                             + QStringLiteral("\r\n");
+        f.write(WideStringFile::ToUtf16Le(line, false));
+        g_lastLogTicks = now;
+    } catch (...) {
+        // Logging never disturbs the program.
+    }
+}
+
+bool GlobalsInitialized()
+{
+    return g_initialized;
+}
+
+void InitGlobals()
+{
+    if (g_initialized)
+        return;
+    g_initialized = true;
+    StartTicks = GetTickCount();
+    ConfigFileName = QStringLiteral("config.ini");
+    DecidePortableMode();
+    CreateDataFolders(PortableMode);
+    OpenConfig();
+    InstallDefaultDialogs();
+    StartCrashReports();
+    GetConfig()->AddDefaultBookTabLayouts();
+    StartDebugMode();
+    DebugLog(QStringLiteral("Starting program..."));
+    CreateLanguageManager();
+    AnsiCodePage = LocaleAnsiCodePage(QLocale::system());
+    AnsiCharset = GlobalUtils::CodePageToCharset(uint16_t(AnsiCodePage));
+    DebugLog(QStringLiteral("Initialize translation manager..."));
+    FinishLanguageSetup();
+    // The engine is linked into the program; what is left of loading it is the log.
+    DebugLog(QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion())
+             + QStringLiteral(" is linked into the program"));
+    VerseSpanSeparator = ReadConfigString(QStringLiteral("verse.span.separator"), General, QStringLiteral("-"));
+}
+
+void ShutdownGlobals()
+{
+    if (!g_initialized)
+        return;
+    g_initialized = false;
+    Quietly([] { FreeLanguageManager(); });
+    Quietly([] { SaveConfigAtExit(); });
+    Quietly([] { FreeConfig(); });
+    Quietly([] { FreeEnglishTexts(); });
+    Utils::ReleaseInstanceLock();
+    ForgetFolders();
+    g_lastLogTicks = -1;
+}
+
+void CheckComplexScriptSupport(const QString& text, const QByteArray& utf8)
+{
+    if (g_complexDone)
+        return;
+    const qint64 now = GetTickCount();
+    if (now - g_lastComplexCheck < 1000)
+        return;
+    g_lastComplexCheck = now;
+    try {
+        const bool hebrew = ScriptSupportProbe && ScriptSupportProbe(1037);
+        const bool chinese = ScriptSupportProbe && ScriptSupportProbe(1028);
+        if ((hebrew && chinese) || !ReadConfigBool("complex.script.warn", "general", true)) {
+            g_complexDone = true;
+            return;
+        }
+        const QString t = text.isEmpty() ? Utf8ToWide(utf8) : text;
+        const bool complex = GlobalUtils::HasComplexScript(t);
+        const bool cjk = !complex && GlobalUtils::HasCjk(t);
+        if ((complex && !hebrew) || (cjk && !chinese)) {
+            AppMessageBox(Translate("rc_complex_asian_warn"), MB_OK | MB_ICONEXCLAMATION);
+            const bool again = AppMessageBox(Translate("rc_complex_asian_again"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+            if (TTntMemIniFileEx* ini = GetConfig())
+                ini->WriteBool(General, QStringLiteral("complex.script.warn"), again);
+            g_complexDone = true;
+        }
+    } catch (...) {
+        // A failed check only means no warning.
+    }
+}
+
+bool ComplexScriptCheckDone()
+{
+    return g_complexDone;
+}
+
+void ResetComplexScriptCheck()
+{
+    g_complexDone = false;
+    g_lastComplexCheck = std::numeric_limits<qint64>::min() / 2;
+}

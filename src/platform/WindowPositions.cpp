@@ -1,0 +1,276 @@
+#include "WindowPositions.h"
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+#include "TTntMemIniFile.h"
+
+namespace {
+const char* const AnchorsProperty = "anchors";
+
+QScreen* ScreenOf(const QWidget* w)
+{
+    QScreen* s = w ? w->screen() : nullptr;
+    return s ? s : QGuiApplication::primaryScreen();
+}
+
+QList<QRect> MonitorRects()
+{
+    QList<QRect> rects;
+    for (QScreen* s : QGuiApplication::screens())
+        rects.append(s->geometry());
+    return rects;
+}
+
+// Child widgets that are part of the window (not windows of their own), in order.
+QList<QWidget*> ChildControls(QWidget* container)
+{
+    return container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+void CollectAnchors(QWidget* container, TAnchorsArray& anchors)
+{
+    const QList<QWidget*> children = ChildControls(container);
+    for (QWidget* child : children) {
+        TAnchors a = GetAnchors(child);
+        anchors.push_back(a);
+        if ((a & akLeft) && (a & akRight))
+            a &= ~akRight;
+        if ((a & akTop) && (a & akBottom))
+            a &= ~akBottom;
+        SetAnchors(child, a);
+    }
+    for (QWidget* child : children)
+        CollectAnchors(child, anchors);
+}
+
+void PutAnchors(QWidget* container, const TAnchorsArray& anchors, size_t& next)
+{
+    const QList<QWidget*> children = ChildControls(container);
+    for (QWidget* child : children)
+        if (next < anchors.size())
+            SetAnchors(child, anchors[next++]);
+    for (QWidget* child : children)
+        PutAnchors(child, anchors, next);
+}
+
+int Scaled(int v, int m, int d)
+{
+    return GlobalUtils::MulDiv(v, m, d);
+}
+
+void ScaleFont(QWidget* w, int m, int d, bool own)
+{
+    if (!own && !(w->testAttribute(Qt::WA_SetFont) && (w->font().resolveMask() & QFont::SizeResolved)))
+        return;
+    QFont f = w->font();
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, Scaled(f.pixelSize(), m, d)));
+    else if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * m / d);
+    w->setFont(f);
+}
+
+void ScaleChildren(QWidget* container, int m, int d)
+{
+    for (QWidget* child : ChildControls(container)) {
+        if (child->isWindow())
+            continue;
+        const QRect g = child->geometry();
+        child->setGeometry(Scaled(g.x(), m, d), Scaled(g.y(), m, d), Scaled(g.width(), m, d),
+                           Scaled(g.height(), m, d));
+        ScaleFont(child, m, d, false);
+        ScaleChildren(child, m, d);
+    }
+}
+
+// The representative text of a font's height: the characters 21 to 220.
+QString RepresentativeText()
+{
+    QString s;
+    for (int c = 21; c <= 220; ++c)
+        s += QChar(c);
+    return s;
+}
+}
+
+TAnchors GetAnchors(const QWidget* control)
+{
+    const QVariant v = control ? control->property(AnchorsProperty) : QVariant();
+    return v.isValid() ? TAnchors(v.toUInt()) : TAnchors(akLeft | akTop);
+}
+
+void SetAnchors(QWidget* control, TAnchors anchors)
+{
+    if (control)
+        control->setProperty(AnchorsProperty, uint(anchors));
+}
+
+void SaveAnchors(QWidget* container, TAnchorsArray& anchors)
+{
+    if (container)
+        CollectAnchors(container, anchors);
+}
+
+void RestoreAnchors(QWidget* container, const TAnchorsArray& anchors)
+{
+    size_t next = 0;
+    if (container)
+        PutAnchors(container, anchors, next);
+}
+
+QRect KeepOnScreen(const QRect& bounds, const QList<QRect>& monitors)
+{
+    if (monitors.isEmpty())
+        return bounds;
+    int right = std::numeric_limits<int>::min();
+    int bottom = std::numeric_limits<int>::min();
+    for (const QRect& m : monitors) {
+        right = std::max(right, m.x() + m.width());
+        bottom = std::max(bottom, m.y() + m.height());
+    }
+    int left = bounds.x();
+    int top = bounds.y();
+    if (left + bounds.width() > right)
+        left = right - bounds.width();
+    if (left < 0)
+        left = 0;
+    if (top + bounds.height() > bottom)
+        top = bottom - bounds.height();
+    if (top < 0)
+        top = 0;
+    return QRect(left, top, bounds.width(), bounds.height());
+}
+
+QRect FitToWorkArea(const QRect& workArea)
+{
+    const int left = workArea.x() + 50;
+    const int top = workArea.y() + 50;
+    const int right = workArea.x() + workArea.width();
+    const int bottom = workArea.y() + workArea.height();
+    return QRect(left, top, right - left - 50, bottom - top - 50);
+}
+
+void SaveFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section)
+{
+    if (!form || !ini || form->isMinimized())
+        return;
+    const QString s = QString::fromUtf8(section);
+    ini->WriteInteger(s, QStringLiteral("pos.ws"), form->isMaximized() ? 2 : 0);
+    ini->WriteInteger(s, QStringLiteral("pos.Left"), form->x());
+    ini->WriteInteger(s, QStringLiteral("pos.Top"), form->y());
+    ini->WriteInteger(s, QStringLiteral("pos.Width"), form->width());
+    ini->WriteInteger(s, QStringLiteral("pos.Height"), form->height());
+}
+
+void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, bool fitWorkArea)
+{
+    if (!form || !ini)
+        return;
+    try {
+        const QString s = QString::fromUtf8(section);
+        int state = ini->ReadInteger(s, QStringLiteral("pos.ws"), -1);
+        if (fitWorkArea && state == -1) {
+            const QRect r = FitToWorkArea(ScreenOf(form)->availableGeometry());
+            form->move(r.topLeft());
+            form->resize(r.size());
+            state = 0;
+        }
+        if (state == 2) {
+            form->move(ini->ReadInteger(s, QStringLiteral("pos.Left"), form->x()),
+                       ini->ReadInteger(s, QStringLiteral("pos.Top"), form->y()));
+            // Like a posted maximise command: takes effect when the form is shown.
+            form->setWindowState(form->windowState() | Qt::WindowMaximized);
+            return;
+        }
+        form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+        const QRect wanted(ini->ReadInteger(s, QStringLiteral("pos.Left"), form->x()),
+                           ini->ReadInteger(s, QStringLiteral("pos.Top"), form->y()),
+                           ini->ReadInteger(s, QStringLiteral("pos.Width"), form->width()),
+                           ini->ReadInteger(s, QStringLiteral("pos.Height"), form->height()));
+        const QRect r = KeepOnScreen(wanted, MonitorRects());
+        form->move(r.topLeft());
+        form->resize(r.size());
+    } catch (...) {
+        // A bad stored value must never keep a window from opening.
+    }
+}
+
+namespace GlobalUtils {
+
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    const long double exact = (long double)number * numerator / denominator;
+    const long double rounded = std::round(exact);  // halves away from zero
+    if (rounded > std::numeric_limits<int>::max() || rounded < std::numeric_limits<int>::min())
+        return -1;
+    return int(rounded);
+}
+
+void ScaleControl(QWidget* container, int m, int d)
+{
+    if (!container || d == 0)
+        return;
+    TAnchorsArray anchors;
+    SaveAnchors(container, anchors);
+    try {
+        container->resize(m * container->width() / d, m * container->height() / d);
+        ScaleFont(container, m, d, true);
+        ScaleChildren(container, m, d);
+    } catch (...) {
+        RestoreAnchors(container, anchors);
+        throw;
+    }
+    RestoreAnchors(container, anchors);
+}
+
+void ScaleForDpi(QWidget* container)
+{
+    const int dpi = qRound(ScreenOf(container)->logicalDotsPerInch());
+    if (dpi != 96)
+        ScaleControl(container, dpi, 96);
+}
+
+int GetTextWidth(QWidget* control, const QFont& font, const QString& text)
+{
+    return QFontMetrics(font, control).horizontalAdvance(text) + 20;
+}
+
+int GetTextHeight(QWidget* control, const QFont& font, const QString& text)
+{
+    return QFontMetrics(font, control).size(0, text).height();
+}
+
+int GetControlTextHeight(QWidget* control, const QString& fontName, int fontSize,
+                         const QString& text)
+{
+    QFont font(fontName);
+    font.setPointSize(fontSize > 0 ? fontSize : 8);
+    const QString measured = text.isEmpty() ? RepresentativeText() : text;
+    return QFontMetrics(font, control).size(0, measured).height();
+}
+
+int FitCheckListColumns(QListWidget* list)
+{
+    if (!list)
+        return 1;
+    const QFontMetrics fm(list->font(), list);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(list->item(i)->text()));
+    const int width = list->viewport()->width();
+    const int columns = std::max(1, width / (widest + 20));
+    // Items run down each column and on into the next, as in a multi-column check list.
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setGridSize(QSize(width / columns, fm.height() + 4));
+    return columns;
+}
+
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include "TTntMemIniFile.h"
+#include "WindowPositions.h"
+
+namespace {
+
+QRect Screen()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+// A form whose stored place is given as keys of its section.
+void Store(TTntMemIniFile& ini, int ws, int left, int top, int width, int height)
+{
+    ini.WriteInteger("frm", "pos.ws", ws);
+    ini.WriteInteger("frm", "pos.Left", left);
+    ini.WriteInteger("frm", "pos.Top", top);
+    ini.WriteInteger("frm", "pos.Width", width);
+    ini.WriteInteger("frm", "pos.Height", height);
+}
+
+}
+
+TEST(WindowPositions, FormsAreKeptOnTheMonitors)
+{
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024), tall(1920, 0, 1080, 1920);
+    struct Case {
+        const char* name;
+        QRect saved;
+        QList<QRect> monitors;
+        QRect expected;
+    } cases[] = {
+        {"fits", {100, 100, 800, 600}, {left}, {100, 100, 800, 600}},
+        {"second monitor gone", {2200, 100, 800, 600}, {left}, {1120, 100, 800, 600}},
+        {"negative left", {-300, 100, 800, 600}, {left}, {0, 100, 800, 600}},
+        {"below every monitor", {100, 2000, 800, 600}, {left}, {100, 480, 800, 600}},
+        {"taller neighbour is the limit", {100, 2000, 800, 600}, {left, tall}, {100, 1320, 800, 600}},
+        {"wider than everything", {50, 50, 4000, 600}, {left, right}, {0, 50, 4000, 600}},
+        {"on the second monitor", {2000, 100, 800, 600}, {left, right}, {2000, 100, 800, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepOnScreen(c.saved, c.monitors), c.expected) << c.name;
+    EXPECT_EQ(FitToWorkArea(QRect(0, 30, 1920, 1050)), QRect(50, 80, 1820, 950));
+}
+
+TEST(WindowPositions, SavedPlaceComesBackOnScreen)
+{
+    TTntMemIniFile ini;
+    QWidget form;
+    form.setGeometry(10, 20, 300, 200);
+    SaveFormPos(&form, &ini, "frm");
+    EXPECT_EQ(ini.ReadInteger("frm", "pos.ws", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("frm", "pos.Width", -1), 300);
+
+    QWidget other;
+    LoadFormPos(&other, &ini, "frm", false);
+    EXPECT_EQ(QRect(other.pos(), other.size()), QRect(form.pos(), QSize(300, 200)));
+
+    Store(ini, 0, Screen().right() + 500, Screen().bottom() + 500, 300, 200);  // a monitor that went away
+    LoadFormPos(&other, &ini, "frm", false);
+    EXPECT_EQ(other.x(), Screen().x() + Screen().width() - 300);
+    EXPECT_EQ(other.y(), Screen().y() + Screen().height() - 200);
+}
+
+TEST(WindowPositions, MaximisedFormComesBackMaximisedAtItsPlace)
+{
+    TTntMemIniFile ini;
+    Store(ini, 2, 40, 30, 10, 10);
+    QWidget form;
+    form.resize(300, 200);
+    LoadFormPos(&form, &ini, "frm", false);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form.pos(), QPoint(40, 30));
+}
+
+TEST(WindowPositions, NeverSavedFormKeepsItsBoundsOrFillsTheWorkArea)
+{
+    TTntMemIniFile ini;
+    QWidget designed;
+    designed.setGeometry(70, 80, 320, 240);
+    LoadFormPos(&designed, &ini, "frm", false);
+    EXPECT_EQ(designed.size(), QSize(320, 240));
+    EXPECT_EQ(designed.pos(), QPoint(70, 80));
+
+    QWidget fitted;
+    LoadFormPos(&fitted, &ini, "frm", true);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(QRect(fitted.pos(), fitted.size()), FitToWorkArea(work));
+}
+
+TEST(WindowPositions, MinimisedFormLeavesTheStoredPlace)
+{
+    TTntMemIniFile ini;
+    Store(ini, 0, 1, 2, 300, 200);
+    QWidget form;
+    form.setGeometry(50, 60, 500, 400);
+    form.setWindowState(Qt::WindowMinimized);
+    SaveFormPos(&form, &ini, "frm");
+    SaveFormPos(nullptr, &ini, "frm");
+    SaveFormPos(&form, nullptr, "frm");
+    EXPECT_EQ(ini.ReadInteger("frm", "pos.Width", -1), 300);
+    EXPECT_EQ(ini.ReadInteger("frm", "pos.Left", -1), 1);
+}
+
+TEST(WindowPositions, MulDivRoundsHalvesAwayFromZero)
+{
+    EXPECT_EQ(GlobalUtils::MulDiv(10, 120, 96), 13);  // 12.5
+    EXPECT_EQ(GlobalUtils::MulDiv(-10, 120, 96), -13);
+    EXPECT_EQ(GlobalUtils::MulDiv(10, 96, 96), 10);
+    EXPECT_EQ(GlobalUtils::MulDiv(10, 1, 0), -1);
+    EXPECT_EQ(GlobalUtils::MulDiv(2000000000, 4, 2), -1);  // beyond 32 bits
+}
+
+TEST(WindowPositions, ScalingKeepsEveryAnchorAndScalesBounds)
+{
+    QWidget form;
+    form.resize(200, 100);
+    auto* panel = new QWidget(&form);
+    panel->setGeometry(10, 10, 100, 50);
+    auto* stretched = new QWidget(panel);
+    stretched->setGeometry(5, 5, 40, 20);
+    SetAnchors(stretched, akLeft | akTop | akRight | akBottom);
+    SetAnchors(panel, akLeft | akRight);
+
+    TAnchorsArray recorded;
+    SaveAnchors(&form, recorded);
+    EXPECT_EQ(recorded, TAnchorsArray({akLeft | akRight, akLeft | akTop | akRight | akBottom}));
+    EXPECT_EQ(GetAnchors(stretched), akLeft | akTop);  // stretched once, not twice, while scaling
+    RestoreAnchors(&form, recorded);
+
+    GlobalUtils::ScaleControl(&form, 3, 2);
+    EXPECT_EQ(form.size(), QSize(300, 150));
+    EXPECT_EQ(panel->geometry(), QRect(15, 15, 150, 75));
+    EXPECT_EQ(stretched->geometry(), QRect(8, 8, 60, 30));
+    EXPECT_EQ(GetAnchors(panel), akLeft | akRight);
+    EXPECT_EQ(GetAnchors(stretched), akLeft | akTop | akRight | akBottom);
+}
+
+TEST(WindowPositions, MeasuresTextsAndFitsCheckListColumns)
+{
+    QWidget w;
+    const QFont font = w.font();
+    const int width = GlobalUtils::GetTextWidth(&w, font, "Genesis");
+    EXPECT_EQ(width, QFontMetrics(font, &w).horizontalAdvance("Genesis") + 20);
+    EXPECT_GT(GlobalUtils::GetTextHeight(&w, font, "a\nb"), GlobalUtils::GetTextHeight(&w, font, "a"));
+    // An empty text measures the font's representative height, not nothing.
+    EXPECT_EQ(GlobalUtils::GetControlTextHeight(nullptr, font.family(), 10, ""),
+              GlobalUtils::GetControlTextHeight(nullptr, font.family(), 10, "A"));
+
+    QListWidget list;
+    list.addItems({"Genesis", "Exodus", "Deuteronomy"});
+    list.resize(600, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const int widest = QFontMetrics(list.font(), &list).horizontalAdvance("Deuteronomy");
+    EXPECT_EQ(GlobalUtils::FitCheckListColumns(&list), std::max(1, list.viewport()->width() / (widest + 20)));
+    list.resize(20, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(GlobalUtils::FitCheckListColumns(&list), 1);
+}
