@@ -1,7 +1,7 @@
 #include "zvModuleHooks.h"
 
 #include <QCoreApplication>
-#include <QDebug>
+#include "zvMessageBox.h"
 
 namespace ModuleHooks {
 
@@ -12,17 +12,18 @@ std::function<void(const QString&)> SetStartupStatus;
 std::function<void(int)> StepStartupProgress;
 std::function<void()> ProcessEvents;
 std::function<void()> TerminateApplication;
-std::function<void(const QString&)> DebugLog;
 
 void ResetDefaults()
 {
-    ShowMessage = [](const QString& text, TIcon) { qWarning().noquote() << text; };
-    AskYesNo = [](const QString& text) {
-        qWarning().noquote() << text;
-        return false;
+    ShowMessage = [](const QString& text, TIcon icon) {
+        const uint32_t flags = icon == TIcon::Error     ? MB_ICONERROR
+                               : icon == TIcon::Warning ? MB_ICONWARNING
+                                                        : MB_ICONINFORMATION;
+        AppMessageBox(text, MB_OK | flags);
     };
+    AskYesNo = [](const QString& text) { return AppMessageBox(text, MB_YESNO | MB_ICONINFORMATION) == IDYES; };
     BrowseForFolder = [](const QString&) { return QString(); };
-    SetStartupStatus = [](const QString&) {};
+    SetStartupStatus = [](const QString& text) { Utils::ShowStatus(text); };
     StepStartupProgress = [](int) {};
     ProcessEvents = [] {
         if (QCoreApplication::instance())
@@ -32,7 +33,6 @@ void ResetDefaults()
         if (QCoreApplication::instance())
             QCoreApplication::exit(1);
     };
-    DebugLog = [](const QString&) {};
 }
 
 QString FormatMessage(const QString& pattern, const QStringList& args, bool* ok)

@@ -1,8 +1,8 @@
 #pragma once
 // What the module library shows or asks while it finds and opens modules. The library
-// has no windows of its own; the application shell installs the real message boxes,
-// folder picker and start-up window here. The defaults write to the debug output and
-// answer "no", so tests and tools run without a screen.
+// has no windows of its own: messages and questions go to the program's message box
+// (AppMessageBox), the status line to Utils::ShowStatus, and the application shell
+// installs the folder picker and the start-up gauge here. Tests replace any of them.
 #include <functional>
 #include <QString>
 #include <QStringList>
@@ -22,8 +22,6 @@ extern std::function<void(int percent)> StepStartupProgress;
 extern std::function<void()> ProcessEvents;
 // Ends the application (no Bible to show and the user declined to name a folder).
 extern std::function<void()> TerminateApplication;
-// The debug log of the core services.
-extern std::function<void(const QString& text)> DebugLog;
 
 // Restores every default (tests).
 void ResetDefaults();
