@@ -128,7 +128,8 @@ void TVolume::GetVerseText(int verseIndex, TBibleHL* highlightStore, QByteArray&
                         && HighlightSet[size_t(verseIndex)];
     int length = 0;
     try {
-        GetRawVerseText(verseIndex, text);
+        const char* bytes = GetVerseBuffer(verseIndex, length);
+        text = bytes ? QByteArray(bytes, length) : QByteArray();
     } catch (const EZvError& e) {
         throw EZvError(QStringLiteral("Error getting text from %1: %2\rvsindex:%3, vsize:%4")
                            .arg(Name, e.Message())

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "BibleFixtures.h"
 #include "RefFixtures.h"
+#include "TestEnv.h"
 #include "TVolume.h"
 #include "zvClasses.h"
 #include "zvTypedRefs.h"
@@ -141,4 +143,21 @@ TEST_F(TypedRefs, TypedRangesWithBookNamesOnEitherSide)
         TVolume::ParseReferenceRange(c.text, r);
         EXPECT_EQ(r, c.range) << c.text;
     }
+}
+
+TEST_F(TypedRefs, TestamentVolumesOfferOnlyTheirOwnVerses)
+{
+    const QString dir = ZvTest::MakeTempDir("otref");
+    TVolume ot(std::make_unique<TBibleModule>(Fixture::WriteBible(dir, "o.ot", {.Scope = tsOldTestament})), {});
+    std::vector<int> found;
+    int c = 0, v = 0;
+    TVolume::MatchReferenceText("Mt 5:3", &ot, found, c, v);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(c, 5);
+    TTntStringListWin9x items;
+    TBCVR r;
+    TVolume::ParseReference("Mt 5", &ot, items, c, v, false, r);
+    EXPECT_EQ(items.Count(), 0);
+    TVolume::MatchReferenceText("Gen 1:1", &ot, found, c, v);
+    EXPECT_EQ(found, std::vector<int>{1});
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "BibleFixtures.h"
+#include "TDraggedVerses.h"
 #include "TVolume.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
@@ -249,4 +250,15 @@ TEST_F(VolumeTest, ChoosingTheVolumeForAFollowedVerse)
     GetConfig()->DeleteKey("general", "reverse.bible.selection.logic");
     EXPECT_EQ(VolumeAsArray(nt.get()), TVolumes{nt.get()});
     EXPECT_TRUE(VolumeAsArray(nullptr).empty());
+}
+
+TEST(DraggedVerses, CarriesRangesWithTheirVolumes)
+{
+    auto drag = std::make_unique<TDraggedVerses>(std::vector<TDraggedVerse>{{1, 3, nullptr}, {26137, 0, nullptr}});
+    const QMimeData* data = drag.get();
+    ASSERT_NE(TDraggedVerses::From(data), nullptr);
+    EXPECT_TRUE(data->hasFormat(TDraggedVerses::MimeType()));
+    EXPECT_EQ(TDraggedVerses::From(data)->Verses[1].First, 26137);
+    QMimeData plain;
+    EXPECT_EQ(TDraggedVerses::From(&plain), nullptr);
 }
