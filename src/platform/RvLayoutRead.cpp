@@ -126,13 +126,13 @@ private:
                 }
                 if (k < text.size()) {
                     if (ch == QChar::LineSeparator) {
-                        if (startLine) {
-                            // Two separators in a row: an empty line between them.
+                        if (startLine || startPara) {
+                            // Nothing yet on this line: it stays as an empty item.
                             RvItem empty;
                             empty.styleNo = styleNo;
                             empty.paraNo = paraNo;
-                            empty.startsLine = true;
                             empty.startsPara = startPara;
+                            empty.startsLine = !startPara;
                             Add(part, std::move(empty), frag.position() + k, 0);
                             startPara = false;
                         }
