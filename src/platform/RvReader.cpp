@@ -58,6 +58,13 @@ bool RvReader::LoadRtf(const QByteArray& rtf, RvPart* target, RvRtfReadOptions o
     return RvRtfReader::Read(rtf, Document(), target, options).ok;
 }
 
+void RvReader::AddHtml(const QByteArray& html, RvHtmlOptions options)
+{
+    if (!options.onReadHyperlink)
+        options.onReadHyperlink = OnReadHyperlink;
+    RvHtmlImport::Append(html, Document(), nullptr, options);
+}
+
 void RvReader::SetPixelsPerInch(int ppi)
 {
     ppi = std::clamp(ppi, 10, 2000);
