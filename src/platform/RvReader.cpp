@@ -235,6 +235,17 @@ void RvReader::ScrollTo(int docY)
     verticalScrollBar()->setValue(docY);
 }
 
+bool RvReader::ScrollToItem(const RvPart* part, int item, bool centre)
+{
+    int y = ItemTop(part, item);
+    if (y < 0)
+        return false;
+    if (centre)
+        y -= viewport()->height() / 2;
+    ScrollTo(std::max(0, y));
+    return true;
+}
+
 // ---------------------------------------------------------------- selection
 
 int RvReader::PositionOf(const RvHit& at)

@@ -60,6 +60,9 @@ public:
     int ContentWidth() const;  // widest formatted line plus the margins
     int ScrollY() const;
     void ScrollTo(int docY);
+    // Scrolls an item's line (a checkpoint's place) to the top, or to the middle of the
+    // view; false when the item is not laid out.
+    bool ScrollToItem(const RvPart* part, int item, bool centre = false);
 
     // Selection and caret.
     bool HasSelection() const { return textCursor().hasSelection(); }
