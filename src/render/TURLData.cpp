@@ -1,6 +1,5 @@
 #include "TURLData.h"
 
-#include <QSet>
 #include "TURLDataHooks.h"
 #include "zvEncoding.h"
 #include "zvLinks.h"
@@ -55,6 +54,13 @@ TBCVR ReadRange(const QByteArray& piece)
     return r.First != 0 ? r : StrToBcvr(piece);
 }
 
+// A topic subject: UTF-8 with "=" and "&" escaped.
+QString DecodeSubject(const QByteArray& value)
+{
+    const QString s = Utf8ToWide(value);
+    return value.contains('%') ? GlobalUtils::UnescapeLinkValue(s) : s;
+}
+
 int ModuleKindOf(const QByteArray& kind)
 {
     if (kind == ZvLinks::KindCommentary)
@@ -100,12 +106,15 @@ void TURLData::Parse(const QByteArray& target, bool validWhenMissing, const QStr
         qsizetype end = target.indexOf('|', start);
         if (end < 0)
             end = target.size();
-        const QByteArray piece = target.mid(start, end - start);
+        const QByteArrayView piece = QByteArrayView(target).sliced(start, end - start);
         if (piece.startsWith(ZvLinks::Scheme)) {
-            if (!found)
-                link = piece;
-            else
-                NextLinks += (NextLinks.isEmpty() ? "" : "|") + piece;
+            if (!found) {
+                link = piece.toByteArray();
+            } else {
+                if (!NextLinks.isEmpty())
+                    NextLinks += '|';
+                NextLinks += piece;
+            }
             found = true;
         }
         start = end + 1;
@@ -221,28 +230,33 @@ void TURLData::ParseModuleLink(const QByteArray& kind, const QString& name, cons
 void TURLData::ReadModuleQuery(const QByteArray& query)
 {
     if (!query.contains('&') && !query.contains('=')) {
-        Subject = GlobalUtils::UnescapeLinkValue(Utf8ToWide(query));
+        Subject = DecodeSubject(query);
         return;
     }
-    QSet<QByteArray> seen;
+    enum : unsigned { SeenT = 1, SeenTid = 2, SeenCmd = 4, SeenTxt = 8, SeenVid = 16, SeenPopup = 32 };
+    unsigned seen = 0;
+    // Only the first occurrence of a key counts.
+    auto first = [&seen](unsigned key) {
+        const bool isFirst = !(seen & key);
+        seen |= key;
+        return isFirst;
+    };
     for (const QByteArray& pair : query.split('&')) {
         const qsizetype eq = pair.indexOf('=');
-        const QByteArray key = (eq < 0 ? pair : pair.left(eq)).toLower();
+        const QByteArrayView key = QByteArrayView(pair).first(eq < 0 ? pair.size() : eq);
         const QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
-        if (key.isEmpty() || seen.contains(key))
-            continue;  // the first occurrence of a key counts
-        seen.insert(key);
-        if (key == "t")
-            Subject = GlobalUtils::UnescapeLinkValue(Utf8ToWide(value));
-        else if (key == "tid")
+        auto is = [&key](const char* name) { return key.compare(name, Qt::CaseInsensitive) == 0; };
+        if (is("t") && first(SeenT))
+            Subject = DecodeSubject(value);
+        else if (is("tid") && first(SeenTid))
             TopicId = StrToIntOrZero(value);
-        else if (key == "cmd")
+        else if (is("cmd") && first(SeenCmd))
             Cmd = value;
-        else if (key == "txt")
+        else if (is("txt") && first(SeenTxt))
             Txt = ZvLinks::DecodeTxtValue(value);
-        else if (key == "vid")
+        else if (is("vid") && first(SeenVid))
             Range = ReadRange(value);
-        else if (key == "popup" && !value.isEmpty() && value[0] >= '0' && value[0] <= '9')
+        else if (is("popup") && first(SeenPopup) && !value.isEmpty() && value[0] >= '0' && value[0] <= '9')
             SetPopupMode(value[0] - '0');
     }
 }
