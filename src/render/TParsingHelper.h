@@ -108,6 +108,13 @@ public:
     int32_t VerseTableItemNo = -1;
     bool TrimVerses = false;
     bool InHiddenBlock = false;  // inside an NB or ST block whose option is off
+
+private:
+    friend class TNoteScope;
+    // How many note texts are being converted inside the footnote step. A note's own
+    // conversion runs the footnote step again (for notes inside notes), but placing the
+    // collection (the list after the verse, the table row) belongs to the verse alone.
+    int m_noteDepth = 0;
 };
 
 // The search-hit palette: 15 colours numbered 1..15. Term i of a kind with base b takes

@@ -87,10 +87,23 @@ QByteArray LetterLabel(int counter)
 
 } // namespace
 
+// Marks the conversion of a note's own text for as long as it runs.
+class TNoteScope {
+public:
+    explicit TNoteScope(TParsingHelper& s) : m_s(s) { ++m_s.m_noteDepth; }
+    ~TNoteScope() { --m_s.m_noteDepth; }
+    TNoteScope(const TNoteScope&) = delete;
+    TNoteScope& operator=(const TNoteScope&) = delete;
+
+private:
+    TParsingHelper& m_s;
+};
+
 QByteArray TParsingHelper::ApplyFootnotes(const QByteArray& text)
 {
     const int pos = Options.FootnotesPos;
-    if (pos == 2 || pos == 3 || pos == 5)
+    const bool verseLevel = m_noteDepth == 0;
+    if (verseLevel && (pos == 2 || pos == 3 || pos == 5))
         FootnoteText.clear();
     TextStack.Push(FootnoteText);
     QByteArray result = ReplaceEach(text, *ExprFootnote, [&](const TPcreMatch& m) {
@@ -100,6 +113,7 @@ QByteArray TParsingHelper::ApplyFootnotes(const QByteArray& text)
             label = NativeNumber(++FootnoteCounter);
         const QByteArray note = m.Group(2);
         QByteArray replacement;
+        TNoteScope inNote(*this);
         if (pos == 0) {
             if (!FootnoteDictionary) {
                 if (!RenderHooks::CreateFootnoteDictionary)
@@ -130,6 +144,8 @@ QByteArray TParsingHelper::ApplyFootnotes(const QByteArray& text)
         return replacement;
     });
     FootnoteText = TextStack.Pop();
+    if (!verseLevel)
+        return result;
     if (pos == 2)
         result += FootnoteText;
     else if (pos == 3)

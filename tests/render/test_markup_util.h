@@ -2,6 +2,7 @@
 // Shared by the markup converter's tests: a converter state with the options most views
 // use, the link-field form, and the verse lines of the bundled KJV.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 #include <QByteArray>
 #include <QFile>
@@ -9,6 +10,12 @@
 #include "TestEnv.h"
 #include "zvErrors.h"
 #include "zvFilters.h"
+
+// RTF is easier to compare as text than as a list of bytes.
+inline void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '"' << bytes.toStdString() << '"';
+}
 
 namespace MarkupTest {
 
