@@ -52,12 +52,16 @@ QByteArray ProcessTags(const QByteArray& text, TParsingHelper* state, TTagCallba
             tagStart = i + 1;
         } else if (c == '>' && tagStart >= 0) {
             AppendPlain(out, text, plainStart, tagStart - 1, skip);
-            const QByteArray tag = text.mid(tagStart, i - tagStart);
+            // The tag is a view into the text, valid while the callback runs.
+            const QByteArray tag = QByteArray::fromRawData(data + tagStart, i - tagStart);
             replacement.clear();
             switch (callback(tag, replacement, state)) {
             case taKeep:
-                if (skip == 0)
-                    out += '<' + tag + '>';
+                if (skip == 0) {
+                    out += '<';
+                    out += tag;
+                    out += '>';
+                }
                 break;
             case taReplace:
                 if (skip == 0)

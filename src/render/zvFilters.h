@@ -21,7 +21,8 @@ enum TTagAction : int {
     taSkipEnd = 4,    // drop it and end one skipped block
 };
 
-// The callback gets the tag text without its angle brackets, an empty output and the state.
+// The callback gets the tag text without its angle brackets (valid only during the call),
+// an empty output and the state.
 using TTagCallback = int (*)(const QByteArray& tag, QByteArray& out, TParsingHelper* state);
 
 // Walks the text and returns it with every tag handled by the callback. With a state, the

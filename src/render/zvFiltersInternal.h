@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the markup converter's units share: link fields and the writers of the link kinds.
 #include <QByteArray>
+#include <QByteArrayView>
 
 class TParsingHelper;
 
@@ -25,8 +26,9 @@ QByteArray RtfTextFromEscaped(const QByteArray& text);
 // written as "\'hh"; the reader turns both back into the bytes.
 QByteArray TargetText(const QByteArray& text);
 
-// The writers of the link kinds; each answers the replacement of the tag.
-QByteArray StrongLink(const QByteArray& name, TParsingHelper& state);
+// The writers of the link kinds; each answers the replacement of the tag (the Strong's
+// writer, which runs for most tags of a verse, appends it to out).
+void StrongLink(QByteArrayView name, TParsingHelper& state, QByteArray& out);
 QByteArray MorphLink(const QByteArray& tag, TParsingHelper& state);
 QByteArray ExplicitLink(const QByteArray& tag, const QByteArray& href, TParsingHelper& state);
 

@@ -2,6 +2,7 @@
 // <a href> links, with the search-hit marks they carry.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include "TParsingHelper.h"
 #include "zvFiltersInternal.h"
@@ -39,7 +40,7 @@ bool FindMorphMark(const QString& tagText, int base, TParsingHelper& s, QByteArr
 }
 
 // The source-language word for a Strong's number, when a dictionary is to supply it.
-bool OriginalWord(const QByteArray& number, const TBibleFormatOptions& o, QByteArray& word)
+bool OriginalWord(QByteArrayView number, const TBibleFormatOptions& o, QByteArray& word)
 {
     if (!o.StrongsInsteadDictionary || !RenderHooks::GetOriginalWord)
         return false;
@@ -75,6 +76,28 @@ QByteArray MarkerValue(const QByteArray& tag, const char* marker)
     while (end < tag.size() && tag[end] != '|' && tag[end] != '"' && tag[end] != '\'')
         ++end;
     return tag.mid(start, end - start);
+}
+
+// The Strong's dictionary id as it stands in every Strong's target; views keep one
+// dictionary for long, so the last one is kept written.
+const QByteArray& DictionaryTarget(const QString& id)
+{
+    thread_local QString lastId;
+    thread_local QByteArray lastText;
+    thread_local bool filled = false;
+    if (!filled || id != lastId) {
+        lastId = id;
+        lastText = TargetText(id.toUtf8());
+        filled = true;
+    }
+    return lastText;
+}
+
+void AppendNumber(QByteArray& out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
 }
 
 } // namespace
@@ -119,49 +142,69 @@ QByteArray TargetText(const QByteArray& text)
     return GlobalUtils::AnsiToRtfHex(out);
 }
 
-QByteArray StrongLink(const QByteArray& tagName, TParsingHelper& s)
+void StrongLink(QByteArrayView tagName, TParsingHelper& s, QByteArray& out)
 {
     const TBibleFormatOptions& o = s.Options;
-    QByteArray name = tagName;
+    QByteArrayView name = tagName;
     const char flag = name.back();
     const bool untranslated = flag == 'X' || flag == 'x';
     const bool sameWord = flag == 'S' || flag == 's';
     if (untranslated || sameWord)
         name.chop(1);
-    const QByteArray number = name.mid(1).trimmed();
+    const QByteArrayView number = name.sliced(1).trimmed();
 
-    QByteArray font = "\\f4";
-    QByteArray display;
-    if (OriginalWord(number, o, display)) {
+    const char* font = "\\f4";
+    QByteArray replaced;  // the display text when it is not the number itself
+    QByteArrayView display = number;
+    if (OriginalWord(number, o, replaced)) {
+        display = replaced;
         if (o.StrongsUseOrigFont)
             font = tagName[1] == 'G' ? "\\f2" : "\\f3";
     } else if (!o.StrongsInsteadText.isEmpty()) {
-        display = RtfText(o.StrongsInsteadText.toUtf8());
-    } else {
-        display = number;
+        replaced = RtfText(o.StrongsInsteadText.toUtf8());
+        display = replaced;
     }
 
-    QByteArray flags;
-    if (untranslated) {
-        flags = "|_STRONG_IN_ORIG_";
-        display = SafeFormatOr(s.UntranslatedStrongFormat, "(%s)", display);
-    } else if (sameWord) {
-        flags = "|_STRONG_SAME_AS_PREV_";
-        display = SafeFormatOr(s.SameWordStrongFormat, "[%s]", display);
+    QByteArray flagged;
+    if (untranslated || sameWord) {
+        const QByteArray& format = untranslated ? s.UntranslatedStrongFormat : s.SameWordStrongFormat;
+        if (!AppendSafeFormat(flagged, format, display))
+            AppendSafeFormat(flagged, untranslated ? "(%s)" : "[%s]", display);
+        display = flagged;
     }
 
     QByteArray mark;
     for (size_t i = 0; i < o.MarkStrongs.size(); ++i) {
-        if (("W" + o.MarkStrongs[i]).compare(name, Qt::CaseInsensitive) == 0) {
+        const QByteArray& wanted = o.MarkStrongs[i];
+        if (wanted.size() + 1 == name.size() && name.sliced(1).compare(wanted, Qt::CaseInsensitive) == 0
+            && (name[0] == 'W' || name[0] == 'w')) {
             mark = SearchMarkCodes("\\uldb\\ulc4", HighlightCode(s.AppendPaletteColor(int(i), 8)));
             break;
         }
     }
 
-    display = SafeFormatOr(o.StrongFormat.isEmpty() ? DefaultLinkFormat : o.StrongFormat, DefaultLinkFormat, display);
-    const QByteArray target = "zv://" + TargetText(o.StrongsDictionary.toUtf8()) + "?t=" + number + "&"
-                              + (o.StrongsOnCtrl ? "popup=2" : "") + "|_STRONG_" + number + "|_IGNORE_" + flags;
-    return LinkField(target, " \\cf3\\fs" + QByteArray::number(o.StrongsFontSize) + font + mark + display);
+    out.reserve(out.size() + 160 + display.size());
+    out += "{\\field{\\*\\fldinst HYPERLINK \"zv://";
+    out += DictionaryTarget(o.StrongsDictionary);
+    out += "?t=";
+    out += number;
+    out += '&';
+    if (o.StrongsOnCtrl)
+        out += "popup=2";
+    out += "|_STRONG_";
+    out += number;
+    out += "|_IGNORE_";
+    if (untranslated)
+        out += "|_STRONG_IN_ORIG_";
+    else if (sameWord)
+        out += "|_STRONG_SAME_AS_PREV_";
+    out += "\"}{\\fldrslt \\cf3\\fs";
+    AppendNumber(out, o.StrongsFontSize);
+    out += font;
+    out += mark;
+    if (o.StrongFormat.isEmpty() || !AppendSafeFormat(out, o.StrongFormat, display))
+        AppendSafeFormat(out, DefaultLinkFormat, display);
+    out += "}}";
 }
 
 QByteArray MorphLink(const QByteArray& tag, TParsingHelper& s)

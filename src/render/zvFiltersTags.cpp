@@ -39,12 +39,30 @@ const TSimpleTag SimpleTags[] = {
     {"/ltr", "}"},             {"rtl", "{\\rtlch "},      {"/rtl", "}"},
 };
 
-const char* SimpleCode(const QByteArray& name)
+const char* SimpleCode(QByteArrayView name)
 {
     for (const TSimpleTag& t : SimpleTags)
-        if (std::strlen(t.Name) == size_t(name.size()) && std::memcmp(t.Name, name.constData(), name.size()) == 0)
+        if (name == t.Name)
             return t.Code;
     return nullptr;
+}
+
+bool IsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+           || c == '/' || c == '_';
+}
+
+// The tag name (first run of name characters) as a view into the tag.
+QByteArrayView NameOf(const QByteArray& tag)
+{
+    qsizetype i = 0;
+    while (i < tag.size() && !IsNameChar(tag[i]))
+        ++i;
+    qsizetype j = i;
+    while (j < tag.size() && IsNameChar(tag[j]))
+        ++j;
+    return QByteArrayView(tag).sliced(i, j - i);
 }
 
 // The volume's tag rules rewrite tags that begin like the rule's tag (or that the rule's
@@ -85,7 +103,7 @@ int XrefTag(bool opening, const QByteArray& original, TParsingHelper& s)
     return taKeep;
 }
 
-int TitleTag(const QByteArray& name, QByteArray& out, TParsingHelper& s)
+int TitleTag(QByteArrayView name, QByteArray& out, TParsingHelper& s)
 {
     const bool opening = name[1] == 'S';
     const TBibleFormatOptions& o = s.Options;
@@ -107,7 +125,7 @@ int TitleTag(const QByteArray& name, QByteArray& out, TParsingHelper& s)
     return taReplace;
 }
 
-int ToggleTag(const QByteArray& name, const QByteArray& tag, QByteArray& out, TParsingHelper& s)
+int ToggleTag(QByteArrayView name, const QByteArray& tag, QByteArray& out, TParsingHelper& s)
 {
     const bool opening = name[1] == 'B' || name[1] == 'T';
     if (!s.InHiddenBlock)
@@ -215,13 +233,13 @@ int ConvertTag(const QByteArray& original, QByteArray& out, TParsingHelper* stat
         ApplyTagRules(tag, s.TagRules);
     if (tag.contains('\\'))
         tag = GlobalUtils::UnescapeRtf(tag);
-    const QByteArray name = TagName(tag);
+    const QByteArrayView name = NameOf(tag);
     const qsizetype n = name.size();
     const char c0 = n > 0 ? name[0] : 0;
     const char c1 = n > 1 ? name[1] : 0;
 
     if (n > 2 && (c1 == 'G' || c1 == 'H') && o.ShowStrongs) {
-        out = StrongLink(name, s);
+        StrongLink(name, s, out);
         return taReplace;
     }
     if (n >= 2 && c0 == 'W' && c1 == 'T' && tag.size() > 2 && o.ShowMorph) {

@@ -6,8 +6,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads one directive after a "%" at format[i]; i ends after it. next is the index the
 // next plain "%s" takes, as index forms move it on.
-bool AppendDirective(const QByteArray& format, qsizetype& i, int& next, const QByteArray& value,
-                     QByteArray& out)
+bool AppendDirective(QByteArrayView format, qsizetype& i, int& next, QByteArrayView value, QByteArray& out)
 {
     if (i >= format.size())
         return false;
@@ -39,26 +38,31 @@ bool AppendDirective(const QByteArray& format, qsizetype& i, int& next, const QB
 
 } // namespace
 
-bool SafeFormat(const QByteArray& format, const QByteArray& value, QByteArray& out)
+bool AppendSafeFormat(QByteArray& out, QByteArrayView format, QByteArrayView value)
 {
-    out.clear();
-    out.reserve(format.size() + value.size());
+    const qsizetype start = out.size();
     int next = 0;
     qsizetype i = 0;
     while (i < format.size()) {
         const qsizetype pct = format.indexOf('%', i);
         if (pct < 0) {
-            out.append(format.constData() + i, format.size() - i);
+            out += format.sliced(i);
             break;
         }
-        out.append(format.constData() + i, pct - i);
+        out += format.sliced(i, pct - i);
         i = pct + 1;
         if (!AppendDirective(format, i, next, value, out)) {
-            out.clear();
+            out.truncate(start);
             return false;
         }
     }
     return true;
+}
+
+bool SafeFormat(const QByteArray& format, const QByteArray& value, QByteArray& out)
+{
+    out.clear();
+    return AppendSafeFormat(out, format, value);
 }
 
 QByteArray SafeFormatOr(const QByteArray& format, const QByteArray& fallback, const QByteArray& value)
