@@ -1,0 +1,73 @@
+#pragma once
+// Lays a document out through QTextDocument and maps between the two: every item gets
+// a range of QTextDocument positions, so that a point of the view leads to an item
+// and an offset, and an item to its place on the page. Widget-free: the views
+// (RvReader, RvEditor) paint and edit the QTextDocument; printing can use it alone.
+//
+// An editor changes the QTextDocument directly; ReadBack turns the edited text into a
+// new model. The formats carry everything needed for that (style numbers, tags,
+// checkpoints, whole object items), so it needs no earlier model.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+#include <QTextDocument>
+#include "RvDocument.h"
+
+class QPainter;
+class QTextTable;
+class RvObjectHandler;
+
+struct RvLayoutEntry {
+    int pos = 0;     // first QTextDocument position of the item (after its line separator)
+    int len = 0;     // characters of the item (1 for objects, 0 for empty text)
+    RvPart* part = nullptr;
+    int item = -1;
+};
+
+// Draws a picture into a rectangle (the smooth scaler installs itself here at start-up).
+using RvPictureDrawer = std::function<void(QPainter&, const QRectF&, const RvPicture&)>;
+
+class RvLayout {
+public:
+    RvLayout();
+    ~RvLayout();
+    RvLayout(const RvLayout&) = delete;
+    RvLayout& operator=(const RvLayout&) = delete;
+
+    QTextDocument& Doc() { return *m_doc; }
+    const QTextDocument& Doc() const { return *m_doc; }
+    int Ppi() const { return m_ppi; }
+    double Scale() const;
+
+    // Rebuilds the QTextDocument from the model at this zoom (pixels per inch).
+    void Build(RvDocument& doc, int ppi);
+    // The model of the (edited) QTextDocument; the map then points into `doc`.
+    void ReadBack(RvDocument& doc);
+
+    // The item at a QTextDocument position (objects and text; not empty items).
+    const RvLayoutEntry* EntryAt(int pos) const;
+    const RvLayoutEntry* EntryOf(const RvPart* part, int item) const;
+    // The first item starting in [from, to), empty items included.
+    const RvLayoutEntry* FirstEntryIn(int from, int to) const;
+    const std::vector<RvLayoutEntry>& Entries() const { return m_entries; }
+
+    // The look a link item takes under the mouse (an overlay format for the view).
+    QTextCharFormat HoverFormat(const RvLayoutEntry& e) const;
+
+    // Drawing of pictures and controls inside the document.
+    static RvPictureDrawer& PictureDrawer();
+    std::function<void(QPainter&, const QRectF&, QObject* control)> ControlDrawer;
+
+private:
+    friend class RvLayoutBuilder;
+    friend class RvLayoutReader;
+    friend class RvObjectHandler;
+    void Index();
+    RvDocument* m_model = nullptr;
+    std::unique_ptr<QTextDocument> m_doc;
+    std::unique_ptr<RvObjectHandler> m_objects;
+    int m_ppi = 96;
+    std::vector<RvLayoutEntry> m_entries;  // sorted by pos
+    std::unordered_map<const RvPart*, std::vector<int>> m_byPart;  // item -> entry index
+};

@@ -1,0 +1,321 @@
+#include "RvReader.h"
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+#include "RvQtFormats.h"
+
+RvReader::RvReader(QWidget* parent) : QTextEdit(parent), m_doc(std::make_unique<RvDocument>())
+{
+    setDocument(&m_layout.Doc());
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::ArrowCursor);
+    SetColor(RvSysWindow);
+    connect(m_layout.Doc().documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { SchedulePlaceControls(); });
+}
+
+RvReader::~RvReader()
+{
+    // The QTextEdit must not outlive its document in its own destructor.
+    setDocument(nullptr);
+}
+
+RvDocument& RvReader::Document()
+{
+    return *m_doc;
+}
+
+void RvReader::Clear()
+{
+    Document().Clear();
+    m_hover = RvHit();
+    setExtraSelections({});
+}
+
+void RvReader::Format()
+{
+    const int y = verticalScrollBar()->value();
+    m_hover = RvHit();
+    setExtraSelections({});
+    m_layout.Build(*m_doc, m_ppi);
+    document()->setTextWidth(viewport()->width());
+    verticalScrollBar()->setValue(y);
+    SchedulePlaceControls();
+    viewport()->update();
+}
+
+bool RvReader::LoadRtf(const QByteArray& rtf, RvPart* target, RvRtfReadOptions options)
+{
+    if (!options.onReadHyperlink)
+        options.onReadHyperlink = OnReadHyperlink;
+    return RvRtfReader::Read(rtf, Document(), target, options).ok;
+}
+
+void RvReader::SetPixelsPerInch(int ppi)
+{
+    ppi = std::clamp(ppi, 10, 2000);
+    if (ppi == m_ppi)
+        return;
+    m_ppi = ppi;
+    Format();
+}
+
+// ---------------------------------------------------------------- geometry
+
+QPoint RvReader::ClientToDoc(const QPoint& client) const
+{
+    return client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPoint RvReader::DocToClient(const QPoint& doc) const
+{
+    return doc - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+RvHit RvReader::HitTest(const QPoint& client, bool strict)
+{
+    SyncModel();
+    RvHit hit;
+    const QPointF docPt = ClientToDoc(client);
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const int pos = layout->hitTest(docPt, strict ? Qt::ExactHit : Qt::FuzzyHit);
+    if (pos < 0)
+        return hit;
+    // hitTest answers the cursor position nearest to the point: the character under
+    // the point is the one after it, or before it at the end of a line.
+    const RvLayoutEntry* e = m_layout.EntryAt(pos);
+    int at = pos;
+    if (!e || (e->len > 0 && pos == e->pos + e->len)) {
+        e = pos > 0 ? m_layout.EntryAt(pos - 1) : nullptr;
+        at = pos - 1;
+    }
+    if (!e) {
+        const QTextBlock block = document()->findBlock(pos);
+        if (!strict)
+            e = m_layout.EntryAt(block.position());
+        if (!e)
+            return hit;
+        at = e->pos;
+    }
+    if (strict) {
+        // The point must lie on the character's own box.
+        const QTextBlock block = document()->findBlock(at);
+        bool inside = false;
+        for (const QRectF& r : FragmentBoxes(block, at, at + 1))
+            if (r.adjusted(-1, 0, 1, 0).contains(docPt))
+                inside = true;
+        if (!inside)
+            return hit;
+    }
+    hit.part = e->part;
+    hit.item = e->item;
+    const RvItem& it = e->part->Items[size_t(e->item)];
+    hit.offset = it.IsText() || it.styleNo == RvItemTab ? std::clamp(pos - e->pos, 0, e->len) : (pos > e->pos ? 1 : 0);
+    return hit;
+}
+
+QRectF RvReader::BlockRect(const QTextBlock& block) const
+{
+    return document()->documentLayout()->blockBoundingRect(block);
+}
+
+// Lines of blocks inside table cells are placed relative to their cell: the block's
+// bounding rectangle gives the place in the document.
+QPointF RvReader::LayoutOrigin(const QTextBlock& block) const
+{
+    const QTextLayout* tl = block.layout();
+    return BlockRect(block).topLeft() - (tl ? tl->boundingRect().topLeft() : QPointF());
+}
+
+std::vector<RvReader::Box> RvReader::LineBoxes(const QTextBlock& block, int from, int to) const
+{
+    std::vector<Box> out;
+    const QTextLayout* tl = block.layout();
+    if (!tl)
+        return out;
+    const QPointF origin = LayoutOrigin(block);
+    const int base = block.position();
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        const int ls = base + line.textStart();
+        const int le = ls + line.textLength();
+        const int s = std::max(from, ls);
+        const int e = std::min(to, le);
+        if (s >= e)
+            continue;
+        const double x1 = line.cursorToX(s - base);
+        const double x2 = line.cursorToX(e - base);
+        Box b;
+        b.rect = QRectF(origin.x() + std::min(x1, x2), origin.y() + line.y(), std::abs(x2 - x1), line.height());
+        b.baseline = origin.y() + line.y() + line.ascent();
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<QRectF> RvReader::FragmentBoxes(const QTextBlock& block, int from, int to) const
+{
+    std::vector<QRectF> out;
+    for (const Box& b : LineBoxes(block, from, to))
+        out.push_back(b.rect);
+    return out;
+}
+
+int RvReader::ItemTop(const RvPart* part, int item)
+{
+    const QRect r = ItemRect(part, item);
+    return r.isNull() ? -1 : r.top();
+}
+
+QRect RvReader::ItemRect(const RvPart* part, int item)
+{
+    SyncModel();
+    int pos = -1;
+    if (const RvLayoutEntry* e = m_layout.EntryOf(part, item)) {
+        pos = e->pos;
+    } else if (part && item == part->ItemCount() && item > 0) {
+        if (const RvLayoutEntry* last = m_layout.EntryOf(part, item - 1))
+            pos = last->pos + last->len;
+    }
+    if (pos < 0)
+        return QRect();
+    const QTextBlock block = document()->findBlock(pos);
+    const QTextLayout* tl = block.layout();
+    if (!block.isValid() || !tl || tl->lineCount() == 0) {
+        const QRectF br = BlockRect(block);
+        return br.isValid() ? br.toRect() : QRect();
+    }
+    const QTextLine line = tl->lineForTextPosition(pos - block.position());
+    if (!line.isValid())
+        return BlockRect(block).toRect();
+    const double x = line.cursorToX(pos - block.position());
+    const QPointF o = LayoutOrigin(block);
+    return QRectF(o.x() + x, o.y() + line.y(), 1, line.height()).toRect();
+}
+
+int RvReader::DocumentHeight() const
+{
+    return int(std::ceil(document()->size().height()));
+}
+
+int RvReader::ContentWidth() const
+{
+    double right = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* tl = b.layout();
+        if (!tl)
+            continue;
+        for (int i = 0; i < tl->lineCount(); ++i)
+            right = std::max(right, LayoutOrigin(b).x() + tl->lineAt(i).naturalTextRect().right());
+    }
+    return int(std::ceil(right + document()->documentMargin()));
+}
+
+int RvReader::ScrollY() const
+{
+    return verticalScrollBar()->value();
+}
+
+void RvReader::ScrollTo(int docY)
+{
+    verticalScrollBar()->setValue(docY);
+}
+
+// ---------------------------------------------------------------- selection
+
+int RvReader::PositionOf(const RvHit& at)
+{
+    SyncModel();
+    const RvLayoutEntry* e = m_layout.EntryOf(at.part, at.item);
+    if (!e)
+        return -1;
+    return e->pos + std::clamp(at.offset, 0, std::max(e->len, 0));
+}
+
+QString RvReader::SelectedText() const
+{
+    QString s = textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    s.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    s.remove(QChar::ObjectReplacementCharacter);
+    return s;
+}
+
+bool RvReader::GetSelection(RvHit& anchor, RvHit& active)
+{
+    SyncModel();
+    const QTextCursor c = textCursor();
+    auto toHit = [this](int pos) {
+        RvHit h;
+        const RvLayoutEntry* e = m_layout.EntryAt(pos);
+        if (!e && pos > 0)
+            e = m_layout.EntryAt(pos - 1);
+        if (e) {
+            h.part = e->part;
+            h.item = e->item;
+            h.offset = std::clamp(pos - e->pos, 0, std::max(1, e->len));
+        }
+        return h;
+    };
+    anchor = toHit(c.anchor());
+    active = toHit(c.position());
+    return c.hasSelection();
+}
+
+void RvReader::SetSelection(const RvHit& anchor, const RvHit& active)
+{
+    const int a = PositionOf(anchor);
+    const int b = PositionOf(active);
+    if (a < 0 || b < 0)
+        return;
+    QTextCursor c(document());
+    c.setPosition(a);
+    c.setPosition(b, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+RvHit RvReader::Caret()
+{
+    RvHit a, b;
+    GetSelection(a, b);
+    return b;
+}
+
+void RvReader::SetCaret(const RvHit& at)
+{
+    SetSelection(at, at);
+}
+
+// ---------------------------------------------------------------- look
+
+void RvReader::SetColor(RvColor colour)
+{
+    m_color = colour;
+    QPalette pal = viewport()->palette();
+    const QColor c = RvToQColor(colour);
+    pal.setColor(QPalette::Base, c.isValid() ? c : palette().color(QPalette::Base));
+    viewport()->setPalette(pal);
+    setPalette(pal);
+    viewport()->update();
+}
+
+void RvReader::SetBackgroundPicture(const QImage& image, RvBackgroundStyle style)
+{
+    m_background = image;
+    m_backgroundStyle = image.isNull() ? RvBackgroundStyle::None : style;
+    viewport()->update();
+}
+
+void RvReader::SetBackgroundStyle(RvBackgroundStyle style)
+{
+    m_backgroundStyle = m_background.isNull() ? RvBackgroundStyle::None : style;
+    viewport()->update();
+}
+

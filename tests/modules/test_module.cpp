@@ -1,0 +1,182 @@
+// The module object: identity read from config and file name, config writes, nested
+// transactions, and how module files are opened.
+#include <QDir>
+#include <QFileInfo>
+#include "test_module_fixture.h"
+#include "zvErrors.h"
+
+using namespace ModuleTest;
+
+TEST(ModuleIdentity, MissingIdAndTitleComeFromTheFileName)
+{
+    auto m = MakeModule(mkDictionary, "", {{"type", "1"}}, "notes.cmt.zvm");
+    EXPECT_EQ(m->Id, "notes.cmt");
+    EXPECT_EQ(m->Title, "Notes.cmt");
+    // The abbreviation follows the title made from the file name, not an empty one.
+    EXPECT_EQ(m->Abbrev, "Notes.cmt");
+    EXPECT_EQ(m->ContentType, "rtf");
+    EXPECT_EQ(m->GetDisplayName(), "Notes.cmt");
+}
+
+TEST(ModuleIdentity, ConfigValuesAndDefaults)
+{
+    auto m = MakeModule(mkDictionary, "",
+                        {{"type", "1"},
+                         {"id", "Naves"},
+                         {"title", "Nav\xC3\xA9's Bible"},
+                         {"abbrev", ""},
+                         {"compressed", "1"},
+                         {"version.major", "2"},
+                         {"schema.version", "x"},
+                         {"user", "1"},
+                         {"verse.sync", "1"},
+                         {"content.type", "rvf"}});
+    EXPECT_EQ(m->Id, "Naves");
+    EXPECT_EQ(m->Title, QString::fromUtf8("Nav\xC3\xA9's Bible"));
+    EXPECT_EQ(m->Abbrev, m->Title);
+    EXPECT_TRUE(m->Compressed);
+    EXPECT_TRUE(m->CompressedSearchData);  // follows `compressed` when not given
+    EXPECT_EQ(m->VersionMajor, 2);
+    EXPECT_EQ(m->SchemaVersion, 0);
+    EXPECT_TRUE(m->IsUserModule());
+    EXPECT_FALSE(m->VerseSynced);  // verse.sync without a rel_refs table
+    EXPECT_EQ(m->ContentType, "rvf");
+    EXPECT_FALSE(m->HasHiddenFlags);
+}
+
+TEST(ModuleIdentity, CommentariesAreAlwaysVerseSynced)
+{
+    auto m = MakeModule(mkCommentary, "", {{"type", "2"}, {"compressed", "1"}, {"compressed.search.data", "0"}});
+    EXPECT_TRUE(m->VerseSynced);
+    EXPECT_FALSE(m->CompressedSearchData);
+}
+
+TEST(ModuleIdentity, MemoryModuleIds)
+{
+    auto m = MakeModule(mkDictionary, "");
+    for (const auto& [id, expected] : std::vector<std::pair<QString, bool>>{
+             {"_mem_obj_123", true}, {"_MEM_Obj_", true}, {"_mem_obj", false}, {"x_mem_obj_1", false}}) {
+        m->Id = id;
+        EXPECT_EQ(m->IsMemoryModule(), expected) << id.toStdString();
+    }
+}
+
+TEST(ModuleConfig, WriteKeepsOneRowPerKeyAndUpdatesTheList)
+{
+    auto m = MakeModule(mkDictionary, "insert into config values('lang','a'); insert into config values('lang','b');");
+    m->StoreConfig("lang", "de");
+    EXPECT_EQ(sql_scalar_int(m->Db, "select count(*) from config where name='lang'", -1), 1);
+    EXPECT_EQ(sql_scalar_text(m->Db, "select value from config where name='lang'", ""), "de");
+    EXPECT_EQ(m->Config->Value("lang"), "de");
+    m->SetConfigText("author", QString::fromUtf8("J\xC3\xBCrgen"));
+    EXPECT_EQ(sql_scalar_text(m->Db, "select value from config where name='author'", ""), "J\xC3\xBCrgen");
+    EXPECT_EQ(m->GetAuthor(), QString::fromUtf8("J\xC3\xBCrgen"));
+}
+
+TEST(ModuleConfig, WriteOnAReadOnlyFileIsSwallowed)
+{
+    auto made = MakeModule(mkDictionary, "", {{"type", "1"}});
+    const QString path = made->FileName;
+    made.reset();
+    auto m = OpenModule(path, mkDictionary, TModuleOpenMode::ReadOnly);
+    EXPECT_NO_THROW(m->StoreConfig("lang", "fr"));
+    EXPECT_EQ(m->Config->Value("lang"), "fr");
+    EXPECT_EQ(sql_scalar_int(m->Db, "select count(*) from config where name='lang'", -1), 0);
+    EXPECT_EQ(m->TransactionDepth(), 0);
+}
+
+TEST(ModuleTransactions, InnerRollbackTurnsTheOuterCommitIntoARollback)
+{
+    auto m = MakeModule(mkDictionary, "");
+    m->BeginTransaction();
+    sql_exec(m->Db, "insert into topics(id, subject) values(1, 'a')");
+    m->BeginTransaction();
+    m->RollbackTransaction();
+    try {
+        m->CommitTransaction();
+        FAIL() << "the outer commit must fail";
+    } catch (const EZvError& e) {
+        EXPECT_EQ(e.Message(), "Intermediate rolllback: transaction aborted");
+    }
+    EXPECT_EQ(sql_scalar_int(m->Db, "select count(*) from topics", -1), 0);
+    EXPECT_EQ(m->TransactionDepth(), 0);
+    // A config write inside a module transaction joins it.
+    m->BeginTransaction();
+    m->StoreConfig("lang", "x");
+    m->RollbackTransaction();
+    EXPECT_EQ(sql_scalar_int(m->Db, "select count(*) from config where name='lang'", -1), 0);
+}
+
+TEST(ModuleTransactions, RollbackIgnoringErrorsClosesEveryOpenLevel)
+{
+    auto m = MakeModule(mkDictionary, "");
+    m->BeginTransaction();
+    m->BeginTransaction();
+    sql_exec(m->Db, "insert into topics(id, subject) values(1, 'a')");
+    m->RollbackIgnoringErrors();
+    EXPECT_EQ(m->TransactionDepth(), 0);
+    EXPECT_TRUE(sqlite3_get_autocommit(m->Db));
+    EXPECT_EQ(sql_scalar_int(m->Db, "select count(*) from topics", -1), 0);
+    EXPECT_NO_THROW(m->RollbackIgnoringErrors());
+}
+
+// ---- opening module files ----------------------------------------------------------------
+
+TEST(ModuleOpen, NeverCreatesAMissingFileOrOpensAFolder)
+{
+    const QString dir = ZvTest::MakeTempDir("open");
+    for (const QString& path : {dir + "/missing.zvm", dir, QString()}) {
+        EXPECT_THROW(OpenModuleDatabase(path, TModuleOpenMode::ReadOnly), ESQLiteError);
+        EXPECT_THROW(OpenModuleDatabase(path, TModuleOpenMode::ReadWrite), ESQLiteError);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir + "/missing.zvm"));
+}
+
+TEST(ModuleOpen, ReadOnlyRefusesWrites)
+{
+    const QString path = ZvTest::MakeTempDir("open") + "/m.zvm";
+    CreateModuleFile(path, mkDictionary, {{"type", "1"}});
+    sqlite3* db = OpenModuleDatabase(path, TModuleOpenMode::ReadOnly);
+    EXPECT_EQ(sql_scalar_text(db, "select value from config where name='type'", ""), "1");
+    EXPECT_THROW(sql_exec(db, "insert into config values('a','b')"), ESQLiteError);
+    sql_close(db);
+}
+
+TEST(ModuleOpen, SchemaOfTheFileCannotCallProgramFunctionsOrBeRewritten)
+{
+    const QString path = ZvTest::MakeTempDir("open") + "/m.zvm";
+    CreateModuleFile(path, mkDictionary, {{"type", "1"}});
+    ExecOnFile(path, "create view packed as select compress('secret') as v;"
+                     "create trigger t after insert on topics begin select decompress(new.subject); end;");
+    sqlite3* db = OpenModuleDatabase(path, TModuleOpenMode::ReadWrite);
+    // Direct calls work; the file's own view and trigger may not use them.
+    EXPECT_FALSE(sql_scalar_text(db, "select compress('x')", "").isEmpty());
+    EXPECT_THROW(sql_scalar_text(db, "select v from packed", ""), ESQLiteError);
+    EXPECT_THROW(sql_exec(db, "insert into topics(id, subject) values(1, 'a')"), ESQLiteError);
+    // Defensive mode: the schema table cannot be edited even with writable_schema.
+    sql_exec(db, "pragma writable_schema=1");
+    EXPECT_THROW(sql_exec(db, "update sqlite_master set sql='x' where name='packed'"), ESQLiteError);
+    sql_close(db);
+}
+
+TEST(ModuleLists, MembershipAndRemovalKeepOrder)
+{
+    auto a = MakeModule(mkDictionary, ""), b = MakeModule(mkBook, "");
+    const TModules list{a, b, a};
+    EXPECT_TRUE(IsModuleInList(b.get(), list));
+    const TModules rest = RemoveModuleFromList(a.get(), list);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0], b);
+}
+
+TEST(ModuleLifetime, AModuleHeldByAnotherOwnerStaysOpen)
+{
+    auto m = MakeModule(mkDictionary, "insert into topics(id, subject) values(7, 'Seven')");
+    std::weak_ptr<TModule> watch = m;
+    TModules workerCopy{m};
+    m.reset();
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(workerCopy[0]->GetTopicSubject(7), "Seven");
+    workerCopy.clear();
+    EXPECT_TRUE(watch.expired());
+}

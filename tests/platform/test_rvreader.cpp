@@ -1,0 +1,203 @@
+// The reader widget, offscreen: layout, hit testing, links, paint hooks, zoom and
+// embedded controls, checked on the document rather than on pixels where possible.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QTest>
+#include "RvReader.h"
+
+namespace {
+struct Fixture {
+    RvReader reader;
+    int link = -1, bold = -1, backPara = -1;
+    RvTable* table = nullptr;
+
+    Fixture()
+    {
+        RvDocument& doc = reader.Document();
+        RvStyleSheet& s = doc.Style();
+        s.HoverColor = RvRgb(255, 0, 0);
+        RvTextStyle l;
+        l.jump = true;
+        l.color = RvRgb(0, 0, 255);
+        l.sizeHalfPt = 24;
+        link = s.AddTextStyle(l);
+        RvTextStyle b;
+        b.bold = true;
+        b.sizeHalfPt = 24;
+        b.underline = RvUnderline::Double;
+        bold = s.AddTextStyle(b);
+        RvParaStyle p;
+        p.backColor = RvRgb(0, 255, 0);
+        p.border.style = RvBorderStyle::Single;
+        backPara = s.AddParaStyle(p);
+        RvPart& m = doc.Main();
+        m.AddText(QStringLiteral("Hello "), bold, 0);
+        m.AddText(QStringLiteral("linked"), link, -1, "zv://bible.*?id=43.3.16");
+        m.AddText(QStringLiteral(" tail"), 0, -1);
+        m.AddCheckpoint(QStringLiteral("second"), "subject=Faith");
+        m.AddText(QStringLiteral("Second paragraph"), 0, backPara);
+        auto t = std::make_unique<RvTable>(1, 2);
+        t->Cell(0, 0)->Part.AddText(QStringLiteral("left cell"), 0, 0);
+        t->Cell(0, 1)->Part.AddText(QStringLiteral("right cell"), 0, 0);
+        m.AddTable(std::move(t));
+        table = m.Items.back().table.get();
+        m.AddText(QStringLiteral("after"), 0, 0);
+        m.AddCheckpoint(QString(), "_ZV_VLIDX:-1");
+        reader.resize(500, 400);
+        reader.show();
+        reader.Format();
+    }
+
+    QPoint CenterOf(const RvPart* part, int item, int dx = 3)
+    {
+        const QRect r = reader.ItemRect(part, item);
+        return reader.DocToClient(QPoint(r.left() + dx, r.center().y()));
+    }
+};
+}
+
+TEST(RvReader, HitTestingFindsItemsAndOffsetsAlsoInCells)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    RvHit h = f.reader.HitTest(f.CenterOf(&m, 1));
+    EXPECT_EQ(h.part, &m);
+    EXPECT_EQ(h.item, 1);
+    EXPECT_EQ(h.offset, 0);
+
+    RvPart& right = f.table->Cell(0, 1)->Part;
+    h = f.reader.HitTest(f.CenterOf(&right, 0, 10));
+    EXPECT_EQ(h.part, &right);
+    EXPECT_EQ(h.item, 0);
+    EXPECT_GT(h.offset, 0);
+
+    // Far right of a short line: nothing strictly, the nearest item otherwise.
+    const QRect line = f.reader.ItemRect(&m, 3);
+    const QPoint beyond = f.reader.DocToClient(QPoint(480, line.center().y()));
+    EXPECT_FALSE(f.reader.HitTest(beyond, true).Valid());
+    EXPECT_EQ(f.reader.HitTest(beyond, false).item, 3);
+}
+
+TEST(RvReader, ItemPositionsFollowTheLayoutAndZoom)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    const int first = f.reader.ItemTop(&m, 0);
+    const int second = f.reader.ItemTop(&m, 3);
+    const int afterTable = f.reader.ItemTop(&m, 5);
+    const int end = f.reader.ItemTop(&m, m.ItemCount());
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_GT(afterTable, f.reader.ItemTop(&f.table->Cell(0, 0)->Part, 0));
+    EXPECT_EQ(end, afterTable) << "the end checkpoint stands on the last line";
+    EXPECT_EQ(f.reader.ItemTop(&m, 99), -1);
+
+    const int height = f.reader.ItemRect(&m, 3).height();
+    const int docHeight = f.reader.DocumentHeight();
+    f.reader.SetPixelsPerInch(192);
+    EXPECT_NEAR(f.reader.ItemRect(&m, 3).height(), 2 * height, 3);
+    EXPECT_GT(f.reader.DocumentHeight(), docHeight * 3 / 2);
+    EXPECT_GT(f.reader.ContentWidth(), 100);
+}
+
+TEST(RvReader, LinksShowHoverLookHandCursorAndJumpWithTheirTag)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    QByteArray jumped;
+    int hovered = -2;
+    f.reader.OnJump = [&](RvPart& part, int item, const QByteArray& tag) {
+        EXPECT_EQ(&part, &m);
+        EXPECT_EQ(item, 1);
+        jumped = tag;
+    };
+    f.reader.OnHoverItem = [&](RvPart*, int item) { hovered = item; };
+    QWidget* vp = f.reader.viewport();
+    QTest::mouseMove(vp, f.CenterOf(&m, 1));
+    EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(hovered, 1);
+    ASSERT_EQ(f.reader.extraSelections().size(), 1);
+    EXPECT_EQ(f.reader.extraSelections()[0].format.foreground().color(), QColor(255, 0, 0));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, f.CenterOf(&m, 1));
+    EXPECT_EQ(jumped, QByteArray("zv://bible.*?id=43.3.16"));
+
+    QTest::mouseMove(vp, f.CenterOf(&m, 0));
+    EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(f.reader.extraSelections().isEmpty());
+    jumped.clear();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, f.CenterOf(&m, 0));
+    EXPECT_TRUE(jumped.isEmpty()) << "plain text does not jump";
+
+    f.reader.CtrlToJump = true;
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, f.CenterOf(&m, 1));
+    EXPECT_TRUE(jumped.isEmpty());
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, f.CenterOf(&m, 1));
+    EXPECT_FALSE(jumped.isEmpty());
+}
+
+TEST(RvReader, PaintHooksGetParagraphsAndTextItems)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    std::vector<std::pair<const RvPart*, int>> paras, texts;
+    QRect secondPara;
+    RvPaintHooks& hooks = f.reader.Style().Hooks;
+    hooks.OnDrawParaBack = [&](QPainter&, const QRect& r, const RvPart& part, int item, bool&) {
+        paras.push_back({&part, item});
+        if (&part == &m && item == 3)
+            secondPara = r;
+    };
+    hooks.OnDrawTextBack = [&](QPainter& p, const QRect& r, const RvPart& part, int item, bool& doDefault) {
+        texts.push_back({&part, item});
+        if (item == 2 && &part == &m) {
+            p.fillRect(r, Qt::yellow);  // a search mark
+            doDefault = false;
+        }
+    };
+    const QImage img = f.reader.RenderImage(400);
+    ASSERT_FALSE(img.isNull());
+    auto has = [](const auto& v, const RvPart* p, int i) {
+        return std::find(v.begin(), v.end(), std::make_pair(p, i)) != v.end();
+    };
+    EXPECT_TRUE(has(paras, &m, 0));
+    EXPECT_TRUE(has(paras, &m, 3));
+    EXPECT_TRUE(has(paras, &f.table->Cell(0, 1)->Part, 0)) << "paragraphs in cells too";
+    EXPECT_TRUE(has(texts, &m, 1));
+    EXPECT_TRUE(has(texts, &f.table->Cell(0, 0)->Part, 0));
+    ASSERT_FALSE(secondPara.isEmpty());
+    // The paragraph style's background is the default painting of that paragraph.
+    EXPECT_EQ(img.pixelColor(secondPara.right() - 2, secondPara.center().y()), QColor(0, 255, 0));
+    const QRect tail = f.reader.ItemRect(&m, 2);
+    EXPECT_EQ(img.pixelColor(tail.left() + 1, tail.top() + 1), QColor(Qt::yellow));
+}
+
+TEST(RvReader, ControlItemsHostTheirWidgets)
+{
+    Fixture f;
+    auto* box = new QCheckBox(QStringLiteral("done"));
+    RvPart& m = f.reader.Document().Main();
+    m.AddControl(box, 60, 20, 0, QStringLiteral("chk"), QByteArray(), true);
+    f.reader.Format();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->parentWidget(), f.reader.viewport());
+    const QRect r = f.reader.ItemRect(&m, m.ItemCount() - 1);
+    EXPECT_EQ(box->geometry().left(), f.reader.DocToClient(r.topLeft()).x());
+    EXPECT_EQ(box->size(), QSize(60, 20));
+    box->setChecked(true);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(m.Items.back().control.data())->isChecked());
+}
+
+TEST(RvReader, SelectionMapsToItems)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    f.reader.SetSelection({&m, 0, 2}, {&m, 1, 3});
+    EXPECT_EQ(f.reader.SelectedText(), QStringLiteral("llo lin"));
+    RvHit a, b;
+    EXPECT_TRUE(f.reader.GetSelection(a, b));
+    EXPECT_EQ(a.item, 0);
+    EXPECT_EQ(a.offset, 2);
+    EXPECT_EQ(b.item, 1);
+    EXPECT_EQ(b.offset, 3);
+}
