@@ -1,0 +1,110 @@
+#include "TVolumeRules.h"
+
+namespace {
+
+bool IsBlank(char c) { return c != 0 && uint8_t(c) <= ' '; }
+
+// A quoted item starting at text[i] (the opening quote); i ends after the closing one.
+QByteArray QuotedItem(const QByteArray& text, qsizetype& i)
+{
+    QByteArray item;
+    ++i;
+    while (i < text.size() && text[i] != 0) {
+        if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                item += '"';
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        item += text[i++];
+    }
+    return item;
+}
+
+// Compares the key with a rule prefix over the shorter of the two lengths.
+bool KeyBegins(const QByteArray& key, const char* prefix)
+{
+    const QByteArray p(prefix);
+    const qsizetype n = std::min(key.size(), p.size());
+    return key.left(n) == p.left(n);
+}
+
+void AddVerseRule(const QByteArrayList& items, TParseRules& rules)
+{
+    if (items.size() < 2)
+        return;
+    TParseRule rule;
+    rule.Pattern = items[0];
+    rule.Replacement = items[1];
+    if (items.size() > 2)
+        for (const QByteArray& word : items[2].simplified().split(' ')) {
+            const qsizetype eq = word.indexOf('=');
+            if (eq < 0)
+                continue;
+            const QByteArray name = word.left(eq).toLower();
+            const QByteArray value = word.mid(eq + 1);
+            if (name == "toggle")
+                rule.Toggle = value;
+            else if (name == "onsearch")
+                rule.OnSearch = value == "1";
+        }
+    rules.push_back(rule);
+}
+
+} // namespace
+
+QByteArrayList SplitCommaText(const QByteArray& text)
+{
+    QByteArrayList items;
+    qsizetype i = 0;
+    const qsizetype n = text.indexOf('\0') >= 0 ? text.indexOf('\0') : text.size();
+    while (i < n && IsBlank(text[i]))
+        ++i;
+    while (i < n) {
+        if (text[i] == '"') {
+            items.append(QuotedItem(text.left(n), i));
+        } else {
+            const qsizetype start = i;
+            while (i < n && !IsBlank(text[i]) && text[i] != ',')
+                ++i;
+            items.append(text.mid(start, i - start));
+        }
+        while (i < n && IsBlank(text[i]))
+            ++i;
+        if (i < n && text[i] == ',') {
+            if (i + 1 == n)
+                items.append(QByteArray());
+            do
+                ++i;
+            while (i < n && IsBlank(text[i]));
+        }
+    }
+    return items;
+}
+
+void ParseRuleLines(const QByteArrayList& lines, TParseRules& tagRules, TParseRules& verseRules)
+{
+    for (const QByteArray& line : lines) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArray key = line.left(eq).trimmed().toLower();
+        if (key.isEmpty())
+            continue;
+        if (KeyBegins(key, "tag.rule")) {
+            const QByteArrayList items = SplitCommaText(line.mid(eq + 1));
+            if (items.size() == 3) {
+                TParseRule rule;
+                rule.Tag = items[0];
+                rule.Pattern = items[1];
+                rule.Replacement = items[2];
+                tagRules.push_back(rule);
+            }
+        } else if (KeyBegins(key, "verse.rule")) {
+            AddVerseRule(SplitCommaText(line.mid(eq + 1)), verseRules);
+        }
+    }
+}
