@@ -316,9 +316,12 @@ TReadingPlanSession TReadingPlan::GetTodaySession()
 
 TReadingPlanSession TReadingPlan::GetFirstOpenSession()
 {
+    // status is a text column: a session marked open again holds '0', which only equals 0 as
+    // a number.
     TSqlStatement st(Db,
                      "select s.sid, s.url, ifnull(i.status,0) status, \"\" wdate from sessions s left outer join "
-                     "instance i on s.sid = i.sid  where ifnull(i.status,0) = 0  order by s.sid, s.itemorder");
+                     "instance i on s.sid = i.sid  where cast(ifnull(i.status,0) as integer) = 0  order by s.sid, "
+                     "s.itemorder");
     TReadingPlanSession session;
     ReadSession(st, session);
     return session;
