@@ -120,6 +120,8 @@ public:
     int32_t StartPos = 0;
     int32_t EndPos = 0;
 };
+// An owned list of tag records (highlight runs of a verse, for one).
+using TTagDataList = std::vector<std::shared_ptr<TTagData>>;
 
 // A shared holder of one wide string, stored as the object of a list item.
 class IWStringImpl : public TObject {

@@ -8,8 +8,6 @@
 #include "TSQLTable.h"
 #include "zvClasses.h"
 
-// An owned list of highlight runs.
-using TTagDataList = std::vector<std::shared_ptr<TTagData>>;
 // One bit per verse index 1..31102 (bit 0 unused).
 using TVerseBits = std::vector<bool>;
 

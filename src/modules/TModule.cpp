@@ -1,6 +1,6 @@
 #include "TModule.h"
 #include <QFileInfo>
-#include "TModuleServices.h"
+#include "zvLanguage.h"
 #include "zvEncoding.h"
 #include "zvModuleFormat.h"
 #include "zvSettings.h"
@@ -143,7 +143,7 @@ QString TModule::TranslateRcText(const QString& text)
 {
     if (!text.startsWith(QLatin1String("rc_")))
         return text;
-    const QString translated = ModuleServices::Translate(text.toUtf8());
+    const QString translated = Translate(text.toUtf8());
     return translated == QLatin1String("...") ? text : translated;
 }
 

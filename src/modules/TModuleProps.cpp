@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include "TModule.h"
-#include "TModuleServices.h"
+#include "zvLanguage.h"
 #include "zvEncoding.h"
 #include "zvSettings.h"
 #include "zvSqlite.h"
@@ -283,7 +283,6 @@ QString TModule::BuildDisplayName(bool withAuthor) const
 
 QString TModule::GetTipText() const
 {
-    using ModuleServices::Translate;
     QStringList lines;
     const auto add = [&](const char* key, const QString& value) {
         lines.append(Translate(key) + QStringLiteral(": ") + value);

@@ -1,15 +1,17 @@
 // Search data: the plain UTF-16 text of every topic in content_search, which the book
 // search scans instead of the formatted content. Built once per run when found stale.
 #include "TModule.h"
-#include "TModuleServices.h"
+#include "TModuleTexts.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
 #include "zvContentType.h"
 #include "zvEncoding.h"
 #include "zvModuleFormat.h"
 #include "zvSearchData.h"
 #include "zvSqlite.h"
 
-using ModuleServices::EscapeAmpersands;
-using ModuleServices::TranslateFormat;
+using ModuleTexts::EscapeAmpersands;
+using ModuleTexts::TranslateFormat;
 
 QString TModule::ContentToPlainText(const QByteArray& content, const QByteArray& contentType) const
 {
@@ -87,7 +89,7 @@ bool TModule::BuildSearchIndex(bool buildAllowed, bool force)
 
     if (TableExists("content_search"))
         sql_exec(Db, "drop table content_search");
-    ModuleServices::ShowStatus(TranslateFormat("rc_bookview_idx_starting", {EscapeAmpersands(Abbrev)}));
+    Utils::ShowStatus(TranslateFormat("rc_bookview_idx_starting", {EscapeAmpersands(Abbrev)}));
     sql_exec(Db, ModuleFormat::CreateContentSearchSql);
     const int rowCount = sql_scalar_int(Db, "select count(topic_id) from content", 0);
     try {
@@ -98,7 +100,7 @@ bool TModule::BuildSearchIndex(bool buildAllowed, bool force)
             StoreConfig("search.index.ver", QByteArray::number(ModuleFormat::SearchIndexVersion));
         }
     } catch (...) {
-        ModuleServices::ClearStatus();
+        Utils::ClearStatus();
         RollbackIgnoringErrors();
         throw;
     }
@@ -125,7 +127,7 @@ bool TModule::ConvertTopicsForSearch(int rowCount)
         const int percent = rowCount > 0 ? int(qint64(n) * 100 / rowCount) : 100;
         if (percent != lastPercent) {
             lastPercent = percent;
-            ModuleServices::ShowStatus(TranslateFormat("rc_bookview_idx_progress", {abbrev, QString::number(percent)}));
+            Utils::ShowStatus(TranslateFormat("rc_bookview_idx_progress", {abbrev, QString::number(percent)}));
         }
         const int32_t id = rows.Int(0);
         const QByteArray content = rows.Blob(1);
@@ -141,7 +143,7 @@ bool TModule::ConvertTopicsForSearch(int rowCount)
             if (!ignoreErrors) {
                 const QString question = TranslateFormat("rc_bookview_createsidx_err", {Title, QString::number(id)})
                                          + QStringLiteral("\r\r(error: n/a)");
-                if (ModuleServices::ShowMessage(question, TModuleMessage::YesNoWarning))
+                if (AppMessageBox(question, MB_YESNO | MB_ICONWARNING) == IDYES)
                     ignoreErrors = true;
                 else
                     stopped = true;
@@ -156,12 +158,11 @@ bool TModule::ConvertTopicsForSearch(int rowCount)
         sql_bind_blob(insert.Handle(), 2, bytes);
         insert.Step();
     }
-    ModuleServices::ClearStatus();
+    Utils::ClearStatus();
     if (stopped) {
         RollbackTransaction();
         if (errors > 0)
-            ModuleServices::ShowMessage(ModuleServices::Translate("rc_bookview_createsidx_err3"),
-                                        TModuleMessage::Information);
+            AppMessageBox(Translate("rc_bookview_createsidx_err3"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     CommitTransaction();

@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include "TModule.h"
-#include "TModuleServices.h"
+#include "TModuleTexts.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
 #include "zvEncoding.h"
 #include "zvFoldings.h"
 #include "zvSqlite.h"
@@ -36,9 +38,8 @@ void TModule::WarnInvalidTopicId(int32_t id)
     if (InvalidIdWarned)
         return;
     InvalidIdWarned = true;
-    ModuleServices::ShowMessage(ModuleServices::TranslateFormat("rc_bookview_warn_invalidid",
-                                                                {Title, QString::number(id), FileName}),
-                                TModuleMessage::Warning);
+    AppMessageBox(ModuleTexts::TranslateFormat("rc_bookview_warn_invalidid", {Title, QString::number(id), FileName}),
+                  MB_OK | MB_ICONWARNING);
 }
 
 void TModule::ReadTopicRows()
@@ -130,8 +131,7 @@ void TModule::LoadTopics(int mode)
         if (NeedsTopicsWordIndex())
             BuildTopicsWordIndex();
     } catch (const std::exception&) {
-        ModuleServices::ShowMessage(ModuleServices::TranslateFormat("rc_bookview_loadtopics_err", {Title}),
-                                    TModuleMessage::Error);
+        AppMessageBox(ModuleTexts::TranslateFormat("rc_bookview_loadtopics_err", {Title}), MB_OK | MB_ICONERROR);
     }
 }
 
@@ -330,7 +330,7 @@ void TModule::FindTopicsBySubject(const QString& text, TTntStringListWin9x& resu
     }
     int added = prefixCount;
     if (prefixCount < kMaxPrefix && !inner.empty()) {
-        result.AddData(ModuleServices::Translate("rc_bookview_inline_matches"), 0);
+        result.AddData(Translate("rc_bookview_inline_matches"), 0);
         for (size_t k = 0; k < inner.size() && added < kMaxAll; ++k, ++added)
             result.AddData(Utf8ToWide(inner[k]->Subject), inner[k]->Id);
     }

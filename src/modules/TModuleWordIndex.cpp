@@ -1,7 +1,8 @@
 // The topic word index: every subject, its words and their folded forms with a priority,
 // which finds the topic for a word (Strong's numbers, clicked words, link targets).
 #include "TModule.h"
-#include "TModuleServices.h"
+#include "TModuleTexts.h"
+#include "zvMessageBox.h"
 #include "zvEncoding.h"
 #include "zvFoldings.h"
 #include "zvModuleFormat.h"
@@ -108,8 +109,7 @@ void TModule::AddTopicWords(int32_t id, const QByteArray& text, int basePriority
 
 void TModule::BuildTopicsWordIndex()
 {
-    ModuleServices::ShowStatus(
-        ModuleServices::TranslateFormat("rc_bookview_buildwidx", {ModuleServices::EscapeAmpersands(Abbrev)}));
+    Utils::ShowStatus(ModuleTexts::TranslateFormat("rc_bookview_buildwidx", {ModuleTexts::EscapeAmpersands(Abbrev)}));
     // A failed build leaves the index missing or stale, and the next load builds it again.
     try {
         sql_exec(Db, "drop table if exists topics_wordindex");
@@ -147,7 +147,7 @@ void TModule::BuildTopicsWordIndex()
         sql_exec(Db, ModuleFormat::CreateWordIndexIndexSql);
     } catch (const std::exception&) {
     }
-    ModuleServices::ClearStatus();
+    Utils::ClearStatus();
 }
 
 void TModule::SplitSearchWords(const QString& text, QStringList& list, int maximum)
@@ -208,9 +208,11 @@ int32_t TModule::FindTopicByWord(const QString& word, bool& fuzzy)
         }
         const QString folded = Foldings::Fold(word).trimmed();
         {
+            // A one-letter index word (a piece of a dotted word) answers only a one-letter
+            // look-up, not a longer word that folding shrank to that letter.
             TSqlStatement st(Db, exactSql, {WideToUtf8(folded)});
             if (st.Step())
-                return Utf8ToWide(st.Text(1)).size() == 1 && folded.size() > 1 ? 0 : st.Int(0);
+                return Utf8ToWide(st.Text(1)).size() == 1 && word.trimmed().size() > 1 ? 0 : st.Int(0);
         }
         if (!stemsAllowed)
             return 0;

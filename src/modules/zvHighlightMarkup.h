@@ -13,8 +13,6 @@
 #include <QString>
 #include "zvClasses.h"
 
-using TTagDataList = std::vector<std::shared_ptr<TTagData>>;
-
 // Kinds of run.
 constexpr uint8_t hkUnderline = 1;   // value: a CSS border ("1px solid red")
 constexpr uint8_t hkBackground = 2;  // value: a colour

@@ -1,5 +1,7 @@
 // The module object: identity read from config and file name, config writes, nested
 // transactions, and how module files are opened.
+#include <atomic>
+#include <thread>
 #include <QDir>
 #include <QFileInfo>
 #include "test_module_fixture.h"
@@ -179,4 +181,36 @@ TEST(ModuleLifetime, AModuleHeldByAnotherOwnerStaysOpen)
     EXPECT_EQ(workerCopy[0]->GetTopicSubject(7), "Seven");
     workerCopy.clear();
     EXPECT_TRUE(watch.expired());
+}
+
+TEST(ModuleLifetime, AWorkerLooksUpWordsWhileTheGuiThreadUsesTheModule)
+{
+    QByteArray rows = "create table rel_refs(id integer primary key, topic_id integer, topic_pos text, fbi integer,"
+                      " fci integer, fvi integer, tci integer, tvi integer);"
+                      "insert into rel_refs values(1, 1, 'p', 1, 1, 1, 1, 5);";
+    for (int i = 1; i <= 300; ++i)
+        rows += "insert into topics(id, rel_order, subject) values(" + QByteArray::number(i) + "," + QByteArray::number(i)
+                + ",'word" + QByteArray::number(i) + "');insert into content values(" + QByteArray::number(i) + ",'c',null);";
+    auto m = MakeModule(mkBook, rows, {{"verse.sync", "1"}});
+    m->BuildTopicsWordIndex();
+    TModules handedToWorker{m};
+    std::atomic<int> found{0};
+    std::thread worker([&found, modules = handedToWorker] {
+        for (int i = 1; i <= 300; ++i) {
+            bool fuzzy = true;
+            TBCVR range;
+            if (modules[0]->FindTopicByWord("word" + QString::number(i), fuzzy) == i
+                && modules[0]->CommentExists({MakeBcv(1, 1, 2), MakeBcv(1, 1, 2)}, range) == 1)
+                ++found;
+        }
+    });
+    for (int round = 0; round < 5; ++round) {
+        m->LoadTopics(0);
+        QByteArray content;
+        EXPECT_TRUE(m->GetTopicContent(7, content, true));
+    }
+    m.reset();  // the worker still holds the module
+    handedToWorker.clear();
+    worker.join();
+    EXPECT_EQ(found, 300);
 }

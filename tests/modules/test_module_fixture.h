@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include "TModule.h"
-#include "TModuleServices.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvMessages.h"
 #include "TestEnv.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
@@ -32,6 +34,7 @@ inline void CreateModuleFile(const QString& path, TModuleKind kind,
                              const std::vector<std::pair<QByteArray, QByteArray>>& config)
 {
     sqlite3* db = sql_create(path);
+    sql_exec(db, "begin");
     if (kind == mkCommentary) {
         sql_exec(db, ModuleFormat::CreateBibleRefsSql);
         sql_exec(db, ModuleFormat::CreateBibleRefsIndexSql);
@@ -43,13 +46,14 @@ inline void CreateModuleFile(const QString& path, TModuleKind kind,
     sql_exec(db, ModuleFormat::CreateConfigSql);
     for (const auto& [name, value] : config)
         sql_exec_params(db, "insert into config(name, value) values(?,?)", {name, value});
+    sql_exec(db, "commit");
     sql_close(db);
 }
 
 inline void ExecOnFile(const QString& path, const QByteArray& sql)
 {
     sqlite3* db = sql_open(path);
-    sql_exec(db, sql);
+    sql_exec(db, "begin;" + sql + ";commit;");
     sql_close(db);
 }
 
@@ -57,6 +61,7 @@ inline std::shared_ptr<TTestModule> OpenModule(const QString& path, TModuleKind 
                                                TModuleOpenMode mode = TModuleOpenMode::ReadWrite)
 {
     sqlite3* db = OpenModuleDatabase(path, mode);
+    sql_exec(db, "pragma synchronous=off");  // test files need no crash safety
     auto config = std::make_unique<TModuleConfig>();
     config->ReadFrom(db);
     return std::make_shared<TTestModule>(kind, db, std::move(config), path);
@@ -83,38 +88,43 @@ inline QString CopySample(const QString& name)
     return path;
 }
 
-// Records messages and status texts, answers questions, and translates the keys it knows
-// (others come back as the key in angle brackets, so tests see which text was used).
-class TServicesRecorder {
+// Records the boxes modules show (answering each with one button) and the status texts
+// sent to the main window; texts come from the built-in English language file.
+class TServicesRecorder : public QObject {
 public:
-    explicit TServicesRecorder(bool answerYes = false)
+    explicit TServicesRecorder(int answer = IDOK)
     {
-        ModuleServices::SetTranslateHook([](const QByteArray& key) -> QString {
-            if (key == "rc_bookview_inline_matches")
-                return QStringLiteral("Inline matches:");
-            if (key == "rc_bookview_tip_title")
-                return QStringLiteral("Title");
-            if (key == "rc_bookview_tip_description")
-                return QStringLiteral("Description");
-            if (key == "rc_missing")
-                return QStringLiteral("...");
-            return u'<' + QString::fromUtf8(key) + QStringLiteral(":%s>");
+        InitCoreResources();
+        SetMessageBoxHook([this, answer](const TMessageBoxRequest& r) {
+            messages.append(r.text);
+            types.push_back(r.type);
+            return answer;
         });
-        ModuleServices::SetMessageHook([this, answerYes](const QString& text, TModuleMessage kind) {
-            messages.append(text);
-            kinds.push_back(kind);
-            return answerYes;
-        });
-        ModuleServices::SetStatusHook([this](const QString& text) { statuses.append(text); });
+        SetMainForm(this);
     }
-    ~TServicesRecorder()
+    ~TServicesRecorder() override
     {
-        ModuleServices::SetTranslateHook(nullptr);
-        ModuleServices::SetMessageHook(nullptr);
-        ModuleServices::SetStatusHook(nullptr);
+        SetMessageBoxHook({});
+        SetMainForm(nullptr);
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != ZvMessages::WM_ZV_STATUS)
+            return QObject::event(e);
+        const auto* m = static_cast<TZvMessageEvent*>(e);
+        statuses.append(m->WParam == 1 ? QString::fromUtf8(reinterpret_cast<const char*>(m->LParam)) : QString());
+        return true;
+    }
+    // The status texts so far; clearing is posted, so posted events are delivered first.
+    QStringList Statuses()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        return statuses;
     }
     QStringList messages;
-    std::vector<TModuleMessage> kinds;
+    std::vector<uint32_t> types;
+
+private:
     QStringList statuses;
 };
 

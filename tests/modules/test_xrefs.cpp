@@ -283,3 +283,23 @@ TEST(Xrefs, SideIndexBuildRunsInOneTransaction)
     set->Commit();
     EXPECT_EQ(AllRows(*set).size(), 1u);
 }
+
+TEST(Xrefs, ReadFailureIsShownAndWhatWasReadIsKept)
+{
+    auto set = NewSet();
+    TBCVRs rows;
+    for (int v = 1; v <= 30; ++v)
+        rows.push_back({MakeBcv(43, 3, v), MakeBcv(1, 1, v)});
+    InsertRaw(*set, rows);
+    // Interrupt the engine part way through the read.
+    int budget = 200;
+    sqlite3_progress_handler(set->Db(), 1, [](void* p) { return --*static_cast<int*>(p) < 0 ? 1 : 0; }, &budget);
+    TScriptedBox box(IDOK);
+    const TBCVRs got = set->GetXrefs({MakeBcv(43, 3, 1), MakeBcv(43, 3, 30)}, false);
+    sqlite3_progress_handler(set->Db(), 0, nullptr, nullptr);
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_LT(got.size(), rows.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), rows.begin())) << "a prefix of the rows";
+    ASSERT_EQ(box.Texts.size(), 1u);
+    EXPECT_EQ(box.Texts[0], "interrupted");
+}
