@@ -556,3 +556,30 @@ void RvDeleteUnusedStyles(RvDocument& doc, bool textStyles, bool paraStyles)
     if (!textMap.empty() || !paraMap.empty())
         Renumber(doc.Main(), textMap, paraMap);
 }
+
+int RvMergeTextItems(RvPart& part)
+{
+    int removed = 0;
+    std::vector<RvItem> out;
+    out.reserve(part.Items.size());
+    for (RvItem& it : part.Items) {
+        if (it.table)
+            for (int r = 0; r < it.table->RowCount(); ++r)
+                for (int c = 0; c < it.table->ColCount(); ++c)
+                    if (RvCell* cell = it.table->Cell(r, c))
+                        removed += RvMergeTextItems(cell->Part);
+        if (!out.empty()) {
+            RvItem& prev = out.back();
+            if (it.IsText() && prev.IsText() && !it.StartsNewLine() && !it.checkpoint && it.styleNo == prev.styleNo
+                && it.tag == prev.tag) {
+                prev.text += it.text;
+                ++removed;
+                continue;
+            }
+        }
+        out.push_back(std::move(it));
+    }
+    part.Items = std::move(out);
+    part.AdoptTables();
+    return removed;
+}

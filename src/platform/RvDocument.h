@@ -262,6 +262,11 @@ private:
 using RvItemVisitor = std::function<bool(RvPart& part, int itemNo)>;
 bool RvForEachItem(RvPart& part, bool allItems, const RvItemVisitor& fn, int first = 0, int last = -1);
 
+// Joins neighbouring text items of one paragraph line that have the same style and tag
+// (a checkpoint keeps its item apart), in the part and its cells; returns how many
+// items went away.
+int RvMergeTextItems(RvPart& part);
+
 // Deletes the text and/or paragraph styles no item of the document uses (style 0 of
 // each kind always stays) and renumbers the items, including nextStyleNo links.
 void RvDeleteUnusedStyles(RvDocument& doc, bool textStyles, bool paraStyles);

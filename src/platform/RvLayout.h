@@ -13,6 +13,7 @@
 #include <vector>
 #include <QTextDocument>
 #include "RvDocument.h"
+#include "RvRtfReader.h"
 
 class QPainter;
 class QTextTable;
@@ -44,6 +45,10 @@ public:
     void Build(RvDocument& doc, int ppi);
     // The model of the (edited) QTextDocument; the map then points into `doc`.
     void ReadBack(RvDocument& doc);
+    // Appends any QTextDocument (imported HTML) to a part; formats without this
+    // layer's properties become styles of the sheet (derived from `base`).
+    static void ReadDocument(QTextDocument& source, int ppi, RvDocument& doc, RvPart& target,
+                             const RvTextStyle* base = nullptr, const RvReadHyperlinkHook& hook = {});
 
     // The item at a QTextDocument position (objects and text; not empty items).
     const RvLayoutEntry* EntryAt(int pos) const;

@@ -5,34 +5,49 @@
 #include <QTextTable>
 #include "RvLayout.h"
 #include "RvQtFormats.h"
+#include <QPixmap>
+#include <QTextImageFormat>
 
 class RvLayoutReader {
 public:
-    RvLayoutReader(RvLayout& l, RvDocument& doc) : m_l(l), m_doc(doc), m_sheet(doc.Style()) {}
+    RvLayoutReader(QTextDocument& source, int ppi, RvDocument& doc, RvPart& target,
+                   std::vector<RvLayoutEntry>* entries)
+        : m_source(source), m_ppi(ppi), m_doc(doc), m_target(target), m_sheet(doc.Style()), m_entries(entries)
+    {
+    }
 
     void Run()
     {
-        m_doc.Main().Clear();
-        m_l.m_entries.clear();
-        Frame(m_l.Doc().rootFrame()->begin(), m_doc.Main());
-        m_doc.Main().AdoptTables();
+        Frame(m_source.rootFrame()->begin(), m_target);
+        m_target.AdoptTables();
     }
 
+    RvReadHyperlinkHook onReadHyperlink;
+    RvTextStyle base;
+    bool haveBase = false;
+
 private:
-    RvLayout& m_l;
+    QTextDocument& m_source;
+    int m_ppi;
     RvDocument& m_doc;
+    RvPart& m_target;
     RvStyleSheet& m_sheet;
+    std::vector<RvLayoutEntry>* m_entries;
     std::unordered_set<int> m_keysSeen;
+
+    double Scale() const { return RvQtFormats::Scale(m_ppi); }
 
     void Add(RvPart& part, RvItem item, int pos, int len)
     {
         const int index = part.AddItem(std::move(item));
+        if (!m_entries)
+            return;
         RvLayoutEntry e;
         e.pos = pos;
         e.len = len;
         e.part = &part;
         e.item = index;
-        m_l.m_entries.push_back(e);
+        m_entries->push_back(e);
     }
 
     void Frame(QTextFrame::iterator it, RvPart& part)
@@ -55,7 +70,7 @@ private:
         const QVariant no = f.property(RvProp::ParaNo);
         if (no.isValid() && no.toInt() >= 0 && no.toInt() < m_sheet.ParaStyleCount())
             return no.toInt();
-        return m_sheet.FindOrAddParaStyle(RvQtFormats::ParaStyleFrom(f, m_l.Ppi(), m_sheet.Para(0)));
+        return m_sheet.FindOrAddParaStyle(RvQtFormats::ParaStyleFrom(f, m_ppi, m_sheet.Para(0)));
     }
 
     int StyleNo(const QTextCharFormat& f, bool& link, QByteArray& tag)
@@ -64,11 +79,17 @@ private:
         const QVariant no = f.property(RvProp::StyleNo);
         if (no.isValid() && no.toInt() >= 0 && no.toInt() < m_sheet.TextStyleCount())
             return no.toInt();
-        RvTextStyle s = RvQtFormats::TextStyleFrom(f, m_l.Ppi(), m_sheet.Text(0));
+        RvTextStyle s = RvQtFormats::TextStyleFrom(f, m_ppi, haveBase ? base : m_sheet.Text(0));
         if (f.isAnchor() && !f.anchorHref().isEmpty()) {
             link = true;
             s.jump = true;
             tag = f.anchorHref().toUtf8();
+            int hooked = -1;
+            QString name;
+            if (onReadHyperlink)
+                onReadHyperlink(tag, QByteArray(), RvLoadFormat::Html, hooked, tag, name);
+            if (hooked >= 0 && hooked < m_sheet.TextStyleCount())
+                return hooked;
         }
         return m_sheet.FindOrAddTextStyle(s);
     }
@@ -76,6 +97,14 @@ private:
     void Block(const QTextBlock& block, RvPart& part)
     {
         const int paraNo = ParaNo(block);
+        if (block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            // An HTML rule is a break line.
+            RvItem rule;
+            rule.styleNo = RvItemBreak;
+            rule.paraNo = paraNo;
+            Add(part, std::move(rule), block.position(), 0);
+            return;
+        }
         bool startPara = true;
         bool startLine = false;
         for (QTextBlock::iterator fi = block.begin(); !fi.atEnd(); ++fi) {
@@ -85,6 +114,29 @@ private:
             const QTextCharFormat f = frag.charFormat();
             const QString text = frag.text();
             const int objectType = f.objectType();
+            if (objectType == QTextFormat::ImageObject) {
+                for (int k = 0; k < text.size(); ++k) {
+                    RvItem item;
+                    item.styleNo = RvItemPicture;
+                    item.paraNo = paraNo;
+                    item.startsPara = startPara;
+                    item.startsLine = !startPara && startLine;
+                    const QTextImageFormat img = f.toImageFormat();
+                    const QVariant res = m_source.resource(QTextDocument::ImageResource, QUrl(img.name()));
+                    QImage image = res.value<QImage>();
+                    if (image.isNull() && res.canConvert<QPixmap>())
+                        image = res.value<QPixmap>().toImage();
+                    item.picture = image.isNull() ? std::make_shared<RvPicture>(QByteArray(), "png")
+                                                  : RvPicture::FromImage(image);
+                    if (img.width() > 0)
+                        item.imageWidth = int(img.width() / Scale());
+                    if (img.height() > 0)
+                        item.imageHeight = int(img.height() / Scale());
+                    Add(part, std::move(item), frag.position() + k, 1);
+                    startPara = startLine = false;
+                }
+                continue;
+            }
             if (objectType == RvObj::Picture || objectType == RvObj::Break || objectType == RvObj::Control) {
                 const RvItemBox box = f.property(RvProp::ItemBox).value<RvItemBox>();
                 for (int k = 0; k < text.size(); ++k) {
@@ -126,13 +178,13 @@ private:
                 }
                 if (k < text.size()) {
                     if (ch == QChar::LineSeparator) {
-                        if (startLine) {
-                            // Two separators in a row: an empty line between them.
+                        if (startLine || startPara) {
+                            // Nothing yet on this line: it stays as an empty item.
                             RvItem empty;
                             empty.styleNo = styleNo;
                             empty.paraNo = paraNo;
-                            empty.startsLine = true;
                             empty.startsPara = startPara;
+                            empty.startsLine = !startPara;
                             Add(part, std::move(empty), frag.position() + k, 0);
                             startPara = false;
                         }
@@ -192,7 +244,7 @@ private:
         item.styleNo = RvItemTable;
         item.startsPara = true;
         auto table = std::make_unique<RvTable>(qt.rows(), qt.columns());
-        const double k = m_l.Scale();
+        const double k = Scale();
         if (!box.item) {
             table->CellPadding = int(tf.cellPadding() / k);
             table->CellHSpacing = table->CellVSpacing = int(tf.cellSpacing() / k);
@@ -240,6 +292,20 @@ private:
 void RvLayout::ReadBack(RvDocument& doc)
 {
     m_model = &doc;
-    RvLayoutReader(*this, doc).Run();
+    doc.Main().Clear();
+    m_entries.clear();
+    RvLayoutReader(*m_doc, m_ppi, doc, doc.Main(), &m_entries).Run();
     Index();
+}
+
+void RvLayout::ReadDocument(QTextDocument& source, int ppi, RvDocument& doc, RvPart& target,
+                            const RvTextStyle* base, const RvReadHyperlinkHook& hook)
+{
+    RvLayoutReader r(source, ppi, doc, target, nullptr);
+    if (base) {
+        r.base = *base;
+        r.haveBase = true;
+    }
+    r.onReadHyperlink = hook;
+    r.Run();
 }

@@ -58,6 +58,13 @@ bool RvReader::LoadRtf(const QByteArray& rtf, RvPart* target, RvRtfReadOptions o
     return RvRtfReader::Read(rtf, Document(), target, options).ok;
 }
 
+void RvReader::AddHtml(const QByteArray& html, RvHtmlOptions options)
+{
+    if (!options.onReadHyperlink)
+        options.onReadHyperlink = OnReadHyperlink;
+    RvHtmlImport::Append(html, Document(), nullptr, options);
+}
+
 void RvReader::SetPixelsPerInch(int ppi)
 {
     ppi = std::clamp(ppi, 10, 2000);
@@ -226,6 +233,17 @@ int RvReader::ScrollY() const
 void RvReader::ScrollTo(int docY)
 {
     verticalScrollBar()->setValue(docY);
+}
+
+bool RvReader::ScrollToItem(const RvPart* part, int item, bool centre)
+{
+    int y = ItemTop(part, item);
+    if (y < 0)
+        return false;
+    if (centre)
+        y -= viewport()->height() / 2;
+    ScrollTo(std::max(0, y));
+    return true;
 }
 
 // ---------------------------------------------------------------- selection

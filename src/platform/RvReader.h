@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <QTextEdit>
+#include "RvHtmlImport.h"
 #include "RvLayout.h"
 #include "RvRtfReader.h"
 
@@ -41,6 +42,8 @@ public:
     // OnReadHyperlink hook tags the links unless the options bring their own.
     bool LoadRtf(const QByteArray& rtf, RvPart* target = nullptr, RvRtfReadOptions options = {});
     RvReadHyperlinkHook OnReadHyperlink;
+    // Appends UTF-8 HTML to the document (links tagged through OnReadHyperlink).
+    void AddHtml(const QByteArray& html, RvHtmlOptions options = {});
 
     int PixelsPerInch() const { return m_ppi; }
     void SetPixelsPerInch(int ppi);
@@ -57,6 +60,9 @@ public:
     int ContentWidth() const;  // widest formatted line plus the margins
     int ScrollY() const;
     void ScrollTo(int docY);
+    // Scrolls an item's line (a checkpoint's place) to the top, or to the middle of the
+    // view; false when the item is not laid out.
+    bool ScrollToItem(const RvPart* part, int item, bool centre = false);
 
     // Selection and caret.
     bool HasSelection() const { return textCursor().hasSelection(); }

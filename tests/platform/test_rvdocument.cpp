@@ -175,3 +175,27 @@ TEST(RvDocument, DeleteUnusedStylesRenumbersItemsEverywhere)
     const RvItem& y = doc.Main().Item(1).table->Cell(0, 0)->Part.Item(0);
     EXPECT_TRUE(s.Text(y.styleNo).italic);
 }
+
+TEST(RvPart, MergingJoinsOnlyEqualNeighboursOnOneLine)
+{
+    RvPart m;
+    m.AddText(QStringLiteral("Be"), 0, 0, "t");
+    m.AddText(QStringLiteral("thle"), 0, -1, "t");
+    m.AddText(QStringLiteral("hem"), 0, -1, "t");
+    m.AddText(QStringLiteral(" other tag"), 0, -1, "u");
+    m.AddLineBreakText(QStringLiteral(" new line"), 0, "u");
+    m.AddCheckpoint(QStringLiteral("cp"));
+    m.AddText(QStringLiteral(" checkpoint"), 0, -1, "u");
+    auto t = std::make_unique<RvTable>(1, 1);
+    t->Cell(0, 0)->Part.AddText(QStringLiteral("a"), 1, 0);
+    t->Cell(0, 0)->Part.AddText(QStringLiteral("b"), 1, -1);
+    m.AddTable(std::move(t));
+    EXPECT_EQ(RvMergeTextItems(m), 3);
+    ASSERT_EQ(m.ItemCount(), 5);
+    EXPECT_EQ(m.Item(0).text, QStringLiteral("Bethlehem"));
+    EXPECT_EQ(m.Item(1).text, QStringLiteral(" other tag"));
+    EXPECT_TRUE(m.Item(2).startsLine);
+    EXPECT_TRUE(m.Item(3).checkpoint.has_value());
+    EXPECT_EQ(m.Item(4).table->Cell(0, 0)->Part.Item(0).text, QStringLiteral("ab"));
+    EXPECT_EQ(m.Item(4).table->ParentPart(), &m);
+}

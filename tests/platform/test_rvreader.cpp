@@ -201,3 +201,32 @@ TEST(RvReader, SelectionMapsToItems)
     EXPECT_EQ(b.item, 1);
     EXPECT_EQ(b.offset, 3);
 }
+
+TEST(RvReader, StyleChangesReachEveryItemAndScrollingFindsCheckpoints)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    int target = -1;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 10) {
+            m.AddCheckpoint(QStringLiteral("middle"), QByteArray());
+            target = m.ItemCount();
+        }
+        m.AddText(QStringLiteral("filler line %1").arg(i), 0, 0);
+    }
+    f.reader.Format();
+    const int tail = f.reader.ItemRect(&m, 2).height();
+    const int cell = f.reader.ItemRect(&f.table->Cell(0, 0)->Part, 0).height();
+    f.reader.Style().TextStyles[0].sizeHalfPt = 40;
+    f.reader.Format();
+    EXPECT_GT(f.reader.ItemRect(&m, 2).height(), tail);
+    EXPECT_GT(f.reader.ItemRect(&f.table->Cell(0, 0)->Part, 0).height(), cell) << "items in cells share the style";
+
+    ASSERT_TRUE(m.Item(target).checkpoint.has_value());
+    ASSERT_TRUE(f.reader.ScrollToItem(&m, target));
+    EXPECT_GT(f.reader.ScrollY(), 0);
+    EXPECT_EQ(f.reader.DocToClient(f.reader.ItemRect(&m, target).topLeft()).y(), 0);
+    ASSERT_TRUE(f.reader.ScrollToItem(&m, target, true));
+    EXPECT_NEAR(f.reader.DocToClient(f.reader.ItemRect(&m, target).topLeft()).y(), f.reader.viewport()->height() / 2, 1);
+    EXPECT_FALSE(f.reader.ScrollToItem(&m, 999));
+}
