@@ -1,7 +1,9 @@
 #include "TCommentary.h"
 #include <QDir>
 #include <QFile>
-#include "TModuleServices.h"
+#include "TModuleTexts.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
 #include "zvContentType.h"
 #include "zvEncoding.h"
 #include "zvModuleFormat.h"
@@ -137,9 +139,9 @@ void TCommentary::EnsureVerseIndex()
 {
     if (sql_table_exists(Db, "idx_bible_refs"))
         return;
-    ModuleServices::ShowStatus(ModuleServices::Translate("rc_bookview_indexing"));
+    Utils::ShowStatus(Translate("rc_bookview_indexing"));
     sql_exec(Db, ModuleFormat::CreateBibleRefsIndexSql);
-    ModuleServices::ClearStatus();
+    Utils::ClearStatus();
 }
 
 void TCommentary::LoadTopics(int mode)
@@ -148,7 +150,7 @@ void TCommentary::LoadTopics(int mode)
         EnsureVerseIndex();
     } catch (const std::exception&) {
         // A read-only file without the index is still readable, only slower.
-        ModuleServices::ClearStatus();
+        Utils::ClearStatus();
     }
     if (mode == 0)
         LoadTopicsFlat();
@@ -191,8 +193,7 @@ void TCommentary::ForEachEntryRow(F&& onRow)
             onRow(row);
         }
     } catch (const std::exception&) {
-        ModuleServices::ShowMessage(ModuleServices::TranslateFormat("rc_bookview_loadtopics_err", {Title}),
-                                    TModuleMessage::Error);
+        AppMessageBox(ModuleTexts::TranslateFormat("rc_bookview_loadtopics_err", {Title}), MB_OK | MB_ICONERROR);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TReadingPlan.h"
-#include "TModuleServices.h"
+#include "TModuleTexts.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
 #include "zvEncoding.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
@@ -159,8 +161,7 @@ void TReadingPlan::LoadTopics(int mode)
             }
         }
     } catch (const std::exception&) {
-        ModuleServices::ShowMessage(ModuleServices::TranslateFormat("rc_bookview_loadtopics_err", {Title}),
-                                    TModuleMessage::Error);
+        AppMessageBox(ModuleTexts::TranslateFormat("rc_bookview_loadtopics_err", {Title}), MB_OK | MB_ICONERROR);
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(CommentaryTest, InvalidRowsAreSkippedAndBadBooksReported)
     auto bad = OpenAs<TCommentary>(MakeCommentaryFile({{1, 1, 1, 1, 0}, {2, 70, 1, 1, 0}}));
     bad->LoadTopics(1);
     EXPECT_EQ(bad->Topics.Count(), 1) << "what was loaded before the bad row stays";
-    EXPECT_TRUE(services.messages.back().startsWith(QStringLiteral("<rc_bookview_loadtopics_err")));
+    EXPECT_TRUE(services.messages.back().startsWith(QStringLiteral("An error occurred while loading the topics")));
 }
 
 TEST_F(CommentaryTest, LoadingCreatesTheMissingVerseIndex)

@@ -173,7 +173,7 @@ TEST_F(ReadingPlanTest, CalendarMonthsBecomeLinkTopics)
     auto plan = NewPlan();
     plan->SetSessions({{Chapter(1, 1)}, {Chapter(1, 2)}, {Chapter(1, 3)}, {Chapter(1, 4)}},
                       {Day(2011, 1, 30), Day(2011, 1, 31), Day(2011, 2, 1), Day(2011, 3, 1)});
-    EXPECT_EQ(plan->GetTopicSubject(1), QStringLiteral("<rc_Calendar_View:%s>")) << "translated key";
+    EXPECT_EQ(plan->GetTopicSubject(1), QStringLiteral("Calendar view")) << "translated key";
     ASSERT_EQ(plan->Topics.Count(), 9);
     EXPECT_EQ(plan->TreeMode, 4);
     const struct {
