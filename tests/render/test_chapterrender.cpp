@@ -7,6 +7,7 @@
 #include "BibleRenderFixtures.h"
 #include "TBXrefs.h"
 #include "TCommentary.h"
+#include "TModuleManager.h"
 
 using namespace BibleRender;
 using namespace RvBibleUtil::Style;
@@ -368,4 +369,42 @@ TEST(ChapterRender, CommentaryLinksAndCommentsAfterTheVerse)
             EXPECT_LT(ColorRGBToHLS(colour).Luminance, 240);
         }
     EXPECT_TRUE(seen);
+}
+
+TEST(ChapterRender, CommentariesBesideTheVerses)
+{
+    LoadEnglishNames();
+    const QString path = KindTest::MakeCommentaryFile(
+        {{1, 43, 3, 1, 3}, {2, 43, 3, 16, 16}}, {{"type", "2"}, {"abbrev", "MHC"}, {"title", "Matthew Henry"},
+                                                 {"id", "mhc"}});
+    TModuleManager manager;
+    manager.AddModule(KindTest::OpenAs<TCommentary>(path));
+    ModuleManager = &manager;
+    Pane pane;
+    pane.Set("dbv.inline.cmts", "1");
+    pane.Set("dbv.inline.cmts.list", "\"mhc\"");
+    pane.Set("dbv.inline.cmts.merge", "1");
+    pane.Set("dbv.inline.cmts.lighten", "1");
+    pane.Set("dbv.inline.cmts.lightenper", "30");
+    pane.RenderChapter(Chap(), J3(1));
+    ModuleManager = nullptr;
+
+    const RvPart& main = pane.Doc.Main();
+    ASSERT_GE(pane.State.VerseTableItemNo, 0) << "one Bible and a commentary column make a table";
+    const RvTable& t = *main.Item(pane.State.VerseTableItemNo).table;
+    ASSERT_EQ(t.ColCount(), 2);
+    const RvPart& first = t.Cell(0, 1)->Part;
+    ASSERT_GT(first.ItemCount(), 1);
+    EXPECT_EQ(first.Item(0).text, "MHC - John 3:1-3");
+    ASSERT_TRUE(first.Item(0).checkpoint.has_value());
+    EXPECT_EQ(first.Item(0).checkpoint->tag, "_ZV_MODID:mhc");
+    const RvTextStyle& lightened = pane.Doc.Style().Text(first.Item(1).styleNo);
+    EXPECT_EQ(first.Item(1).text, "text 1");
+    EXPECT_EQ(ColorRGBToHLS(ColorToRGB(TColor(lightened.color))).Luminance, 215) << "(8 + 1) x 15 + 80";
+
+    EXPECT_EQ(t.Cell(1, 0)->ColSpan, 2) << "verse 2 takes the cell of an entry shown before";
+    EXPECT_EQ(t.Cell(1, 1), nullptr);
+    EXPECT_TRUE(RvPlainText::FromPart(t.Cell(1, 0)->Part).contains(QStringLiteral("He came by night")));
+    EXPECT_EQ(t.Cell(15, 1)->Color, 0xFFFCF2u) << "the 16th verse is an even one";
+    EXPECT_EQ(t.Cell(0, 1)->Color, RvColorNone);
 }
