@@ -264,7 +264,20 @@ QByteArray TStrongDictionary::GetOriginalWord(const QString& key)
     const QByteArray utf8 = WideToUtf8(key);
     QByteArray word;
     try {
-        word = sql_scalar_text(Db, "select strong_orig_word from topics where subject=?", {}, {utf8});
+        // The subjects have no index of their own; the word index holds every subject
+        // lower-cased, so it finds the candidate rows of a chapter's hundreds of numbers
+        // without scanning the table each time.
+        bool found = false;
+        if (TableExists("topics_wordindex")) {
+            TSqlStatement st(Db,
+                             "select t.strong_orig_word from topics_wordindex w join topics t on t.id = w.id "
+                             "where w.word = ? and w.priority = 1 and t.subject = ? limit 1",
+                             {WideToUtf8(key.toLower().trimmed()), utf8});
+            if ((found = st.Step()))
+                word = st.Text(0);
+        }
+        if (!found)
+            word = sql_scalar_text(Db, "select strong_orig_word from topics where subject=?", {}, {utf8});
     } catch (const std::exception&) {
     }
     if (word.isEmpty()) {
