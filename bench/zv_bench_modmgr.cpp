@@ -11,6 +11,7 @@
 #include "TDictionary.h"
 #include "TModuleManager.h"
 #include "zvFolders.h"
+#include "zvModuleCreation.h"
 #include "zvModuleFiles.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
@@ -36,25 +37,19 @@ QTemporaryDir& Home()
 
 void MakeModule(const QString& path, int n)
 {
-    sqlite3* db = sql_create(path);
-    sql_exec(db, "pragma synchronous=off; begin;");
     const int type = 1 + n % 4;  // dictionary, commentary, book, media
-    if (type == 2) {
-        sql_exec(db, ModuleFormat::CreateBibleRefsSql);
-        sql_exec(db, ModuleFormat::CreateBibleRefsIndexSql);
-    } else {
-        sql_exec(db, ModuleFormat::CreateTopicsSql);
-        sql_exec(db, ModuleFormat::CreateTopicsOrderIndexSql);
-    }
-    sql_exec(db, ModuleFormat::CreateContentSql);
-    sql_exec(db, ModuleFormat::CreateConfigSql);
     const QByteArray id = "gen" + QByteArray::number(n);
-    for (const auto& [name, value] : {std::pair<QByteArray, QByteArray>{"type", QByteArray::number(type)},
-                                      {"id", id},
-                                      {"title", "Generated module " + QByteArray::number(n)},
-                                      {"abbrev", id},
-                                      {"description", "A module made for the benchmark"}})
-        sql_exec_params(db, "insert into config(name, value) values(?,?)", {name, value});
+    const QByteArrayList tables =
+        type == 2 ? QByteArrayList{ModuleFormat::CreateBibleRefsSql, ModuleFormat::CreateBibleRefsIndexSql}
+                  : QByteArrayList{ModuleFormat::CreateTopicsSql, ModuleFormat::CreateTopicsOrderIndexSql};
+    sqlite3* db = ModuleCreation::WriteNewFile(path, tables + QByteArrayList{ModuleFormat::CreateContentSql,
+                                                                             ModuleFormat::CreateConfigSql},
+                                               {{"type", type},
+                                                {"id", id},
+                                                {"title", "Generated module " + QByteArray::number(n)},
+                                                {"abbrev", id},
+                                                {"description", "A module made for the benchmark"}});
+    sql_exec(db, "pragma synchronous=off; begin;");
     for (int t = 1; t <= 50; ++t) {
         if (type == 2)
             sql_exec_params(db, "insert into bible_refs(bi, ci, fvi, tvi) values(?,?,?,?)", {1 + t % 66, 1, t, t});
@@ -137,47 +132,55 @@ void BM_ModuleManagerCachedStart(benchmark::State& state)
 }
 BENCHMARK(BM_ModuleManagerCachedStart)->Unit(benchmark::kMillisecond);
 
-// The Strong's numbers of a verse as a Bible view resolves them: the entry and its
-// original word.
-void BM_StrongsEntryAndOriginalWord(benchmark::State& state)
+// The Strong's dictionary the manager chooses for a Bible view, on the started samples.
+TStrongDictionary* ChosenStrongs()
 {
     static const QString folder = FreshFolder();
-    Discover(folder);
-    static TModuleManager manager;
-    const TModulePtr chosen = manager.GetStrongsDictionary();
-    auto* strongs = dynamic_cast<TStrongDictionary*>(chosen.get());
+    static TModuleManager* manager = [] {
+        Discover(folder);
+        return new TModuleManager;  // lives for the whole run
+    }();
+    static const TModulePtr chosen = manager->GetStrongsDictionary();
+    return dynamic_cast<TStrongDictionary*>(chosen.get());
+}
+
+const QStringList kStrongsKeys{QStringLiteral("G25"), QStringLiteral("H430"), QStringLiteral("G2316"),
+                               QStringLiteral("H3068"), QStringLiteral("H1")};
+
+void BM_StrongsFindTopicByWord(benchmark::State& state)
+{
+    TStrongDictionary* strongs = ChosenStrongs();
     if (!strongs) {
         state.SkipWithError("no Strong's dictionary");
         return;
     }
-    const QStringList keys{QStringLiteral("G25"), QStringLiteral("H430"), QStringLiteral("G2316"),
-                           QStringLiteral("H3068"), QStringLiteral("G26")};
     qsizetype i = 0;
     for (auto _ : state) {
         bool fuzzy = false;
-        benchmark::DoNotOptimize(strongs->FindTopicByWord(keys[i], fuzzy));
-        benchmark::DoNotOptimize(strongs->GetOriginalWord(keys[i]));
-        i = (i + 1) % keys.size();
+        benchmark::DoNotOptimize(strongs->FindTopicByWord(kStrongsKeys[i], fuzzy));
+        i = (i + 1) % kStrongsKeys.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrongsFindTopicByWord)->Unit(benchmark::kMicrosecond);
+
+// A Strong's number as the markup conversion resolves it: the entry and its source word.
+void BM_StrongsEntryAndOriginalWord(benchmark::State& state)
+{
+    TStrongDictionary* strongs = ChosenStrongs();
+    if (!strongs) {
+        state.SkipWithError("no Strong's dictionary");
+        return;
+    }
+    qsizetype i = 0;
+    for (auto _ : state) {
+        bool fuzzy = false;
+        benchmark::DoNotOptimize(strongs->FindTopicByWord(kStrongsKeys[i], fuzzy));
+        benchmark::DoNotOptimize(strongs->GetOriginalWord(kStrongsKeys[i]));
+        i = (i + 1) % kStrongsKeys.size();
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StrongsEntryAndOriginalWord)->Unit(benchmark::kMicrosecond);
-
-void BM_StrongsFindTopicByWordOnly(benchmark::State& state)
-{
-    static const QString folder = FreshFolder();
-    Discover(folder);
-    static TModuleManager manager;
-    const TModulePtr strongs = manager.GetStrongsDictionary();
-    const QStringList keys{QStringLiteral("G25"), QStringLiteral("H430"), QStringLiteral("g1")};
-    qsizetype i = 0;
-    for (auto _ : state) {
-        bool fuzzy = false;
-        benchmark::DoNotOptimize(strongs->FindTopicByWord(keys[i], fuzzy));
-        i = (i + 1) % keys.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_StrongsFindTopicByWordOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace

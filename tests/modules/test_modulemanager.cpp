@@ -1,7 +1,6 @@
 // The module manager on generated module folders: kinds, failures, newer modules, duplicate
 // ids, look-ups, the Strong's choice, the cache of computed values and the list files.
 #include <unistd.h>
-#include <QDir>
 #include <QFile>
 #include "KindFixtures.h"
 #include "StartupWindow.h"
@@ -12,9 +11,6 @@
 #include "TReadingPlan.h"
 #include "WideStringFile.h"
 #include "zvBookPatterns.h"
-#include "zvFolders.h"
-#include "zvModuleFiles.h"
-#include "zvSettings.h"
 
 using namespace KindTest;
 using TConfigRows = std::vector<std::pair<QByteArray, QByteArray>>;
@@ -31,45 +27,21 @@ public:
     std::vector<int> steps;
 };
 
-void RemoveFilesIn(const QString& folder)
-{
-    QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFileInfo info(dir.filePath(name));
-        if (info.isDir())
-            QDir(info.filePath()).removeRecursively();
-        else
-            QFile::remove(info.filePath());
-    }
-}
-
 class ModuleManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!GetConfig())
-            OpenConfig();
-        folder = ZvTest::MakeTempDir("modules") + "/";
-        SetProgramFolder(folder);
-        RemoveFilesIn(GetUserDataFolder());
-        QFile::remove(TModuleManager::CacheFileName());
-    }
+    void SetUp() override { QFile::remove(TModuleManager::CacheFileName()); }
     void TearDown() override
     {
         manager.reset();
         for (const char* key : {"dbv.strongs.dct", "dbv.morph.dct", "known.modules.list"})
             GetConfig()->DeleteKey("general", key);
-        TFileManager::Finalize();
-        SetProgramFolder(QString());
-        RemoveFilesIn(GetUserDataFolder());
     }
 
     // Discovers the folder again and starts a new manager (the old one writes its cache).
     TModuleManager& Start()
     {
         manager.reset();
-        TFileManager::Finalize();
-        TFileManager::Initialize();
+        TModuleFolders::Discover();
         manager = std::make_unique<TModuleManager>();
         ModuleManager = manager.get();
         return *manager;
@@ -98,7 +70,8 @@ protected:
         return ids;
     }
 
-    QString folder;
+    TModuleFolders folders;
+    const QString& folder = folders.program;
     std::unique_ptr<TModuleManager> manager;
     ModuleTest::TServicesRecorder services;
 };

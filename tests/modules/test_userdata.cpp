@@ -17,27 +17,16 @@ const char* const kFlags[] = {"migrated.zv2.vsls",       "migrated.zv2.bhls",   
 
 class UserDataTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!GetConfig())
-            OpenConfig();
-        program = ZvTest::MakeTempDir("prog") + "/";
-        SetProgramFolder(program);
-        data = GetUserDataFolder();
-        QDir(data).removeRecursively();
-        QDir().mkpath(data);
-        for (const char* key : kFlags)
-            GetConfig()->DeleteKey("general", key);
-    }
+    void SetUp() override { ClearFlags(); }
     void TearDown() override
     {
         SetOldStoreImports({});
         manager.reset();
         modules.reset();
-        TFileManager::Finalize();
-        SetProgramFolder(QString());
-        QDir(data).removeRecursively();
-        QDir().mkpath(data);
+        ClearFlags();
+    }
+    static void ClearFlags()
+    {
         for (const char* key : kFlags)
             GetConfig()->DeleteKey("general", key);
     }
@@ -45,8 +34,7 @@ protected:
     TUserDataManager& Start()
     {
         manager.reset();
-        TFileManager::Finalize();
-        TFileManager::Initialize();
+        KindTest::TModuleFolders::Discover();
         manager = std::make_unique<TUserDataManager>();
         return *manager;
     }
@@ -61,8 +49,9 @@ protected:
 
     static bool Flag(const char* key) { return ReadConfigBool(key, "general", false); }
 
-    QString program;
-    QString data;
+    KindTest::TModuleFolders folders;
+    const QString& program = folders.program;
+    const QString data = GetUserDataFolder();
     std::unique_ptr<TUserDataManager> manager;
     std::unique_ptr<TModuleManager> modules;
     ModuleTest::TServicesRecorder services;
@@ -268,8 +257,7 @@ TEST_F(UserDataTest, FirstRunPersonalModulesGoToTheBooksFolderWhenNoCommentaries
 {
     QDir().mkpath(data + "Books");
     Start();
-    TFileManager::Finalize();
-    TFileManager::Initialize();
+    KindTest::TModuleFolders::Discover();
     modules = std::make_unique<TModuleManager>();
     ModuleManager = modules.get();
     manager->CreateDefaultPersonalModules();
@@ -294,8 +282,7 @@ TEST_F(UserDataTest, ExistingUserModulesAreEnough)
     Start();
     ModuleTest::CreateModuleFile(program + "n.cmt.zvm", mkCommentary, {{"type", "2"}, {"user", "1"}});
     ModuleTest::CreateModuleFile(program + "m.map.zvm", mkMedia, {{"type", "4"}, {"user", "1"}});
-    TFileManager::Finalize();
-    TFileManager::Initialize();
+    KindTest::TModuleFolders::Discover();
     modules = std::make_unique<TModuleManager>();
     ModuleManager = modules.get();
     manager->CreateDefaultPersonalModules();
