@@ -4,6 +4,8 @@
 #include <thread>
 #include <QDir>
 #include <QFileInfo>
+#include "TModuleTexts.h"
+#include "TVirtualBook.h"
 #include "test_module_fixture.h"
 #include "zvErrors.h"
 
@@ -213,4 +215,37 @@ TEST(ModuleLifetime, AWorkerLooksUpWordsWhileTheGuiThreadUsesTheModule)
     handedToWorker.clear();
     worker.join();
     EXPECT_EQ(found, 300);
+}
+
+TEST(VirtualBook, HasNoRowsSearchDataOrWordIndexOfItsOwn)
+{
+    const QString path = ZvTest::MakeTempDir("virtual") + "/plan.zvm";
+    sqlite3* made = sql_create(path);
+    sql_exec(made, ModuleFormat::CreateReadingPlanSql);
+    sql_close(made);
+    sqlite3* db = OpenModuleDatabase(path, TModuleOpenMode::ReadWrite);
+    TVirtualBook book(db, std::make_unique<TModuleConfig>(), path);
+    EXPECT_EQ(book.GetKind(), mkVirtualBook);
+    EXPECT_FALSE(book.IsSearchable());
+    EXPECT_FALSE(book.NeedsTopicsWordIndex());
+    EXPECT_TRUE(book.BuildSearchIndex(true, true));
+    EXPECT_FALSE(sql_table_exists(db, "content_search"));
+    QByteArray content;
+    EXPECT_TRUE(book.GetTopicContent(5, content, true));
+    EXPECT_EQ(content, "Virtual Module, topic id:  5");
+    EXPECT_EQ(book.GetTopicContentType(5, true), "rtf");
+    EXPECT_EQ(book.GetTopicSubject(5), "");
+    bool fuzzy = true;
+    EXPECT_EQ(book.FindTopicByWord("plan", fuzzy), 0);
+}
+
+TEST(ModuleTopics, ALoadFailureIsShownAndKeepsWhatWasLoaded)
+{
+    TServicesRecorder services;
+    auto m = MakeModule(mkCommentary, "", {{"title", "Odd"}});  // no topics table
+    m->LoadTopics(0);
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0], ModuleTexts::TranslateFormat("rc_bookview_loadtopics_err", {"Odd"}));
+    EXPECT_FALSE(m->TopicsLoaded());
+    EXPECT_EQ(m->GetFirstTopicId(), 0);
 }
