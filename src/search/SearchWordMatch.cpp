@@ -1,4 +1,5 @@
 #include "SearchWordMatch.h"
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,7 +53,7 @@ bool FindPlainWord(const QString& word, const QString& text, bool allPositions, 
                    bool wholeWords, const TCodePageLetters* letters)
 {
     bool found = false;
-    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
+    for (qsizetype at = IndexOfUnits(text, word, 0); at >= 0; at = IndexOfUnits(text, word, at + word.size())) {
         if (wholeWords) {
             const bool whole = letters ? IsCodePageWholeWordAt(text, at, word.size(), *letters)
                                        : IsWholeWordAt(text, at, word.size());
@@ -100,6 +101,24 @@ int CountWordStarts(const QString& text, int from, int to, IsWord isWord)
 }
 
 } // namespace
+
+// Verse texts are short and most query words rare in them: looking for the first unit with
+// the library's vectorised character search and comparing the rest in place beats a general
+// substring search that first hashes the word.
+qsizetype IndexOfUnits(const QString& text, const QString& word, qsizetype from)
+{
+    if (word.isEmpty())
+        return from <= text.size() ? from : -1;
+    const QChar first = word[0];
+    const qsizetype rest = word.size() - 1;
+    const QChar* units = text.constData();
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + rest < text.size();
+         at = text.indexOf(first, at + 1)) {
+        if (memcmp(units + at + 1, word.constData() + 1, size_t(rest) * sizeof(QChar)) == 0)
+            return at;
+    }
+    return -1;
+}
 
 bool IsWholeWordAt(const QString& text, qsizetype start, qsizetype len)
 {

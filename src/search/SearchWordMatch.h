@@ -30,6 +30,10 @@ bool FindSearchWordAnsi(const QByteArray& word, const QByteArray& text, bool fol
                         const QByteArray& wildcardWord, bool allPositions, std::vector<int>& positions,
                         bool wholeWords, uint16_t codePage);
 
+// 0-based index of the next occurrence of word in text at or after from, -1 when none
+// (QString::indexOf, tuned for short texts).
+qsizetype IndexOfUnits(const QString& text, const QString& word, qsizetype from = 0);
+
 // True when the occurrence at 0-based index start with length len stands as a whole word:
 // towards each side, a separator, punctuation, line break or the text's edge comes before
 // any letter or digit (marks and symbols in between are passed over).

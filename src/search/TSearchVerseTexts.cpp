@@ -1,5 +1,6 @@
 #include "TSearchVerseTexts.h"
 #include <algorithm>
+#include <cstring>
 #include "TVolume.h"
 #include "zvEncoding.h"
 #include "zvMarkupFilters.h"
@@ -57,8 +58,9 @@ TSearchVerseTexts::TVerse& TSearchVerseTexts::Slot(int verse)
     TVerse& v = m_window[size_t(verse) % m_window.size()];
     if (v.Index == verse)
         return v;
-    v = TVerse();
+    // The strings are overwritten as they are needed again; only the flags say so.
     v.Index = verse;
+    v.HasPlain = v.HasTagged = false;
     if (m_utf8)
         m_volume.GetVerseText(verse, nullptr, v.Stored, m_options, nullptr, vmSearchRules);
     else
@@ -70,7 +72,11 @@ QByteArray TSearchVerseTexts::Plain(int verse)
 {
     TVerse& v = Slot(verse);
     if (!v.HasPlain) {
-        v.Plain = v.Stored;
+        // Copied into the slot's own buffer, which the verse that held the slot before
+        // leaves behind: no allocation per verse once the window is full.
+        v.Plain.resize(v.Stored.size());
+        if (!v.Stored.isEmpty())
+            memcpy(v.Plain.data(), v.Stored.constData(), size_t(v.Stored.size()));
         Filters::ToPlainText(v.Plain);
         if (m_utf8)
             v.PlainWide = Utf8ToWide(v.Plain);
@@ -127,11 +133,22 @@ TVerseTextEvent TSearchVerseTexts::TextEvent()
     };
 }
 
+// Only word terms read a verse's plain text; Strong's numbers and morphology patterns read
+// its tags. A plain text never holds "<", so for a query of tags alone an empty text gives
+// the same answers without making the plain text of every verse.
 bool TSearchVerseTexts::EvaluateVerse(const TaaSearchParser& parser, int verse, int& fromOffset, int& toOffset)
 {
+    if (&parser != m_parser) {
+        m_parser = &parser;
+        m_parserReadsPlain = false;
+        for (const TaaRPNNode* n = parser.RpnList.get(); n; n = n->Next.get())
+            m_parserReadsPlain = m_parserReadsPlain || n->Kind() == TRpnKind::Word;
+    }
     TNearWData state;
     fromOffset = toOffset = 0;
     if (m_utf8)
-        return parser.EvaluateWide(PlainWide(verse), parser.Root, state, toOffset, fromOffset, verse);
-    return parser.Evaluate(Plain(verse), parser.Root, state, toOffset, fromOffset, verse);
+        return parser.EvaluateWide(m_parserReadsPlain ? PlainWide(verse) : QString(), parser.Root, state, toOffset,
+                                   fromOffset, verse);
+    return parser.Evaluate(m_parserReadsPlain ? Plain(verse) : QByteArray(), parser.Root, state, toOffset,
+                           fromOffset, verse);
 }

@@ -60,4 +60,6 @@ private:
     TOptionSwitches* m_options;
     bool m_utf8;
     std::vector<TVerse> m_window;  // by verse index modulo its size
+    const TaaSearchParser* m_parser = nullptr;  // the last parser EvaluateVerse saw
+    bool m_parserReadsPlain = true;
 };

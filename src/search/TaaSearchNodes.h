@@ -65,7 +65,11 @@ protected:
 // A Strong's number such as "G26" (upper case).
 class TaaRPNTag_Strong : public TaaRPNTag {
 public:
-    explicit TaaRPNTag_Strong(const QString& number) : TaaRPNTag(TRpnKind::Strong, number) {}
+    explicit TaaRPNTag_Strong(const QString& number)
+        : TaaRPNTag(TRpnKind::Strong, number), Tag(QStringLiteral("<W") + number + u'>')
+    {
+    }
+    QString Tag;  // the markup tag of the number, "<WG26>"
 };
 
 // A morphology pattern, without its "m/".

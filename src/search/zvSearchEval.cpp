@@ -119,7 +119,7 @@ bool TaaSearchParser::TEvaluator::Eval(const TaaRPNNode* node, const TText& text
         return false;
     switch (node->Kind()) {
     case TRpnKind::Strong: {
-        return TaggedText(text, verse).contains(QStringLiteral("<W") + static_cast<const TaaRPNWord*>(node)->Word + u'>');
+        return IndexOfUnits(TaggedText(text, verse), static_cast<const TaaRPNTag_Strong*>(node)->Tag) >= 0;
     }
     case TRpnKind::Morph:
         // A tag's position lies in the tagged text, not in the plain text that word
