@@ -95,8 +95,9 @@ void TaaSearchParser::QueryToRtf(const QByteArray& prefix, const QString& fontNa
     static const char* const colours = "\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red100\\green204\\blue20;"
                                        "\\red255\\green102\\blue54;\\red180\\green103\\blue51;"
                                        "\\red18\\green192\\blue192;\\red130\\green130\\blue130;";
-    rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang0{\\fonttbl{\\f0\\fcharset0 " + FontName(UserInterfaceFontName())
-          + ";}{\\f1\\fcharset0 " + FontName(fontName) + ";}{\\f2\\fcharset"
-          + QByteArray::number(GlobalUtils::CodePageToCharset(SystemAnsiCodePage)) + " Arial;}}{\\colortbl ;" + colours + "}"
-          + "\\uc1\\f0\\fs18{" + prefix + "\\f1\\fs18\\qc " + body + "}" + suffix + "}";
+    const QByteArray charset = QByteArray::number(GlobalUtils::CodePageToCharset(SystemAnsiCodePage));
+    rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang0{\\fonttbl{\\f0\\fcharset0 "
+          + FontName(UserInterfaceFontName()) + ";}{\\f1\\fcharset0 " + FontName(fontName) + ";}{\\f2\\fcharset"
+          + charset + " Arial;}}{\\colortbl ;" + colours + "}\\uc1\\f0\\fs18{" + prefix + "\\f1\\fs18\\qc " + body
+          + "}" + suffix + "}";
 }

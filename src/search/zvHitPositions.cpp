@@ -24,8 +24,10 @@ void MarkPlainWord(const QString& word, const QString& text, bool wholeWords, in
     if (word.isEmpty())
         return;
     const qsizetype len = word.size();
-    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + len)) {
-        if (wholeWords && ((at > 0 && isWordChar(text[at - 1])) || (at + len < text.size() && isWordChar(text[at + len]))))
+    for (qsizetype at = IndexOfUnits(text, word); at >= 0; at = IndexOfUnits(text, word, at + len)) {
+        const bool wordBefore = at > 0 && isWordChar(text[at - 1]);
+        const bool wordAfter = at + len < text.size() && isWordChar(text[at + len]);
+        if (wholeWords && (wordBefore || wordAfter))
             continue;
         hits.push_back({int(at), int(at + len), wordIndex});
     }
@@ -61,16 +63,17 @@ std::vector<THit> CollectHits(const TaaSearchParser& parser, TVsRef& ref, MarkWo
     std::vector<QString> seen;
     int wordIndex = 0;
     for (const TaaRPNNode* n = parser.RpnList.get(); n; n = n->Next.get()) {
-        const auto* node = static_cast<const TaaRPNWord*>(n);
+        if (!n->IsWord())
+            continue;
+        const auto& node = static_cast<const TaaRPNWord&>(*n);
         if (n->Kind() == TRpnKind::Strong) {
-            ref.StrongNumbers.push_back(node->Word.toLatin1());
+            ref.StrongNumbers.push_back(node.Word.toLatin1());
         } else if (n->Kind() == TRpnKind::Morph) {
-            ref.MorphCodes.push_back(node->Word);
+            ref.MorphCodes.push_back(node.Word);
             ref.IgnoreCase = parser.IgnoreCase;
-        } else if (n->Kind() == TRpnKind::Word
-                   && std::find(seen.begin(), seen.end(), node->Word) == seen.end()) {
-            seen.push_back(node->Word);
-            markWord(*node, wordIndex++, hits);
+        } else if (std::find(seen.begin(), seen.end(), node.Word) == seen.end()) {
+            seen.push_back(node.Word);
+            markWord(node, wordIndex++, hits);
         }
     }
     return hits;
@@ -122,7 +125,8 @@ void TaaSearchParser::MarkHits(const QByteArray& text, TVsRef& ref) const
 {
     const QString decoded = GlobalUtils::AnsiToWide(text, CodePage);
     const TCodePageLetters& letters = TCodePageLetters::For(CodePage);
-    std::vector<THit> hits = MarkWords(*this, decoded, ref, [&letters](QChar c) { return letters.IsWordCharOrDigit(c); });
+    std::vector<THit> hits =
+        MarkWords(*this, decoded, ref, [&letters](QChar c) { return letters.IsWordCharOrDigit(c); });
     if (CodePages::MaxCharSize(CodePage) > 1) {
         auto bytes = [&](int units) { return int(GlobalUtils::WideToAnsi(decoded.left(units), CodePage).size()); };
         for (THit& h : hits) {

@@ -178,8 +178,10 @@ TEST(SearchParser, QueryAsRtf)
 {
     QByteArray rtf;
     Parse("a and (b or G26) not m/N-NSM \"x y\"")->QueryToRtf("PRE", "Gentium", rtf, false, "SUF");
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang0{\\fonttbl{\\f0\\fcharset0 ")) << rtf.constData();
-    EXPECT_TRUE(rtf.contains(";}{\\f1\\fcharset0 Gentium;}{\\f2\\fcharset0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;"
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang0{\\fonttbl{\\f0\\fcharset0 "))
+        << rtf.constData();
+    EXPECT_TRUE(rtf.contains(";}{\\f1\\fcharset0 Gentium;}{\\f2\\fcharset0 Arial;}}"
+                             "{\\colortbl ;\\red255\\green0\\blue0;"
                              "\\red0\\green0\\blue255;\\red100\\green204\\blue20;\\red255\\green102\\blue54;"
                              "\\red180\\green103\\blue51;\\red18\\green192\\blue192;\\red130\\green130\\blue130;}"
                              "\\uc1\\f0\\fs18{PRE\\f1\\fs18\\qc "))
@@ -195,5 +197,6 @@ TEST(SearchParser, QueryAsRtf)
     EXPECT_TRUE(rtf.endsWith(body + "}SUF}")) << rtf.constData();
 
     Parse("J\xc3\xa9sus @3 {x}")->QueryToRtf("", "F", rtf, true, "");
-    EXPECT_TRUE(rtf.contains("{\\fs30\\b0 J\\u233?sus} {\\x\\fs18\\cf2 NEARw3} {\\fs30\\b0 \\{x\\}}")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("{\\fs30\\b0 J\\u233?sus} {\\x\\fs18\\cf2 NEARw3} {\\fs30\\b0 \\{x\\}}"))
+        << rtf.constData();
 }
