@@ -48,6 +48,7 @@ const TVerseCase VerseCases[] = {
     {"lov*", "beloved love, loved", nullptr, {}, true, "8-12:0 14-19:0"},
     {"lov*", "beloved", nullptr, Whole(), false, ""},
     {"?ove", "love glove", nullptr, {}, true, "0-4:0"},
+    {"*", "a b", nullptr, {}, true, "0-1:0 2-3:0"},  // a pattern that could match empty text
     // Whole words: the search looks past marks and symbols, the marker only at the
     // characters right beside the occurrence.
     {"love", "beloved", nullptr, Whole(), false, ""},
