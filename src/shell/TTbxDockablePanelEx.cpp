@@ -13,6 +13,7 @@
 #include "DockCaptionBar.h"
 #include "DockMultiDock.h"
 #include "TTntMemIniFile.h"
+#include "WindowPositions.h"
 #include "zvErrors.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -129,23 +130,6 @@ void EnsureWatcher()
     }
 }
 
-QScreen* NearestScreen(const QPoint& p)
-{
-    if (QScreen* s = QGuiApplication::screenAt(p))
-        return s;
-    QScreen* best = QGuiApplication::primaryScreen();
-    qint64 bestDistance = -1;
-    for (QScreen* s : QGuiApplication::screens()) {
-        const QRect g = s->geometry();
-        const qint64 dx = std::max({g.left() - p.x(), 0, p.x() - g.right()});
-        const qint64 dy = std::max({g.top() - p.y(), 0, p.y() - g.bottom()});
-        if (bestDistance < 0 || dx * dx + dy * dy < bestDistance) {
-            bestDistance = dx * dx + dy * dy;
-            best = s;
-        }
-    }
-    return best;
-}
 }
 
 // Caption buttons draw the title-colour images themselves where those apply.
@@ -511,7 +495,7 @@ TTBXFloatingWindowParentEx::TTBXFloatingWindowParentEx(TDockablePanel* panel, QW
 QRect TTBXFloatingWindowParentEx::ConstrainGeometry(const QRect& wanted) const
 {
     const bool wholly = ReadConfigBool("keep.views.in.screen.limits", "general", false);
-    QScreen* screen = NearestScreen(wholly ? QCursor::pos() : wanted.topLeft());
+    QScreen* screen = ScreenNearest(wholly ? QCursor::pos() : wanted.topLeft());
     return screen ? KeepInWorkArea(wanted, screen->availableGeometry(), wholly) : wanted;
 }
 

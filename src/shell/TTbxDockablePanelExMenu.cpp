@@ -1,7 +1,6 @@
 // The window menu of a dockable panel: the options button's menu with maximise, "Dock
 // to", "Always floating", the caption colour schemes and the screen limits.
 #include <QActionGroup>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -38,11 +37,7 @@ QWidgetAction* AreaLabel(QMenu* menu, const QString& text)
     auto* action = new QWidgetAction(menu);
     auto* label = new QLabel(text, menu);
     label->setAlignment(Qt::AlignCenter);
-    auto* glow = new QGraphicsDropShadowEffect(label);
-    glow->setColor(ToQColor(clSkyBlue));
-    glow->setOffset(1, 1);
-    glow->setBlurRadius(4);
-    label->setGraphicsEffect(glow);
+    SetSkyBlueGlow(label);
     action->setDefaultWidget(label);
     return action;
 }

@@ -23,6 +23,15 @@ QRegion RoundedRegion(int width, int height)
 }
 }
 
+void SetSkyBlueGlow(QWidget* label)
+{
+    auto* glow = new QGraphicsDropShadowEffect(label);
+    glow->setColor(ToQColor(clSkyBlue));
+    glow->setOffset(1, 1);
+    glow->setBlurRadius(4);
+    label->setGraphicsEffect(glow);
+}
+
 TfrmDockGuide::TfrmDockGuide()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                            | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
@@ -47,11 +56,7 @@ TfrmDockGuide::TfrmDockGuide()
     QPalette p = m_msg->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     m_msg->setPalette(p);
-    auto* glow = new QGraphicsDropShadowEffect(m_msg);
-    glow->setColor(ToQColor(clSkyBlue));
-    glow->setOffset(1, 1);
-    glow->setBlurRadius(4);
-    m_msg->setGraphicsEffect(glow);
+    SetSkyBlueGlow(m_msg);
     layout->addWidget(m_msg);
     SetAlphaValue(DefaultAlpha);
 }

@@ -9,6 +9,10 @@
 
 class QLabel;
 
+// Lets the text of a label glow sky blue at its bottom right, as captions over the
+// dock guide and in the "Dock to" menu do.
+void SetSkyBlueGlow(QWidget* label);
+
 // One shared, translucent, borderless overlay with rounded corners that shows where a
 // pane would go, which pane a command means, or that an area is busy (with a short
 // centred message). It never takes the focus or the mouse, and lives until the
