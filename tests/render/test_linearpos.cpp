@@ -2,7 +2,7 @@
 // tabs and tables (empty and nested cells), and the caret and selection in a view.
 #include <gtest/gtest.h>
 #include <functional>
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "RvReaderAccess.h"
 #include "zvRVLinearW.h"
 
@@ -255,4 +255,20 @@ TEST(LinearPos, CellSelectionSurvivesAReload)
     EXPECT_EQ(again.FirstCol, 1);
     EXPECT_EQ(again.ColCount, 2);
     EXPECT_EQ(again.RowCount, 2);
+}
+
+TEST(LinearPos, TypedTextInAnEditorCounts)
+{
+    RvEditor editor;
+    RvReaderAccess access(editor);
+    editor.Document().Main().AddText(QStringLiteral("John 3"), 0, 0);
+    editor.Document().Main().AddText(QStringLiteral("next"), 0, 0);
+    editor.resize(400, 300);
+    editor.show();
+    editor.Format();
+    SetLinearCaret(access, 6);
+    ASSERT_TRUE(editor.InsertText(QStringLiteral(":16")));
+    EXPECT_EQ(GetLinearText(access, 0, -1), QStringLiteral("John 3:16\rnext"));
+    EXPECT_EQ(GetLinearCaret(access), 9) << "the caret after what was typed";
+    EXPECT_EQ(GetLinearTextLength(access), 14);
 }
