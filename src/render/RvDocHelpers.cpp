@@ -124,9 +124,9 @@ QString SubjectLine(const QByteArray& tag)
 // closing checkpoint comes as item ItemCount(). Stops when fn answers false.
 using CheckpointVisitor = std::function<bool(RvPart& part, int item, const RvCheckpoint& cp)>;
 
-bool ForEachCheckpoint(RvPart& part, const CheckpointVisitor& fn, int from = 0)
+bool ForEachCheckpoint(RvPart& part, const CheckpointVisitor& fn)
 {
-    for (int i = std::max(0, from); i < part.ItemCount(); ++i) {
+    for (int i = 0; i < part.ItemCount(); ++i) {
         RvItem& it = part.Items[size_t(i)];
         if (it.checkpoint && !fn(part, i, *it.checkpoint))
             return false;

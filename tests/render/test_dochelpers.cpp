@@ -1,10 +1,6 @@
 // Document helpers: words under the mouse across items, anchors and trimming to them,
 // links tagged as no links, the item walk and the background picture.
 #include <gtest/gtest.h>
-#include <QBuffer>
-#include <QDir>
-#include <QImageWriter>
-#include <QTest>
 #include "RvDocHelpers.h"
 #include "RvReader.h"
 #include "RvReaderAccess.h"
