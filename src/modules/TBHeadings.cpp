@@ -36,7 +36,6 @@ void TBHeadings::IndexVerse(TBCV verse, const QByteArray& text)
 {
     if (!text.contains("TS"))
         return;
-    m_cachedChapter = 0;  // the stored rows change
     if (!m_tagPattern) {
         m_tagPattern = TPcre::Compile(kTagPattern, PcreOpt::Ungreedy);
         if (!m_tagPattern)
