@@ -1,3 +1,4 @@
+#include "RvDocHelpers.h"
 #include "RvBibleUtilChapterParts.h"
 
 #include <algorithm>
@@ -380,7 +381,7 @@ void FinishDocument(TJob& job)
         if (t.vAlign != RvVAlign::Normal)
             t.sizeHalfPt = int(std::lround(t.sizeHalfPt * 2 / 1.5));
     }
-    UnlinkNoLinkItems(job.Doc);
+    ::UnlinkNoLinkItems(job.Doc);
     for (int n = FixedParaStyles; n < sheet.ParaStyleCount(); ++n) {
         RvParaStyle& p = sheet.ParaStyles[size_t(n)];
         if (p.name.startsWith(QLatin1String("Bible Text"))) {
