@@ -77,8 +77,13 @@ const QByteArray& TSearchVerseTexts::Stored(TVerse& v)
     return v.Stored;
 }
 
-const TSearchTextCache& TSearchVerseTexts::Texts()
+// Reading a verse from the volume rejects an index outside every Bible; the cache, which
+// only knows this Bible's verses, must not answer such an index with an empty text, so the
+// volume is asked and raises its own error.
+const TSearchTextCache& TSearchVerseTexts::Texts(int verse)
 {
+    if (verse < 1 || verse > MaxVerseIndex)
+        Stored(Slot(verse));
     if (!m_texts)
         m_texts = TSearchTextCache::For(m_volume, m_options);
     return *m_texts;
@@ -87,7 +92,7 @@ const TSearchTextCache& TSearchVerseTexts::Texts()
 QByteArray TSearchVerseTexts::Plain(int verse)
 {
     if (!m_utf8)
-        return Texts().Plain(verse);
+        return Texts(verse).Plain(verse);
     // The UTF-8 bytes exactly as stored, which a round trip through UTF-16 would not keep
     // for a malformed sequence; only callers outside the search ask for them.
     TVerse& v = Slot(verse);
@@ -102,7 +107,7 @@ QByteArray TSearchVerseTexts::Plain(int verse)
 
 QString TSearchVerseTexts::PlainWide(int verse)
 {
-    return Texts().PlainWide(verse);
+    return Texts(verse).PlainWide(verse);
 }
 
 void TSearchVerseTexts::GetNearTextW(int verse, int offset, QString& text, bool& outOfRange, bool tagged)
@@ -164,7 +169,7 @@ bool TSearchVerseTexts::EvaluateVerse(const TaaSearchParser& parser, int verse, 
         return m_utf8 ? parser.EvaluateWide(QString(), parser.Root, state, toOffset, fromOffset, verse)
                       : parser.Evaluate(QByteArray(), parser.Root, state, toOffset, fromOffset, verse);
     }
-    const TSearchTextCache& texts = Texts();
+    const TSearchTextCache& texts = Texts(verse);
     // A parser told another code page than the Bible's decodes the bytes its own way.
     if (!m_utf8 && parser.CodePage != texts.CodePage())
         return parser.Evaluate(texts.Plain(verse), parser.Root, state, toOffset, fromOffset, verse);

@@ -59,7 +59,7 @@ private:
     };
     TVerse& Slot(int verse);
     const QByteArray& Stored(TVerse& v);
-    const TSearchTextCache& Texts();
+    const TSearchTextCache& Texts(int verse);
 
     TVolume& m_volume;
     TNearBreak m_break;
