@@ -127,6 +127,7 @@ void BM_SearchThreeBibles(benchmark::State& state)
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
+    state.counters["cacheMB"] = double(TSearchTextCache::CachedBytes()) / (1 << 20);
 }
 BENCHMARK(BM_SearchThreeBibles)->Unit(benchmark::kMillisecond);
 

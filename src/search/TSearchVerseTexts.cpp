@@ -1,6 +1,5 @@
 #include "TSearchVerseTexts.h"
 #include <algorithm>
-#include <cstring>
 #include "TSearchTextCache.h"
 #include "TVolume.h"
 #include "zvEncoding.h"
