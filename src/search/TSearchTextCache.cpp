@@ -47,8 +47,9 @@ QByteArray SourceKey(const TVolume& volume)
     return key;
 }
 
-// Everything else a verse's plain text depends on: the encoding, the verse rules and which
-// of them the switches turn on.
+// Everything else a verse's plain text depends on: the encoding and, for Unicode Bibles,
+// the verse rules marked for searching and which of them the switches turn on. Code-page
+// Bibles are searched without rules, and a switch only for display changes nothing.
 QByteArray TextKey(TVolume& volume, TOptionSwitches* options)
 {
     QByteArray key = SourceKey(volume);
@@ -56,11 +57,13 @@ QByteArray TextKey(TVolume& volume, TOptionSwitches* options)
     Put(key, volume.CodePage);
     Put(key, uint64_t(volume.GetFirstVerse()));
     Put(key, uint64_t(volume.GetLastVerse()));
+    if (!volume.IsUtf8())
+        return key;
     for (const TParseRule& rule : volume.VerseRules) {
+        if (!rule.OnSearch)
+            continue;
         Put(key, rule.Pattern);
         Put(key, rule.Replacement);
-        Put(key, rule.Toggle);
-        Put(key, rule.OnSearch);
         Put(key, uint64_t(!options || options->IsOptionOn(rule.Toggle)));
     }
     return key;

@@ -97,7 +97,6 @@ QByteArray TSearchVerseTexts::Plain(int verse)
     TVerse& v = Slot(verse);
     if (!v.HasPlain) {
         v.Plain = Stored(v);
-        v.Plain.detach();
         Filters::ToPlainText(v.Plain);
         v.HasPlain = true;
     }

@@ -174,7 +174,7 @@ TEST(SearchCache, RuleSwitchesAndEditedRulesMakeFreshTexts)
 {
     Fixture::TBibleText t{.Bom = true};
     t.Info = "\nverse.rule.1=\"v(\\d+)\",\"word$1\",\"onsearch=1 toggle=words\"\n"
-             "verse.rule.2=\"^\",\"shown \",\"toggle=words\"\n";
+             "verse.rule.2=\"^\",\"shown \",\"toggle=shown\"\n";
     auto v = Open(Fixture::WriteBible(ZvTest::MakeTempDir("rules"), "rules.nt", t));
     const int verses = v->GetLastVerse() - v->GetFirstVerse() + 1;
     Switches sw;
@@ -182,7 +182,12 @@ TEST(SearchCache, RuleSwitchesAndEditedRulesMakeFreshTexts)
     EXPECT_TRUE(Search(*v, word, &sw).empty());
     sw.On = {"words"};
     EXPECT_EQ(Search(*v, word, &sw).size(), size_t(verses));
+    sw.On = {"words", "shown"};
     EXPECT_TRUE(Search(*v, {"shown"}, &sw).empty());  // a rule not marked for searching never applies
+    // ... so its switch leaves the kept texts as they are.
+    const auto withShown = TSearchTextCache::For(*v, &sw);
+    sw.On = {"words"};
+    EXPECT_EQ(TSearchTextCache::For(*v, &sw), withShown);
     sw.On.clear();
     EXPECT_TRUE(Search(*v, word, &sw).empty());
     EXPECT_EQ(Search(*v, word).size(), size_t(verses));  // no switches: every searching rule
