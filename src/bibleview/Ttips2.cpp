@@ -360,7 +360,9 @@ void Ttips2::ForgetControl(QWidget* control)
 
 bool Ttips2::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && !m_activated && isVisible())
+    // The window becomes a reader only when the user moves into it holding it open;
+    // an activation that the window system gives a freshly shown window does not count.
+    if (e->type() == QEvent::WindowActivate && !m_activated && isVisible() && IsHeldOpen())
         ActivateTip();
     else if (e->type() == QEvent::WindowDeactivate && m_activated)
         HideTip(0);

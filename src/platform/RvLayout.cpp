@@ -119,7 +119,11 @@ public:
     void Run()
     {
         QTextCursor c(&m_l.Doc());
+        // One edit block: the document is laid out once at the end, not after every
+        // insertion (which made large tables quadratic).
+        c.beginEditBlock();
         Part(c, m_doc.Main(), true);
+        c.endEditBlock();
     }
 
 private:
