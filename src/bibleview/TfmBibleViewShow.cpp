@@ -60,6 +60,10 @@ void TfmBibleView::FinishRender(const QString& widths)
         }
     }
     reader->Format();
+    // The caret stays at the top, so the view never scrolls back to where building left it.
+    QTextCursor top = reader->textCursor();
+    top.movePosition(QTextCursor::Start);
+    reader->setTextCursor(top);
     UpdateWheelStep();
 }
 
