@@ -241,14 +241,14 @@ void TfmBibleView::SetActive(bool value)
         return;
     if (value) {
         reader->setFocus();
-        tlbxBibles->setStyleSheet(QStringLiteral("QToolBar#tlbxBibles { border: 1px solid palette(highlight); }"));
         m_active = true;
+        ApplyBarColor();
         if (OnActivate)
             OnActivate(this);
         RaiseViewChanged();
     } else {
-        tlbxBibles->setStyleSheet(QString());
         m_active = false;
+        ApplyBarColor();
     }
 }
 

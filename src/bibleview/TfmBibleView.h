@@ -213,6 +213,7 @@ private:
     void MarkDefaultTab(QAction* tab, bool on);
     void ApplyTabLook(QAction* tab);
     void SetViewType(TViewType viewType);
+    void ApplyBarColor();
     void UpdateNavigationActions();
     void UpdateHistoryButtons();
     void UpdateWheelStep();

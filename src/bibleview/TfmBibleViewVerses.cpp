@@ -156,7 +156,24 @@ void TfmBibleView::ApplyColors()
     } else {
         tlbxBible->setStyleSheet(QString());
     }
+    ApplyBarColor();
     reader->viewport()->update();
+}
+
+void TfmBibleView::ApplyBarColor()
+{
+    if (m_barColor == clNone) {
+        tlbxBibles->setStyleSheet(m_active ? QStringLiteral("QToolBar#tlbxBibles { border: 1px solid palette(highlight); }")
+                                           : QString());
+        return;
+    }
+    // A band from a little darker at the top to a little lighter at the bottom.
+    const QString top = ToQColor(Lighten(m_barColor, -20)).name();
+    const QString bottom = ToQColor(Lighten(m_barColor, 25)).name();
+    tlbxBibles->setStyleSheet(
+        QStringLiteral("QToolBar#tlbxBibles { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
+                       "stop:1 %2); %3 }")
+            .arg(top, bottom, m_active ? QStringLiteral("border: 1px solid palette(highlight);") : QString()));
 }
 
 // ---- links in the text ----

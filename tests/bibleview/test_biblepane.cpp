@@ -259,6 +259,7 @@ TEST_F(BiblePane, SettingsSurviveSaveAndLoad)
     pane->ZoomIn();
     pane->ZoomIn();
     pane->SaveState(*GetConfig());
+    GetConfig()->WriteInteger("tlbx.bible1", "dbv.bibles.tlb.backcolor", 0x204060);
     auto* ini = GetConfig();
     EXPECT_EQ(ini->ReadString("tlbx.bible1", "dbv.current.volume", "x"), "") << "parallel view";
     EXPECT_EQ(ini->ReadInteger("tlbx.bible1", "dbv.view.type", 0), 2);
@@ -273,6 +274,7 @@ TEST_F(BiblePane, SettingsSurviveSaveAndLoad)
     EXPECT_EQ(again->GetVerseAbsolute(), Vi(19, 23, 1));
     EXPECT_EQ(again->reader->PixelsPerInch(), 104);
     EXPECT_TRUE(again->actParVertical->isChecked());
+    EXPECT_TRUE(again->tlbxBibles->styleSheet().contains("stop:0 #4c2c0c")) << "bar colour lowered by 20 at the top";
     EXPECT_EQ(QString::fromLatin1(again->UniqueViewId()), id);
 
     // A saved Bible that no longer exists gives the default Bible.
@@ -313,6 +315,7 @@ TEST_F(BiblePane, CurrentVerseColourFollowsTheBackground)
     EXPECT_EQ(pane->ActiveVerseBrush(), RGBToColor(50, 60, 70));
     GetConfig()->WriteInteger("tlbx.bible1", "dbv.active.verse.color", 0x123456);
     pane->ApplyColors();
+    EXPECT_FALSE(pane->tlbxBibles->styleSheet().contains("gradient")) << "no bar colour";
     EXPECT_EQ(pane->ActiveVerseBrush(), 0x123456);
     // Items map back to their verse.
     const RvPart& main = pane->reader->Document().Main();
