@@ -3,6 +3,8 @@
 // the shared reader services (language flags).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include "BibleViewFixture.h"
 #include "TdataModViews.h"
@@ -92,6 +94,40 @@ TEST_F(TipsWindow, ShowsTheStrongsEntryOfALink)
     EXPECT_FALSE(tips.Watching());
     EXPECT_FALSE(tips.KeyTimerRunning()) << "nothing keeps ticking while idle";
     EXPECT_EQ(tips.ContentKey(), 0);
+}
+
+TEST_F(TipsWindow, HoverOnAStrongsNumberInThePaneShowsItsEntry)
+{
+    GetConfig()->EraseSection("tlbx.tips");
+    auto pane = MakePane("tlbx.tips");
+    pane->show();
+    QCoreApplication::processEvents();
+    // The Strong's number after "beginning" in Genesis 1:1 of the KJV.
+    RvPart& main = pane->reader->Document().Main();
+    RvPart* part = nullptr;
+    int item = -1;
+    RvForEachItem(main, false, [&](RvPart& p, int i) {
+        if (p.Items[size_t(i)].tag.contains("_STRONG_H7225")) {
+            part = &p;
+            item = i;
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(part) << "the KJV shows its Strong's numbers as links";
+    const QRect box = pane->reader->ItemRect(part, item);
+    const QPoint at = pane->reader->DocToClient(box.center());
+    Ttips2::CursorPos = [&] { return pane->reader->viewport()->mapToGlobal(at); };
+    // A plain move event (the test library turns moves without buttons into cursor moves,
+    // which the offscreen platform does not deliver).
+    QMouseEvent move(QEvent::MouseMove, at, pane->reader->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pane->reader->viewport(), &move);
+    ASSERT_TRUE(tips.ShowPending() || tips.isVisible()) << part->Items[size_t(item)].tag.constData() << " at " << at.x() << "," << at.y() << " hovered verse " << pane->HoveredVerse;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000));
+    const QString shown = RvPlainText::FromDocument(tips.reader2->Document());
+    EXPECT_TRUE(shown.contains("beginning", Qt::CaseInsensitive)) << shown.left(300);
+    tips.HideTip(0);
 }
 
 TEST_F(TipsWindow, VerseLinksShowTheirPassage)
