@@ -119,8 +119,8 @@ public:
     void Run()
     {
         QTextCursor c(&m_l.Doc());
-        // One edit block: the document is laid out once at the end, not after every
-        // insertion (which made large tables quadratic).
+        // One edit block: the document is laid out once at its end, not after every
+        // insertion (inserting into table cells would lay the whole table out each time).
         c.beginEditBlock();
         Part(c, m_doc.Main(), true);
         c.endEditBlock();
