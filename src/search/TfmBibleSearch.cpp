@@ -1,0 +1,498 @@
+// The pane's construction, settings, input, Bibles and range choices and history. The
+// run, the results tree and the hit actions are in TfmBibleSearchRun.cpp.
+#include "TfmBibleSearch.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include "TfrmDefineRanges.h"
+#include "TfrmSelectBibles.h"
+#include "TVolumeManager.h"
+#include "TSearchVerseTexts.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvPcre.h"
+#include "zvSearchScope.h"
+#include "zvSettings.h"
+
+using namespace SearchScope;
+
+namespace {
+
+const char* const RangeLabels[] = {
+    "Entire Bible",          "Old Testament",         "  Pentateuch (OT)",
+    "  Historical (OT)",     "  Wisdom (OT)",         "  Major Prophets (OT)",
+    "  Minor Prophets (OT)", "New Testament",         "  Gospels & Acts (NT)",
+    "  Paul's Epistles (NT)", "  General Epistles & Revelation (NT)", "  Synoptic Gospels (NT)",
+    "  Johannine Writings (NT)", "  Luke's Writings: Gospel & Acts (NT)", "Just current book",
+};
+
+template <class T>
+T* Named(QWidget* parent, const char* name, const QString& caption = {})
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    if constexpr (requires { w->setText(caption); })
+        if (!caption.isEmpty())
+            w->setText(caption);
+    return w;
+}
+
+// The pane's boolean keys and their defaults.
+struct TBoolKey {
+    const char* Key;
+    QAbstractButton* TfmBibleSearch::*Control;
+    bool Default;
+};
+
+}  // namespace
+
+TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidget(parent), m_volumes(volumes)
+{
+    setObjectName("fmBibleSearch");
+    if (SearchHistory::GlobalHistory().empty() && GetConfig())
+        SearchHistory::LoadSearchHistory(*GetConfig(), "Global.Search.History", m_volumes,
+                                         SearchHistory::GlobalHistory());
+    HintText = Translate("rc_search_quick");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs = new QTabBar(this);
+    tabs->setObjectName("tabs");
+    tabs->addTab("Fast");
+    tabs->addTab("Detailed");
+    tabs->addTab("Options");
+    pages = new QStackedWidget(this);
+    layout->addWidget(tabs);
+    layout->addWidget(pages);
+    BuildFastPage();
+    BuildDetailedPage();
+    BuildOptionsPage();
+    BuildBiblesMenu();
+    connect(tabs, &QTabBar::currentChanged, this, &TfmBibleSearch::tabsActiveTabChange);
+    ConfirmCancel = [this] {
+        return AppMessageBox(Translate("rc_booksearch_cancelsearch"), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
+    };
+    optBooleanClick();
+}
+
+TfmBibleSearch::~TfmBibleSearch() = default;
+
+void TfmBibleSearch::BuildHeader(QWidget* host)
+{
+    auto* header = new QWidget(host);
+    header->setObjectName("pnlHeader");
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(2, 2, 2, 2);
+    rvInput = Named<QLineEdit>(header, "rvInput");
+    rvInput->setPlaceholderText(HintText);
+    rvInput->installEventFilter(this);
+    cmdSearchWhat = Named<QToolButton>(header, "cmdSearchWhat", "Bibles");
+    cmdSearchWhat->setPopupMode(QToolButton::InstantPopup);
+    cmdDetailedSearch = Named<QPushButton>(header, "cmdDetailedSearch", "Search");
+    lblResults = Named<QLabel>(header, "lblResults");
+    prg = Named<QProgressBar>(header, "prg");
+    prg->setRange(1, 100);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblResults, prg})
+        w->hide();
+    row->addWidget(rvInput, 1);
+    row->addWidget(lblResults);
+    row->addWidget(prg, 1);
+    row->addWidget(cmdSearchWhat);
+    row->addWidget(cmdDetailedSearch);
+    host->layout()->addWidget(header);
+    connect(rvInput, &QLineEdit::textChanged, this, &TfmBibleSearch::rvInputChange);
+    connect(rvInput, &QLineEdit::returnPressed, this, [this] { cmdDetailedSearchClick(true); });
+    connect(cmdDetailedSearch, &QPushButton::clicked, this, [this] { cmdDetailedSearchClick(true); });
+}
+
+void TfmBibleSearch::BuildFastPage()
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName("pnlFast");
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BuildHeader(page);
+    auto* bar = new QWidget(page);
+    bar->setObjectName("tlbxSearch");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 0, 2, 0);
+    cmdHistory = Named<QToolButton>(bar, "cmdHistory", "History");
+    mnuHistory = new QMenu(cmdHistory);
+    cmdHistory->setMenu(mnuHistory);
+    cmdHistory->setPopupMode(QToolButton::InstantPopup);
+    connect(mnuHistory, &QMenu::aboutToShow, this, &TfmBibleSearch::cmdHistoryPopup);
+    cmdExpandAll = Named<QToolButton>(bar, "cmdExpandAll", "Expand all");
+    cmdExpandAll->setCheckable(true);
+    connect(cmdExpandAll, &QToolButton::toggled, this, [this](bool on) { on ? vt->expandAll() : vt->collapseAll(); });
+    cmdOptions = Named<QToolButton>(bar, "cmdOptions", "Options");
+    auto* options = new QMenu(cmdOptions);
+    options->addAction("New search window", this, [this] {
+        if (OnNewWindow)
+            OnNewWindow(this);
+    })->setObjectName("cmdNewWindow");
+    options->addAction("Clear", this, [this] { cmdOpClick(nullptr); })->setObjectName("cmdClear");
+    cmdOptions->setMenu(options);
+    cmdOptions->setPopupMode(QToolButton::InstantPopup);
+    lblESC = Named<QLabel>(bar, "lblESC", "Press ESC to cancel");
+    lblESC->hide();
+    lblMatchCount = Named<QLabel>(bar, "lblMatchCount");
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdHistory, cmdExpandAll, cmdOptions, lblESC})
+        row->addWidget(w);
+    row->addStretch();
+    row->addWidget(lblMatchCount);
+    layout->addWidget(bar);
+    vt = Named<QTreeWidget>(page, "vt");
+    vt->setColumnCount(3);
+    vt->setHeaderLabels({"Bible", "Book", "Count/Graph"});
+    vt->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vt->setFocusPolicy(Qt::ClickFocus);
+    connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { vtCurrentItemChanged(item); });
+    layout->addWidget(vt, 1);
+    pnlFooter = new QWidget(page);
+    pnlFooter->setObjectName("pnlFooter");
+    auto* footer = new QVBoxLayout(pnlFooter);
+    lblParsed = Named<QLabel>(pnlFooter, "lblParsed", "Is this what you are looking for?");
+    rvParsed = Named<QTextBrowser>(pnlFooter, "rvParsed");
+    rvParsed->setMaximumHeight(90);
+    footer->addWidget(lblParsed);
+    footer->addWidget(rvParsed);
+    layout->addWidget(pnlFooter);
+    pages->addWidget(page);
+}
+
+void TfmBibleSearch::BuildDetailedPage()
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName("pnlDetailed");
+    auto* layout = new QVBoxLayout(page);
+    auto* mode = new QButtonGroup(page);
+    optBoolean = Named<QRadioButton>(page, "optBoolean", "Boolean search");
+    optRegEx = Named<QRadioButton>(page, "optRegEx", "Regular expression");
+    mode->addButton(optBoolean);
+    mode->addButton(optRegEx);
+    auto* def = new QButtonGroup(page);
+    optDefAND = Named<QRadioButton>(page, "optDefAND", "Default operator AND");
+    optDefOR = Named<QRadioButton>(page, "optDefOR", "Default operator OR");
+    def->addButton(optDefAND);
+    def->addButton(optDefOR);
+    chkIgnoreCase = Named<QCheckBox>(page, "chkIgnoreCase", "Ignore case and diacritics");
+    chkWholeWord = Named<QCheckBox>(page, "chkWholeWord", "Whole words only");
+    chkBreakNEAR = Named<QCheckBox>(page, "chkBreakNEAR", "NEAR does not cross");
+    auto* brk = new QButtonGroup(page);
+    optBreakBKs = Named<QRadioButton>(page, "optBreakBKs", "books");
+    optBreakCHs = Named<QRadioButton>(page, "optBreakCHs", "chapters");
+    brk->addButton(optBreakBKs);
+    brk->addButton(optBreakCHs);
+    cmbRange = Named<QComboBox>(page, "cmbRange");
+    for (const char* label : RangeLabels)
+        cmbRange->addItem(label);
+    lnkRange = Named<QPushButton>(page, "lnkRange", "Define custom range...");
+    lblSelectBibles = Named<QPushButton>(page, "lblSelectBibles", "Select Bibles to search");
+    for (QWidget* w : std::initializer_list<QWidget*>{optBoolean, optRegEx, optDefAND, optDefOR, chkIgnoreCase,
+                                                      chkWholeWord, chkBreakNEAR, optBreakBKs, optBreakCHs, cmbRange,
+                                                      lnkRange, lblSelectBibles})
+        layout->addWidget(w);
+    auto* ops = new QWidget(page);
+    ops->setObjectName("tbxOps");
+    auto* opsRow = new QHBoxLayout(ops);
+    const std::pair<const char*, const char*> opButtons[] = {
+        {"cmdOpAND", "AND"}, {"cmdOpOR", "OR"},       {"cmdOpNear", "NEARv"}, {"cmdOpNearW", "NEARw"},
+        {"cmdOpNOT", "NOT"}, {"cmdOpXOR", "XOR"},     {"cmdOpTR", "TR"},      {"cmdOpMorph", "m/"},
+        {"cmdOpPar", "( )"}, {"cmdOpPhrase", "\" \""}, {"cmdOpCLEAR", "Clear"},
+    };
+    for (const auto& [name, caption] : opButtons) {
+        auto* b = Named<QToolButton>(ops, name, caption);
+        tbxOps.push_back(b);
+        opsRow->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, b] { cmdOpClick(b); });
+    }
+    layout->addWidget(ops);
+    layout->addStretch();
+    optBoolean->setChecked(true);
+    optDefAND->setChecked(true);
+    chkIgnoreCase->setChecked(true);
+    chkBreakNEAR->setChecked(true);
+    optBreakBKs->setChecked(true);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{optBoolean, optRegEx, chkBreakNEAR})
+        connect(b, &QAbstractButton::clicked, this, &TfmBibleSearch::optBooleanClick);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{optDefAND, optDefOR, chkIgnoreCase, chkWholeWord})
+        connect(b, &QAbstractButton::clicked, this, &TfmBibleSearch::rvInputChange);
+    connect(cmbRange, &QComboBox::currentIndexChanged, this, [this] { rvInputChange(); });
+    connect(lnkRange, &QPushButton::clicked, this, &TfmBibleSearch::lnkRangeClick);
+    connect(lblSelectBibles, &QPushButton::clicked, this,
+            [this] { popupSearchWhat->popup(cmdSearchWhat->mapToGlobal(QPoint(0, cmdSearchWhat->height() + 1))); });
+    pages->addWidget(page);
+}
+
+void TfmBibleSearch::BuildOptionsPage()
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName("scrollBox");
+    auto* layout = new QVBoxLayout(page);
+    chkShowParsedBox = Named<QCheckBox>(page, "chkShowParsedBox", "Show the parsed expression");
+    chkShowParsedBoxAlways = Named<QCheckBox>(page, "chkShowParsedBoxAlways", "Always show the parsed expression");
+    cmdSearchHistorySeparate = Named<QCheckBox>(page, "cmdSearchHistorySeparate", "Separate history for this window");
+    cmdDeleteSearchHistoryOnExit = Named<QCheckBox>(page, "cmdDeleteSearchHistoryOnExit", "Delete history on exit");
+    txtSearchHistoryItems = Named<QSpinBox>(page, "txtSearchHistoryItems");
+    txtSearchHistoryItems->setRange(3, 99);
+    txtSearchHistoryItems->setValue(10);
+    txtNearRange = Named<QLineEdit>(page, "txtNearRange", "3");
+    txtNearWRange = Named<QLineEdit>(page, "txtNearWRange", "30");
+    auto* near = new QButtonGroup(page);
+    optNearDefVerses = Named<QRadioButton>(page, "optNearDefVerses", "NEAR means verses");
+    optNearDefWords = Named<QRadioButton>(page, "optNearDefWords", "NEAR means words");
+    near->addButton(optNearDefVerses);
+    near->addButton(optNearDefWords);
+    optNearDefVerses->setChecked(true);
+    chkJumpToOrig = Named<QCheckBox>(page, "chkJumpToOrig", "Jump to searched Bible when clicking on a verse");
+    chkShortBookNames = Named<QCheckBox>(page, "chkShortBookNames", "Short book names");
+    chkAutoExpand = Named<QCheckBox>(page, "chkAutoExpand", "Expand the focused row");
+    chkSyncVerseText = Named<QCheckBox>(page, "chkSyncVerseText", "Show verses in the active Bible");
+    chkTooltips = Named<QCheckBox>(page, "chkTooltips", "Show verse tips");
+    auto* form = new QFormLayout;
+    form->addRow("Maximum history items", txtSearchHistoryItems);
+    form->addRow("Default NEARv distance", txtNearRange);
+    form->addRow("Default NEARw distance", txtNearWRange);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkShowParsedBox, chkShowParsedBoxAlways, cmdSearchHistorySeparate,
+                                                      cmdDeleteSearchHistoryOnExit, optNearDefVerses, optNearDefWords,
+                                                      chkJumpToOrig, chkShortBookNames, chkAutoExpand, chkSyncVerseText,
+                                                      chkTooltips})
+        layout->addWidget(w);
+    layout->addLayout(form);
+    layout->addStretch();
+    chkShowParsedBox->setChecked(true);
+    chkShortBookNames->setChecked(true);
+    chkTooltips->setChecked(true);
+    connect(chkShortBookNames, &QCheckBox::toggled, this, [this](bool on) { BookNameStyle = on ? 3 : 1; });
+    for (QCheckBox* b : {chkShowParsedBox, chkShowParsedBoxAlways})
+        connect(b, &QCheckBox::clicked, this, [this] {
+            chkShowParsedBoxAlways->setEnabled(chkShowParsedBox->isChecked());
+            rvInputChange();
+        });
+    for (QRadioButton* b : {optNearDefVerses, optNearDefWords})
+        connect(b, &QRadioButton::clicked, this, &TfmBibleSearch::rvInputChange);
+    for (QLineEdit* e : {txtNearRange, txtNearWRange})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            bool ok = false;
+            e->text().toInt(&ok);
+            if (!ok)
+                e->setText(e == txtNearRange ? "3" : "30");
+            rvInputChange();
+        });
+    pages->addWidget(page);
+}
+
+// ---- Bibles ----
+
+void TfmBibleSearch::BuildBiblesMenu()
+{
+    popupSearchWhat = new QMenu(cmdSearchWhat);
+    popupSearchWhat->setObjectName("popupSearchWhat");
+    cmdSearchWhat->setMenu(popupSearchWhat);
+    connect(popupSearchWhat, &QMenu::aboutToShow, this, &TfmBibleSearch::popupSearchWhatPopup);
+}
+
+void TfmBibleSearch::popupSearchWhatPopup()
+{
+    popupSearchWhat->clear();
+    auto choose = [this](uint8_t which) {
+        WhichBibles = which;
+        rvInputChange();
+    };
+    const QString setName = GetConfig()->ReadString(PaneSection, "dsv.search.bibles.user.set.name", QString());
+    const QString single = GetConfig()->ReadString(PaneSection, "dsv.search.bibles.single", QString());
+    auto add = [&](QMenu* menu, const QString& text, bool checked, auto handler) {
+        QAction* a = menu->addAction(text, this, handler);
+        a->setCheckable(true);
+        a->setChecked(checked);
+        return a;
+    };
+    add(popupSearchWhat, "Current Bible", WhichBibles == wbCurrent, [=] { choose(wbCurrent); })
+        ->setObjectName("cmdSearchCurrent");
+    add(popupSearchWhat, "Default Bible", WhichBibles == wbDefault, [=] { choose(wbDefault); })
+        ->setObjectName("cmdSearchDefault");
+    QMenu* singleMenu = popupSearchWhat->addMenu("This Bible");
+    singleMenu->setObjectName("cmdSearchSingle");
+    for (TVolume* v : m_volumes.VisibleVolumes) {
+        QAction* a = add(singleMenu, v->ShortTitle, WhichBibles == wbSingle && v == m_volumes.FindByFileName(single),
+                         [this, v, choose] {
+                             GetConfig()->WriteString(PaneSection, "dsv.search.bibles.single", v->Name);
+                             choose(wbSingle);
+                         });
+        a->setToolTip(v->Description);
+    }
+    add(popupSearchWhat, "All Bibles", WhichBibles == wbAll, [=] { choose(wbAll); })->setObjectName("cmdSearchAll");
+    QMenu* sets = popupSearchWhat->addMenu("Previously saved set");
+    sets->setObjectName("cmdSearchSavedSet");
+    for (const QString& key : GetConfig()->ReadSection("Bibles.Sets")) {
+        if (!TfrmSelectBibles::IsSetName(key))
+            continue;
+        add(sets, key, WhichBibles == wbSavedSet && key == setName, [this, key, choose] {
+            GetConfig()->WriteString(PaneSection, "dsv.search.bibles.user.set.name", key);
+            choose(wbSavedSet);
+        });
+    }
+    sets->setEnabled(!sets->isEmpty());
+    add(popupSearchWhat, "Select the Bibles to search...", WhichBibles == wbSelection,
+        [this] { cmdSearchSelectClick(); })
+        ->setObjectName("cmdSearchSelect");
+}
+
+void TfmBibleSearch::cmdSearchSelectClick()
+{
+    if (!m_selectBibles) {
+        m_selectBibles = std::make_unique<TfrmSelectBibles>(m_volumes, nullptr);
+        m_selectBibles->setWindowFlags(Qt::Popup);
+        connect(m_selectBibles->cmdClose, &QToolButton::clicked, m_selectBibles.get(), &QWidget::close);
+        m_selectBibles->installEventFilter(this);
+    }
+    TVolumes checked;
+    m_volumes.ParseVolumeList(GetConfig()->ReadString(PaneSection, "dsv.search.bibles.set", QString()), u',',
+                              nullptr, checked);
+    m_selectBibles->SetCheckedVolumes(checked);
+    WhichBibles = wbSelection;
+    const int w = GetConfig()->ReadInteger("general", "search.bibles.popup.width", m_selectBibles->width());
+    const int h = GetConfig()->ReadInteger("general", "search.bibles.popup.height", m_selectBibles->height());
+    m_selectBibles->resize(w, h);
+    m_selectBibles->move(cmdSearchWhat->mapToGlobal(QPoint(0, cmdSearchWhat->height())));
+    m_selectBibles->show();
+}
+
+bool TfmBibleSearch::eventFilter(QObject* watched, QEvent* e)
+{
+    if (m_selectBibles && watched == m_selectBibles.get() && e->type() == QEvent::Hide) {
+        GetConfig()->WriteInteger("general", "search.bibles.popup.width", m_selectBibles->width());
+        GetConfig()->WriteInteger("general", "search.bibles.popup.height", m_selectBibles->height());
+        try {
+            GetConfig()->WriteString(PaneSection, "dsv.search.bibles.set", m_selectBibles->GetCheckedText());
+        } catch (const std::exception&) {
+        }
+        rvInputChange();
+    }
+    if (watched == rvInput && e->type() == QEvent::KeyPress && m_running)
+        return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+TVolume* TfmBibleSearch::ResolveCurrent()
+{
+    TVolume* vol = nullptr;
+    int book = CurrentBook;
+    QString section = ViewSection;
+    TParsingHelper* helper = ParsingHelper;
+    if (OnGetSearchVolume)
+        OnGetSearchVolume(vol, book, section, helper);
+    CurrentBook = book;
+    ViewSection = section;
+    ParsingHelper = helper;
+    return vol;
+}
+
+TVolumes TfmBibleSearch::GetSearchVolumes()
+{
+    TVolumes out;
+    auto parsed = [this](const QString& text) {
+        TVolumes list;
+        m_volumes.ParseVolumeList(text, u',', nullptr, list);
+        return list;
+    };
+    switch (WhichBibles) {
+    case wbDefault: out = {m_volumes.DefaultVolume}; break;
+    case wbSingle:
+        out = {m_volumes.FindByFileName(GetConfig()->ReadString(PaneSection, "dsv.search.bibles.single", QString()))};
+        break;
+    case wbAll: out = m_volumes.VisibleVolumes; break;
+    case wbSavedSet: {
+        const QString name = GetConfig()->ReadString(PaneSection, "dsv.search.bibles.user.set.name", QString());
+        out = name.isEmpty() ? TVolumes() : parsed(GetConfig()->ReadString("Bibles.Sets", name, QString()));
+        break;
+    }
+    case wbSelection: out = parsed(GetConfig()->ReadString(PaneSection, "dsv.search.bibles.set", QString())); break;
+    default: break;
+    }
+    if (out.empty() || !out.front()) {
+        WhichBibles = wbCurrent;
+        out = {ResolveCurrent()};
+    }
+    std::erase(out, nullptr);
+    return out;
+}
+
+TVolume* TfmBibleSearch::GetSearchVolume(bool nilForCurrent)
+{
+    if (nilForCurrent && WhichBibles == wbCurrent)
+        return nullptr;
+    const TVolumes list = GetSearchVolumes();
+    return list.empty() ? nullptr : list.front();
+}
+
+QString TfmBibleSearch::GetSearchVolumesDescription()
+{
+    if (WhichBibles == wbAll)
+        return "All Bibles";
+    return SearchHistory::JoinShortTitles(GetSearchVolumes());
+}
+
+// ---- ranges ----
+
+QString TfmBibleSearch::RangeItemLabel(int item) const
+{
+    return item >= 0 && item < cmbRange->count() ? cmbRange->itemText(item) : QString();
+}
+
+void TfmBibleSearch::cmbRangeDropDown()
+{
+    const int keep = cmbRange->currentIndex();
+    while (cmbRange->count() > CurrentBookItem + 1)
+        cmbRange->removeItem(cmbRange->count() - 1);
+    if (GetConfig())
+        for (const QString& name : GetConfig()->ReadSection(SavedRangesSection))
+            cmbRange->addItem(name);
+    if (!CustomRange.empty())
+        cmbRange->addItem(RangesToShortText(CustomRange, 50));
+    cmbRange->setCurrentIndex(keep < cmbRange->count() ? std::max(keep, 0) : 0);
+}
+
+TBCVRs TfmBibleSearch::CurrentRanges()
+{
+    const int item = std::max(cmbRange->currentIndex(), 0);
+    return RangesForItem(item, RangeItemLabel(item), CurrentBook, CustomRange, GetConfig());
+}
+
+void TfmBibleSearch::lnkRangeClick()
+{
+    static TfrmDefineRanges* dialog = nullptr;  // one for the application, like its other small dialogs
+    if (!dialog)
+        dialog = new TfrmDefineRanges(nullptr);
+    const int item = cmbRange->currentIndex();
+    if (item >= CurrentBookItem) {
+        const bool last = item == cmbRange->count() - 1 && !CustomRange.empty();
+        dialog->SetupRange(last ? QString() : RangeItemLabel(item), CustomRange);
+    }
+    dialog->FillDeleteMenu();
+    if (dialog->exec() == QDialog::Accepted) {
+        const QString name = dialog->GetSaveName();
+        if (name.isEmpty())
+            CustomRange = dialog->Ranges;
+        cmbRangeDropDown();
+        const int found = name.isEmpty() ? cmbRange->count() - 1 : cmbRange->findText(name);
+        cmbRange->setCurrentIndex(std::max(found, 0));
+    }
+    rvInputChange();
+}

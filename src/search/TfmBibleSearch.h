@@ -1,0 +1,198 @@
+#pragma once
+// The Bible search pane: a query (Boolean or regular expression) over one or more Bibles
+// inside a verse range, the matching verses in a tree by Bible and book, the search
+// history, and the events through which the main window shows a hit in a Bible pane.
+// A run works on the GUI thread; it repaints its progress and stops at Esc.
+#include <functional>
+#include <memory>
+#include <vector>
+#include <QWidget>
+#include "TSearchResults.h"
+#include "zvSearchHistory.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabBar;
+class QTextBrowser;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TParsingHelper;
+class TPcre;
+class TSearchVerseTexts;
+class TTntMemIniFile;
+class TVolumeManager;
+class TfrmSelectBibles;
+
+// The active Bible view as the main window reports it.
+using TGetSearchVolumeEvent =
+    std::function<void(TVolume*& vol, int& curBookIndex, QString& activeBibleViewIniSection, TParsingHelper*& PH)>;
+using TGetSearchVolumeInfoEvent = std::function<void(TVolumes& volumes, TVolumes& ParallelVolumes,
+                                                     TVolume*& activeVolume, TVolume*& defaultVolume,
+                                                     QString& activeBibleViewIniSection)>;
+// One TVsRef per searched Bible holding the hit's verse, with the hit's word positions.
+using TSearchResultClickEvent =
+    std::function<void(const TVsRefArray& vref, const TVolumes& vol, bool changeVolume, const QString& SavedSetName)>;
+// Packed verses: low 16 bits the first verse index, high 16 bits the further verses.
+using TPasteVersesToListEvent = std::function<void(const TVolumes& vols, const std::vector<uint32_t>& verses)>;
+using TNotifyEvent = std::function<void(QObject* sender)>;
+
+class TfmBibleSearch : public QWidget {
+    Q_OBJECT
+public:
+    // Which Bibles a run searches.
+    enum : uint8_t { wbCurrent = 0, wbDefault = 1, wbSingle = 2, wbAll = 3, wbSavedSet = 4, wbSelection = 5 };
+
+    TfmBibleSearch(TVolumeManager& volumes, QWidget* parent = nullptr);
+    ~TfmBibleSearch() override;
+
+    TGetSearchVolumeEvent OnGetSearchVolume;
+    TGetSearchVolumeInfoEvent OnGetSearchVolumeInfo;
+    TSearchResultClickEvent OnSearchResultClick;
+    TPasteVersesToListEvent OnPasteVersesToList;
+    TNotifyEvent OnNewWindow;
+    TNotifyEvent OnCloseView;
+
+    void LoadSettings(TTntMemIniFile& ini, const QString& section);
+    void SaveSettings(TTntMemIniFile& ini, const QString& section);
+    QString GetSearchVolumesDescription();
+    TVolume* GetSearchVolume(bool nilForCurrent);
+    TVolumes GetSearchVolumes();
+    void SearchFor(const QString& text, TVolume* volume);
+    void ActivateInput();
+    void ActiveVolumeChanged();
+    // The search run; fromButton: a click on the search button, Enter or a history item
+    // (Ctrl held then opens a new pane instead).
+    void cmdDetailedSearchClick(bool fromButton = true);
+    // The Boolean parser for one Bible; null (success false) when the query does not parse.
+    std::unique_ptr<TaaSearchParser> CreateParser(TVolume* volume, bool& success);
+
+    QString GetInputText() const;
+    void SetInputText(const QString& text);
+    void rvInputChange();
+
+    // Word positions of a hit, made once; then the hit's first verse handed on.
+    void ComputeHitPositions(TSearchResults& results, int hitIndex);
+    void FireSearchResultClick(const TVolumes& volumes, int verseIndex);
+    TSearchHistory& GetHistoryList();
+    void HistoryItemClick(int index);
+    void FillResultsTree(bool clear);
+
+    // State the main window and tests read.
+    uint8_t WhichBibles = wbCurrent;
+    QString PaneSection;
+    QString ViewSection;
+    TParsingHelper* ParsingHelper = nullptr;
+    int CurrentBook = 0;
+    SearchParams LastSearch;
+    std::vector<std::unique_ptr<TSearchResults>> Results;
+    TSearchHistory PaneHistory;
+    QString HintText;
+    TBCVRs CustomRange;
+    int BookNameStyle = 3;
+    // Answers the cancel question during a run; the default asks through AppMessageBox.
+    std::function<bool()> ConfirmCancel;
+
+    // Components, named as the language file translates them.
+    QTabBar* tabs = nullptr;
+    QStackedWidget* pages = nullptr;
+    QLineEdit* rvInput = nullptr;
+    QToolButton* cmdSearchWhat = nullptr;
+    QPushButton* cmdDetailedSearch = nullptr;
+    QLabel* lblResults = nullptr;
+    QProgressBar* prg = nullptr;
+    QToolButton* cmdHistory = nullptr;
+    QToolButton* cmdExpandAll = nullptr;
+    QToolButton* cmdOptions = nullptr;
+    QLabel* lblESC = nullptr;
+    QLabel* lblMatchCount = nullptr;
+    QTreeWidget* vt = nullptr;
+    QWidget* pnlFooter = nullptr;
+    QLabel* lblParsed = nullptr;
+    QTextBrowser* rvParsed = nullptr;
+    QRadioButton* optBoolean = nullptr;
+    QRadioButton* optRegEx = nullptr;
+    QRadioButton* optDefOR = nullptr;
+    QRadioButton* optDefAND = nullptr;
+    QCheckBox* chkIgnoreCase = nullptr;
+    QCheckBox* chkWholeWord = nullptr;
+    QCheckBox* chkBreakNEAR = nullptr;
+    QRadioButton* optBreakCHs = nullptr;
+    QRadioButton* optBreakBKs = nullptr;
+    QComboBox* cmbRange = nullptr;
+    QPushButton* lnkRange = nullptr;
+    QPushButton* lblSelectBibles = nullptr;
+    std::vector<QToolButton*> tbxOps;  // the operator buttons; the last clears
+    QCheckBox* chkShowParsedBox = nullptr;
+    QCheckBox* chkShowParsedBoxAlways = nullptr;
+    QCheckBox* cmdSearchHistorySeparate = nullptr;
+    QCheckBox* cmdDeleteSearchHistoryOnExit = nullptr;
+    QSpinBox* txtSearchHistoryItems = nullptr;
+    QLineEdit* txtNearRange = nullptr;
+    QLineEdit* txtNearWRange = nullptr;
+    QRadioButton* optNearDefVerses = nullptr;
+    QRadioButton* optNearDefWords = nullptr;
+    QCheckBox* chkJumpToOrig = nullptr;
+    QCheckBox* chkShortBookNames = nullptr;
+    QCheckBox* chkAutoExpand = nullptr;
+    QCheckBox* chkSyncVerseText = nullptr;
+    QCheckBox* chkTooltips = nullptr;
+    QMenu* popupSearchWhat = nullptr;
+    QMenu* mnuHistory = nullptr;
+
+    // Tree item roles: the three node fields.
+    enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildHeader(QWidget* host);
+    void BuildFastPage();
+    void BuildDetailedPage();
+    void BuildOptionsPage();
+    void BuildBiblesMenu();
+    void popupSearchWhatPopup();
+    void cmdHistoryPopup();
+    void cmdOpClick(QToolButton* button);
+    void cmbRangeDropDown();
+    void lnkRangeClick();
+    void cmdSearchSelectClick();
+    void optBooleanClick();
+    void tabsActiveTabChange();
+    void UpdateParsedBoxVisibility(bool hasContent);
+    void ClearResults();
+    void SetBusy(bool busy);
+    bool PollCancel();
+    void Progress(TVolume* volume, int total, int hits);
+    void SearchVolume(TVolume* volume, bool regex);
+    bool EvaluateRegex(TVolume* volume, int verse, TBSearchRec& rec);
+    TPcre* CompileRegex(TVolume* volume);
+    TBCVRs CurrentRanges();
+    QString RangeItemLabel(int item) const;
+    void vtCurrentItemChanged(QTreeWidgetItem* item);
+    void AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& results);
+    void AddVerseRows(QTreeWidgetItem* bookRow);
+    TVolume* ResolveCurrent();
+
+    TVolumeManager& m_volumes;
+    std::unique_ptr<TfrmSelectBibles> m_selectBibles;
+    std::shared_ptr<TPcre> m_regex;
+    std::unique_ptr<TSearchVerseTexts> m_texts;  // the Bible being searched
+    TVolume* CurrentVolume = nullptr;
+    bool m_cancelled = false;
+    bool m_escPressed = false;
+    bool m_running = false;
+    int m_visited = 0;
+    int m_steps = 0;
+    qint64 m_lastUpdate = 0;
+};
