@@ -1,0 +1,328 @@
+// The Bible search pane driven offscreen over the bundled Bibles: runs, the results tree
+// per book, scope by Bibles and ranges, history, regular expressions, Esc, and the hit
+// handed to a Bible pane with its word positions.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QTreeWidget>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QToolButton>
+#include "TfmBibleSearch.h"
+#include "TSearchVerseTexts.h"
+#include "TVolumeManager.h"
+#include "TestEnv.h"
+#include "zvEncoding.h"
+#include "zvFolders.h"
+#include "zvMarkupFilters.h"
+#include "zvMessageBox.h"
+#include "zvModuleFiles.h"
+#include "zvSettings.h"
+
+namespace {
+
+TVolumeManager& Volumes()
+{
+    static std::unique_ptr<TVolumeManager> m;
+    if (!m) {
+        if (!GetConfig())
+            OpenConfig();
+        SetProgramFolder(ZvTest::MakeTempDir("program"));
+        GetConfig()->WriteString("general", "volume.root.paths", ZvTest::SamplesDir());
+        TFileManager::Finalize();
+        TFileManager::Initialize();
+        m = std::make_unique<TVolumeManager>();
+    }
+    return *m;
+}
+
+TVolume* Kjv() { return Volumes().FindByFileName("kjv"); }
+
+int Index(int book, int chapter, int verse) { return GlobalUtils::EncodeVerseIndex(book, chapter, verse); }
+
+class SearchPane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Volumes();
+        GetConfig()->EraseSection("test.pane");
+        GetConfig()->EraseSection("Bibles.Sets");
+        SearchHistory::ClearGlobalSearchHistory();
+        pane = std::make_unique<TfmBibleSearch>(Volumes());
+        pane->OnGetSearchVolume = [this](TVolume*& vol, int& book, QString& section, TParsingHelper*&) {
+            vol = current;
+            book = currentBook;
+            section = "dbv.test";
+        };
+        pane->LoadSettings(*GetConfig(), "test.pane");
+        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+            messages.append(r.text);
+            return IDYES;
+        });
+    }
+    void TearDown() override { SetMessageBoxHook({}); }
+
+    void Run(const QString& query)
+    {
+        pane->SetInputText(query);
+        pane->cmdDetailedSearchClick(false);
+    }
+    std::vector<int> HitVerses(size_t bible = 0) const
+    {
+        std::vector<int> out;
+        if (bible < pane->Results.size())
+            for (const auto& h : pane->Results[bible]->Hits)
+                out.push_back(h->FirstVerse);
+        return out;
+    }
+    // The verses of the whole KJV where the engine alone finds the query.
+    static std::vector<int> EngineHits(const QString& query)
+    {
+        TSearchVerseTexts texts(*Kjv(), nbBooks);
+        TaaSearchParser parser(query, true, 30, 3, 1, true, false, Kjv()->CodePage, texts.WideTextEvent(),
+                               texts.TextEvent(), Kjv()->IsUtf8());
+        std::vector<int> out;
+        for (int v = Kjv()->GetFirstVerse(); v <= Kjv()->GetLastVerse(); ++v) {
+            int from = 0, to = 0;
+            if (texts.EvaluateVerse(parser, v, from, to))
+                out.push_back(v + from);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+    std::unique_ptr<TfmBibleSearch> pane;
+    TVolume* current = Kjv();
+    int currentBook = 43;
+    QStringList messages;
+};
+
+TEST_F(SearchPane, DefaultsFromAnEmptySection)
+{
+    EXPECT_TRUE(pane->optBoolean->isChecked());
+    EXPECT_TRUE(pane->optDefAND->isChecked());
+    EXPECT_TRUE(pane->chkBreakNEAR->isChecked());
+    EXPECT_TRUE(pane->optBreakBKs->isChecked());
+    EXPECT_TRUE(pane->chkIgnoreCase->isChecked());
+    EXPECT_FALSE(pane->chkWholeWord->isChecked());
+    EXPECT_EQ(pane->txtSearchHistoryItems->value(), 10);
+    EXPECT_TRUE(pane->chkShowParsedBox->isChecked());
+    EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbCurrent);
+    EXPECT_EQ(pane->cmbRange->currentIndex(), 0);
+    EXPECT_EQ(pane->BookNameStyle, 3);
+}
+
+TEST_F(SearchPane, RunOverTheKjvFillsTheTreePerBook)
+{
+    Run("faith hope");
+    ASSERT_EQ(pane->Results.size(), 1u);
+    EXPECT_EQ(HitVerses(), EngineHits("faith hope"));
+    TSearchResults& r = *pane->Results[0];
+    ASSERT_EQ(pane->vt->topLevelItemCount(), 1);
+    QTreeWidgetItem* bible = pane->vt->topLevelItem(0);
+    EXPECT_TRUE(bible->isExpanded());
+    EXPECT_TRUE(bible->text(0).startsWith("KJV")) << bible->text(0).toStdString();
+    EXPECT_TRUE(bible->text(0).endsWith(QString::number(r.HitCount()) + " verses match"));
+    ASSERT_EQ(bible->childCount(), r.GetBookCount());
+    int seen = 0, previousBook = 0;
+    for (int b = 0; b < bible->childCount(); ++b) {
+        QTreeWidgetItem* book = bible->child(b);
+        const int number = book->data(0, TfmBibleSearch::RoleBook).toInt();
+        EXPECT_GT(number, previousBook);  // canonical order
+        previousBook = number;
+        ASSERT_EQ(book->childCount(), r.GetBookHits(number));
+        for (int v = 0; v < book->childCount(); ++v) {
+            const int hit = book->child(v)->data(0, TfmBibleSearch::RoleHit).toInt();
+            EXPECT_EQ(hit, seen++);  // verse rows walk the hits in order
+            EXPECT_EQ(GlobalUtils::VerseIndexToBook(r.Hits[size_t(hit)]->FirstVerse), number);
+        }
+    }
+    EXPECT_EQ(seen, r.HitCount());
+}
+
+TEST_F(SearchPane, PhraseWithOneHitShowsOneHundredPercent)
+{
+    Run("\"Jesus wept\"");
+    EXPECT_EQ(HitVerses(), std::vector<int>{Index(43, 11, 35)});
+    QTreeWidgetItem* book = pane->vt->topLevelItem(0)->child(0);
+    EXPECT_EQ(book->data(0, TfmBibleSearch::RoleBook).toInt(), 43);
+    EXPECT_EQ(book->text(1), "1 (100%)");
+}
+
+TEST_F(SearchPane, ClickOnAHitRaisesTheVerseWithItsWordPositions)
+{
+    TVsRefArray got;
+    TVolumes gotVolumes;
+    int raised = 0;
+    pane->OnSearchResultClick = [&](const TVsRefArray& refs, const TVolumes& vols, bool, const QString&) {
+        got = refs;
+        gotVolumes = vols;
+        ++raised;
+    };
+    Run("\"Jesus wept\"");
+    QTreeWidgetItem* verse = pane->vt->topLevelItem(0)->child(0)->child(0);
+    pane->vt->setCurrentItem(verse);
+    ASSERT_EQ(raised, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].VerseIndex, Index(43, 11, 35));
+    EXPECT_EQ(got[0].Volume, Kjv());
+    EXPECT_EQ(gotVolumes, TVolumes{Kjv()});
+    QByteArray plain = Kjv()->GetVerseText(Index(43, 11, 35), vmSearchRules);
+    Filters::ToPlainText(plain);
+    const QString text = Utf8ToWide(plain);
+    ASSERT_EQ(got[0].HitStarts.size(), 1u);  // a phrase is marked as one stretch
+    QStringList words;
+    for (size_t i = 0; i < got[0].HitStarts.size(); ++i)
+        words.append(text.mid(got[0].HitStarts[i], got[0].HitEnds[i] - got[0].HitStarts[i]));
+    EXPECT_EQ(words, (QStringList{"Jesus wept"}));
+}
+
+TEST_F(SearchPane, RangesLimitTheRun)
+{
+    Run("Abraham");
+    const std::vector<int> all = HitVerses();
+    pane->cmbRange->setCurrentIndex(7);  // New Testament
+    Run("Abraham");
+    const std::vector<int> nt = HitVerses();
+    pane->cmbRange->setCurrentIndex(1);  // Old Testament
+    Run("Abraham");
+    const std::vector<int> ot = HitVerses();
+    ASSERT_FALSE(nt.empty());
+    ASSERT_FALSE(ot.empty());
+    EXPECT_GE(nt.front(), BookFirstVerse[40]);
+    EXPECT_LT(ot.back(), BookFirstVerse[40]);
+    EXPECT_EQ(nt.size() + ot.size(), all.size());
+
+    pane->cmbRange->setCurrentIndex(14);  // just the current book
+    Run("Abraham");
+    for (int v : HitVerses())
+        EXPECT_EQ(GlobalUtils::VerseIndexToBook(v), 43);
+    EXPECT_FALSE(HitVerses().empty());
+    // Before any Bible view has reported a book there is nothing to search, and no crash.
+    currentBook = 0;
+    Run("Abraham");
+    EXPECT_TRUE(HitVerses().empty());
+}
+
+TEST_F(SearchPane, BiblesByChoiceSelectionAndDeletedSet)
+{
+    pane->WhichBibles = TfmBibleSearch::wbAll;
+    Run("\"Jesus wept\"");
+    ASSERT_EQ(pane->Results.size(), Volumes().VisibleVolumes.size());
+    for (size_t i = 0; i < pane->Results.size(); ++i)
+        EXPECT_EQ(pane->Results[i]->Volume, Volumes().VisibleVolumes[i]);
+    EXPECT_EQ(pane->vt->topLevelItemCount(), int(pane->Results.size()));
+
+    GetConfig()->WriteString("test.pane", "dsv.search.bibles.set", "web,kjv");
+    pane->WhichBibles = TfmBibleSearch::wbSelection;
+    Run("love");
+    ASSERT_EQ(pane->Results.size(), 2u);
+    EXPECT_EQ(pane->Results[0]->Volume->Name, "web");
+    EXPECT_EQ(pane->Results[1]->Volume->Name, "kjv");
+
+    // A saved set that was deleted falls back to the current Bible.
+    GetConfig()->WriteString("test.pane", "dsv.search.bibles.user.set.name", "gone");
+    pane->WhichBibles = TfmBibleSearch::wbSavedSet;
+    Run("love");
+    EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbCurrent);
+    ASSERT_EQ(pane->Results.size(), 1u);
+    EXPECT_EQ(pane->Results[0]->Volume, Kjv());
+}
+
+TEST_F(SearchPane, HistoryKeepsRunsAndReplaysThem)
+{
+    pane->cmdSearchHistorySeparate->setChecked(false);
+    Run("grace");
+    Run("grace");
+    Run("mercy");
+    TSearchHistory& list = pane->GetHistoryList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Phrase, "mercy");
+    pane->HistoryItemClick(1);  // runs "grace" again, over the entry's Bibles
+    EXPECT_EQ(pane->GetInputText(), "grace");
+    EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbSelection);
+    EXPECT_EQ(list[0].Phrase, "grace");
+    EXPECT_EQ(HitVerses(), EngineHits("grace"));
+
+    // A separate history is stored with the pane and read back by another.
+    pane->cmdSearchHistorySeparate->setChecked(true);
+    Run("peace");
+    pane->SaveSettings(*GetConfig(), "test.pane");
+    EXPECT_EQ(GetConfig()->ReadString("test.pane", "dsv.history.0.phrase", ""), "peace");
+    TfmBibleSearch other(Volumes());
+    other.LoadSettings(*GetConfig(), "test.pane");
+    ASSERT_EQ(other.PaneHistory.size(), 1u);
+    EXPECT_EQ(other.PaneHistory[0].Volumes, TVolumes{Kjv()});
+}
+
+TEST_F(SearchPane, RegularExpressionRunAndItsPositions)
+{
+    pane->optRegEx->setChecked(true);
+    TVsRefArray got;
+    pane->OnSearchResultClick = [&](const TVsRefArray& refs, const TVolumes&, bool, const QString&) { got = refs; };
+    Run("jesus w.pt");
+    EXPECT_EQ(HitVerses(), std::vector<int>{Index(43, 11, 35)});
+    pane->vt->setCurrentItem(pane->vt->topLevelItem(0)->child(0)->child(0));
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].HitStarts.size(), 1u);
+    EXPECT_EQ(got[0].HitEnds[0] - got[0].HitStarts[0], QString("Jesus wept").size());
+
+    // A pattern that does not compile: no results, the pane stays usable.
+    Run("(unclosed");
+    EXPECT_TRUE(pane->Results.empty());
+    EXPECT_TRUE(pane->rvInput->isVisible() || !pane->isVisible());
+    // A Strong's number typed in this mode switches to Boolean mode with a message.
+    Run("G25");
+    EXPECT_TRUE(pane->optBoolean->isChecked());
+    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(pane->Results.size(), 1u);
+    EXPECT_GT(pane->Results[0]->HitCount(), 100);
+}
+
+TEST_F(SearchPane, EscStopsTheRunKeepingWhatWasFound)
+{
+    pane->show();
+    int asked = 0;
+    pane->ConfirmCancel = [&] { ++asked; return false; };
+    QCoreApplication::postEvent(pane->rvInput, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Run("the");
+    EXPECT_EQ(asked, 1);
+    const size_t full = HitVerses().size();  // "No": the run went on to the end
+    pane->ConfirmCancel = [&] { ++asked; return true; };
+    QCoreApplication::postEvent(pane->rvInput, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Run("the");
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(pane->Results.size(), 1u);
+    EXPECT_LT(HitVerses().size(), full);
+    EXPECT_TRUE(pane->rvInput->isVisible());
+}
+
+TEST_F(SearchPane, UnparsableQueryLeavesTheTreeEmpty)
+{
+    pane->tabs->setCurrentIndex(1);
+    Run("(love");
+    EXPECT_TRUE(pane->Results.empty());
+    EXPECT_EQ(pane->vt->topLevelItemCount(), 0);
+    EXPECT_EQ(pane->rvParsed->property("errorTint").toBool(), true);
+}
+
+TEST_F(SearchPane, OperatorButtonsInsertAtTheCaret)
+{
+    pane->SetInputText("love");
+    pane->rvInput->setCursorPosition(4);
+    pane->tbxOps[0]->click();  // AND
+    EXPECT_EQ(pane->rvInput->text(), "love AND ");
+    EXPECT_EQ(pane->rvInput->cursorPosition(), 9);
+    pane->SetInputText("love one another");
+    pane->rvInput->setSelection(0, 16);
+    pane->tbxOps[9]->click();  // phrase
+    EXPECT_EQ(pane->rvInput->text(), "\"love one another\" ");
+}
+
+}  // namespace
