@@ -163,6 +163,11 @@ void TfmBibleSearch::BuildFastPage()
     vt->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vt->setFocusPolicy(Qt::ClickFocus);
     connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { vtCurrentItemChanged(item); });
+    vt->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vt, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        BuildContextMenu(vt->itemAt(p))->popup(vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
+    });
+    vt->installEventFilter(this);
     layout->addWidget(vt, 1);
     pnlFooter = new QWidget(page);
     pnlFooter->setObjectName("pnlFooter");
@@ -265,6 +270,7 @@ void TfmBibleSearch::BuildOptionsPage()
     chkAutoExpand = Named<QCheckBox>(page, "chkAutoExpand", "Expand the focused row");
     chkSyncVerseText = Named<QCheckBox>(page, "chkSyncVerseText", "Show verses in the active Bible");
     chkTooltips = Named<QCheckBox>(page, "chkTooltips", "Show verse tips");
+    chkCopyAllVersesFromRanges = Named<QCheckBox>(page, "chkCopyAllVersesFromRanges", "Copy all verses of a range");
     auto* form = new QFormLayout;
     form->addRow("Maximum history items", txtSearchHistoryItems);
     form->addRow("Default NEARv distance", txtNearRange);
@@ -272,7 +278,7 @@ void TfmBibleSearch::BuildOptionsPage()
     for (QWidget* w : std::initializer_list<QWidget*>{chkShowParsedBox, chkShowParsedBoxAlways, cmdSearchHistorySeparate,
                                                       cmdDeleteSearchHistoryOnExit, optNearDefVerses, optNearDefWords,
                                                       chkJumpToOrig, chkShortBookNames, chkAutoExpand, chkSyncVerseText,
-                                                      chkTooltips})
+                                                      chkTooltips, chkCopyAllVersesFromRanges})
         layout->addWidget(w);
     layout->addLayout(form);
     layout->addStretch();
@@ -385,7 +391,7 @@ bool TfmBibleSearch::eventFilter(QObject* watched, QEvent* e)
         }
         rvInputChange();
     }
-    if (watched == rvInput && e->type() == QEvent::KeyPress && m_running)
+    if (watched == vt && e->type() == QEvent::KeyPress && vtKeyDown(static_cast<QKeyEvent*>(e)))
         return true;
     return QWidget::eventFilter(watched, e);
 }

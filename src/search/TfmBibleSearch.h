@@ -45,6 +45,9 @@ using TSearchResultClickEvent =
 // Packed verses: low 16 bits the first verse index, high 16 bits the further verses.
 using TPasteVersesToListEvent = std::function<void(const TVolumes& vols, const std::vector<uint32_t>& verses)>;
 using TNotifyEvent = std::function<void(QObject* sender)>;
+// Copies verse ranges of the given Bibles (one Bible for all, or one per range); direct:
+// copy at once without asking how (the keyboard copy).
+using TCopyRangesEvent = std::function<void(const TBCVRs& ranges, const TVolumes& volumes, bool direct)>;
 
 class TfmBibleSearch : public QWidget {
     Q_OBJECT
@@ -61,6 +64,8 @@ public:
     TPasteVersesToListEvent OnPasteVersesToList;
     TNotifyEvent OnNewWindow;
     TNotifyEvent OnCloseView;
+    // The main window installs the verse-copy service here.
+    TCopyRangesEvent OnCopyRanges;
 
     void LoadSettings(TTntMemIniFile& ini, const QString& section);
     void SaveSettings(TTntMemIniFile& ini, const QString& section);
@@ -86,6 +91,23 @@ public:
     TSearchHistory& GetHistoryList();
     void HistoryItemClick(int index);
     void FillResultsTree(bool clear);
+
+    // Result actions. A row's hits: a verse row its hit, a book row every hit under it.
+    struct TRowHit {
+        TSearchResults* Results;
+        const TBSearchRec* Hit;
+    };
+    std::vector<TRowHit> RowHits(QTreeWidgetItem* row) const;
+    std::vector<TRowHit> SelectedHits() const;
+    // The results menu for a row (null: no row under the pointer); rebuilt at every call.
+    QMenu* BuildContextMenu(QTreeWidgetItem* row);
+    void CopyOrList(const std::vector<TRowHit>& hits, bool copy, bool oneRow, bool direct);
+    TBCVRs GetBookHitRanges(QTreeWidgetItem* bookRow) const;
+    QMenu* ContextMenu = nullptr;
+    // A translated text with its "%s" and "%d" places filled in order and "%%" made "%";
+    // translated texts are never used as printf formats.
+    static QString FillPlaces(const QString& text, const QStringList& values);
+    QCheckBox* chkCopyAllVersesFromRanges = nullptr;
 
     // State the main window and tests read.
     uint8_t WhichBibles = wbCurrent;
@@ -172,7 +194,7 @@ private:
     void UpdateParsedBoxVisibility(bool hasContent);
     void ClearResults();
     void SetBusy(bool busy);
-    bool PollCancel();
+    bool vtKeyDown(QKeyEvent* e);
     void Progress(TVolume* volume, int total, int hits);
     void SearchVolume(TVolume* volume, bool regex);
     bool EvaluateRegex(TVolume* volume, int verse, TBSearchRec& rec);

@@ -264,6 +264,7 @@ void TfmBibleSearch::LoadSettings(TTntMemIniFile& ini, const QString& section)
     chkTooltips->setChecked(rb("dsv.tooltips", true));
     chkShortBookNames->setChecked(rb("dsv.short.booknames", true));
     BookNameStyle = chkShortBookNames->isChecked() ? 3 : 1;
+    chkCopyAllVersesFromRanges->setChecked(rb("dsv.copyall.ranges", false));
     chkSyncVerseText->setChecked(rb("dsv.sync.text", false));
     chkJumpToOrig->setChecked(rb("dsv.jump.to.orig", false));
     chkShowParsedBox->setChecked(rb("dsv.show.parsed.box", true));
@@ -310,6 +311,7 @@ void TfmBibleSearch::SaveSettings(TTntMemIniFile& ini, const QString& section)
     wb("dsv.autoexpand", chkAutoExpand->isChecked());
     wb("dsv.tooltips", chkTooltips->isChecked());
     wb("dsv.short.booknames", chkShortBookNames->isChecked());
+    wb("dsv.copyall.ranges", chkCopyAllVersesFromRanges->isChecked());
     wb("dsv.sync.text", chkSyncVerseText->isChecked());
     wb("dsv.jump.to.orig", chkJumpToOrig->isChecked());
     wb("dsv.show.parsed.box", chkShowParsedBox->isChecked());

@@ -30,29 +30,9 @@
 
 namespace {
 
-// A translated text with its "%d" and "%s" places filled in order and "%%" made "%";
-// translated texts are never used as printf formats.
-QString FillPlaces(const QString& text, const QStringList& values)
-{
-    QString out;
-    int next = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 1 < text.size()) {
-            const QChar c = text[i + 1];
-            if (c == u'%' || c == u'd' || c == u's') {
-                out += c == u'%' ? QString("%") : next < values.size() ? values[next++] : QString();
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 QString WithNumber(const QString& text, int n)
 {
-    return FillPlaces(text, {QString::number(n)});
+    return TfmBibleSearch::FillPlaces(text, {QString::number(n)});
 }
 
 QString BookName(int book, int style)
@@ -101,6 +81,26 @@ void RemoveInsertedBlanks(const std::vector<int>& blanks, TVsRef& ref)
 }
 
 }  // namespace
+
+// A translated text with its "%d" and "%s" places filled in order and "%%" made "%";
+// translated texts are never used as printf formats.
+QString TfmBibleSearch::FillPlaces(const QString& text, const QStringList& values)
+{
+    QString out;
+    int next = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'%' && i + 1 < text.size()) {
+            const QChar c = text[i + 1];
+            if (c == u'%' || c == u'd' || c == u's') {
+                out += c == u'%' ? QString("%") : next < values.size() ? values[next++] : QString();
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 void TfmBibleSearch::ClearResults()
 {
@@ -317,7 +317,7 @@ void TfmBibleSearch::AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& resu
         row->setData(0, RoleHit, -1);
         row->setData(0, RoleResults, resultsIndex);
         const QString name = BookName(book, BookNameStyle);
-        row->setToolTip(1, FillPlaces(Translate("rc_searchview_bookhint"),
+        row->setToolTip(1, TfmBibleSearch::FillPlaces(Translate("rc_searchview_bookhint"),
                                       {QString::number(total), name, QString::number(hits), name,
                                        QString::number(percent)}));
         AddVerseRows(row);

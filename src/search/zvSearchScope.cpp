@@ -33,6 +33,14 @@ TBCVRs Expanded(const TBCVRs& ranges)
     return out;
 }
 
+// A range that names a book of the versification at both ends (whole books and chapters
+// count; they are expanded to verses before a run).
+bool NamesBooks(const TBCVR& r)
+{
+    auto ok = [](TBCV v) { return BcvBook(v) >= 1 && BcvBook(v) <= MaxBook; };
+    return ok(r.First) && (r.Last == 0 || ok(r.Last));
+}
+
 // A verse index for one end of a range, clamped into the versification; 0 when the end
 // names no verse at all.
 int ClampedIndex(TBCV bcv)
@@ -79,7 +87,7 @@ TBCVRs ParseRangeList(const QString& text)
     TBCVRs out;
     for (const QString& piece : text.split(u'|', Qt::SkipEmptyParts)) {
         const TBCVR r = StrToBcvr(piece.trimmed().toLatin1());
-        if (r.First != 0 && IsValidBcvr(r))
+        if (NamesBooks(r))
             out.push_back(r);
     }
     return out;
@@ -141,7 +149,7 @@ TBCVRs ParseRangeLine(const QString& line, bool& ok)
             continue;
         TBCVR r;
         TVolume::ParseReferenceRange(piece, r);
-        if (r.First == 0 || !IsValidBcvr(r))
+        if (!NamesBooks(r))
             ok = false;
         else
             out.push_back(r);
