@@ -326,3 +326,29 @@ TEST_F(SearchPane, OperatorButtonsInsertAtTheCaret)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchPane, FoldedRegexHitPointsIntoTheUnfoldedText)
+{
+    // Ignoring case and diacritics, "amo" finds "amó"; the positions handed on count the
+    // characters of the text as shown, not the bytes of the folded text.
+    TVolume* rv = Volumes().FindByFileName("rv1909");
+    current = rv;
+    pane->optRegEx->setChecked(true);
+    pane->cmbRange->setCurrentIndex(14);  // John
+    TVsRefArray got;
+    pane->OnSearchResultClick = [&](const TVsRefArray& refs, const TVolumes&, bool, const QString&) { got = refs; };
+    Run("manera amo dios");
+    ASSERT_FALSE(HitVerses().empty());
+    EXPECT_EQ(HitVerses().front(), Index(43, 3, 16));
+    pane->FireSearchResultClick({rv}, Index(43, 3, 16));
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].HitStarts.size(), 1u);
+    QByteArray plain = rv->GetVerseText(Index(43, 3, 16), vmSearchRules);
+    Filters::ToPlainText(plain);
+    const QString text = Utf8ToWide(plain);
+    EXPECT_EQ(text.mid(got[0].HitStarts[0], got[0].HitEnds[0] - got[0].HitStarts[0]), QString::fromUtf8("manera amó Dios"));
+}
+
+}  // namespace
