@@ -17,7 +17,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTextBrowser>
+#include "RvReader.h"
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -173,7 +173,7 @@ void TfmBibleSearch::BuildFastPage()
     pnlFooter->setObjectName("pnlFooter");
     auto* footer = new QVBoxLayout(pnlFooter);
     lblParsed = Named<QLabel>(pnlFooter, "lblParsed", "Is this what you are looking for?");
-    rvParsed = Named<QTextBrowser>(pnlFooter, "rvParsed");
+    rvParsed = Named<RvReader>(pnlFooter, "rvParsed");
     rvParsed->setMaximumHeight(90);
     footer->addWidget(lblParsed);
     footer->addWidget(rvParsed);

@@ -22,7 +22,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabBar;
-class QTextBrowser;
+class RvReader;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -84,6 +84,9 @@ public:
     QString GetInputText() const;
     void SetInputText(const QString& text);
     void rvInputChange();
+    // The parsed-expression box's document for a regular expression: the prefix (RTF
+    // source) and the pattern (RTF-escaped), the pattern bold and centred in the font.
+    static QByteArray BuildRegexRtf(const QString& prefix, const QString& pattern, const QString& fontName);
 
     // Word positions of a hit, made once; then the hit's first verse handed on.
     void ComputeHitPositions(TSearchResults& results, int hitIndex);
@@ -140,7 +143,7 @@ public:
     QTreeWidget* vt = nullptr;
     QWidget* pnlFooter = nullptr;
     QLabel* lblParsed = nullptr;
-    QTextBrowser* rvParsed = nullptr;
+    RvReader* rvParsed = nullptr;
     QRadioButton* optBoolean = nullptr;
     QRadioButton* optRegEx = nullptr;
     QRadioButton* optDefOR = nullptr;
@@ -192,6 +195,7 @@ private:
     void optBooleanClick();
     void tabsActiveTabChange();
     void UpdateParsedBoxVisibility(bool hasContent);
+    void ShowParsedRtf(const QByteArray& rtf);
     void ClearResults();
     void SetBusy(bool busy);
     bool vtKeyDown(QKeyEvent* e);

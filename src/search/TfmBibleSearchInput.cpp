@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTextBrowser>
+#include "RvReader.h"
 #include <QToolButton>
 #include <QTreeWidget>
 #include "TfmBibleSearch.h"
@@ -19,6 +19,7 @@
 #include "zvMessageBox.h"
 #include "zvPcre.h"
 #include "zvSearchScope.h"
+#include "zvRtfColor.h"
 #include "zvSettings.h"
 
 using namespace SearchScope;
@@ -95,13 +96,15 @@ void TfmBibleSearch::rvInputChange()
         }
     }
     TVolume* volume = GetSearchVolume(false);
-    QString bibles = WhichBibles == wbAll ? QString("All Bibles") : GetSearchVolumesDescription();
+    // The description is RTF source: names and titles are escaped as they go in.
+    QString bibles = GlobalUtils::EscapeRtfW(WhichBibles == wbAll ? QString("All Bibles") : GetSearchVolumesDescription());
     if (WhichBibles == wbSavedSet)
-        bibles = "{\\b " + GetConfig()->ReadString(PaneSection, "dsv.search.bibles.user.set.name", QString()) +
+        bibles = "{\\b " +
+                 GlobalUtils::EscapeRtfW(GetConfig()->ReadString(PaneSection, "dsv.search.bibles.user.set.name", QString())) +
                  "}: " + bibles;
     const QString range = cmbRange->currentText().trimmed();
     if (!range.isEmpty())
-        bibles += "{\\cf0\\fs16  [" + range + "]}";
+        bibles += "{\\cf0\\fs16  [" + GlobalUtils::EscapeRtfW(range) + "]}";
     const QString prefix = Translate("rc_searchview_parsed_expr_prefix").replace("%s", bibles) + "\\par ";
     const QString font = PreferredFont(volume);
     bool error = false;
@@ -110,14 +113,15 @@ void TfmBibleSearch::rvInputChange()
         auto parser = CreateParser(volume, ok);
         if (parser) {
             QByteArray rtf;
-            parser->QueryToRtf(prefix.toUtf8(), font, rtf, rvInput->height() > 25, QByteArray());
-            rvParsed->setProperty("rtf", rtf);
-            rvParsed->setPlainText(prefix.section("\\par", 0, 0) + "\n" + parser->Query);
+            parser->QueryToRtf(GlobalUtils::WideToRtf(prefix), font, rtf, rvInput->height() > 25, QByteArray());
+            ShowParsedRtf(rtf);
         } else {
             error = !text.isEmpty();
         }
     } else {
-        rvParsed->setPlainText(text);
+        QString escaped = text;
+        escaped.replace("\\", "\\\\").replace("{", "\\{").replace("}", "\\}");
+        ShowParsedRtf(BuildRegexRtf(prefix, escaped, font));
         error = !text.isEmpty() && !TPcre::Compile(text.toUtf8(), PcreOpt::Utf8);
     }
     rvParsed->setProperty("errorTint", error);
@@ -126,6 +130,20 @@ void TfmBibleSearch::rvInputChange()
     f.setFamily(font);
     rvInput->setFont(f);
     UpdateParsedBoxVisibility(!text.isEmpty());
+}
+
+QByteArray TfmBibleSearch::BuildRegexRtf(const QString& prefix, const QString& pattern, const QString& fontName)
+{
+    return "{\\rtf1\\ansi\\ansicpg0\\deff0\\deflang0{\\fonttbl{\\f0\\fcharset0 MS Sans Serif;}{\\f1\\fcharset0 " +
+           GlobalUtils::WideToRtf(fontName) + ";}}{\\colortbl ;\\red255\\green0\\blue0}\\uc1\\f0\\fs18{" +
+           GlobalUtils::WideToRtf(prefix) + "\\f1\\fs18\\qc\\b " + GlobalUtils::WideToRtf(pattern) + "}}";
+}
+
+void TfmBibleSearch::ShowParsedRtf(const QByteArray& rtf)
+{
+    rvParsed->Clear();
+    rvParsed->LoadRtf(rtf);
+    rvParsed->Format();
 }
 
 void TfmBibleSearch::UpdateParsedBoxVisibility(bool hasContent)

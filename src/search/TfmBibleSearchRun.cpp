@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
-#include <QTextBrowser>
+#include "RvReader.h"
 #include <QToolButton>
 #include <QTreeWidget>
 #include "TParsingHelper.h"

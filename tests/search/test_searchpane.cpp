@@ -11,7 +11,7 @@
 #include <QCheckBox>
 #include <QTreeWidget>
 #include <QTabBar>
-#include <QTextBrowser>
+#include "RvReader.h"
 #include <QToolButton>
 #include "TfmBibleSearch.h"
 #include "TSearchVerseTexts.h"
@@ -349,6 +349,32 @@ TEST_F(SearchPane, FoldedRegexHitPointsIntoTheUnfoldedText)
     Filters::ToPlainText(plain);
     const QString text = Utf8ToWide(plain);
     EXPECT_EQ(text.mid(got[0].HitStarts[0], got[0].HitEnds[0] - got[0].HitStarts[0]), QString::fromUtf8("manera amó Dios"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SearchPane, ParsedBoxShowsBiblesRangeAndQuery)
+{
+    pane->SetInputText("faith AND hope");
+    const QString shown = pane->rvParsed->toPlainText();
+    EXPECT_TRUE(shown.contains("KJV")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Entire Bible")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("faith")) << shown.toStdString();
+    EXPECT_FALSE(pane->rvParsed->property("errorTint").toBool());
+    EXPECT_TRUE(pane->pnlFooter->isVisibleTo(pane.get()));
+
+    pane->optRegEx->setChecked(true);
+    pane->SetInputText("a{2}");
+    EXPECT_FALSE(pane->rvParsed->property("errorTint").toBool());
+    EXPECT_TRUE(pane->rvParsed->toPlainText().contains("a{2}"));
+    EXPECT_TRUE(TfmBibleSearch::BuildRegexRtf("p", "a\\{2\\}", "Arial").contains("\\qc\\b a\\{2\\}"));
+    pane->SetInputText("(");
+    EXPECT_TRUE(pane->rvParsed->property("errorTint").toBool());
+    // An empty input clears the box and hides it unless it is always shown.
+    pane->SetInputText("");
+    EXPECT_FALSE(pane->pnlFooter->isVisibleTo(pane.get()));
 }
 
 }  // namespace
