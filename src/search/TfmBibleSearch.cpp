@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include "TDraggedVerses.h"
 #include "TfrmDefineRanges.h"
 #include "TfrmSelectBibles.h"
 #include "TVolumeManager.h"
@@ -54,11 +55,18 @@ T* Named(QWidget* parent, const char* name, const QString& caption = {})
     return w;
 }
 
-// The pane's boolean keys and their defaults.
-struct TBoolKey {
-    const char* Key;
-    QAbstractButton* TfmBibleSearch::*Control;
-    bool Default;
+// The results tree hands its drags to the pane, which knows what a row stands for.
+class TSearchResultsTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<QMimeData*()> MakeDragData;
+
+protected:
+    QStringList mimeTypes() const override { return {TDraggedVerses::MimeType()}; }
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>&) const override
+    {
+        return MakeDragData ? MakeDragData() : nullptr;
+    }
 };
 
 }  // namespace
@@ -157,7 +165,14 @@ void TfmBibleSearch::BuildFastPage()
     row->addStretch();
     row->addWidget(lblMatchCount);
     layout->addWidget(bar);
-    vt = Named<QTreeWidget>(page, "vt");
+    auto* tree = new TSearchResultsTree(page);
+    tree->setObjectName("vt");
+    tree->MakeDragData = [this]() -> QMimeData* { return MakeDraggedVerses(); };
+    vt = tree;
+    vt->setDragEnabled(true);
+    vt->setDragDropMode(QAbstractItemView::DragOnly);
+    vt->header()->setSectionsClickable(true);
+    connect(vt->header(), &QHeaderView::sectionClicked, this, &TfmBibleSearch::vtHeaderClick);
     vt->setColumnCount(3);
     vt->setHeaderLabels({"Bible", "Book", "Count/Graph"});
     vt->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -107,6 +107,12 @@ public:
     void CopyOrList(const std::vector<TRowHit>& hits, bool copy, bool oneRow, bool direct);
     TBCVRs GetBookHitRanges(QTreeWidgetItem* bookRow) const;
     QMenu* ContextMenu = nullptr;
+    // The drag of the selected rows: every hit with the Bible of the first selected row;
+    // null when the selection starts with a Bible row or is empty.
+    class TDraggedVerses* MakeDraggedVerses() const;
+    // Sorting by a header click: column 0 orders the Bible rows by title, column 1 the
+    // book rows of each Bible by book, column 2 by hits; a second click reverses.
+    void vtHeaderClick(int column);
     // A translated text with its "%s" and "%d" places filled in order and "%%" made "%";
     // translated texts are never used as printf formats.
     static QString FillPlaces(const QString& text, const QStringList& values);
@@ -182,6 +188,8 @@ protected:
 
 private:
     void BuildHeader(QWidget* host);
+    int m_sortColumn = -1;
+    bool m_sortAscending = false;
     void BuildFastPage();
     void BuildDetailedPage();
     void BuildOptionsPage();

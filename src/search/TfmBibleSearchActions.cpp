@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTreeWidget>
+#include "TDraggedVerses.h"
 #include "TfmBibleSearch.h"
 #include "TVolume.h"
 #include "zvLanguage.h"
@@ -185,4 +186,45 @@ bool TfmBibleSearch::vtKeyDown(QKeyEvent* e)
         return true;
     }
     return false;
+}
+
+TDraggedVerses* TfmBibleSearch::MakeDraggedVerses() const
+{
+    const QList<QTreeWidgetItem*> selected = vt->selectedItems();
+    if (selected.isEmpty() || Level(selected.front()) == 0)
+        return nullptr;
+    TVolume* volume = Results[size_t(selected.front()->data(0, RoleResults).toInt())]->Volume;
+    std::vector<TDraggedVerse> verses;
+    for (const TRowHit& h : SelectedHits()) {
+        const int last = h.Hit->Extent ? std::min(h.Hit->FirstVerse + int(h.Hit->Extent), MaxVerseIndex) : 0;
+        verses.push_back({h.Hit->FirstVerse, last, volume});
+    }
+    return new TDraggedVerses(std::move(verses));
+}
+
+void TfmBibleSearch::vtHeaderClick(int column)
+{
+    m_sortAscending = column == m_sortColumn ? !m_sortAscending : false;
+    m_sortColumn = column;
+    const bool ascending = m_sortAscending;
+    auto sortChildren = [ascending](QTreeWidgetItem* parent, auto key) {
+        QList<QTreeWidgetItem*> rows = parent->takeChildren();
+        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            return ascending ? key(a) < key(b) : key(b) < key(a);
+        });
+        parent->addChildren(rows);
+    };
+    if (column == 0) {
+        sortChildren(vt->invisibleRootItem(), [](QTreeWidgetItem* r) { return r->text(0); });
+        return;
+    }
+    for (int i = 0; i < vt->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* bible = vt->topLevelItem(i);
+        const bool expanded = bible->isExpanded();
+        if (column == 1)
+            sortChildren(bible, [](QTreeWidgetItem* r) { return r->data(0, RoleBook).toInt(); });
+        else
+            sortChildren(bible, [](QTreeWidgetItem* r) { return r->childCount(); });
+        bible->setExpanded(expanded);
+    }
 }

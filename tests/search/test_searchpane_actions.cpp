@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include "../modules/RefFixtures.h"
+#include "TDraggedVerses.h"
 #include "TVolumeManager.h"
 #include "TestEnv.h"
 #include "TfmBibleSearch.h"
@@ -142,6 +143,41 @@ TEST_F(SearchActions, MenuViewAndCloseRaiseTheirEvents)
     ASSERT_EQ(bare->actions().size(), 1);
     bare->actions().front()->trigger();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(SearchActions, DragCarriesHitsAndHeaderClicksSort)
+{
+    QTreeWidgetItem* row = RunNearHit();
+    ASSERT_NE(row, nullptr);
+    pane->vt->clearSelection();
+    pane->vt->topLevelItem(0)->setSelected(true);
+    EXPECT_EQ(pane->MakeDraggedVerses(), nullptr);  // a Bible row is not dragged
+    pane->vt->clearSelection();
+    row->setSelected(true);
+    std::unique_ptr<TDraggedVerses> drag(pane->MakeDraggedVerses());
+    ASSERT_NE(drag, nullptr);
+    ASSERT_EQ(drag->Verses.size(), 1u);
+    EXPECT_EQ(drag->Verses[0].First, Index(40, 5, 3));
+    EXPECT_EQ(drag->Verses[0].Last, Index(40, 5, 5));
+    EXPECT_EQ(drag->Verses[0].Volume, Volumes().FindByFileName("kjv"));
+
+    pane->SetInputText("Abraham");
+    pane->cmdDetailedSearchClick(false);
+    QTreeWidgetItem* bible = pane->vt->topLevelItem(0);
+    auto books = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < bible->childCount(); ++i)
+            out.push_back(bible->child(i)->childCount());
+        return out;
+    };
+    pane->vtHeaderClick(2);  // by hits, most first
+    std::vector<int> counts = books();
+    EXPECT_TRUE(std::is_sorted(counts.rbegin(), counts.rend()));
+    pane->vtHeaderClick(2);  // reversed
+    counts = books();
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    pane->vtHeaderClick(1);  // canonical order, descending first
+    EXPECT_EQ(bible->child(0)->data(0, TfmBibleSearch::RoleBook).toInt() > bible->child(1)->data(0, TfmBibleSearch::RoleBook).toInt(), true);
 }
 
 class SearchDialogs : public ::testing::Test {
