@@ -171,6 +171,11 @@ void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
     m_regex.reset();
     m_texts.reset();
     FillResultsTree(false);
+    // After a run the label counts what was found (in every searched Bible).
+    int found = 0;
+    for (const auto& r : Results)
+        found += r->HitCount();
+    lblMatchCount->setText(WithNumber(Translate("rc_searchview_matches"), found));
     if (!Results.empty() && tabs->currentIndex() != 0)
         tabs->setCurrentIndex(0);
     else if (tabs->currentIndex() == 1 && Results.empty())

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QCheckBox>
@@ -235,6 +237,25 @@ TEST_F(SearchPane, BiblesByChoiceSelectionAndDeletedSet)
     EXPECT_EQ(pane->Results[0]->Volume, Kjv());
 }
 
+TEST_F(SearchPane, BiblesMenuChoosesAndListsSavedSets)
+{
+    GetConfig()->WriteString("Bibles.Sets", "pair", "kjv,web");
+    GetConfig()->WriteString("Bibles.Sets", "pair._order_", "web,kjv");
+    Q_EMIT pane->popupSearchWhat->aboutToShow();
+    QMenu* sets = pane->popupSearchWhat->findChild<QMenu*>("cmdSearchSavedSet");
+    ASSERT_NE(sets, nullptr);
+    ASSERT_EQ(sets->actions().size(), 1);  // the order key is no set
+    sets->actions().front()->trigger();
+    EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbSavedSet);
+    EXPECT_EQ(pane->GetSearchVolumes(), (TVolumes{Kjv(), Volumes().FindByFileName("web")}));
+    Q_EMIT pane->popupSearchWhat->aboutToShow();
+    for (QAction* a : pane->popupSearchWhat->actions())
+        if (a->text() == "All Bibles")
+            a->trigger();
+    EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbAll);
+    EXPECT_EQ(pane->GetSearchVolumesDescription(), "All Bibles");
+}
+
 TEST_F(SearchPane, HistoryKeepsRunsAndReplaysThem)
 {
     pane->cmdSearchHistorySeparate->setChecked(false);
@@ -323,6 +344,13 @@ TEST_F(SearchPane, OperatorButtonsInsertAtTheCaret)
     pane->rvInput->setSelection(0, 16);
     pane->tbxOps[9]->click();  // phrase
     EXPECT_EQ(pane->rvInput->text(), "\"love one another\" ");
+    Run("love");
+    ASSERT_FALSE(pane->Results.empty());
+    pane->tbxOps.back()->click();  // clear: input and results
+    EXPECT_TRUE(pane->rvInput->text().isEmpty());
+    EXPECT_TRUE(pane->Results.empty());
+    EXPECT_EQ(pane->vt->topLevelItemCount(), 0);
+    EXPECT_EQ(pane->lblMatchCount->text(), "0 verses match");
 }
 
 }  // namespace
