@@ -45,7 +45,21 @@ const char* const RangeLabels[] = {
 };
 
 template <class T>
-T* Named(QWidget* parent, const char* name, const QString& caption = {})
+T* Named(QWidget* parent, const char* name, const QString& caption = {});
+
+// Two radio buttons of one group.
+void RadioPair(QWidget* page, QRadioButton*& a, const char* nameA, const char* captionA, QRadioButton*& b,
+               const char* nameB, const char* captionB)
+{
+    auto* group = new QButtonGroup(page);
+    a = Named<QRadioButton>(page, nameA, captionA);
+    b = Named<QRadioButton>(page, nameB, captionB);
+    group->addButton(a);
+    group->addButton(b);
+}
+
+template <class T>
+T* Named(QWidget* parent, const char* name, const QString& caption)
 {
     auto* w = new T(parent);
     w->setObjectName(name);
@@ -201,24 +215,12 @@ void TfmBibleSearch::BuildDetailedPage()
     auto* page = new QWidget(pages);
     page->setObjectName("pnlDetailed");
     auto* layout = new QVBoxLayout(page);
-    auto* mode = new QButtonGroup(page);
-    optBoolean = Named<QRadioButton>(page, "optBoolean", "Boolean search");
-    optRegEx = Named<QRadioButton>(page, "optRegEx", "Regular expression");
-    mode->addButton(optBoolean);
-    mode->addButton(optRegEx);
-    auto* def = new QButtonGroup(page);
-    optDefAND = Named<QRadioButton>(page, "optDefAND", "Default operator AND");
-    optDefOR = Named<QRadioButton>(page, "optDefOR", "Default operator OR");
-    def->addButton(optDefAND);
-    def->addButton(optDefOR);
+    RadioPair(page, optBoolean, "optBoolean", "Boolean search", optRegEx, "optRegEx", "Regular expression");
+    RadioPair(page, optDefAND, "optDefAND", "Default operator AND", optDefOR, "optDefOR", "Default operator OR");
     chkIgnoreCase = Named<QCheckBox>(page, "chkIgnoreCase", "Ignore case and diacritics");
     chkWholeWord = Named<QCheckBox>(page, "chkWholeWord", "Whole words only");
     chkBreakNEAR = Named<QCheckBox>(page, "chkBreakNEAR", "NEAR does not cross");
-    auto* brk = new QButtonGroup(page);
-    optBreakBKs = Named<QRadioButton>(page, "optBreakBKs", "books");
-    optBreakCHs = Named<QRadioButton>(page, "optBreakCHs", "chapters");
-    brk->addButton(optBreakBKs);
-    brk->addButton(optBreakCHs);
+    RadioPair(page, optBreakBKs, "optBreakBKs", "books", optBreakCHs, "optBreakCHs", "chapters");
     cmbRange = Named<QComboBox>(page, "cmbRange");
     for (const char* label : RangeLabels)
         cmbRange->addItem(label);
@@ -274,11 +276,8 @@ void TfmBibleSearch::BuildOptionsPage()
     txtSearchHistoryItems->setValue(10);
     txtNearRange = Named<QLineEdit>(page, "txtNearRange", "3");
     txtNearWRange = Named<QLineEdit>(page, "txtNearWRange", "30");
-    auto* near = new QButtonGroup(page);
-    optNearDefVerses = Named<QRadioButton>(page, "optNearDefVerses", "NEAR means verses");
-    optNearDefWords = Named<QRadioButton>(page, "optNearDefWords", "NEAR means words");
-    near->addButton(optNearDefVerses);
-    near->addButton(optNearDefWords);
+    RadioPair(page, optNearDefVerses, "optNearDefVerses", "NEAR means verses", optNearDefWords, "optNearDefWords",
+              "NEAR means words");
     optNearDefVerses->setChecked(true);
     chkJumpToOrig = Named<QCheckBox>(page, "chkJumpToOrig", "Jump to searched Bible when clicking on a verse");
     chkShortBookNames = Named<QCheckBox>(page, "chkShortBookNames", "Short book names");
@@ -411,18 +410,21 @@ bool TfmBibleSearch::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+TfmBibleSearch::TActiveView TfmBibleSearch::AskActiveView() const
+{
+    TActiveView view{nullptr, CurrentBook, ViewSection, ParsingHelper};
+    if (OnGetSearchVolume)
+        OnGetSearchVolume(view.Volume, view.Book, view.Section, view.Helper);
+    return view;
+}
+
 TVolume* TfmBibleSearch::ResolveCurrent()
 {
-    TVolume* vol = nullptr;
-    int book = CurrentBook;
-    QString section = ViewSection;
-    TParsingHelper* helper = ParsingHelper;
-    if (OnGetSearchVolume)
-        OnGetSearchVolume(vol, book, section, helper);
-    CurrentBook = book;
-    ViewSection = section;
-    ParsingHelper = helper;
-    return vol;
+    const TActiveView view = AskActiveView();
+    CurrentBook = view.Book;
+    ViewSection = view.Section;
+    ParsingHelper = view.Helper;
+    return view.Volume;
 }
 
 TVolumes TfmBibleSearch::GetSearchVolumes()

@@ -216,6 +216,13 @@ private:
     void vtCurrentItemChanged(QTreeWidgetItem* item);
     void AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& results);
     void AddVerseRows(QTreeWidgetItem* bookRow);
+    struct TActiveView {
+        TVolume* Volume;
+        int Book;
+        QString Section;
+        TParsingHelper* Helper;
+    };
+    TActiveView AskActiveView() const;
     TVolume* ResolveCurrent();
 
     TVolumeManager& m_volumes;

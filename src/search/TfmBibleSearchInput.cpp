@@ -225,13 +225,9 @@ void TfmBibleSearch::ActivateInput()
 
 void TfmBibleSearch::ActiveVolumeChanged()
 {
-    TVolume* vol = nullptr;
-    int book = CurrentBook;
-    QString section = ViewSection;
-    TParsingHelper* helper = nullptr;
-    if (OnGetSearchVolume)
-        OnGetSearchVolume(vol, book, section, helper);
-    ViewSection = section;
+    // Only the view's settings section is kept; the Bible and book are asked again at
+    // the next run.
+    ViewSection = AskActiveView().Section;
     if (pnlFooter->isVisible())
         rvInputChange();
 }

@@ -18,6 +18,7 @@
 #include "TfmBibleSearch.h"
 #include "TSearchVerseTexts.h"
 #include "TVolumeManager.h"
+#include "SearchPaneFixture.h"
 #include "TestEnv.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
@@ -26,26 +27,12 @@
 #include "zvModuleFiles.h"
 #include "zvSettings.h"
 
+
+using namespace SearchPaneTest;
+
 namespace {
 
-TVolumeManager& Volumes()
-{
-    static std::unique_ptr<TVolumeManager> m;
-    if (!m) {
-        if (!GetConfig())
-            OpenConfig();
-        SetProgramFolder(ZvTest::MakeTempDir("program"));
-        GetConfig()->WriteString("general", "volume.root.paths", ZvTest::SamplesDir());
-        TFileManager::Finalize();
-        TFileManager::Initialize();
-        m = std::make_unique<TVolumeManager>();
-    }
-    return *m;
-}
-
 TVolume* Kjv() { return Volumes().FindByFileName("kjv"); }
-
-int Index(int book, int chapter, int verse) { return GlobalUtils::EncodeVerseIndex(book, chapter, verse); }
 
 class SearchPane : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "../modules/RefFixtures.h"
 #include "TDraggedVerses.h"
 #include "TVolumeManager.h"
+#include "SearchPaneFixture.h"
 #include "TestEnv.h"
 #include "TfmBibleSearch.h"
 #include "TfrmDefineRanges.h"
@@ -22,24 +23,10 @@
 #include "zvSearchScope.h"
 #include "zvSettings.h"
 
+
+using namespace SearchPaneTest;
+
 namespace {
-
-TVolumeManager& Volumes()
-{
-    static std::unique_ptr<TVolumeManager> m;
-    if (!m) {
-        if (!GetConfig())
-            OpenConfig();
-        SetProgramFolder(ZvTest::MakeTempDir("program"));
-        GetConfig()->WriteString("general", "volume.root.paths", ZvTest::SamplesDir());
-        TFileManager::Finalize();
-        TFileManager::Initialize();
-        m = std::make_unique<TVolumeManager>();
-    }
-    return *m;
-}
-
-int Index(int book, int chapter, int verse) { return GlobalUtils::EncodeVerseIndex(book, chapter, verse); }
 
 QAction* FindAction(QMenu* menu, const QString& start)
 {
