@@ -260,13 +260,12 @@ void TfmBibleSearch::LoadSettings(TTntMemIniFile& ini, const QString& section)
     PaneSection = section;
     auto rb = [&](const char* key, bool def) { return ini.ReadBool(section, key, def); };
     cmdExpandAll->setChecked(rb("dsv.expandall", false));
-    optBoolean->setChecked(rb("dsv.boolean", true));
-    optRegEx->setChecked(!optBoolean->isChecked());
-    optDefOR->setChecked(rb("dsv.defOR", false));
-    optDefAND->setChecked(!optDefOR->isChecked());
+    // Radio buttons of a group are set by checking the one that is on.
+    auto pick = [](bool first, QRadioButton* a, QRadioButton* b) { (first ? a : b)->setChecked(true); };
+    pick(rb("dsv.boolean", true), optBoolean, optRegEx);
+    pick(rb("dsv.defOR", false), optDefOR, optDefAND);
     chkBreakNEAR->setChecked(rb("dsv.breaknear", true));
-    optBreakBKs->setChecked(rb("dsv.breakBKs", true));
-    optBreakCHs->setChecked(!optBreakBKs->isChecked());
+    pick(rb("dsv.breakBKs", true), optBreakBKs, optBreakCHs);
     chkWholeWord->setChecked(rb("dsv.wholewords", false));
     chkIgnoreCase->setChecked(rb("dsv.ignorecase", true));
     CustomRange = GetConfig() ? ReadRange(*GetConfig(), PaneSection, "dsv.user.range") : TBCVRs();
@@ -286,8 +285,7 @@ void TfmBibleSearch::LoadSettings(TTntMemIniFile& ini, const QString& section)
     chkShowParsedBoxAlways->setEnabled(chkShowParsedBox->isChecked());
     txtNearRange->setText(QString::number(ini.ReadInteger(section, "dsv.near.range", 3)));
     txtNearWRange->setText(QString::number(ini.ReadInteger(section, "dsv.near.range.word", 30)));
-    optNearDefVerses->setChecked(rb("dsv.near.def.verses", true));
-    optNearDefWords->setChecked(!optNearDefVerses->isChecked());
+    pick(rb("dsv.near.def.verses", true), optNearDefVerses, optNearDefWords);
     const int which = ini.ReadInteger(section, "dsv.search.bibles.which", WhichBibles);
     if (which >= wbCurrent && which <= wbSelection)
         WhichBibles = uint8_t(which);

@@ -3,6 +3,8 @@
 // handed to a Bible pane with its word positions.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,6 +107,57 @@ TEST_F(SearchPane, DefaultsFromAnEmptySection)
     EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbCurrent);
     EXPECT_EQ(pane->cmbRange->currentIndex(), 0);
     EXPECT_EQ(pane->BookNameStyle, 3);
+}
+
+TEST_F(SearchPane, SettingsRoundTrip)
+{
+    pane->optRegEx->setChecked(true);
+    pane->chkWholeWord->setChecked(true);
+    pane->optBreakCHs->setChecked(true);
+    pane->cmbRange->setCurrentIndex(7);
+    pane->txtNearRange->setText("5");
+    pane->WhichBibles = TfmBibleSearch::wbAll;
+    GetConfig()->WriteString("test.pane", "dsv.phrase", "kept");
+    pane->SaveSettings(*GetConfig(), "test.pane");  // the input is empty: the phrase stays
+    EXPECT_EQ(GetConfig()->ReadString("test.pane", "dsv.phrase", ""), "kept");
+    TfmBibleSearch other(Volumes());
+    other.LoadSettings(*GetConfig(), "test.pane");
+    EXPECT_TRUE(other.optRegEx->isChecked());
+    EXPECT_TRUE(other.chkWholeWord->isChecked());
+    EXPECT_TRUE(other.optBreakCHs->isChecked());
+    EXPECT_EQ(other.cmbRange->currentIndex(), 7);
+    EXPECT_EQ(other.txtNearRange->text(), "5");
+    EXPECT_EQ(other.WhichBibles, TfmBibleSearch::wbAll);
+    EXPECT_EQ(other.GetInputText(), "kept");
+    GetConfig()->WriteInteger("test.pane", "dsv.range", 999);
+    GetConfig()->WriteString("test.pane", "dsv.history.maxitems", "abc");
+    TfmBibleSearch third(Volumes());
+    third.LoadSettings(*GetConfig(), "test.pane");
+    EXPECT_EQ(third.cmbRange->currentIndex(), 0);
+    EXPECT_EQ(third.txtSearchHistoryItems->value(), 10);
+}
+
+TEST_F(SearchPane, SearchForWrapsTextWithBlanksAsAPhrase)
+{
+    pane->WhichBibles = TfmBibleSearch::wbAll;
+    pane->SearchFor("Jesus wept", Kjv());
+    EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbCurrent);
+    EXPECT_EQ(pane->GetInputText(), "\"Jesus wept\"");
+    EXPECT_EQ(HitVerses(), std::vector<int>{Index(43, 11, 35)});
+}
+
+TEST_F(SearchPane, CtrlClickOnSearchOpensANewPane)
+{
+    int opened = 0;
+    pane->OnNewWindow = [&](QObject*) { ++opened; };
+    pane->show();
+    pane->SetInputText("love");
+    QTest::mouseClick(pane->cmdDetailedSearch, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(pane->Results.empty());  // this pane left unchanged
+    // Let go of Ctrl, or the application would still report it held for later tests.
+    QTest::mouseClick(pane->lblMatchCount, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
 }
 
 TEST_F(SearchPane, RunOverTheKjvFillsTheTreePerBook)
