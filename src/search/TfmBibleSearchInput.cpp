@@ -273,7 +273,6 @@ void TfmBibleSearch::LoadSettings(TTntMemIniFile& ini, const QString& section)
     const int range = ini.ReadInteger(section, "dsv.range", 0);
     cmbRange->setCurrentIndex(range >= 0 && range < cmbRange->count() ? range : 0);
     chkAutoExpand->setChecked(rb("dsv.autoexpand", false));
-    vt->setAutoExpandDelay(chkAutoExpand->isChecked() ? 0 : -1);
     chkTooltips->setChecked(rb("dsv.tooltips", true));
     chkShortBookNames->setChecked(rb("dsv.short.booknames", true));
     BookNameStyle = chkShortBookNames->isChecked() ? 3 : 1;

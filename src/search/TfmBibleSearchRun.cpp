@@ -351,6 +351,8 @@ void TfmBibleSearch::AddVerseRows(QTreeWidgetItem* bookRow)
 
 void TfmBibleSearch::vtCurrentItemChanged(QTreeWidgetItem* item)
 {
+    if (item && chkAutoExpand->isChecked())
+        item->setExpanded(true);
     if (!item || !OnSearchResultClick || m_running)
         return;
     const int hit = item->data(0, RoleHit).toInt();
@@ -358,6 +360,8 @@ void TfmBibleSearch::vtCurrentItemChanged(QTreeWidgetItem* item)
         return;
     TSearchResults& results = *Results[size_t(item->data(0, RoleResults).toInt())];
     FireSearchResultClick({results.Volume}, results.Hits[size_t(hit)]->FirstVerse);
+    if (vt->isVisible())
+        vt->setFocus();
 }
 
 // ---- hit positions ----

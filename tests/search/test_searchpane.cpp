@@ -225,6 +225,34 @@ TEST_F(SearchPane, ClickOnAHitRaisesTheVerseWithItsWordPositions)
     EXPECT_EQ(words, (QStringList{"Jesus wept"}));
 }
 
+TEST_F(SearchPane, ClickWithAltKeepsTheViewsBibleAndOnlyBiblesWithTheHitAnswer)
+{
+    GetConfig()->WriteString("test.pane", "dsv.search.bibles.set", "kjv,rv1909");
+    pane->WhichBibles = TfmBibleSearch::wbSelection;
+    pane->chkJumpToOrig->setChecked(true);
+    TVsRefArray got;
+    std::vector<bool> change;
+    pane->OnSearchResultClick = [&](const TVsRefArray& refs, const TVolumes&, bool changeVolume, const QString&) {
+        got = refs;
+        change.push_back(changeVolume);
+    };
+    Run("\"Jesus wept\"");
+    ASSERT_EQ(pane->Results.size(), 2u);
+    EXPECT_EQ(pane->Results[1]->HitCount(), 0);  // the Spanish words differ
+    pane->FireSearchResultClick(pane->LastSearch.Volumes, Index(43, 11, 35));
+    ASSERT_EQ(got.size(), 1u);  // only the Bible with the hit answers
+    EXPECT_EQ(got[0].Volume, Kjv());
+
+    pane->show();
+    QTreeWidgetItem* verse = pane->vt->topLevelItem(0)->child(0)->child(0);
+    pane->vt->scrollToItem(verse);
+    QTest::mouseClick(pane->vt->viewport(), Qt::LeftButton, Qt::AltModifier, pane->vt->visualItemRect(verse).center());
+    QTest::mouseClick(pane->lblMatchCount, Qt::LeftButton, Qt::NoModifier);
+    ASSERT_EQ(change.size(), 2u);
+    EXPECT_TRUE(change[0]);   // plain: jump to the searched Bible as the option says
+    EXPECT_FALSE(change[1]);  // Alt held: the view keeps its Bible
+}
+
 TEST_F(SearchPane, RangesLimitTheRun)
 {
     Run("Abraham");
