@@ -210,6 +210,7 @@ void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
     int total = 0;
     std::vector<uint8_t> flags;
     SearchScope::BuildRangeFlags(CurrentRanges(), volume, total, flags);
+    prg->setTextVisible(prg->width() >= 31);  // a narrow bar has no room for its percentage
     prg->setValue(1);
     m_steps = m_visited = 0;
     m_lastUpdate = 0;

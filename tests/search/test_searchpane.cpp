@@ -333,6 +333,11 @@ TEST_F(SearchPane, HistoryKeepsRunsAndReplaysThem)
     TSearchHistory& list = pane->GetHistoryList();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Phrase, "mercy");
+    Q_EMIT pane->mnuHistory->aboutToShow();
+    QStringList captions;
+    for (QAction* a : pane->mnuHistory->actions())
+        captions.append(a->text());
+    EXPECT_EQ(captions, (QStringList{"mercy (KJV)", "grace (KJV)", "", "Clear search history"}));
     pane->HistoryItemClick(1);  // runs "grace" again, over the entry's Bibles
     EXPECT_EQ(pane->GetInputText(), "grace");
     EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbSelection);
