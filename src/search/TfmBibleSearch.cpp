@@ -36,13 +36,13 @@ using namespace SearchScope;
 
 namespace {
 
-const char* const RangeLabels[] = {
-    "Entire Bible",          "Old Testament",         "  Pentateuch (OT)",
-    "  Historical (OT)",     "  Wisdom (OT)",         "  Major Prophets (OT)",
-    "  Minor Prophets (OT)", "New Testament",         "  Gospels & Acts (NT)",
-    "  Paul's Epistles (NT)", "  General Epistles & Revelation (NT)", "  Synoptic Gospels (NT)",
-    "  Johannine Writings (NT)", "  Luke's Writings: Gospel & Acts (NT)", "Just current book",
-};
+// The range labels as one comma text, the caption of the hidden label RangeItems, so the
+// language file translates them with the form; items that hold blanks are quoted.
+const char* const RangeItemsText =
+    "\"Entire Bible\",\"Old Testament\",\"  Pentateuch (OT)\",\"  Historical (OT)\",\"  Wisdom (OT)\","
+    "\"  Major Prophets (OT)\",\"  Minor Prophets (OT)\",\"New Testament\",\"  Gospels & Acts (NT)\","
+    "\"  Paul's Epistles (NT)\",\"  General Epistles & Revelation (NT)\",\"  Synoptic Gospels (NT)\","
+    "\"  Johannine Writings (NT)\",\"  Luke's Writings: Gospel & Acts (NT)\",\"Just current book\"";
 
 template <class T>
 T* Named(QWidget* parent, const char* name, const QString& caption = {});
@@ -222,8 +222,9 @@ void TfmBibleSearch::BuildDetailedPage()
     chkBreakNEAR = Named<QCheckBox>(page, "chkBreakNEAR", "NEAR does not cross");
     RadioPair(page, optBreakBKs, "optBreakBKs", "books", optBreakCHs, "optBreakCHs", "chapters");
     cmbRange = Named<QComboBox>(page, "cmbRange");
-    for (const char* label : RangeLabels)
-        cmbRange->addItem(label);
+    RangeItems = Named<QLabel>(page, "RangeItems", RangeItemsText);
+    RangeItems->hide();
+    cmbRange->addItems(SplitCommaText(RangeItems->text()).mid(0, CurrentBookItem + 1));
     lnkRange = Named<QPushButton>(page, "lnkRange", "Define custom range...");
     lblSelectBibles = Named<QPushButton>(page, "lblSelectBibles", "Select Bibles to search");
     for (QWidget* w : std::initializer_list<QWidget*>{optBoolean, optRegEx, optDefAND, optDefOR, chkIgnoreCase,
@@ -316,6 +317,54 @@ void TfmBibleSearch::BuildOptionsPage()
             rvInputChange();
         });
     pages->addWidget(page);
+}
+
+QStringList TfmBibleSearch::SplitCommaText(const QString& text)
+{
+    // Items are separated by commas or blanks; a quoted item keeps its blanks and writes
+    // a quote as two.
+    QStringList items;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        while (i < n && (text[i] == u',' || text[i].isSpace()))
+            ++i;
+        if (i >= n)
+            break;
+        QString item;
+        if (text[i] == u'"') {
+            for (++i; i < n; ++i) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i];
+            }
+        } else {
+            while (i < n && text[i] != u',' && !text[i].isSpace())
+                item += text[i++];
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+void TfmBibleSearch::polTrAfterTranslate()
+{
+    HintText = Translate("rc_search_quick");
+    rvInput->setPlaceholderText(HintText);
+    const int keep = cmbRange->currentIndex();
+    const QStringList labels = SplitCommaText(RangeItems->text());
+    for (int i = 0; i <= CurrentBookItem && i < labels.size(); ++i)
+        cmbRange->setItemText(i, labels[i]);
+    cmbRange->setCurrentIndex(keep >= 0 && keep < cmbRange->count() ? keep : 0);
+    if (OnGetSearchVolume)
+        rvInputChange();
 }
 
 // ---- Bibles ----

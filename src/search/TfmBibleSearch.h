@@ -75,6 +75,9 @@ public:
     void SearchFor(const QString& text, TVolume* volume);
     void ActivateInput();
     void ActiveVolumeChanged();
+    // After the language changed: the hint and the range labels follow it.
+    void polTrAfterTranslate();
+    static QStringList SplitCommaText(const QString& text);
     // The search run; fromButton: a click on the search button, Enter or a history item
     // (Ctrl held then opens a new pane instead).
     void cmdDetailedSearchClick(bool fromButton = true);
@@ -160,6 +163,7 @@ public:
     QRadioButton* optBreakCHs = nullptr;
     QRadioButton* optBreakBKs = nullptr;
     QComboBox* cmbRange = nullptr;
+    QLabel* RangeItems = nullptr;  // hidden: the range labels as a translatable comma text
     QPushButton* lnkRange = nullptr;
     QPushButton* lblSelectBibles = nullptr;
     std::vector<QToolButton*> tbxOps;  // the operator buttons; the last clears

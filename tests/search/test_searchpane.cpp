@@ -160,6 +160,21 @@ TEST_F(SearchPane, CtrlClickOnSearchOpensANewPane)
     EXPECT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
 }
 
+TEST_F(SearchPane, RangeLabelsComeFromATranslatableCommaText)
+{
+    ASSERT_EQ(pane->cmbRange->count(), 15);
+    EXPECT_EQ(pane->cmbRange->itemText(2), "  Pentateuch (OT)");
+    EXPECT_EQ(pane->cmbRange->itemText(14), "Just current book");
+    EXPECT_EQ(TfmBibleSearch::SplitCommaText("a,\"b c\" d,\"say \"\"hi\"\"\""),
+              (QStringList{"a", "b c", "d", "say \"hi\""}));
+    pane->cmbRange->setCurrentIndex(7);
+    pane->RangeItems->setText("\"Ganze Bibel\",\"Altes Testament\"");
+    pane->polTrAfterTranslate();
+    EXPECT_EQ(pane->cmbRange->itemText(0), "Ganze Bibel");
+    EXPECT_EQ(pane->cmbRange->itemText(2), "  Pentateuch (OT)");  // untranslated labels stay
+    EXPECT_EQ(pane->cmbRange->currentIndex(), 7);
+}
+
 TEST_F(SearchPane, RunOverTheKjvFillsTheTreePerBook)
 {
     Run("faith hope");
