@@ -18,6 +18,7 @@
 #include "RvReader.h"
 #include <QToolButton>
 #include "TfmBibleSearch.h"
+#include "TfrmSelectBibles.h"
 #include "TSearchVerseTexts.h"
 #include "TVolumeManager.h"
 #include "SearchPaneFixture.h"
@@ -337,6 +338,29 @@ TEST_F(SearchPane, BiblesMenuChoosesAndListsSavedSets)
             a->trigger();
     EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbAll);
     EXPECT_EQ(pane->GetSearchVolumesDescription(), "All Bibles");
+}
+
+TEST_F(SearchPane, SelectionPopupStoresTheCheckedBibles)
+{
+    GetConfig()->WriteString("test.pane", "dsv.search.bibles.set", "web");
+    pane->show();
+    Q_EMIT pane->popupSearchWhat->aboutToShow();
+    for (QAction* a : pane->popupSearchWhat->actions())
+        if (a->objectName() == "cmdSearchSelect")
+            a->trigger();
+    EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbSelection);
+    TfrmSelectBibles* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmSelectBibles*>(w); f && f->isVisible())
+            form = f;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetCheckedVolumes(), TVolumes{Volumes().FindByFileName("web")});
+    form->SetCheckedVolumes({Kjv(), Volumes().FindByFileName("rv1909")});
+    form->cmdClose->click();  // closing the popup stores the choice
+    TVolumes chosen;
+    Volumes().ParseVolumeList(GetConfig()->ReadString("test.pane", "dsv.search.bibles.set", ""), u',', nullptr, chosen);
+    EXPECT_EQ(chosen, (TVolumes{Kjv(), Volumes().FindByFileName("rv1909")}));
+    EXPECT_EQ(pane->GetSearchVolumes(), chosen);
 }
 
 TEST_F(SearchPane, HistoryKeepsRunsAndReplaysThem)
