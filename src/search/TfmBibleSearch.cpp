@@ -28,6 +28,7 @@
 #include "TSearchVerseTexts.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvMessages.h"
 #include "zvPcre.h"
 #include "zvSearchScope.h"
 #include "zvSettings.h"
@@ -285,6 +286,10 @@ void TfmBibleSearch::BuildOptionsPage()
     chkAutoExpand = Named<QCheckBox>(page, "chkAutoExpand", "Expand the focused row");
     chkSyncVerseText = Named<QCheckBox>(page, "chkSyncVerseText", "Show verses in the active Bible");
     chkTooltips = Named<QCheckBox>(page, "chkTooltips", "Show verse tips");
+    chkAutoSizeFont = Named<QCheckBox>(page, "chkAutoSizeFont", "Fit the font size of the input to its text");
+    connect(chkAutoSizeFont, &QCheckBox::clicked, this, [this] {
+        QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_AUTOSIZE_SEARCH_INPUT));
+    });
     chkCopyAllVersesFromRanges = Named<QCheckBox>(page, "chkCopyAllVersesFromRanges", "Copy all verses of a range");
     auto* form = new QFormLayout;
     form->addRow("Maximum history items", txtSearchHistoryItems);
@@ -293,7 +298,7 @@ void TfmBibleSearch::BuildOptionsPage()
     for (QWidget* w : std::initializer_list<QWidget*>{chkShowParsedBox, chkShowParsedBoxAlways, cmdSearchHistorySeparate,
                                                       cmdDeleteSearchHistoryOnExit, optNearDefVerses, optNearDefWords,
                                                       chkJumpToOrig, chkShortBookNames, chkAutoExpand, chkSyncVerseText,
-                                                      chkTooltips, chkCopyAllVersesFromRanges})
+                                                      chkTooltips, chkCopyAllVersesFromRanges, chkAutoSizeFont})
         layout->addWidget(w);
     layout->addLayout(form);
     layout->addStretch();

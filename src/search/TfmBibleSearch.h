@@ -75,6 +75,9 @@ public:
     void SearchFor(const QString& text, TVolume* volume);
     void ActivateInput();
     void ActiveVolumeChanged();
+    // Fits the input's font size and height to its text (posted after every change).
+    void AutoSizeInput();
+    QCheckBox* chkAutoSizeFont = nullptr;
     // After the language changed: the hint and the range labels follow it.
     void polTrAfterTranslate();
     static QStringList SplitCommaText(const QString& text);
@@ -188,6 +191,7 @@ public:
     enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults };
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

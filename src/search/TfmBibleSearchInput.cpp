@@ -2,6 +2,8 @@
 // history menu.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,7 +19,9 @@
 #include "TSearchVerseTexts.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvMessages.h"
 #include "zvPcre.h"
+#include "zvStrings.h"
 #include "zvSearchScope.h"
 #include "zvRtfColor.h"
 #include "zvSettings.h"
@@ -83,9 +87,51 @@ std::unique_ptr<TaaSearchParser> TfmBibleSearch::CreateParser(TVolume* volume, b
     }
 }
 
+bool TfmBibleSearch::event(QEvent* e)
+{
+    if (e->type() == ZvMessages::WM_AUTOSIZE_SEARCH_INPUT) {
+        AutoSizeInput();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void TfmBibleSearch::AutoSizeInput()
+{
+    // Fonts that show every script the input may hold at the ordinary size.
+    static const QStringList ordinaryFonts = {
+        "tahoma",  "arial",    "verdana",      "segoe ui",      "trebuchet",      "ms sans", "ms serif",
+        "times new roman", "linotype", "calibri", "courier", "georgia", "comic sans ms", "lucida console",
+        "cambria", "candara", "consolas", "constantia", "corbel"};
+    const QString text = GetInputText();
+    QFont font = rvInput->font();
+    if (!text.isEmpty())
+        font.setPointSize(10);
+    const bool special = GlobalUtils::HasComplexScript(text) || GlobalUtils::HasGreek(text) ||
+                         GlobalUtils::HasCjk(text) || GlobalUtils::HasHebrew(text);
+    const bool sizing = chkAutoSizeFont->isChecked() ||
+                        (special && !ordinaryFonts.contains(font.family(), Qt::CaseInsensitive));
+    if (sizing && !text.isEmpty()) {
+        int size = 10;
+        for (;;) {
+            QFont probe = font;
+            probe.setPointSize(size);
+            if (size >= 30 || QFontMetrics(probe).boundingRect(text).height() > 30)
+                break;
+            ++size;
+        }
+        font.setPointSize(size >= 30 ? 10 : size);
+    }
+    rvInput->setFont(font);
+    const int spaceBefore = sizing ? 0 : 2;
+    rvInput->setFixedHeight(QFontMetrics(font).height() + spaceBefore + 2 + 6);
+    rvInput->setCursorPosition(rvInput->cursorPosition());
+}
+
 void TfmBibleSearch::rvInputChange()
 {
     const QString text = GetInputText();
+    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_AUTOSIZE_SEARCH_INPUT));
     const bool always = chkShowParsedBox->isChecked() && chkShowParsedBoxAlways->isChecked();
     if (text.isEmpty()) {
         rvParsed->clear();
@@ -277,6 +323,7 @@ void TfmBibleSearch::LoadSettings(TTntMemIniFile& ini, const QString& section)
     chkShortBookNames->setChecked(rb("dsv.short.booknames", true));
     BookNameStyle = chkShortBookNames->isChecked() ? 3 : 1;
     chkCopyAllVersesFromRanges->setChecked(rb("dsv.copyall.ranges", false));
+    chkAutoSizeFont->setChecked(rb("dsv.autosize.font", false));
     chkSyncVerseText->setChecked(rb("dsv.sync.text", false));
     chkJumpToOrig->setChecked(rb("dsv.jump.to.orig", false));
     chkShowParsedBox->setChecked(rb("dsv.show.parsed.box", true));
@@ -323,6 +370,7 @@ void TfmBibleSearch::SaveSettings(TTntMemIniFile& ini, const QString& section)
     wb("dsv.tooltips", chkTooltips->isChecked());
     wb("dsv.short.booknames", chkShortBookNames->isChecked());
     wb("dsv.copyall.ranges", chkCopyAllVersesFromRanges->isChecked());
+    wb("dsv.autosize.font", chkAutoSizeFont->isChecked());
     wb("dsv.sync.text", chkSyncVerseText->isChecked());
     wb("dsv.jump.to.orig", chkJumpToOrig->isChecked());
     wb("dsv.show.parsed.box", chkShowParsedBox->isChecked());

@@ -176,6 +176,26 @@ TEST_F(SearchPane, RangeLabelsComeFromATranslatableCommaText)
     EXPECT_EQ(pane->cmbRange->currentIndex(), 7);
 }
 
+TEST_F(SearchPane, GreekInputGrowsUnlessTheFontIsAnOrdinaryOne)
+{
+    const QString greek = QString::fromUtf8("λόγος");
+    auto sizeWith = [&](const QString& family) {
+        QFont f = pane->rvInput->font();
+        f.setFamily(family);
+        pane->rvInput->setFont(f);
+        pane->rvInput->blockSignals(true);  // the change handling would set the Bible's font
+        pane->rvInput->setText(greek);
+        pane->rvInput->blockSignals(false);
+        pane->AutoSizeInput();
+        return pane->rvInput->font().pointSize();
+    };
+    EXPECT_EQ(sizeWith("Tahoma"), 10);
+    EXPECT_GT(sizeWith("Some Display Font"), 10);
+    pane->rvInput->setText("plain");
+    pane->AutoSizeInput();
+    EXPECT_EQ(pane->rvInput->font().pointSize(), 10);
+}
+
 TEST_F(SearchPane, RunOverTheKjvFillsTheTreePerBook)
 {
     Run("faith hope");
