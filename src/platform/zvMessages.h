@@ -15,6 +15,9 @@ inline constexpr int Offset(int n) { return int(QEvent::User) + n; }
 inline const QEvent::Type WM_ZV_STATUS = QEvent::Type(Offset(0x79));
 // To the main window: open the cross-reference sets manager (sent).
 inline const QEvent::Type WM_ZV_ORGANIZE_XREFS = QEvent::Type(Offset(125));
+// The Bible search pane posts this to itself after its input changed: fit the input's
+// font size and height to the text.
+inline const QEvent::Type WM_AUTOSIZE_SEARCH_INPUT = QEvent::Type(Offset(0xF1));
 // To the main window: a reading-plan session changed (sent).
 inline const QEvent::Type WM_READING_PLAN_PROGRESS = QEvent::Type(Offset(0xF7));
 // A drop-down form posts this to itself, so closing never runs inside the event that

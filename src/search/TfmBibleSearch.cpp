@@ -1,0 +1,575 @@
+// The pane's construction, settings, input, Bibles and range choices and history. The
+// run, the results tree and the hit actions are in TfmBibleSearchRun.cpp.
+#include "TfmBibleSearch.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include "RvReader.h"
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include "TDraggedVerses.h"
+#include "TfrmDefineRanges.h"
+#include "TfrmSelectBibles.h"
+#include "TVolumeManager.h"
+#include "TSearchVerseTexts.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvMessages.h"
+#include "zvPcre.h"
+#include "zvSearchScope.h"
+#include "zvSettings.h"
+
+using namespace SearchScope;
+
+namespace {
+
+// The range labels as one comma text, the caption of the hidden label RangeItems, so the
+// language file translates them with the form; items that hold blanks are quoted.
+const char* const RangeItemsText =
+    "\"Entire Bible\",\"Old Testament\",\"  Pentateuch (OT)\",\"  Historical (OT)\",\"  Wisdom (OT)\","
+    "\"  Major Prophets (OT)\",\"  Minor Prophets (OT)\",\"New Testament\",\"  Gospels & Acts (NT)\","
+    "\"  Paul's Epistles (NT)\",\"  General Epistles & Revelation (NT)\",\"  Synoptic Gospels (NT)\","
+    "\"  Johannine Writings (NT)\",\"  Luke's Writings: Gospel & Acts (NT)\",\"Just current book\"";
+
+template <class T>
+T* Named(QWidget* parent, const char* name, const QString& caption = {});
+
+// Two radio buttons of one group.
+void RadioPair(QWidget* page, QRadioButton*& a, const char* nameA, const char* captionA, QRadioButton*& b,
+               const char* nameB, const char* captionB)
+{
+    auto* group = new QButtonGroup(page);
+    a = Named<QRadioButton>(page, nameA, captionA);
+    b = Named<QRadioButton>(page, nameB, captionB);
+    group->addButton(a);
+    group->addButton(b);
+}
+
+template <class T>
+T* Named(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    if constexpr (requires { w->setText(caption); })
+        if (!caption.isEmpty())
+            w->setText(caption);
+    return w;
+}
+
+// The results tree hands its drags to the pane, which knows what a row stands for.
+class TSearchResultsTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<QMimeData*()> MakeDragData;
+
+protected:
+    QStringList mimeTypes() const override { return {TDraggedVerses::MimeType()}; }
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>&) const override
+    {
+        return MakeDragData ? MakeDragData() : nullptr;
+    }
+};
+
+}  // namespace
+
+TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidget(parent), m_volumes(volumes)
+{
+    setObjectName("fmBibleSearch");
+    if (SearchHistory::GlobalHistory().empty() && GetConfig())
+        SearchHistory::LoadSearchHistory(*GetConfig(), "Global.Search.History", m_volumes,
+                                         SearchHistory::GlobalHistory());
+    HintText = Translate("rc_search_quick");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs = new QTabBar(this);
+    tabs->setObjectName("tabs");
+    tabs->addTab("Fast");
+    tabs->addTab("Detailed");
+    tabs->addTab("Options");
+    pages = new QStackedWidget(this);
+    layout->addWidget(tabs);
+    layout->addWidget(pages);
+    BuildFastPage();
+    BuildDetailedPage();
+    BuildOptionsPage();
+    BuildBiblesMenu();
+    connect(tabs, &QTabBar::currentChanged, this, &TfmBibleSearch::tabsActiveTabChange);
+    ConfirmCancel = [this] {
+        return AppMessageBox(Translate("rc_booksearch_cancelsearch"), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
+    };
+    optBooleanClick();
+}
+
+TfmBibleSearch::~TfmBibleSearch() = default;
+
+void TfmBibleSearch::BuildHeader(QWidget* host)
+{
+    auto* header = new QWidget(host);
+    header->setObjectName("pnlHeader");
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(2, 2, 2, 2);
+    rvInput = Named<QLineEdit>(header, "rvInput");
+    rvInput->setPlaceholderText(HintText);
+    rvInput->installEventFilter(this);
+    cmdSearchWhat = Named<QToolButton>(header, "cmdSearchWhat", "Bibles");
+    cmdSearchWhat->setPopupMode(QToolButton::InstantPopup);
+    cmdDetailedSearch = Named<QPushButton>(header, "cmdDetailedSearch", "Search");
+    lblResults = Named<QLabel>(header, "lblResults");
+    prg = Named<QProgressBar>(header, "prg");
+    prg->setRange(1, 100);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblResults, prg})
+        w->hide();
+    row->addWidget(rvInput, 1);
+    row->addWidget(lblResults);
+    row->addWidget(prg, 1);
+    row->addWidget(cmdSearchWhat);
+    row->addWidget(cmdDetailedSearch);
+    host->layout()->addWidget(header);
+    connect(rvInput, &QLineEdit::textChanged, this, &TfmBibleSearch::rvInputChange);
+    connect(rvInput, &QLineEdit::returnPressed, this, [this] { cmdDetailedSearchClick(true); });
+    connect(cmdDetailedSearch, &QPushButton::clicked, this, [this] { cmdDetailedSearchClick(true); });
+}
+
+void TfmBibleSearch::BuildFastPage()
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName("pnlFast");
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BuildHeader(page);
+    auto* bar = new QWidget(page);
+    bar->setObjectName("tlbxSearch");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 0, 2, 0);
+    cmdHistory = Named<QToolButton>(bar, "cmdHistory", "History");
+    mnuHistory = new QMenu(cmdHistory);
+    cmdHistory->setMenu(mnuHistory);
+    cmdHistory->setPopupMode(QToolButton::InstantPopup);
+    connect(mnuHistory, &QMenu::aboutToShow, this, &TfmBibleSearch::cmdHistoryPopup);
+    cmdExpandAll = Named<QToolButton>(bar, "cmdExpandAll", "Expand all");
+    cmdExpandAll->setCheckable(true);
+    connect(cmdExpandAll, &QToolButton::toggled, this, [this](bool on) { on ? vt->expandAll() : vt->collapseAll(); });
+    cmdOptions = Named<QToolButton>(bar, "cmdOptions", "Options");
+    auto* options = new QMenu(cmdOptions);
+    options->addAction("New search window", this, [this] {
+        if (OnNewWindow)
+            OnNewWindow(this);
+    })->setObjectName("cmdNewWindow");
+    options->addAction("Clear", this, [this] { cmdOpClick(nullptr); })->setObjectName("cmdClear");
+    cmdOptions->setMenu(options);
+    cmdOptions->setPopupMode(QToolButton::InstantPopup);
+    lblESC = Named<QLabel>(bar, "lblESC", "Press ESC to cancel");
+    lblESC->hide();
+    lblMatchCount = Named<QLabel>(bar, "lblMatchCount");
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdHistory, cmdExpandAll, cmdOptions, lblESC})
+        row->addWidget(w);
+    row->addStretch();
+    row->addWidget(lblMatchCount);
+    layout->addWidget(bar);
+    auto* tree = new TSearchResultsTree(page);
+    tree->setObjectName("vt");
+    tree->MakeDragData = [this]() -> QMimeData* { return MakeDraggedVerses(); };
+    vt = tree;
+    vt->setDragEnabled(true);
+    vt->setDragDropMode(QAbstractItemView::DragOnly);
+    vt->header()->setSectionsClickable(true);
+    connect(vt->header(), &QHeaderView::sectionClicked, this, &TfmBibleSearch::vtHeaderClick);
+    vt->setColumnCount(3);
+    vt->setHeaderLabels({"Bible", "Book", "Count/Graph"});
+    vt->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vt->setFocusPolicy(Qt::ClickFocus);
+    connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { vtCurrentItemChanged(item); });
+    vt->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vt, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        BuildContextMenu(vt->itemAt(p))->popup(vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
+    });
+    vt->installEventFilter(this);
+    layout->addWidget(vt, 1);
+    pnlFooter = new QWidget(page);
+    pnlFooter->setObjectName("pnlFooter");
+    auto* footer = new QVBoxLayout(pnlFooter);
+    lblParsed = Named<QLabel>(pnlFooter, "lblParsed", "Is this what you are looking for?");
+    rvParsed = Named<RvReader>(pnlFooter, "rvParsed");
+    rvParsed->setMaximumHeight(90);
+    footer->addWidget(lblParsed);
+    footer->addWidget(rvParsed);
+    layout->addWidget(pnlFooter);
+    pages->addWidget(page);
+}
+
+void TfmBibleSearch::BuildDetailedPage()
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName("pnlDetailed");
+    auto* layout = new QVBoxLayout(page);
+    RadioPair(page, optBoolean, "optBoolean", "Boolean search", optRegEx, "optRegEx", "Regular expression");
+    RadioPair(page, optDefAND, "optDefAND", "Default operator AND", optDefOR, "optDefOR", "Default operator OR");
+    chkIgnoreCase = Named<QCheckBox>(page, "chkIgnoreCase", "Ignore case and diacritics");
+    chkWholeWord = Named<QCheckBox>(page, "chkWholeWord", "Whole words only");
+    chkBreakNEAR = Named<QCheckBox>(page, "chkBreakNEAR", "NEAR does not cross");
+    RadioPair(page, optBreakBKs, "optBreakBKs", "books", optBreakCHs, "optBreakCHs", "chapters");
+    cmbRange = Named<QComboBox>(page, "cmbRange");
+    RangeItems = Named<QLabel>(page, "RangeItems", RangeItemsText);
+    RangeItems->hide();
+    cmbRange->addItems(SplitCommaText(RangeItems->text()).mid(0, CurrentBookItem + 1));
+    lnkRange = Named<QPushButton>(page, "lnkRange", "Define custom range...");
+    lblSelectBibles = Named<QPushButton>(page, "lblSelectBibles", "Select Bibles to search");
+    for (QWidget* w : std::initializer_list<QWidget*>{optBoolean, optRegEx, optDefAND, optDefOR, chkIgnoreCase,
+                                                      chkWholeWord, chkBreakNEAR, optBreakBKs, optBreakCHs, cmbRange,
+                                                      lnkRange, lblSelectBibles})
+        layout->addWidget(w);
+    auto* ops = new QWidget(page);
+    ops->setObjectName("tbxOps");
+    auto* opsRow = new QHBoxLayout(ops);
+    const std::pair<const char*, const char*> opButtons[] = {
+        {"cmdOpAND", "AND"}, {"cmdOpOR", "OR"},       {"cmdOpNear", "NEARv"}, {"cmdOpNearW", "NEARw"},
+        {"cmdOpNOT", "NOT"}, {"cmdOpXOR", "XOR"},     {"cmdOpTR", "TR"},      {"cmdOpMorph", "m/"},
+        {"cmdOpPar", "( )"}, {"cmdOpPhrase", "\" \""}, {"cmdOpCLEAR", "Clear"},
+    };
+    for (const auto& [name, caption] : opButtons) {
+        auto* b = Named<QToolButton>(ops, name, caption);
+        tbxOps.push_back(b);
+        opsRow->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, b] { cmdOpClick(b); });
+    }
+    layout->addWidget(ops);
+    layout->addStretch();
+    optBoolean->setChecked(true);
+    optDefAND->setChecked(true);
+    chkIgnoreCase->setChecked(true);
+    chkBreakNEAR->setChecked(true);
+    optBreakBKs->setChecked(true);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{optBoolean, optRegEx, chkBreakNEAR})
+        connect(b, &QAbstractButton::clicked, this, &TfmBibleSearch::optBooleanClick);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{optDefAND, optDefOR, chkIgnoreCase, chkWholeWord})
+        connect(b, &QAbstractButton::clicked, this, &TfmBibleSearch::rvInputChange);
+    connect(cmbRange, &QComboBox::currentIndexChanged, this, [this] { rvInputChange(); });
+    connect(lnkRange, &QPushButton::clicked, this, &TfmBibleSearch::lnkRangeClick);
+    connect(lblSelectBibles, &QPushButton::clicked, this,
+            [this] { popupSearchWhat->popup(cmdSearchWhat->mapToGlobal(QPoint(0, cmdSearchWhat->height() + 1))); });
+    pages->addWidget(page);
+}
+
+void TfmBibleSearch::BuildOptionsPage()
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName("scrollBox");
+    auto* layout = new QVBoxLayout(page);
+    chkShowParsedBox = Named<QCheckBox>(page, "chkShowParsedBox", "Show the parsed expression");
+    chkShowParsedBoxAlways = Named<QCheckBox>(page, "chkShowParsedBoxAlways", "Always show the parsed expression");
+    cmdSearchHistorySeparate = Named<QCheckBox>(page, "cmdSearchHistorySeparate", "Separate history for this window");
+    cmdDeleteSearchHistoryOnExit = Named<QCheckBox>(page, "cmdDeleteSearchHistoryOnExit", "Delete history on exit");
+    txtSearchHistoryItems = Named<QSpinBox>(page, "txtSearchHistoryItems");
+    txtSearchHistoryItems->setRange(3, 99);
+    txtSearchHistoryItems->setValue(10);
+    txtNearRange = Named<QLineEdit>(page, "txtNearRange", "3");
+    txtNearWRange = Named<QLineEdit>(page, "txtNearWRange", "30");
+    RadioPair(page, optNearDefVerses, "optNearDefVerses", "NEAR means verses", optNearDefWords, "optNearDefWords",
+              "NEAR means words");
+    optNearDefVerses->setChecked(true);
+    chkJumpToOrig = Named<QCheckBox>(page, "chkJumpToOrig", "Jump to searched Bible when clicking on a verse");
+    chkShortBookNames = Named<QCheckBox>(page, "chkShortBookNames", "Short book names");
+    chkAutoExpand = Named<QCheckBox>(page, "chkAutoExpand", "Expand the focused row");
+    chkSyncVerseText = Named<QCheckBox>(page, "chkSyncVerseText", "Show verses in the active Bible");
+    chkTooltips = Named<QCheckBox>(page, "chkTooltips", "Show verse tips");
+    chkAutoSizeFont = Named<QCheckBox>(page, "chkAutoSizeFont", "Fit the font size of the input to its text");
+    connect(chkAutoSizeFont, &QCheckBox::clicked, this, [this] {
+        QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_AUTOSIZE_SEARCH_INPUT));
+    });
+    chkCopyAllVersesFromRanges = Named<QCheckBox>(page, "chkCopyAllVersesFromRanges", "Copy all verses of a range");
+    auto* form = new QFormLayout;
+    form->addRow("Maximum history items", txtSearchHistoryItems);
+    form->addRow("Default NEARv distance", txtNearRange);
+    form->addRow("Default NEARw distance", txtNearWRange);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkShowParsedBox, chkShowParsedBoxAlways, cmdSearchHistorySeparate,
+                                                      cmdDeleteSearchHistoryOnExit, optNearDefVerses, optNearDefWords,
+                                                      chkJumpToOrig, chkShortBookNames, chkAutoExpand, chkSyncVerseText,
+                                                      chkTooltips, chkCopyAllVersesFromRanges, chkAutoSizeFont})
+        layout->addWidget(w);
+    layout->addLayout(form);
+    layout->addStretch();
+    chkShowParsedBox->setChecked(true);
+    chkShortBookNames->setChecked(true);
+    chkTooltips->setChecked(true);
+    connect(chkShortBookNames, &QCheckBox::toggled, this, [this](bool on) { BookNameStyle = on ? 3 : 1; });
+    for (QCheckBox* b : {chkShowParsedBox, chkShowParsedBoxAlways})
+        connect(b, &QCheckBox::clicked, this, [this] {
+            chkShowParsedBoxAlways->setEnabled(chkShowParsedBox->isChecked());
+            rvInputChange();
+        });
+    for (QRadioButton* b : {optNearDefVerses, optNearDefWords})
+        connect(b, &QRadioButton::clicked, this, &TfmBibleSearch::rvInputChange);
+    for (QLineEdit* e : {txtNearRange, txtNearWRange})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            bool ok = false;
+            e->text().toInt(&ok);
+            if (!ok)
+                e->setText(e == txtNearRange ? "3" : "30");
+            rvInputChange();
+        });
+    pages->addWidget(page);
+}
+
+QStringList TfmBibleSearch::SplitCommaText(const QString& text)
+{
+    // Items are separated by commas or blanks; a quoted item keeps its blanks and writes
+    // a quote as two.
+    QStringList items;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        while (i < n && (text[i] == u',' || text[i].isSpace()))
+            ++i;
+        if (i >= n)
+            break;
+        QString item;
+        if (text[i] == u'"') {
+            for (++i; i < n; ++i) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i];
+            }
+        } else {
+            while (i < n && text[i] != u',' && !text[i].isSpace())
+                item += text[i++];
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+void TfmBibleSearch::polTrAfterTranslate()
+{
+    HintText = Translate("rc_search_quick");
+    rvInput->setPlaceholderText(HintText);
+    const int keep = cmbRange->currentIndex();
+    const QStringList labels = SplitCommaText(RangeItems->text());
+    for (int i = 0; i <= CurrentBookItem && i < labels.size(); ++i)
+        cmbRange->setItemText(i, labels[i]);
+    cmbRange->setCurrentIndex(keep >= 0 && keep < cmbRange->count() ? keep : 0);
+    if (OnGetSearchVolume)
+        rvInputChange();
+}
+
+// ---- Bibles ----
+
+void TfmBibleSearch::BuildBiblesMenu()
+{
+    popupSearchWhat = new QMenu(cmdSearchWhat);
+    popupSearchWhat->setObjectName("popupSearchWhat");
+    cmdSearchWhat->setMenu(popupSearchWhat);
+    connect(popupSearchWhat, &QMenu::aboutToShow, this, &TfmBibleSearch::popupSearchWhatPopup);
+}
+
+void TfmBibleSearch::popupSearchWhatPopup()
+{
+    popupSearchWhat->clear();
+    auto choose = [this](uint8_t which) {
+        WhichBibles = which;
+        rvInputChange();
+    };
+    const QString setName = GetConfig()->ReadString(PaneSection, "dsv.search.bibles.user.set.name", QString());
+    const QString single = GetConfig()->ReadString(PaneSection, "dsv.search.bibles.single", QString());
+    auto add = [&](QMenu* menu, const QString& text, bool checked, auto handler) {
+        QAction* a = menu->addAction(text, this, handler);
+        a->setCheckable(true);
+        a->setChecked(checked);
+        return a;
+    };
+    add(popupSearchWhat, "Current Bible", WhichBibles == wbCurrent, [=] { choose(wbCurrent); })
+        ->setObjectName("cmdSearchCurrent");
+    add(popupSearchWhat, "Default Bible", WhichBibles == wbDefault, [=] { choose(wbDefault); })
+        ->setObjectName("cmdSearchDefault");
+    QMenu* singleMenu = popupSearchWhat->addMenu("This Bible");
+    singleMenu->setObjectName("cmdSearchSingle");
+    for (TVolume* v : m_volumes.VisibleVolumes) {
+        QAction* a = add(singleMenu, v->ShortTitle, WhichBibles == wbSingle && v == m_volumes.FindByFileName(single),
+                         [this, v, choose] {
+                             GetConfig()->WriteString(PaneSection, "dsv.search.bibles.single", v->Name);
+                             choose(wbSingle);
+                         });
+        a->setToolTip(v->Description);
+    }
+    add(popupSearchWhat, "All Bibles", WhichBibles == wbAll, [=] { choose(wbAll); })->setObjectName("cmdSearchAll");
+    QMenu* sets = popupSearchWhat->addMenu("Previously saved set");
+    sets->setObjectName("cmdSearchSavedSet");
+    for (const QString& key : GetConfig()->ReadSection("Bibles.Sets")) {
+        if (!TfrmSelectBibles::IsSetName(key))
+            continue;
+        add(sets, key, WhichBibles == wbSavedSet && key == setName, [this, key, choose] {
+            GetConfig()->WriteString(PaneSection, "dsv.search.bibles.user.set.name", key);
+            choose(wbSavedSet);
+        });
+    }
+    sets->setEnabled(!sets->isEmpty());
+    add(popupSearchWhat, "Select the Bibles to search...", WhichBibles == wbSelection,
+        [this] { cmdSearchSelectClick(); })
+        ->setObjectName("cmdSearchSelect");
+}
+
+void TfmBibleSearch::cmdSearchSelectClick()
+{
+    if (!m_selectBibles) {
+        m_selectBibles = std::make_unique<TfrmSelectBibles>(m_volumes, nullptr);
+        m_selectBibles->setWindowFlags(Qt::Popup);
+        connect(m_selectBibles->cmdClose, &QToolButton::clicked, m_selectBibles.get(), &QWidget::close);
+        m_selectBibles->installEventFilter(this);
+    }
+    TVolumes checked;
+    m_volumes.ParseVolumeList(GetConfig()->ReadString(PaneSection, "dsv.search.bibles.set", QString()), u',',
+                              nullptr, checked);
+    m_selectBibles->SetCheckedVolumes(checked);
+    WhichBibles = wbSelection;
+    const int w = GetConfig()->ReadInteger("general", "search.bibles.popup.width", m_selectBibles->width());
+    const int h = GetConfig()->ReadInteger("general", "search.bibles.popup.height", m_selectBibles->height());
+    m_selectBibles->resize(w, h);
+    m_selectBibles->move(cmdSearchWhat->mapToGlobal(QPoint(0, cmdSearchWhat->height())));
+    m_selectBibles->show();
+}
+
+bool TfmBibleSearch::eventFilter(QObject* watched, QEvent* e)
+{
+    if (m_selectBibles && watched == m_selectBibles.get() && e->type() == QEvent::Hide) {
+        GetConfig()->WriteInteger("general", "search.bibles.popup.width", m_selectBibles->width());
+        GetConfig()->WriteInteger("general", "search.bibles.popup.height", m_selectBibles->height());
+        try {
+            GetConfig()->WriteString(PaneSection, "dsv.search.bibles.set", m_selectBibles->GetCheckedText());
+        } catch (const std::exception&) {
+        }
+        rvInputChange();
+    }
+    if (watched == vt && e->type() == QEvent::KeyPress && vtKeyDown(static_cast<QKeyEvent*>(e)))
+        return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+TfmBibleSearch::TActiveView TfmBibleSearch::AskActiveView() const
+{
+    TActiveView view{nullptr, CurrentBook, ViewSection, ParsingHelper};
+    if (OnGetSearchVolume)
+        OnGetSearchVolume(view.Volume, view.Book, view.Section, view.Helper);
+    return view;
+}
+
+TVolume* TfmBibleSearch::ResolveCurrent()
+{
+    const TActiveView view = AskActiveView();
+    CurrentBook = view.Book;
+    ViewSection = view.Section;
+    ParsingHelper = view.Helper;
+    return view.Volume;
+}
+
+TVolumes TfmBibleSearch::GetSearchVolumes()
+{
+    TVolumes out;
+    auto parsed = [this](const QString& text) {
+        TVolumes list;
+        m_volumes.ParseVolumeList(text, u',', nullptr, list);
+        return list;
+    };
+    switch (WhichBibles) {
+    case wbDefault: out = {m_volumes.DefaultVolume}; break;
+    case wbSingle:
+        out = {m_volumes.FindByFileName(GetConfig()->ReadString(PaneSection, "dsv.search.bibles.single", QString()))};
+        break;
+    case wbAll: out = m_volumes.VisibleVolumes; break;
+    case wbSavedSet: {
+        const QString name = GetConfig()->ReadString(PaneSection, "dsv.search.bibles.user.set.name", QString());
+        out = name.isEmpty() ? TVolumes() : parsed(GetConfig()->ReadString("Bibles.Sets", name, QString()));
+        break;
+    }
+    case wbSelection: out = parsed(GetConfig()->ReadString(PaneSection, "dsv.search.bibles.set", QString())); break;
+    default: break;
+    }
+    if (out.empty() || !out.front()) {
+        WhichBibles = wbCurrent;
+        out = {ResolveCurrent()};
+    }
+    std::erase(out, nullptr);
+    return out;
+}
+
+TVolume* TfmBibleSearch::GetSearchVolume(bool nilForCurrent)
+{
+    if (nilForCurrent && WhichBibles == wbCurrent)
+        return nullptr;
+    const TVolumes list = GetSearchVolumes();
+    return list.empty() ? nullptr : list.front();
+}
+
+QString TfmBibleSearch::GetSearchVolumesDescription()
+{
+    if (WhichBibles == wbAll)
+        return "All Bibles";
+    return SearchHistory::JoinShortTitles(GetSearchVolumes());
+}
+
+// ---- ranges ----
+
+QString TfmBibleSearch::RangeItemLabel(int item) const
+{
+    return item >= 0 && item < cmbRange->count() ? cmbRange->itemText(item) : QString();
+}
+
+void TfmBibleSearch::cmbRangeDropDown()
+{
+    const int keep = cmbRange->currentIndex();
+    while (cmbRange->count() > CurrentBookItem + 1)
+        cmbRange->removeItem(cmbRange->count() - 1);
+    if (GetConfig())
+        for (const QString& name : GetConfig()->ReadSection(SavedRangesSection))
+            cmbRange->addItem(name);
+    if (!CustomRange.empty())
+        cmbRange->addItem(RangesToShortText(CustomRange, 50));
+    cmbRange->setCurrentIndex(keep < cmbRange->count() ? std::max(keep, 0) : 0);
+}
+
+TBCVRs TfmBibleSearch::CurrentRanges()
+{
+    const int item = std::max(cmbRange->currentIndex(), 0);
+    return RangesForItem(item, RangeItemLabel(item), CurrentBook, CustomRange, GetConfig());
+}
+
+void TfmBibleSearch::lnkRangeClick()
+{
+    static TfrmDefineRanges* dialog = nullptr;  // one for the application, like its other small dialogs
+    if (!dialog)
+        dialog = new TfrmDefineRanges(nullptr);
+    const int item = cmbRange->currentIndex();
+    if (item >= CurrentBookItem) {
+        const bool last = item == cmbRange->count() - 1 && !CustomRange.empty();
+        dialog->SetupRange(last ? QString() : RangeItemLabel(item), CustomRange);
+    }
+    dialog->FillDeleteMenu();
+    if (dialog->exec() == QDialog::Accepted) {
+        const QString name = dialog->GetSaveName();
+        if (name.isEmpty())
+            CustomRange = dialog->Ranges;
+        cmbRangeDropDown();
+        const int found = name.isEmpty() ? cmbRange->count() - 1 : cmbRange->findText(name);
+        cmbRange->setCurrentIndex(std::max(found, 0));
+    }
+    rvInputChange();
+}

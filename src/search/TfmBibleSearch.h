@@ -1,0 +1,247 @@
+#pragma once
+// The Bible search pane: a query (Boolean or regular expression) over one or more Bibles
+// inside a verse range, the matching verses in a tree by Bible and book, the search
+// history, and the events through which the main window shows a hit in a Bible pane.
+// A run works on the GUI thread; it repaints its progress and stops at Esc.
+#include <functional>
+#include <memory>
+#include <vector>
+#include <QWidget>
+#include "TSearchResults.h"
+#include "zvSearchHistory.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabBar;
+class RvReader;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TParsingHelper;
+class TPcre;
+class TSearchVerseTexts;
+class TTntMemIniFile;
+class TVolumeManager;
+class TfrmSelectBibles;
+
+// The active Bible view as the main window reports it.
+using TGetSearchVolumeEvent =
+    std::function<void(TVolume*& vol, int& curBookIndex, QString& activeBibleViewIniSection, TParsingHelper*& PH)>;
+using TGetSearchVolumeInfoEvent = std::function<void(TVolumes& volumes, TVolumes& ParallelVolumes,
+                                                     TVolume*& activeVolume, TVolume*& defaultVolume,
+                                                     QString& activeBibleViewIniSection)>;
+// One TVsRef per searched Bible holding the hit's verse, with the hit's word positions.
+using TSearchResultClickEvent =
+    std::function<void(const TVsRefArray& vref, const TVolumes& vol, bool changeVolume, const QString& SavedSetName)>;
+// Packed verses: low 16 bits the first verse index, high 16 bits the further verses.
+using TPasteVersesToListEvent = std::function<void(const TVolumes& vols, const std::vector<uint32_t>& verses)>;
+using TNotifyEvent = std::function<void(QObject* sender)>;
+// Copies verse ranges of the given Bibles (one Bible for all, or one per range); direct:
+// copy at once without asking how (the keyboard copy).
+using TCopyRangesEvent = std::function<void(const TBCVRs& ranges, const TVolumes& volumes, bool direct)>;
+
+class TfmBibleSearch : public QWidget {
+    Q_OBJECT
+public:
+    // Which Bibles a run searches.
+    enum : uint8_t { wbCurrent = 0, wbDefault = 1, wbSingle = 2, wbAll = 3, wbSavedSet = 4, wbSelection = 5 };
+
+    TfmBibleSearch(TVolumeManager& volumes, QWidget* parent = nullptr);
+    ~TfmBibleSearch() override;
+
+    TGetSearchVolumeEvent OnGetSearchVolume;
+    TGetSearchVolumeInfoEvent OnGetSearchVolumeInfo;
+    TSearchResultClickEvent OnSearchResultClick;
+    TPasteVersesToListEvent OnPasteVersesToList;
+    TNotifyEvent OnNewWindow;
+    TNotifyEvent OnCloseView;
+    // The main window installs the verse-copy service here.
+    TCopyRangesEvent OnCopyRanges;
+
+    void LoadSettings(TTntMemIniFile& ini, const QString& section);
+    void SaveSettings(TTntMemIniFile& ini, const QString& section);
+    QString GetSearchVolumesDescription();
+    TVolume* GetSearchVolume(bool nilForCurrent);
+    TVolumes GetSearchVolumes();
+    void SearchFor(const QString& text, TVolume* volume);
+    void ActivateInput();
+    void ActiveVolumeChanged();
+    // Fits the input's font size and height to its text (posted after every change).
+    void AutoSizeInput();
+    QCheckBox* chkAutoSizeFont = nullptr;
+    // After the language changed: the hint and the range labels follow it.
+    void polTrAfterTranslate();
+    static QStringList SplitCommaText(const QString& text);
+    // The search run; fromButton: a click on the search button, Enter or a history item
+    // (Ctrl held then opens a new pane instead).
+    void cmdDetailedSearchClick(bool fromButton = true);
+    // The Boolean parser for one Bible; null (success false) when the query does not parse.
+    std::unique_ptr<TaaSearchParser> CreateParser(TVolume* volume, bool& success);
+
+    QString GetInputText() const;
+    void SetInputText(const QString& text);
+    void rvInputChange();
+    // The parsed-expression box's document for a regular expression: the prefix (RTF
+    // source) and the pattern (RTF-escaped), the pattern bold and centred in the font.
+    static QByteArray BuildRegexRtf(const QString& prefix, const QString& pattern, const QString& fontName);
+
+    // Word positions of a hit, made once; then the hit's first verse handed on.
+    void ComputeHitPositions(TSearchResults& results, int hitIndex);
+    void FireSearchResultClick(const TVolumes& volumes, int verseIndex);
+    TSearchHistory& GetHistoryList();
+    void HistoryItemClick(int index);
+    void FillResultsTree(bool clear);
+
+    // Result actions. A row's hits: a verse row its hit, a book row every hit under it.
+    struct TRowHit {
+        TSearchResults* Results;
+        const TBSearchRec* Hit;
+    };
+    std::vector<TRowHit> RowHits(QTreeWidgetItem* row) const;
+    std::vector<TRowHit> SelectedHits() const;
+    // The results menu for a row (null: no row under the pointer); rebuilt at every call.
+    QMenu* BuildContextMenu(QTreeWidgetItem* row);
+    void CopyOrList(const std::vector<TRowHit>& hits, bool copy, bool oneRow, bool direct);
+    TBCVRs GetBookHitRanges(QTreeWidgetItem* bookRow) const;
+    QMenu* ContextMenu = nullptr;
+    // The drag of the selected rows: every hit with the Bible of the first selected row;
+    // null when the selection starts with a Bible row or is empty.
+    class TDraggedVerses* MakeDraggedVerses() const;
+    // Sorting by a header click: column 0 orders the Bible rows by title, column 1 the
+    // book rows of each Bible by book, column 2 by hits; a second click reverses.
+    void vtHeaderClick(int column);
+    // A translated text with its "%s" and "%d" places filled in order and "%%" made "%";
+    // translated texts are never used as printf formats.
+    static QString FillPlaces(const QString& text, const QStringList& values);
+    QCheckBox* chkCopyAllVersesFromRanges = nullptr;
+
+    // State the main window and tests read.
+    uint8_t WhichBibles = wbCurrent;
+    QString PaneSection;
+    QString ViewSection;
+    TParsingHelper* ParsingHelper = nullptr;
+    int CurrentBook = 0;
+    SearchParams LastSearch;
+    std::vector<std::unique_ptr<TSearchResults>> Results;
+    TSearchHistory PaneHistory;
+    QString HintText;
+    TBCVRs CustomRange;
+    int BookNameStyle = 3;
+    // Answers the cancel question during a run; the default asks through AppMessageBox.
+    std::function<bool()> ConfirmCancel;
+
+    // Components, named as the language file translates them.
+    QTabBar* tabs = nullptr;
+    QStackedWidget* pages = nullptr;
+    QLineEdit* rvInput = nullptr;
+    QToolButton* cmdSearchWhat = nullptr;
+    QPushButton* cmdDetailedSearch = nullptr;
+    QLabel* lblResults = nullptr;
+    QProgressBar* prg = nullptr;
+    QToolButton* cmdHistory = nullptr;
+    QToolButton* cmdExpandAll = nullptr;
+    QToolButton* cmdOptions = nullptr;
+    QLabel* lblESC = nullptr;
+    QLabel* lblMatchCount = nullptr;
+    QTreeWidget* vt = nullptr;
+    QWidget* pnlFooter = nullptr;
+    QLabel* lblParsed = nullptr;
+    RvReader* rvParsed = nullptr;
+    QRadioButton* optBoolean = nullptr;
+    QRadioButton* optRegEx = nullptr;
+    QRadioButton* optDefOR = nullptr;
+    QRadioButton* optDefAND = nullptr;
+    QCheckBox* chkIgnoreCase = nullptr;
+    QCheckBox* chkWholeWord = nullptr;
+    QCheckBox* chkBreakNEAR = nullptr;
+    QRadioButton* optBreakCHs = nullptr;
+    QRadioButton* optBreakBKs = nullptr;
+    QComboBox* cmbRange = nullptr;
+    QLabel* RangeItems = nullptr;  // hidden: the range labels as a translatable comma text
+    QPushButton* lnkRange = nullptr;
+    QPushButton* lblSelectBibles = nullptr;
+    std::vector<QToolButton*> tbxOps;  // the operator buttons; the last clears
+    QCheckBox* chkShowParsedBox = nullptr;
+    QCheckBox* chkShowParsedBoxAlways = nullptr;
+    QCheckBox* cmdSearchHistorySeparate = nullptr;
+    QCheckBox* cmdDeleteSearchHistoryOnExit = nullptr;
+    QSpinBox* txtSearchHistoryItems = nullptr;
+    QLineEdit* txtNearRange = nullptr;
+    QLineEdit* txtNearWRange = nullptr;
+    QRadioButton* optNearDefVerses = nullptr;
+    QRadioButton* optNearDefWords = nullptr;
+    QCheckBox* chkJumpToOrig = nullptr;
+    QCheckBox* chkShortBookNames = nullptr;
+    QCheckBox* chkAutoExpand = nullptr;
+    QCheckBox* chkSyncVerseText = nullptr;
+    QCheckBox* chkTooltips = nullptr;
+    QMenu* popupSearchWhat = nullptr;
+    QMenu* mnuHistory = nullptr;
+
+    // Tree item roles: the three node fields.
+    enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults };
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildHeader(QWidget* host);
+    int m_sortColumn = -1;
+    bool m_sortAscending = false;
+    void BuildFastPage();
+    void BuildDetailedPage();
+    void BuildOptionsPage();
+    void BuildBiblesMenu();
+    void popupSearchWhatPopup();
+    void cmdHistoryPopup();
+    void cmdOpClick(QToolButton* button);
+    void cmbRangeDropDown();
+    void lnkRangeClick();
+    void cmdSearchSelectClick();
+    void optBooleanClick();
+    void tabsActiveTabChange();
+    void UpdateParsedBoxVisibility(bool hasContent);
+    void ShowParsedRtf(const QByteArray& rtf);
+    void ClearResults();
+    void SetBusy(bool busy);
+    bool vtKeyDown(QKeyEvent* e);
+    void Progress(TVolume* volume, int total, int hits);
+    void SearchVolume(TVolume* volume, bool regex);
+    bool EvaluateRegex(TVolume* volume, int verse, TBSearchRec& rec);
+    TPcre* CompileRegex(TVolume* volume);
+    TBCVRs CurrentRanges();
+    QString RangeItemLabel(int item) const;
+    void vtCurrentItemChanged(QTreeWidgetItem* item);
+    void AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& results);
+    void AddVerseRows(QTreeWidgetItem* bookRow);
+    struct TActiveView {
+        TVolume* Volume;
+        int Book;
+        QString Section;
+        TParsingHelper* Helper;
+    };
+    TActiveView AskActiveView() const;
+    TVolume* ResolveCurrent();
+
+    TVolumeManager& m_volumes;
+    std::unique_ptr<TfrmSelectBibles> m_selectBibles;
+    std::shared_ptr<TPcre> m_regex;
+    std::unique_ptr<TSearchVerseTexts> m_texts;  // the Bible being searched
+    TVolume* CurrentVolume = nullptr;
+    bool m_cancelled = false;
+    bool m_escPressed = false;
+    bool m_running = false;
+    int m_visited = 0;
+    int m_steps = 0;
+    qint64 m_lastUpdate = 0;
+};

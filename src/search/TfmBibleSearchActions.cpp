@@ -1,0 +1,230 @@
+// What the user does with the results tree: the context menu, copying, adding hits to a
+// verse list and the tree's keys.
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeWidget>
+#include "TDraggedVerses.h"
+#include "TfmBibleSearch.h"
+#include "TVolume.h"
+#include "zvLanguage.h"
+
+namespace {
+
+int Level(const QTreeWidgetItem* row)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* p = row->parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+uint32_t Packed(const TBSearchRec& hit)
+{
+    return uint32_t(hit.FirstVerse) | (uint32_t(hit.Extent) << 16);
+}
+
+}  // namespace
+
+std::vector<TfmBibleSearch::TRowHit> TfmBibleSearch::RowHits(QTreeWidgetItem* row) const
+{
+    std::vector<TRowHit> out;
+    if (!row || Level(row) == 0)
+        return out;
+    TSearchResults* results = Results[size_t(row->data(0, RoleResults).toInt())].get();
+    if (Level(row) == 2) {
+        out.push_back({results, results->Hits[size_t(row->data(0, RoleHit).toInt())].get()});
+        return out;
+    }
+    for (int i = 0; i < row->childCount(); ++i)
+        out.push_back({results, results->Hits[size_t(row->child(i)->data(0, RoleHit).toInt())].get()});
+    return out;
+}
+
+std::vector<TfmBibleSearch::TRowHit> TfmBibleSearch::SelectedHits() const
+{
+    std::vector<TRowHit> out;
+    for (QTreeWidgetItem* row : vt->selectedItems()) {
+        const auto hits = RowHits(row);
+        out.insert(out.end(), hits.begin(), hits.end());
+    }
+    return out;
+}
+
+TBCVRs TfmBibleSearch::GetBookHitRanges(QTreeWidgetItem* bookRow) const
+{
+    TBCVRs out;
+    for (const TRowHit& h : RowHits(bookRow))
+        out.push_back(VerseIndexesToBcvr(h.Hit->FirstVerse, std::min(h.Hit->FirstVerse + h.Hit->Extent, MaxVerseIndex)));
+    return out;
+}
+
+void TfmBibleSearch::CopyOrList(const std::vector<TRowHit>& hits, bool copy, bool oneRow, bool direct)
+{
+    if (hits.empty())
+        return;
+    TVolumes volumes;
+    if (!copy) {
+        if (!OnPasteVersesToList)
+            return;
+        std::vector<uint32_t> packed;
+        for (const TRowHit& h : hits) {
+            packed.push_back(Packed(*h.Hit));
+            if (!oneRow)
+                volumes.push_back(h.Results->Volume);
+        }
+        if (oneRow)
+            volumes = {hits.front().Results->Volume};
+        OnPasteVersesToList(volumes, packed);
+        return;
+    }
+    if (!OnCopyRanges)
+        return;
+    TBCVRs ranges;
+    for (const TRowHit& h : hits) {
+        const int last = chkCopyAllVersesFromRanges->isChecked() ? h.Hit->FirstVerse + h.Hit->Extent : h.Hit->FirstVerse;
+        for (int v = h.Hit->FirstVerse; v <= std::min(last, MaxVerseIndex); ++v) {
+            ranges.push_back(VerseIndexToBcvr(v));
+            if (!oneRow)
+                volumes.push_back(h.Results->Volume);
+        }
+    }
+    if (oneRow)
+        volumes = {hits.front().Results->Volume};
+    OnCopyRanges(ranges, volumes, direct);
+}
+
+QMenu* TfmBibleSearch::BuildContextMenu(QTreeWidgetItem* row)
+{
+    delete ContextMenu;
+    ContextMenu = new QMenu(this);
+    ContextMenu->setObjectName("ContextMenu");
+    const int level = row ? Level(row) : -1;
+    if (row) {
+        const std::vector<TRowHit> rowHits = RowHits(row);
+        QString reference;
+        if (level == 2)
+            reference = GlobalUtils::VerseRangeToDisplayText(rowHits.front().Hit->FirstVerse, 1, 0);
+        if (level == 2) {
+            QAction* view = ContextMenu->addAction(FillPlaces(Translate("rc_searchview_ctxmenu_view"), {reference}));
+            QFont bold = view->font();
+            bold.setBold(true);
+            view->setFont(bold);
+            TVolume* volume = rowHits.front().Results->Volume;
+            const int verse = rowHits.front().Hit->FirstVerse;
+            connect(view, &QAction::triggered, this, [this, volume, verse] { FireSearchResultClick({volume}, verse); });
+            if (LastSearch.Volumes.size() > 1) {
+                QString bibles = GetSearchVolumesDescription();
+                if (bibles.size() > 50)
+                    bibles = bibles.left(50) + "...";
+                connect(ContextMenu->addAction(FillPlaces(Translate("rc_searchview_ctxmenu_viewcompare"), {reference, bibles})),
+                        &QAction::triggered, this, [this, verse] { FireSearchResultClick(LastSearch.Volumes, verse); });
+            }
+        }
+        if (level > 0) {
+            ContextMenu->addAction(Translate("rc_searchview_ctxmenu_selectall"), vt, &QTreeWidget::selectAll);
+            ContextMenu->addSeparator();
+            const QString one = level == 1 ? FillPlaces(Translate("rc_searchview_ctxmenu_copyall"),
+                                                    {QString::number(rowHits.size()), row->text(0)})
+                                           : FillPlaces(Translate("rc_searchview_ctxmenu_copyone"), {reference});
+            connect(ContextMenu->addAction(one), &QAction::triggered, this,
+                    [this, rowHits] { CopyOrList(rowHits, true, true, false); });
+        }
+        const std::vector<TRowHit> selected = SelectedHits();
+        const int rows = int(vt->selectedItems().size());
+        if (rows > 0) {
+            QAction* a = ContextMenu->addAction(
+                FillPlaces(Translate("rc_searchview_ctxmenu_copy_selected"), {QString::number(int(selected.size())), QString::number(rows)}));
+            a->setShortcut(QKeySequence("Ctrl+C"));
+            connect(a, &QAction::triggered, this, [this] { CopyOrList(SelectedHits(), true, false, false); });
+        }
+        QAction* hint = ContextMenu->addAction(Translate("rc_searchview_ctxmenu_copy_hint"));
+        hint->setEnabled(false);
+        ContextMenu->addSeparator();
+        if (level > 0) {
+            const QString one = level == 1 ? FillPlaces(Translate("rc_searchview_ctxmenu_pasteall"),
+                                                    {QString::number(rowHits.size()), row->text(0)})
+                                           : FillPlaces(Translate("rc_searchview_ctxmenu_pasteone"), {reference});
+            QAction* a = ContextMenu->addAction(one);
+            a->setShortcut(QKeySequence("Ctrl+L"));
+            connect(a, &QAction::triggered, this, [this, rowHits] { CopyOrList(rowHits, false, true, false); });
+        }
+        if (rows > 0)
+            connect(ContextMenu->addAction(FillPlaces(Translate("rc_searchview_ctxmenu_paste_selected"),
+                                                  {QString::number(int(selected.size())), QString::number(rows)})),
+                    &QAction::triggered, this, [this] { CopyOrList(SelectedHits(), false, false, false); });
+        ContextMenu->addSeparator();
+        QAction* clear = ContextMenu->addAction(Translate("rc_searchview_ctxmenu_clear"), this,
+                                                [this] { cmdOpClick(nullptr); });
+        clear->setData(2727);
+        ContextMenu->addSeparator();
+    }
+    ContextMenu->addAction(Translate("rc_main_mnu_closeview"), this, [this] {
+        if (OnCloseView)
+            OnCloseView(this);
+    });
+    return ContextMenu;
+}
+
+bool TfmBibleSearch::vtKeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Menu) {
+        QTreeWidgetItem* row = vt->currentItem();
+        const QPoint at = row ? vt->visualItemRect(row).topLeft() : QPoint();
+        BuildContextMenu(row)->popup(vt->viewport()->mapToGlobal(at));
+        return true;
+    }
+    if (!(e->modifiers() & Qt::ControlModifier))
+        return false;
+    if (e->key() == Qt::Key_C || e->key() == Qt::Key_Insert)
+        CopyOrList(SelectedHits(), true, false, true);
+    if (e->key() == Qt::Key_L || e->key() == Qt::Key_Insert)
+        CopyOrList(SelectedHits(), false, false, false);
+    if (e->key() == Qt::Key_C || e->key() == Qt::Key_L || e->key() == Qt::Key_Insert) {
+        vt->setFocus();
+        return true;
+    }
+    return false;
+}
+
+TDraggedVerses* TfmBibleSearch::MakeDraggedVerses() const
+{
+    const QList<QTreeWidgetItem*> selected = vt->selectedItems();
+    if (selected.isEmpty() || Level(selected.front()) == 0)
+        return nullptr;
+    TVolume* volume = Results[size_t(selected.front()->data(0, RoleResults).toInt())]->Volume;
+    std::vector<TDraggedVerse> verses;
+    for (const TRowHit& h : SelectedHits()) {
+        const int last = h.Hit->Extent ? std::min(h.Hit->FirstVerse + int(h.Hit->Extent), MaxVerseIndex) : 0;
+        verses.push_back({h.Hit->FirstVerse, last, volume});
+    }
+    return new TDraggedVerses(std::move(verses));
+}
+
+void TfmBibleSearch::vtHeaderClick(int column)
+{
+    m_sortAscending = column == m_sortColumn ? !m_sortAscending : false;
+    m_sortColumn = column;
+    const bool ascending = m_sortAscending;
+    auto sortChildren = [ascending](QTreeWidgetItem* parent, auto key) {
+        QList<QTreeWidgetItem*> rows = parent->takeChildren();
+        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            return ascending ? key(a) < key(b) : key(b) < key(a);
+        });
+        parent->addChildren(rows);
+    };
+    if (column == 0) {
+        sortChildren(vt->invisibleRootItem(), [](QTreeWidgetItem* r) { return r->text(0); });
+        return;
+    }
+    for (int i = 0; i < vt->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* bible = vt->topLevelItem(i);
+        const bool expanded = bible->isExpanded();
+        if (column == 1)
+            sortChildren(bible, [](QTreeWidgetItem* r) { return r->data(0, RoleBook).toInt(); });
+        else
+            sortChildren(bible, [](QTreeWidgetItem* r) { return r->childCount(); });
+        bible->setExpanded(expanded);
+    }
+}

@@ -1,0 +1,447 @@
+// The search run, the results tree and what a chosen hit hands to the main window.
+#include <cmath>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include "RvReader.h"
+#include <QToolButton>
+#include <QTreeWidget>
+#include "TParsingHelper.h"
+#include "TSearchVerseTexts.h"
+#include "TfmBibleSearch.h"
+#include "TVolume.h"
+#include "zvEncoding.h"
+#include "zvFoldings.h"
+#include "zvLanguage.h"
+#include "zvMarkupFilters.h"
+#include "zvMessageBox.h"
+#include "zvSearchRegex.h"
+#include "zvSearchScope.h"
+#include "zvSettings.h"
+
+namespace {
+
+QString WithNumber(const QString& text, int n)
+{
+    return TfmBibleSearch::FillPlaces(text, {QString::number(n)});
+}
+
+QString BookName(int book, int style)
+{
+    const QString& name = BookInfos[book].Names[size_t(std::clamp(style, 1, 3))].Name;
+    return name.isEmpty() ? (BookInfos[book].Name.isEmpty() ? QString::number(book) : BookInfos[book].Name) : name;
+}
+
+// While a run works, user input waits: the progress tick lets the queue run through this
+// filter, which drops every key and mouse event and notes Esc.
+class TRunInputFilter : public QObject {
+public:
+    explicit TRunInputFilter(bool& esc) : Esc(esc) {}
+    bool& Esc;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                Esc = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// Lowers each hit position by the blanks the plain-text filter put in before it, so
+// positions count characters of the text as the Bible pane shows it.
+void RemoveInsertedBlanks(const std::vector<int>& blanks, TVsRef& ref)
+{
+    auto lower = [&](int32_t& p) {
+        p -= int32_t(std::count_if(blanks.begin(), blanks.end(), [p](int b) { return b <= p; }));
+    };
+    std::for_each(ref.HitStarts.begin(), ref.HitStarts.end(), lower);
+    std::for_each(ref.HitEnds.begin(), ref.HitEnds.end(), lower);
+}
+
+}  // namespace
+
+// A translated text with its "%d" and "%s" places filled in order and "%%" made "%";
+// translated texts are never used as printf formats.
+QString TfmBibleSearch::FillPlaces(const QString& text, const QStringList& values)
+{
+    QString out;
+    int next = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'%' && i + 1 < text.size()) {
+            const QChar c = text[i + 1];
+            if (c == u'%' || c == u'd' || c == u's') {
+                out += c == u'%' ? QString("%") : next < values.size() ? values[next++] : QString();
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void TfmBibleSearch::ClearResults()
+{
+    vt->clear();
+    Results.clear();
+    lblMatchCount->setText(WithNumber(Translate("rc_searchview_matches"), 0));
+}
+
+void TfmBibleSearch::SetBusy(bool busy)
+{
+    m_running = busy;
+    rvInput->setVisible(!busy);
+    cmdSearchWhat->setVisible(!busy);
+    prg->setVisible(busy);
+    lblResults->setVisible(busy);
+    lblESC->setVisible(busy);
+}
+
+void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
+{
+    rvInputChange();
+    const QString query = GetInputText();
+    if (query.isEmpty() || m_running)
+        return;
+    if (fromButton && (QApplication::keyboardModifiers() & Qt::ControlModifier)) {
+        if (OnNewWindow)
+            OnNewWindow(this);
+        return;
+    }
+    const TVolumes volumes = GetSearchVolumes();
+    if (optRegEx->isChecked() && SearchRegex::LooksBoolean(query)) {
+        optBoolean->setChecked(true);
+        optBooleanClick();
+        AppMessageBox(Translate("rc_searchview_switched_to_boolean"), MB_OK, this);
+    }
+    ClearResults();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LastSearch = SearchParams();
+    LastSearch.RegexMode = optRegEx->isChecked();
+    LastSearch.DefaultOr = optDefOR->isChecked();
+    LastSearch.NearBreak = !chkBreakNEAR->isChecked() ? 0 : optBreakBKs->isChecked() ? 1 : 2;
+    LastSearch.WholeWords = chkWholeWord->isChecked();
+    LastSearch.IgnoreCase = chkIgnoreCase->isChecked();
+    LastSearch.Volumes = volumes;
+    LastSearch.Phrase = query;
+    LastSearch.ViewSection = ViewSection;
+    SearchHistory::AddToHistory(GetHistoryList(), LastSearch, txtSearchHistoryItems->value());
+
+    m_escPressed = false;
+    TRunInputFilter filter(m_escPressed);
+    qApp->installEventFilter(&filter);
+    m_cancelled = false;
+    SetBusy(true);
+    try {
+        for (TVolume* volume : volumes) {
+            SearchVolume(volume, LastSearch.RegexMode);
+            if (m_cancelled || (LastSearch.RegexMode && !m_regex))
+                break;
+        }
+    } catch (...) {
+        qApp->removeEventFilter(&filter);
+        SetBusy(false);
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    qApp->removeEventFilter(&filter);
+    SetBusy(false);
+    m_regex.reset();
+    m_texts.reset();
+    FillResultsTree(false);
+    // After a run the label counts what was found (in every searched Bible).
+    int found = 0;
+    for (const auto& r : Results)
+        found += r->HitCount();
+    lblMatchCount->setText(WithNumber(Translate("rc_searchview_matches"), found));
+    if (!Results.empty() && tabs->currentIndex() != 0)
+        tabs->setCurrentIndex(0);
+    else if (tabs->currentIndex() == 1 && Results.empty())
+        rvParsed->setPlainText(Translate("rc_searchview_noverses"));
+    vt->setFocusPolicy(Results.empty() ? Qt::ClickFocus : Qt::StrongFocus);
+    rvInput->selectAll();
+    if (!Results.empty() && !GetConfig()->ReadBool("general", "keep.focus.on.inputbox", false) && vt->isVisible())
+        vt->setFocus();
+    else if (rvInput->isVisible())
+        rvInput->setFocus();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
+{
+    std::unique_ptr<TaaSearchParser> parser;
+    if (!regex) {
+        bool ok = false;
+        parser = CreateParser(volume, ok);
+        if (!parser || !parser->Root)
+            return;
+    }
+    const TNearBreak nearBreak = TNearBreak(LastSearch.NearBreak);
+    m_texts = std::make_unique<TSearchVerseTexts>(*volume, nearBreak, ParsingHelper);
+    CurrentVolume = volume;
+    if (regex) {
+        m_regex = SearchRegex::Compile(LastSearch.Phrase, volume->IsUtf8(), LastSearch.IgnoreCase, volume->CodePage);
+        if (!m_regex)
+            return;  // the run stops here; earlier Bibles keep their results
+    }
+    auto results = std::make_unique<TSearchResults>(volume, std::move(parser));
+    int total = 0;
+    std::vector<uint8_t> flags;
+    SearchScope::BuildRangeFlags(CurrentRanges(), volume, total, flags);
+    prg->setTextVisible(prg->width() >= 31);  // a narrow bar has no room for its percentage
+    prg->setValue(1);
+    m_steps = m_visited = 0;
+    m_lastUpdate = 0;
+    lblMatchCount->setText(Translate("rc_searchview_searching"));
+    for (int v = 1; v <= MaxVerseIndex; ++v) {
+        if (!flags[size_t(v)])
+            continue;
+        Progress(volume, total, results->HitCount());
+        auto rec = std::make_unique<TBSearchRec>();
+        bool match = false;
+        if (regex) {
+            match = EvaluateRegex(volume, v, *rec);
+        } else {
+            int from = 0, to = 0;
+            match = m_texts->EvaluateVerse(*results->Parser, v, from, to);
+            if (match) {
+                rec->FirstVerse = std::max(v + from, 1);
+                rec->Extent = uint16_t(std::clamp(to - from, 0, 65535));
+            }
+        }
+        if (match)
+            results->InsertHit(std::move(rec));
+        if (m_escPressed) {
+            m_escPressed = false;
+            if (ConfirmCancel && ConfirmCancel()) {
+                m_cancelled = true;
+                break;
+            }
+        }
+    }
+    Results.push_back(std::move(results));
+}
+
+bool TfmBibleSearch::EvaluateRegex(TVolume* volume, int verse, TBSearchRec& rec)
+{
+    const QByteArray text =
+        SearchRegex::SearchedText(m_texts->Plain(verse), volume->IsUtf8(), LastSearch.IgnoreCase, volume->CodePage);
+    TVsRef ref;
+    ref.VerseIndex = int16_t(verse);
+    ref.Volume = volume;
+    if (!SearchRegex::MatchVerse(*m_regex, text, ref))
+        return false;
+    rec.FirstVerse = verse;
+    rec.WordRefs = {std::move(ref)};
+    return true;
+}
+
+void TfmBibleSearch::Progress(TVolume* volume, int total, int hits)
+{
+    ++m_visited;
+    if (qint64(m_steps) * total >= qint64(m_visited) * 100)
+        return;
+    ++m_steps;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastUpdate <= 10)
+        return;
+    m_lastUpdate = now;
+    prg->setValue(std::min(100, m_steps));
+    lblResults->setText(volume->ShortTitle + ": " + WithNumber(Translate("rc_searching_verses"), hits));
+    // Pending input is taken now; the run's filter drops all of it but notes Esc.
+    QApplication::processEvents();
+}
+
+// ---- results tree ----
+
+void TfmBibleSearch::FillResultsTree(bool clear)
+{
+    if (clear) {
+        ClearResults();
+        return;
+    }
+    vt->setUpdatesEnabled(false);
+    vt->clear();
+    for (size_t i = 0; i < Results.size(); ++i) {
+        TSearchResults& r = *Results[i];
+        auto* row = new QTreeWidgetItem(vt);
+        row->setText(0, r.Volume->ShortTitle + " - " + WithNumber(Translate("rc_searchview_matches"), r.HitCount()));
+        QFont bold = row->font(0);
+        bold.setBold(true);
+        row->setFont(0, bold);
+        row->setData(0, RoleBook, -1);
+        row->setData(0, RoleHit, -1);
+        row->setData(0, RoleResults, int(i));
+        AddBookRows(row, r);
+    }
+    if (cmdExpandAll->isChecked())
+        vt->expandAll();
+    else if (vt->topLevelItemCount() == 1)
+        vt->topLevelItem(0)->setExpanded(true);
+    vt->resizeColumnToContents(0);
+    vt->setUpdatesEnabled(true);
+}
+
+void TfmBibleSearch::AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& results)
+{
+    const int total = results.HitCount();
+    const int resultsIndex = bibleRow->data(0, RoleResults).toInt();
+    for (int n = 0; n < results.GetBookCount(); ++n) {
+        const int book = results.GetNthBook(n);
+        const int hits = results.GetBookHits(book);
+        auto* row = new QTreeWidgetItem(bibleRow);
+        row->setText(0, BookName(book, BookNameStyle));
+        const int percent = int(std::nearbyint(double(hits) * 100.0 / total));
+        row->setText(1, QString("%1 (%2%)").arg(hits).arg(percent));
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        const QColor colour = book <= 39 ? QColor(0, 102, 0) : QColor(128, 0, 0);
+        row->setForeground(0, colour);
+        row->setForeground(1, colour);
+        row->setData(0, RoleBook, book);
+        row->setData(0, RoleHit, -1);
+        row->setData(0, RoleResults, resultsIndex);
+        const QString name = BookName(book, BookNameStyle);
+        row->setToolTip(1, TfmBibleSearch::FillPlaces(Translate("rc_searchview_bookhint"),
+                                      {QString::number(total), name, QString::number(hits), name,
+                                       QString::number(percent)}));
+        AddVerseRows(row);
+    }
+}
+
+void TfmBibleSearch::AddVerseRows(QTreeWidgetItem* bookRow)
+{
+    const int book = bookRow->data(0, RoleBook).toInt();
+    TSearchResults& results = *Results[size_t(bookRow->data(0, RoleResults).toInt())];
+    const int first = results.LowerBound(BookFirstVerse[book]);
+    const int count = results.GetBookHits(book);
+    const QColor colour = book <= 39 ? QColor(0, 102, 0) : QColor(128, 0, 0);
+    for (int i = first; i < first + count; ++i) {
+        const TBSearchRec& hit = *results.Hits[size_t(i)];
+        auto* row = new QTreeWidgetItem(bookRow);
+        const int last = std::min(hit.FirstVerse + int(hit.Extent), MaxVerseIndex);
+        row->setText(0, GlobalUtils::VerseRangeToDisplayText(hit.FirstVerse, BookNameStyle,
+                                                              hit.Extent ? last : 0));
+        row->setForeground(0, colour);
+        row->setData(0, RoleBook, book);
+        row->setData(0, RoleHit, i);
+        row->setData(0, RoleResults, bookRow->data(0, RoleResults));
+    }
+}
+
+void TfmBibleSearch::vtCurrentItemChanged(QTreeWidgetItem* item)
+{
+    if (item && chkAutoExpand->isChecked())
+        item->setExpanded(true);
+    if (!item || !OnSearchResultClick || m_running)
+        return;
+    const int hit = item->data(0, RoleHit).toInt();
+    if (hit < 0)
+        return;
+    TSearchResults& results = *Results[size_t(item->data(0, RoleResults).toInt())];
+    FireSearchResultClick({results.Volume}, results.Hits[size_t(hit)]->FirstVerse);
+    if (vt->isVisible())
+        vt->setFocus();
+}
+
+// ---- hit positions ----
+
+void TfmBibleSearch::ComputeHitPositions(TSearchResults& results, int hitIndex)
+{
+    TBSearchRec& hit = *results.Hits[size_t(hitIndex)];
+    TVolume* volume = results.Volume;
+    auto plainText = [&](int verse, std::vector<int>& blanks) {
+        QByteArray text;
+        if (volume->IsUtf8())
+            volume->GetVerseText(verse, nullptr, text, ParsingHelper, nullptr, vmSearchRules);
+        else
+            volume->GetRawVerseText(verse, text);
+        Filters::ToPlainText(text, &blanks);
+        return text;
+    };
+    if (!LastSearch.RegexMode) {
+        if (!hit.WordRefs.empty())
+            return;
+        for (int i = 0; i <= hit.Extent && hit.FirstVerse + i <= MaxVerseIndex; ++i) {
+            TVsRef ref;
+            ref.VerseIndex = int16_t(hit.FirstVerse + i);
+            ref.Volume = volume;
+            std::vector<int> blanks;
+            const QByteArray plain = plainText(ref.VerseIndex, blanks);
+            if (volume->IsUtf8()) {
+                if (results.Parser)
+                    results.Parser->MarkHitsWide(Utf8ToWide(plain), ref);
+                for (int& b : blanks)
+                    b = Foldings::Utf8PosToWidePos(plain, b);
+            } else if (results.Parser) {
+                results.Parser->MarkHits(plain, ref);
+            }
+            RemoveInsertedBlanks(blanks, ref);
+            hit.WordRefs.push_back(std::move(ref));
+        }
+        return;
+    }
+    if (hit.PositionsConverted || hit.WordRefs.empty())
+        return;
+    TVsRef& ref = hit.WordRefs.front();
+    std::vector<int> blanks;
+    const QByteArray plain = plainText(ref.VerseIndex, blanks);
+    if (volume->IsUtf8()) {
+        // Byte offsets in the searched (maybe folded) UTF-8 text become UTF-16 offsets in
+        // the shown text.
+        const QString original = Utf8ToWide(plain);
+        const QByteArray searched =
+            SearchRegex::SearchedText(plain, true, LastSearch.IgnoreCase, volume->CodePage);
+        auto convert = [&](int32_t& p) {
+            p = int32_t(QString::fromUtf8(searched.left(p)).size());
+            if (LastSearch.IgnoreCase)
+                p = Foldings::FoldedToOriginalPos(p + 1, original) - 1;
+        };
+        std::for_each(ref.HitStarts.begin(), ref.HitStarts.end(), convert);
+        std::for_each(ref.HitEnds.begin(), ref.HitEnds.end(), convert);
+        for (int& b : blanks)
+            b = Foldings::Utf8PosToWidePos(plain, b);
+    }
+    RemoveInsertedBlanks(blanks, ref);
+    hit.PositionsConverted = true;
+}
+
+void TfmBibleSearch::FireSearchResultClick(const TVolumes& volumes, int verseIndex)
+{
+    TVsRefArray refs;
+    for (auto& results : Results) {
+        const int hit = results->FindHit(verseIndex);
+        if (hit < 0)
+            continue;
+        ComputeHitPositions(*results, hit);
+        if (!results->Hits[size_t(hit)]->WordRefs.empty())
+            refs.push_back(results->Hits[size_t(hit)]->WordRefs.front());
+    }
+    const QString setName = WhichBibles == wbSavedSet
+                                ? GetConfig()->ReadString(PaneSection, "dsv.search.bibles.user.set.name", QString())
+                                : QString();
+    const bool held = QApplication::keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    if (OnSearchResultClick)
+        OnSearchResultClick(refs, volumes, !held && chkJumpToOrig->isChecked(), setName);
+}
