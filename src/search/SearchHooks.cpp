@@ -1,5 +1,7 @@
 #include "SearchHooks.h"
 #include "SearchWordMatch.h"
+#include "TParsingHelperHooks.h"
+#include "TaaSearchParser.h"
 #include "zvSqlFunctions.h"
 
 void InstallSearchHooks()
@@ -8,4 +10,8 @@ void InstallSearchHooks()
         std::vector<int> positions;
         return FindSearchWord(word, text, fold, nullptr, QString(), false, positions, wholeWords);
     });
+    RenderHooks::MorphTagMatches = [](const QString& text, const QString& pattern, bool foldLemma,
+                                      bool caseSensitive) {
+        return TaaSearchParser::MorphTagMatches(text, pattern, foldLemma, caseSensitive);
+    };
 }

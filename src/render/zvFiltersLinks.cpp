@@ -1,0 +1,265 @@
+// The clickable items of converted markup: Strong's numbers, morphology codes and explicit
+// <a href> links, with the search-hit marks they carry.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include "TParsingHelper.h"
+#include "zvFiltersInternal.h"
+#include "zvLanguage.h"
+#include "zvRtfColor.h"
+#include "zvSafeFormat.h"
+#include "zvStrings.h"
+
+namespace MarkupRtf {
+
+namespace {
+
+const QByteArray DefaultLinkFormat = "\\super  %s";
+
+QByteArray FieldStart(const QByteArray& target)
+{
+    return "{\\field{\\*\\fldinst HYPERLINK \"" + target + "\"}{\\fldrslt";
+}
+
+QByteArray HighlightCode(int colorNumber) { return "\\chcbpat" + QByteArray::number(colorNumber); }
+
+// The search mark of a morphology tag text: the first pattern that matches it.
+bool FindMorphMark(const QString& tagText, int base, TParsingHelper& s, QByteArray& mark)
+{
+    if (!RenderHooks::MorphTagMatches)
+        return false;
+    const TBibleFormatOptions& o = s.Options;
+    for (size_t i = 0; i < o.MarkMorph.size(); ++i) {
+        if (RenderHooks::MorphTagMatches(tagText, o.MarkMorph[i], o.MarkIgnoreCase, s.MorphCaseSensitive)) {
+            mark = SearchMarkCodes("\\uldb\\ulc1", HighlightCode(s.AppendPaletteColor(int(i), base)));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The source-language word for a Strong's number, when a dictionary is to supply it.
+bool OriginalWord(QByteArrayView number, const TBibleFormatOptions& o, QByteArray& word)
+{
+    if (!o.StrongsInsteadDictionary || !RenderHooks::GetOriginalWord)
+        return false;
+    word = RtfText(RenderHooks::GetOriginalWord(o.StrongsInsteadDictionary, QString::fromLatin1(number)).toUtf8());
+    return true;
+}
+
+// "|zv://*.*?txt=..." that shows the lemma (and its gloss) of a morphology tag in a popup.
+QByteArray LemmaPart(const QByteArray& tag, const TParsingHelper& s)
+{
+    const QByteArray lemma = GlobalUtils::GetAttrValue(tag, "l");
+    if (lemma.isEmpty())
+        return {};
+    const QByteArray gloss = GlobalUtils::GetAttrValue(tag, "lh");
+    const int font = s.CurrentVerseIndex <= 23145 ? 2 : 1;  // the popup's Hebrew and Greek fonts
+    QByteArray part = "|zv://*.*?txt={\\b\\fs20 " + GlobalUtils::WideToRtf(GlobalUtils::EscapeRtfW(Translate("rc_lemma")))
+                      + ":} \\fs28\\f" + QByteArray::number(font) + "  "
+                      + GlobalUtils::WideToRtf(QString::fromUtf8(RtfText(lemma)));
+    if (!gloss.isEmpty())
+        part += "\\f0\\fs20  (" + RtfText(gloss) + ")";
+    return part;
+}
+
+// The value after a marker in a tag, up to the next "|" or the quote that ends the href
+// the markers stand in; empty without the marker.
+QByteArray MarkerValue(const QByteArray& tag, const char* marker)
+{
+    const qsizetype at = tag.indexOf(marker);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + qsizetype(std::strlen(marker));
+    qsizetype end = start;
+    while (end < tag.size() && tag[end] != '|' && tag[end] != '"' && tag[end] != '\'')
+        ++end;
+    return tag.mid(start, end - start);
+}
+
+// The Strong's dictionary id as it stands in every Strong's target; views keep one
+// dictionary for long, so the last one is kept written.
+const QByteArray& DictionaryTarget(const QString& id)
+{
+    thread_local QString lastId;
+    thread_local QByteArray lastText;
+    thread_local bool filled = false;
+    if (!filled || id != lastId) {
+        lastId = id;
+        lastText = TargetText(id.toUtf8());
+        filled = true;
+    }
+    return lastText;
+}
+
+void AppendNumber(QByteArray& out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+} // namespace
+
+QByteArray LinkField(const QByteArray& target, const QByteArray& result)
+{
+    return FieldStart(target) + result + "}}";
+}
+
+QByteArray OpenLinkField(const QByteArray& target, const QByteArray& result)
+{
+    return FieldStart(target) + result;
+}
+
+QByteArray RtfText(const QByteArray& text)
+{
+    for (const char c : text)
+        if (c == '\\' || c == '{' || c == '}')
+            return GlobalUtils::EscapeRtf(text);
+    return text;
+}
+
+QByteArray RtfTextFromEscaped(const QByteArray& text)
+{
+    return RtfText(GlobalUtils::UnescapeRtf(text));
+}
+
+QByteArray TargetText(const QByteArray& text)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '%' || c == '"' || c == '\\' || c == '{' || c == '}') {
+            out += '%';
+            out += Hex[uint8_t(c) >> 4];
+            out += Hex[uint8_t(c) & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return GlobalUtils::AnsiToRtfHex(out);
+}
+
+void StrongLink(QByteArrayView tagName, TParsingHelper& s, QByteArray& out)
+{
+    const TBibleFormatOptions& o = s.Options;
+    QByteArrayView name = tagName;
+    const char flag = name.back();
+    const bool untranslated = flag == 'X' || flag == 'x';
+    const bool sameWord = flag == 'S' || flag == 's';
+    if (untranslated || sameWord)
+        name.chop(1);
+    const QByteArrayView number = name.sliced(1).trimmed();
+
+    const char* font = "\\f4";
+    QByteArray replaced;  // the display text when it is not the number itself
+    QByteArrayView display = number;
+    if (OriginalWord(number, o, replaced)) {
+        display = replaced;
+        if (o.StrongsUseOrigFont)
+            font = tagName[1] == 'G' ? "\\f2" : "\\f3";
+    } else if (!o.StrongsInsteadText.isEmpty()) {
+        replaced = RtfText(o.StrongsInsteadText.toUtf8());
+        display = replaced;
+    }
+
+    QByteArray flagged;
+    if (untranslated || sameWord) {
+        const QByteArray& format = untranslated ? s.UntranslatedStrongFormat : s.SameWordStrongFormat;
+        if (!AppendSafeFormat(flagged, format, display))
+            AppendSafeFormat(flagged, untranslated ? "(%s)" : "[%s]", display);
+        display = flagged;
+    }
+
+    QByteArray mark;
+    for (size_t i = 0; i < o.MarkStrongs.size(); ++i) {
+        const QByteArray& wanted = o.MarkStrongs[i];
+        if (wanted.size() + 1 == name.size() && name.sliced(1).compare(wanted, Qt::CaseInsensitive) == 0
+            && (name[0] == 'W' || name[0] == 'w')) {
+            mark = SearchMarkCodes("\\uldb\\ulc4", HighlightCode(s.AppendPaletteColor(int(i), 8)));
+            break;
+        }
+    }
+
+    out.reserve(out.size() + 160 + display.size());
+    out += "{\\field{\\*\\fldinst HYPERLINK \"zv://";
+    out += DictionaryTarget(o.StrongsDictionary);
+    out += "?t=";
+    out += number;
+    out += '&';
+    if (o.StrongsOnCtrl)
+        out += "popup=2";
+    out += "|_STRONG_";
+    out += number;
+    out += "|_IGNORE_";
+    if (untranslated)
+        out += "|_STRONG_IN_ORIG_";
+    else if (sameWord)
+        out += "|_STRONG_SAME_AS_PREV_";
+    out += "\"}{\\fldrslt \\cf3\\fs";
+    AppendNumber(out, o.StrongsFontSize);
+    out += font;
+    out += mark;
+    if (o.StrongFormat.isEmpty() || !AppendSafeFormat(out, o.StrongFormat, display))
+        AppendSafeFormat(out, DefaultLinkFormat, display);
+    out += "}}";
+}
+
+QByteArray MorphLink(const QByteArray& tag, TParsingHelper& s)
+{
+    const TBibleFormatOptions& o = s.Options;
+    QByteArray code = tag.mid(2).trimmed();
+    if (const qsizetype blank = code.indexOf(' '); blank >= 0)
+        code.truncate(blank);
+    if (o.MorphCase == 1)
+        code = QString::fromUtf8(code).toLower().toUtf8();
+    else if (o.MorphCase == 2)
+        code = QString::fromUtf8(code).toUpper().toUtf8();
+
+    QByteArray display = RtfText(o.MorphInsteadText.isEmpty() ? code : o.MorphInsteadText.toUtf8());
+    QByteArray mark;
+    if (!o.MarkMorph.empty())
+        FindMorphMark('<' + QString::fromUtf8(tag.trimmed()) + '>', 6, s, mark);
+    const QByteArray lemma = LemmaPart(tag, s);
+
+    display = SafeFormatOr(o.MorphFormat.isEmpty() ? DefaultLinkFormat : o.MorphFormat, DefaultLinkFormat, display);
+    const QByteArray target = "zv://" + GlobalUtils::AnsiToRtfHex(o.MorphDictionary.toUtf8()) + "?t=" + code + "&"
+                              + (o.MorphOnCtrl ? "&popup=2" : "") + "|_IGNORE_" + lemma + "|_MORPH_" + code + "|";
+    return LinkField(GlobalUtils::UrlEncode(target),
+                     " \\ltrch\\f4\\cf4\\fs" + QByteArray::number(o.MorphFontSize) + mark + display);
+}
+
+QByteArray ExplicitLink(const QByteArray& tag, const QByteArray& href, TParsingHelper& s)
+{
+    const TBibleFormatOptions& o = s.Options;
+    QByteArray mark;
+    const QString morph = QString::fromUtf8(MarkerValue(tag, "_MORPH_"));
+    // A link without a morphology code is no morphology hit, whatever the pattern.
+    if (!morph.isEmpty() && !o.MarkMorph.empty()) {
+        QString withLemma = morph;
+        if (tag.contains("_LEMMA_"))
+            withLemma += QStringLiteral(" l=\"") + QString::fromUtf8(MarkerValue(tag, "_LEMMA_")) + '"';
+        FindMorphMark(QStringLiteral("<WT") + withLemma + '>', 1, s, mark);
+        // The code alone is tested as well; a hit there decides the mark.
+        FindMorphMark(QStringLiteral("<WT") + morph + '>', 1, s, mark);
+    }
+    static const std::array<const char*, 6> StrongMarkers = {"_STRONG_", "_STRONG2_", "_STRONG3_",
+                                                             "_STRONG4_", "_STRONG5_", "_STRONG6_"};
+    std::array<QByteArray, 6> numbers;
+    for (size_t k = 0; k < numbers.size(); ++k)
+        numbers[k] = MarkerValue(tag, StrongMarkers[k]);
+    for (size_t i = 0; i < o.MarkStrongs.size(); ++i) {
+        const bool hit = std::any_of(numbers.begin(), numbers.end(), [&](const QByteArray& n) {
+            return !n.isEmpty() && n.compare(o.MarkStrongs[i], Qt::CaseInsensitive) == 0;
+        });
+        if (hit) {
+            mark = SearchMarkCodes("\\uldb\\ulc4", HighlightCode(s.AppendPaletteColor(int(i), 2)));
+            break;
+        }
+    }
+    return OpenLinkField(GlobalUtils::UrlEncode(href), mark + " ");
+}
+
+} // namespace MarkupRtf
