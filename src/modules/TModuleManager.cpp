@@ -195,7 +195,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
         sql_close(db);
         db = nullptr;
         if (newer) {
-            AppMessageBox(ModuleTexts::FormatText(Translate("rc_bookview_requiresnewer"), {path}),
+            AppMessageBox(ModuleTexts::TranslateFormat("rc_bookview_requiresnewer", {path}),
                           MB_OK | MB_ICONWARNING);
             return;
         }
@@ -208,8 +208,8 @@ void TModuleManager::LoadModuleFile(const QString& path)
         if (kind != mkCommentary && kind != mkReadingPlan && module->NeedsTopicsWordIndex()) {
             if (IStartupWindow* window = StartupWindow()) {
                 window->StepProgress(2);
-                window->SetStatusText(ModuleTexts::FormatText(Translate("rc_bookview_buildwordindex"),
-                                                                 {ModuleTexts::EscapeAmpersands(module->Title)}));
+                window->SetStatusText(ModuleTexts::TranslateFormat("rc_bookview_buildwordindex",
+                                                                     {ModuleTexts::EscapeAmpersands(module->Title)}));
             }
             module->BuildTopicsWordIndex();
         }
