@@ -209,7 +209,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
             if (IStartupWindow* window = StartupWindow()) {
                 window->StepProgress(2);
                 window->SetStatusText(ModuleTexts::TranslateFormat("rc_bookview_buildwordindex",
-                                                                     {ModuleTexts::EscapeAmpersands(module->Title)}));
+                                                                      {ModuleTexts::EscapeAmpersands(module->Title)}));
             }
             module->BuildTopicsWordIndex();
         }
