@@ -1,12 +1,13 @@
 #include "RvBookUtil.h"
-#include <QFont>
 #include "ReadingPlanUtils.h"
+#include "RvBibleUtilChapter.h"
+#include "RvBibleUtilChapterParts.h"
 #include "RvBookUtilItems.h"
 #include "RvRtfReader.h"
 #include "TReadingPlan.h"
 #include "zvConst.h"
 #include "zvContentType.h"
-#include "zvLanguage.h"
+#include "zvBibleViewKeys.h"
 #include "zvRtfColor.h"
 #include "zvSettings.h"
 #include "zvSysUtils.h"
@@ -148,7 +149,7 @@ void RenderRtf(RvDocument& editor, RvPart& target, TModule* module, QByteArray c
         if (IsRtfContent(content))
             content = ContentToRtfDocument(content);
         else
-            content = PlainTopicToRtf(content, ReadReaderFonts(UiFontName()));
+            content = PlainTopicToRtf(content, ReadReaderFonts(BibleViewKeys::UiFontName()));
     }
     RvRtfReader::Read(content, editor, &target);
     if (flags.SkipPostProcessing)
@@ -202,11 +203,6 @@ bool RenderContent(RvDocument& editor, RvPart& target, TModule* module, int32_t 
 
 } // namespace
 
-QString UiFontName()
-{
-    return DefaultFontName.isEmpty() ? QFont().family() : DefaultFontName;
-}
-
 TReaderFonts ReadReaderFonts(const QString& studyDefault)
 {
     TReaderFonts f;
@@ -225,6 +221,13 @@ TReaderFonts ReadReaderFonts(const QString& studyDefault)
     f.Viet = ReadFont("font.viet.name", f.Study);
     f.Japanese = ReadFont("font.japanese.name", f.Study);
     return f;
+}
+
+void InstallInlineTopicRenderer()
+{
+    RvBibleUtil::InlineTopicRenderer = [](RvDocument& editor, RvPart& target, TModule* module, int32_t topicId) {
+        return RenderTopic(editor, &target, module, topicId, {}, InlineCommentFlags);
+    };
 }
 
 void SetReadingPlanFrameFactory(TReadingPlanFrameFactory factory)
@@ -252,7 +255,7 @@ void AddTopicTitle(RvDocument& editor, RvPart* target, TModule& module, int posi
     RvStyleSheet& sheet = editor.Style();
     EnsureTopicStyles(sheet);
     RvPart& part = target ? *target : editor.Main();
-    const QString study = ReadFont("font.study.name", UiFontName());
+    const QString study = ReadFont("font.study.name", BibleViewKeys::UiFontName());
     for (int s = 2; s <= 4; ++s)
         sheet.TextStyles[size_t(s)].fontName = study;
     const int first = part.ItemCount();
@@ -284,7 +287,7 @@ bool RenderTopicList(RvDocument& editor, RvPart* target, const std::vector<TModu
     RvPart& part = target ? *target : editor.Main();
     const std::vector<TColor> colors{Utils::ColorWithLuminance(TColor(RvSysBtnFace), 80),
                                      Utils::ColorWithLuminance(TColor(RvSysBtnFace), 220)};
-    const QString font = ReadFont("font.study.name", UiFontName());
+    const QString font = ReadFont("font.study.name", BibleViewKeys::UiFontName());
     bool any = false;
     for (size_t i = 0; i < modules.size() && i < topicIds.size(); ++i) {
         TModule* module = modules[i];
@@ -306,7 +309,7 @@ bool RenderTopicList(RvDocument& editor, RvPart* target, const std::vector<TModu
                         {false, false, true, true, true}))
             any = true;
     }
-    UnlinkNoLinkItems(editor);
+    RvChapter::UnlinkNoLinkItems(editor);
     return any;
 }
 

@@ -95,7 +95,9 @@ struct TReaderFonts {
 };
 // studyDefault stands in for a missing font.study.name.
 TReaderFonts ReadReaderFonts(const QString& studyDefault);
-// The user-interface font's family.
-QString UiFontName();
+
+// Inline commentaries of Bible chapters render through RenderTopic (fonts, links, writing
+// direction, self links) once this ran; the program calls it at start-up.
+void InstallInlineTopicRenderer();
 
 } // namespace RvBookUtil

@@ -231,33 +231,4 @@ void CheckTopicScripts(RvPart& part)
     CheckComplexScriptSupport(text, {});
 }
 
-void UnlinkNoLinkItems(RvDocument& doc)
-{
-    RvStyleSheet& sheet = doc.Style();
-    const int n = sheet.TextStyleCount();
-    std::vector<int> styles;
-    RvForEachItem(doc.Main(), true, [&](RvPart& p, int i) {
-        const RvItem& item = p.Item(i);
-        if (item.IsText() && sheet.Text(item.styleNo).jump && item.tag.contains("_NOLINK_"))
-            styles.push_back(item.styleNo);
-        return true;
-    });
-    if (styles.empty())
-        return;
-    for (const int s : styles) {
-        RvTextStyle plain = sheet.Text(s);
-        plain.jump = false;
-        sheet.AddTextStyle(plain);
-    }
-    RvForEachItem(doc.Main(), true, [&](RvPart& p, int i) {
-        RvItem& item = p.Item(i);
-        if (!item.IsText())
-            return true;
-        const auto at = std::find(styles.begin(), styles.end(), item.styleNo);
-        if (at != styles.end())
-            item.styleNo = n + int(at - styles.begin());
-        return true;
-    });
-}
-
 } // namespace RvBookUtil

@@ -22,8 +22,5 @@ int GetRtlTextStyle(RvStyleSheet& sheet, int styleNo);
 void ApplyReaderFonts(RvDocument& doc, RvPart& part, TModule* module, int firstItem);
 // Warns once when the topic's text needs a script this system cannot show.
 void CheckTopicScripts(RvPart& part);
-// Links whose tag holds "_NOLINK_", and every text of their styles, become plain text
-// (through link-less copies of those styles).
-void UnlinkNoLinkItems(RvDocument& doc);
 
 } // namespace RvBookUtil
