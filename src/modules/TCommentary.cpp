@@ -6,6 +6,7 @@
 #include "zvMessageBox.h"
 #include "zvContentType.h"
 #include "zvEncoding.h"
+#include "zvModuleCreation.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
 #include "zvStrings.h"
@@ -94,43 +95,20 @@ TCommentary::TCommentary(sqlite3* db, std::unique_ptr<TModuleConfig> config, con
 
 std::shared_ptr<TCommentary> TCommentary::CreateNew(const QString& fileName, const TNewModuleInfo& info)
 {
-    sqlite3* db = sql_create(fileName);
-    HardenModuleConnection(db);
-    try {
-        sql_exec(db, "pragma synchronous=full;");
-        sql_exec(db, "begin transaction;");
-        try {
-            for (const char* sql : {ModuleFormat::CreateBibleRefsSql, ModuleFormat::CreateBibleRefsIndexSql,
-                                    ModuleFormat::CreateBibleRefsChapterIndexSql, ModuleFormat::CreateContentSql,
-                                    ModuleFormat::CreateConfigSql})
-                sql_exec(db, sql);
-            const QByteArray insert = "insert into config(name,value) values(?,?);";
-            sql_exec_params(db, insert, {QByteArray("title"), info.Title});
-            sql_exec_params(db, insert, {QByteArray("description"), info.Description});
-            sql_exec_params(db, insert, {QByteArray("about"), info.About});
-            for (const auto& [name, value] : {std::pair<QByteArray, QByteArray>{"type", "2"},
-                                              {"user", "1"},
-                                              {"content.type", info.ContentType},
-                                              {"preserve.fonts", "1"},
-                                              {"schema.version", "1"}})
-                sql_exec_params(db, insert, {name, value});
-            sql_exec(db, "commit;");
-        } catch (const std::exception&) {
-            // The file is opened in whatever state it is now; a module without its tables
-            // reports that when it is used.
-            sqlite3_exec(db, "rollback;", nullptr, nullptr, nullptr);
-        }
-        auto config = std::make_unique<TModuleConfig>();
-        config->ReadFrom(db);
-        auto module = std::make_shared<TCommentary>(db, std::move(config), fileName);
-        db = nullptr;  // the module owns it now
-        module->BuildSearchIndex(true, false);
-        return module;
-    } catch (...) {
-        if (db)
-            sql_close(db);
-        throw;
-    }
+    auto module = ModuleCreation::OpenNew<TCommentary>(
+        fileName,
+        {ModuleFormat::CreateBibleRefsSql, ModuleFormat::CreateBibleRefsIndexSql,
+         ModuleFormat::CreateBibleRefsChapterIndexSql, ModuleFormat::CreateContentSql, ModuleFormat::CreateConfigSql},
+        {{"title", info.Title},
+         {"description", info.Description},
+         {"about", info.About},
+         {"type", "2"},
+         {"user", "1"},
+         {"content.type", info.ContentType},
+         {"preserve.fonts", "1"},
+         {"schema.version", "1"}});
+    module->BuildSearchIndex(true, false);
+    return module;
 }
 
 // ---- loading ---------------------------------------------------------------------------------
@@ -173,9 +151,10 @@ void TCommentary::SetTopicTreeMode(int mode)
 }
 
 template <typename F>
-void TCommentary::ForEachEntryRow(F&& onRow)
+void TCommentary::ForEachEntryRow(bool skipRepeats, F&& onRow)
 {
     UnloadTopics();
+    std::optional<TEntryRow> previous;
     const QByteArray sql =
         HasHiddenFlags && !ShowHiddenTopics
             ? QByteArray("select topic_id, bi, ci, fvi, tvi, content_type from bible_refs left outer join "
@@ -190,6 +169,10 @@ void TCommentary::ForEachEntryRow(F&& onRow)
                 continue;
             }
             CheckRange(row.bi, 1, MaxBook);
+            // The tree shapes show one entry per place; the flat list shows every row.
+            if (skipRepeats && previous && previous->SamePlace(row))
+                continue;
+            previous = row;
             onRow(row);
         }
     } catch (const std::exception&) {
@@ -204,84 +187,73 @@ std::unique_ptr<TTopic> TCommentary::MakeEntryTopic(const TEntryRow& row, int32_
     return topic;
 }
 
-void TCommentary::FinishLoad(uint8_t mode)
+TTopic* TCommentary::AddUnder(std::unique_ptr<TTopic> topic, TTopic* parent)
 {
-    TreeMode = mode;
+    TTopic* t = topic.get();
+    t->ParentId = parent->Id;
+    parent->AddChild(t);
+    Topics.AddWithKey(t->Id, std::move(topic));
+    return t;
 }
 
 void TCommentary::LoadTopicsFlat()
 {
-    ForEachEntryRow([this](const TEntryRow& row) {
+    ForEachEntryRow(false, [this](const TEntryRow& row) {
         Topics.AddWithKey(row.id, std::make_unique<TTopic>(row.id, 0, 0, row.Subject(), row.contentType));
     });
-    FinishLoad(0);
+    TreeMode = 0;
 }
 
 void TCommentary::LoadTopicsByChapter()
 {
     TTopic* book = nullptr;
     TTopic* chapter = nullptr;
-    std::optional<TEntryRow> previous;
     int32_t n = 0;
-    ForEachEntryRow([&](const TEntryRow& row) {
-        if (previous && previous->SamePlace(row))
-            return;
-        auto made = MakeEntryTopic(row, n++);
-        previous = row;
-        TTopic* t = made.get();
+    ForEachEntryRow(true, [&](const TEntryRow& row) {
+        auto t = MakeEntryTopic(row, n++);
         TTopic* parent = &Root;
-        if (row.IsBookEntry()) {
+        if (row.IsBookEntry() || row.IsChapterEntry())
             t->Children = EmptyChildren();
-            book = t;
-            chapter = nullptr;
-        } else if (row.IsChapterEntry()) {
+        if (row.IsChapterEntry()) {
             if (book && BcvBook(book->Range.First) == row.bi)
                 parent = book;
-            t->Children = EmptyChildren();
-            chapter = t;
-        } else if (chapter && BcvBook(chapter->Range.First) == row.bi && BcvChapter(chapter->Range.First) == row.ci) {
+        } else if (!row.IsBookEntry()) {
             // A chapter node takes only verses of its own book and chapter.
-            parent = chapter;
-        } else if (book && BcvBook(book->Range.First) == row.bi) {
-            parent = book;
+            if (chapter && BcvBook(chapter->Range.First) == row.bi && BcvChapter(chapter->Range.First) == row.ci)
+                parent = chapter;
+            else if (book && BcvBook(book->Range.First) == row.bi)
+                parent = book;
         }
-        t->ParentId = parent->Id;
-        parent->AddChild(t);
-        Topics.AddWithKey(row.id, std::move(made));
+        TTopic* added = AddUnder(std::move(t), parent);
+        if (row.IsBookEntry()) {
+            book = added;
+            chapter = nullptr;
+        } else if (row.IsChapterEntry()) {
+            chapter = added;
+        }
     });
-    FinishLoad(1);
+    TreeMode = 1;
 }
 
 void TCommentary::LoadTopicsByVerse()
 {
     TTopic* book = nullptr;
     TTopic* chapter = nullptr;
-    std::optional<TEntryRow> previous;
     int32_t n = 0;
-    auto add = [this](std::unique_ptr<TTopic> topic, TTopic* parent) {
-        TTopic* t = topic.get();
-        t->ParentId = parent->Id;
-        parent->AddChild(t);
-        Topics.AddWithKey(t->Id, std::move(topic));
-        return t;
-    };
     // A new book node ends the current chapter node: a chapter never takes verses of
     // another book.
     auto ensureBook = [&](int bi) {
         if (book && BcvBook(book->Range.First) == bi)
             return;
-        book = add(MakeGroupNode(-n - kBookNodeBase, 0, n, ShortName(bi), MakeBcv(bi, 0, 0)), &Root);
+        book = AddUnder(MakeGroupNode(-n - kBookNodeBase, 0, n, ShortName(bi), MakeBcv(bi, 0, 0)), &Root);
         ++n;
         chapter = nullptr;
     };
-    ForEachEntryRow([&](const TEntryRow& row) {
-        if (previous && previous->SamePlace(row))
-            return;
-        previous = row;
+    ForEachEntryRow(true, [&](const TEntryRow& row) {
         if (row.IsBookEntry()) {
             auto t = MakeEntryTopic(row, n++);
             t->Children = EmptyChildren();
-            book = add(std::move(t), &Root);
+            book = AddUnder(std::move(t), &Root);
             chapter = nullptr;
             return;
         }
@@ -289,18 +261,18 @@ void TCommentary::LoadTopicsByVerse()
         if (row.IsChapterEntry()) {
             auto t = MakeEntryTopic(row, n++);
             t->Children = EmptyChildren();
-            chapter = add(std::move(t), book);
+            chapter = AddUnder(std::move(t), book);
             return;
         }
         if (!chapter || BcvChapter(chapter->Range.First) != row.ci) {
-            chapter = add(MakeGroupNode(-n - kChapterNodeBase, book->Id, n, ChapterSubject(row.bi, row.ci),
-                                        MakeBcv(row.bi, row.ci, 0)),
-                          book);
+            chapter = AddUnder(MakeGroupNode(-n - kChapterNodeBase, book->Id, n, ChapterSubject(row.bi, row.ci),
+                                             MakeBcv(row.bi, row.ci, 0)),
+                               book);
             ++n;
         }
-        add(MakeEntryTopic(row, n++), chapter);
+        AddUnder(MakeEntryTopic(row, n++), chapter);
     });
-    FinishLoad(2);
+    TreeMode = 2;
 }
 
 // ---- look-ups --------------------------------------------------------------------------------

@@ -51,9 +51,11 @@ public:
 
 private:
     struct TEntryRow;
+    // Reads the bible_refs rows in place order into fresh topics; with skipRepeats a row at
+    // the place of the row before is left out.
     template <typename F>
-    void ForEachEntryRow(F&& onRow);
+    void ForEachEntryRow(bool skipRepeats, F&& onRow);
     std::unique_ptr<TTopic> MakeEntryTopic(const TEntryRow& row, int32_t relOrder) const;
     void EnsureVerseIndex();
-    void FinishLoad(uint8_t mode);
+    TTopic* AddUnder(std::unique_ptr<TTopic> topic, TTopic* parent);
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "zvContentType.h"
 #include "zvEncoding.h"
+#include "zvModuleCreation.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
 
@@ -26,31 +27,6 @@ bool InModuleTransaction(TModule& m, F&& body)
     }
 }
 
-void CreateDictionaryTables(sqlite3* db, const TNewModuleInfo& info, int type)
-{
-    sql_exec(db, "pragma synchronous=full;");
-    sql_exec(db, "begin transaction;");
-    try {
-        for (const char* sql : {ModuleFormat::CreateTopicsSql, ModuleFormat::CreateTopicsOrderIndexSql,
-                                ModuleFormat::CreateContentSql, ModuleFormat::CreateConfigSql})
-            sql_exec(db, sql);
-        const QByteArray insert = "insert into config(name,value) values(?,?);";
-        sql_exec_params(db, insert, {QByteArray("title"), info.Title});
-        sql_exec_params(db, insert, {QByteArray("description"), info.Description});
-        sql_exec_params(db, insert, {QByteArray("about"), info.About});
-        for (const auto& [name, value] : {std::pair<QByteArray, QByteArray>{"type", QByteArray::number(type)},
-                                          {"user", "1"},
-                                          {"content.type", info.ContentType},
-                                          {"preserve.fonts", "1"},
-                                          {"schema.version", "1"}})
-            sql_exec_params(db, insert, {name, value});
-        sql_exec(db, "commit;");
-    } catch (const std::exception&) {
-        // The file is opened in whatever state it is now.
-        sqlite3_exec(db, "rollback;", nullptr, nullptr, nullptr);
-    }
-}
-
 // The children list a topic sits in: its parent's, or the top level's.
 std::vector<TTopic*>* SiblingList(TModule& m, const TTopic* t)
 {
@@ -71,18 +47,18 @@ void RemoveFromList(std::vector<TTopic*>* list, const TTopic* t)
 template <typename T>
 std::shared_ptr<T> TDictionary::CreateFile(const QString& fileName, const TNewModuleInfo& info, int type)
 {
-    sqlite3* db = sql_create(fileName);
-    HardenModuleConnection(db);
-    std::shared_ptr<T> module;
-    try {
-        CreateDictionaryTables(db, info, type);
-        auto config = std::make_unique<TModuleConfig>();
-        config->ReadFrom(db);
-        module = std::make_shared<T>(db, std::move(config), fileName);
-    } catch (...) {
-        sql_close(db);
-        throw;
-    }
+    auto module = ModuleCreation::OpenNew<T>(
+        fileName,
+        {ModuleFormat::CreateTopicsSql, ModuleFormat::CreateTopicsOrderIndexSql, ModuleFormat::CreateContentSql,
+         ModuleFormat::CreateConfigSql},
+        {{"title", info.Title},
+         {"description", info.Description},
+         {"about", info.About},
+         {"type", QByteArray::number(type)},
+         {"user", "1"},
+         {"content.type", info.ContentType},
+         {"preserve.fonts", "1"},
+         {"schema.version", "1"}});
     module->BuildTopicsWordIndex();
     module->BuildSearchIndex(true, false);
     return module;
@@ -264,7 +240,20 @@ QByteArray TStrongDictionary::GetOriginalWord(const QString& key)
     const QByteArray utf8 = WideToUtf8(key);
     QByteArray word;
     try {
-        word = sql_scalar_text(Db, "select strong_orig_word from topics where subject=?", {}, {utf8});
+        // The subjects have no index of their own; the word index holds every subject
+        // lower-cased, so it finds the candidate rows of a chapter's hundreds of numbers
+        // without scanning the table each time.
+        bool found = false;
+        if (TableExists("topics_wordindex")) {
+            TSqlStatement st(Db,
+                             "select t.strong_orig_word from topics_wordindex w join topics t on t.id = w.id "
+                             "where w.word = ? and w.priority = 1 and t.subject = ? limit 1",
+                             {WideToUtf8(key.toLower().trimmed()), utf8});
+            if ((found = st.Step()))
+                word = st.Text(0);
+        }
+        if (!found)
+            word = sql_scalar_text(Db, "select strong_orig_word from topics where subject=?", {}, {utf8});
     } catch (const std::exception&) {
     }
     if (word.isEmpty()) {

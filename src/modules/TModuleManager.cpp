@@ -297,6 +297,7 @@ void TModuleManager::WriteCache()
                 if (m->Config->Name(i).startsWith(kCachePrefix))
                     lines << QString::fromUtf8(m->Config->Name(i)) + u'=' + Utf8ToWide(m->Config->ValueAt(i));
         }
+        EnsureFolder(GetCacheFolder());
         WideStringFile::Save(CacheFileName(), lines);
     } catch (const std::exception&) {
         // Without a cache the values are only computed again next time.
@@ -324,6 +325,7 @@ void TModuleManager::WriteKnownModules() const
             quoted << CommaField(f);
         lines << quoted.join(u',');
     }
+    EnsureFolder(GetCacheFolder());
     WideStringFile::Save(KnownModulesFileName(), lines);
 }
 

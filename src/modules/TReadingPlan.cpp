@@ -3,6 +3,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvEncoding.h"
+#include "zvModuleCreation.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
 #include "zvStrings.h"
@@ -82,37 +83,17 @@ QDateTime TReadingPlan::Now()
 
 std::shared_ptr<TReadingPlan> TReadingPlan::CreateNew(const QString& fileName, const TNewModuleInfo& info)
 {
-    sqlite3* db = sql_create(fileName);
-    HardenModuleConnection(db);
-    try {
-        sql_exec(db, "pragma synchronous=full;");
-        sql_exec(db, "begin transaction;");
-        try {
-            sql_exec(db, ModuleFormat::CreateReadingPlanSql);
-            const QByteArray insert = "insert into config(name,value) values(?,?);";
-            sql_exec_params(db, insert, {QByteArray("title"), info.Title});
-            sql_exec_params(db, insert, {QByteArray("description"), info.Description});
-            sql_exec_params(db, insert, {QByteArray("abbrev"), info.Abbrev});
-            sql_exec_params(db, insert, {QByteArray("type"), 5});
-            sql_exec_params(db, insert, {QByteArray("user"), 0});
-            for (const auto& [name, value] :
-                 {std::pair<QByteArray, QByteArray>{"content.type", info.ContentType},
-                  {"preserve.fonts", "1"},
-                  {"schema.version", "1"},
-                  {"id", GlobalUtils::NewGuidHex()},
-                  {"create.date", DateText(TReadingPlan::Now().date())}})
-                sql_exec_params(db, insert, {name, value});
-            sql_exec(db, "commit;");
-        } catch (const std::exception&) {
-            sqlite3_exec(db, "rollback;", nullptr, nullptr, nullptr);
-        }
-        auto config = std::make_unique<TModuleConfig>();
-        config->ReadFrom(db);
-        return std::make_shared<TReadingPlan>(db, std::move(config), fileName);
-    } catch (...) {
-        sql_close(db);
-        throw;
-    }
+    return ModuleCreation::OpenNew<TReadingPlan>(fileName, {ModuleFormat::CreateReadingPlanSql},
+                                                 {{"title", info.Title},
+                                                  {"description", info.Description},
+                                                  {"abbrev", info.Abbrev},
+                                                  {"type", 5},
+                                                  {"user", 0},
+                                                  {"content.type", info.ContentType},
+                                                  {"preserve.fonts", "1"},
+                                                  {"schema.version", "1"},
+                                                  {"id", GlobalUtils::NewGuidHex()},
+                                                  {"create.date", DateText(TReadingPlan::Now().date())}});
 }
 
 // ---- virtual topics --------------------------------------------------------------------------

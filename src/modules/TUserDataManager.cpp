@@ -7,6 +7,7 @@
 #include "TDictionary.h"
 #include "TModuleManager.h"
 #include "zvModuleFiles.h"
+#include "zvModuleFormat.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
@@ -399,7 +400,7 @@ TBXrefs* TUserDataManager::AddXrefSet(const QString& description, const QString&
 {
     QByteArray name = "xrefs";
     if (QFileInfo::exists(path)) {
-        TSharedDb probe = ShareDb(sql_open(path));
+        TSharedDb probe = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadOnly));
         for (int n = 1; sql_table_exists(probe.get(), name); ++n)
             name = "xrefs_" + QByteArray::number(n);
     }
@@ -461,7 +462,8 @@ bool TUserDataManager::IsXrefsFile(const QString& path)
     if (!QFileInfo(path).isFile())
         return false;
     try {
-        TSharedDb db = ShareDb(sql_open(path));
+        // A file the user picked: only read, and its schema is not trusted.
+        TSharedDb db = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadOnly));
         if (!sql_table_exists(db.get(), "config")
             || sql_scalar_int(db.get(), "select value from config where name='type'", 0) != SqlTableType::Verses)
             return false;

@@ -1,9 +1,9 @@
 #pragma once
 // A book without topic rows of its own: its topics are made in memory by the kind built on
 // it (reading plans). It has no search data and no word index, and is never searched.
-#include "TModule.h"
+#include "TDictionary.h"
 
-class TVirtualBook : public TModule {
+class TVirtualBook : public TBook {
 public:
     TVirtualBook(sqlite3* db, std::unique_ptr<TModuleConfig> config, const QString& fileName)
         : TVirtualBook(mkVirtualBook, db, std::move(config), fileName)
@@ -23,7 +23,7 @@ public:
 protected:
     // For kinds built on a virtual book, which pass their own kind.
     TVirtualBook(TModuleKind classKind, sqlite3* db, std::unique_ptr<TModuleConfig> config, const QString& fileName)
-        : TModule(classKind, db, std::move(config), fileName)
+        : TBook(classKind, db, std::move(config), fileName)
     {
     }
 };

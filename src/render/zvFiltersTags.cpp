@@ -47,24 +47,6 @@ const char* SimpleCode(QByteArrayView name)
     return nullptr;
 }
 
-bool IsNameChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-           || c == '/' || c == '_';
-}
-
-// The tag name (first run of name characters) as a view into the tag.
-QByteArrayView NameOf(const QByteArray& tag)
-{
-    qsizetype i = 0;
-    while (i < tag.size() && !IsNameChar(tag[i]))
-        ++i;
-    qsizetype j = i;
-    while (j < tag.size() && IsNameChar(tag[j]))
-        ++j;
-    return QByteArrayView(tag).sliced(i, j - i);
-}
-
 // The volume's tag rules rewrite tags that begin like the rule's tag (or that the rule's
 // tag begins like). A rule that does not compile is skipped from then on.
 void ApplyTagRules(QByteArray& tag, TParseRules& rules)
@@ -233,7 +215,8 @@ int ConvertTag(const QByteArray& original, QByteArray& out, TParsingHelper* stat
         ApplyTagRules(tag, s.TagRules);
     if (tag.contains('\\'))
         tag = GlobalUtils::UnescapeRtf(tag);
-    const QByteArrayView name = NameOf(tag);
+    const QByteArray nameText = TagName(tag);
+    const QByteArrayView name = nameText;
     const qsizetype n = name.size();
     const char c0 = n > 0 ? name[0] : 0;
     const char c1 = n > 1 ? name[1] : 0;

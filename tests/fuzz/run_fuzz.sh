@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the parsers of outside input for a while: run_fuzz.sh [seconds=300] [seed] [target]
-# Targets: zv_fuzz_rtf (RTF reader and writer, the default), zv_fuzz_links (internal links).
+# Targets: zv_fuzz_rtf (RTF reader and writer, the default), zv_fuzz_links (internal links),
+# zv_fuzz_markup (module markup converter).
 # Builds into build-fuzz/ with address and undefined-behaviour checks. A failing
 # input is written to fuzz-crash.rtf or fuzz-failure.rtf in the current folder.
 set -euo pipefail

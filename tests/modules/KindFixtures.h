@@ -2,7 +2,11 @@
 // Module files of the kinds (commentaries, dictionaries, books, plans) made in a test and
 // opened as the kind's own class, and short book names for the subjects commentaries build.
 #include <memory>
+#include <QDir>
 #include "test_module_fixture.h"
+#include "zvFolders.h"
+#include "zvModuleFiles.h"
+#include "zvSettings.h"
 
 namespace KindTest {
 
@@ -43,6 +47,39 @@ inline void SetShortBookNames()
     BookInfos[43].Names[3].Name = QStringLiteral("John");
     BookInfos[45].Names[3].Name = QStringLiteral("Rom");
 }
+
+// A program folder of the test's own as the module root, and an empty user data folder,
+// for the managers that take their files from discovery.
+class TModuleFolders {
+public:
+    TModuleFolders()
+    {
+        if (!GetConfig())
+            OpenConfig();
+        program = ZvTest::MakeTempDir("prog") + "/";
+        SetProgramFolder(program);
+        ClearUserData();
+    }
+    ~TModuleFolders()
+    {
+        TFileManager::Finalize();
+        SetProgramFolder(QString());
+        ClearUserData();
+    }
+    // Scans the folders again, as a new start of the program does.
+    static void Discover()
+    {
+        TFileManager::Finalize();
+        TFileManager::Initialize();
+    }
+    static void ClearUserData()
+    {
+        QDir(GetUserDataFolder()).removeRecursively();
+        QDir().mkpath(GetUserDataFolder());
+    }
+
+    QString program;
+};
 
 inline int Count(sqlite3* db, const QByteArray& sql)
 {

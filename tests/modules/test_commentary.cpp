@@ -270,3 +270,16 @@ TEST_F(CommentaryTest, CreateNewMakesAUserCommentaryWithSearchData)
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Data(0), id);
 }
+
+TEST_F(CommentaryTest, ReadOnlyFileWithoutIndexStillLoadsAndAnswers)
+{
+    const QString path = MakeCommentaryFile({{1, 1, 1, 1, 3}});
+    ModuleTest::ExecOnFile(path, "drop index idx_bible_refs");
+    auto cmt = OpenAs<TCommentary>(path, TModuleOpenMode::ReadOnly);
+    cmt->LoadTopics(2);
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(cmt->Topics.Count(), 3);
+    TBCVR found;
+    EXPECT_EQ(cmt->CommentExists(Verse(1, 1, 2), found), 1);
+    EXPECT_FALSE(cmt->SetCommentRange(1, Span(1, 1, 4, 5))) << "the file cannot be written";
+}

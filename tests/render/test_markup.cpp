@@ -362,3 +362,35 @@ TEST_F(Converter, ModuleTextCannotBreakOutOfItsRtfGroup)
     s.Options.StrongsDictionary = QStringLiteral("my\"dict}é");
     EXPECT_TRUE(Convert("<WG1>").startsWith(R"({\field{\*\fldinst HYPERLINK "zv://my%22dict%7D\'c3\'a9?t=G1&)"));
 }
+
+TEST(ParsingHelper, ExpressionsTheRenderersUse)
+{
+    TParsingHelper s;
+    struct Case {
+        TPcrePtr TParsingHelper::*expr;
+        const char* subject;
+        const char* match;  // nullptr: no match
+    } const cases[] = {
+        {&TParsingHelper::ExprParaMarks, "a <CM> <pi2/>b", " <CM> <pi2/>"},
+        {&TParsingHelper::ExprTrailingParaMarks, "a<CL><Nb>", "<CL><Nb>"},
+        {&TParsingHelper::ExprTrailingParaMarks, "a<CL> b", nullptr},
+        {&TParsingHelper::ExprBlankRun, "a   b", "  "},
+        {&TParsingHelper::ExprInnerTitles, "a <TS>T<Ts> b", " <TS>T<Ts> "},
+        {&TParsingHelper::ExprInnerTitles, "<TS>T<Ts>b", nullptr},   // a title at the start stays
+        {&TParsingHelper::ExprInnerTitles, "a <TS>T<Ts>", nullptr},  // and one at the end
+        {&TParsingHelper::ExprLeadingNB, "<NB> <Nb>x", "<NB> <Nb>"},
+        {&TParsingHelper::ExprLeadingNB, "<Ts><NB> <Nb>x", "Ts><NB> <Nb>"},
+        {&TParsingHelper::ExprTrailingNB, "x<NB>  <Nb>", "<NB>  <Nb>"},
+        {&TParsingHelper::ExprLeadingPI, " <PI>x", " <PI>"},
+        {&TParsingHelper::ExprFootnote, "a<RF q=1>n<Rf>b<RF>m<Rf>", "<RF q=1>n<Rf>"},
+        {&TParsingHelper::ExprXrefRun, "a<RX 1.1.1> <RX 1.1.2>b", "<RX 1.1.1> <RX 1.1.2>"},
+    };
+    for (const Case& c : cases) {
+        TPcreMatch m;
+        const bool found = (s.*c.expr)->Match(c.subject, 0, &m);
+        EXPECT_EQ(found, c.match != nullptr) << c.subject;
+        if (found && c.match) {
+            EXPECT_EQ(m.Group(0), QByteArray(c.match)) << c.subject;
+        }
+    }
+}
