@@ -1,7 +1,7 @@
 #include "RvBookUtil.h"
 #include "ReadingPlanUtils.h"
 #include "RvBibleUtilChapter.h"
-#include "RvBibleUtilChapterParts.h"
+#include "RvDocHelpers.h"
 #include "RvBookUtilItems.h"
 #include "RvRtfReader.h"
 #include "TReadingPlan.h"
@@ -309,7 +309,7 @@ bool RenderTopicList(RvDocument& editor, RvPart* target, const std::vector<TModu
                         {false, false, true, true, true}))
             any = true;
     }
-    RvChapter::UnlinkNoLinkItems(editor);
+    UnlinkNoLinkItems(editor);
     return any;
 }
 
