@@ -1,0 +1,149 @@
+#include "TfrmAddVerse.h"
+#include <QApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+#include "TLangManager.h"
+#include "TVolume.h"
+#include "zvLanguage.h"
+
+namespace {
+
+TfrmAddVerse* g_instance = nullptr;
+
+TTntStringListWin9x ToStringList(const TSuggestionList& items)
+{
+    TTntStringListWin9x list;
+    for (int i = 0; i < items.Count(); ++i)
+        list.AddData(items.Strings(i), items.Data(i));
+    return list;
+}
+
+QColor Shifted(const QColor& c, int by)
+{
+    const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+    return QColor(clamp(c.red() + by), clamp(c.green() + by), clamp(c.blue() + by));
+}
+
+} // namespace
+
+TfrmAddVerse* TfrmAddVerse::EnsureCreated()
+{
+    if (!g_instance) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        g_instance = new TfrmAddVerse;
+        QApplication::restoreOverrideCursor();
+    }
+    return g_instance;
+}
+
+TfrmAddVerse* TfrmAddVerse::Instance()
+{
+    return g_instance;
+}
+
+void TfrmAddVerse::FreeInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+TfrmAddVerse::TfrmAddVerse()
+{
+    setObjectName(QStringLiteral("frmAddVerse"));
+    setWindowTitle(QStringLiteral("frmAddVerse"));
+    lblVerse = new QLabel(QStringLiteral("Enter verse reference:"), this);
+    lblVerse->setObjectName(QStringLiteral("lblVerse"));
+    lblTip = new QLabel(QStringLiteral("(press escape to cancel)"), this);
+    lblTip->setObjectName(QStringLiteral("lblTip"));
+    vse = new TVerseSelectEdit(this);
+    vse->setObjectName(QStringLiteral("vse"));
+    vse->setToolTip(QStringLiteral("Enter a verse reference (e.g. Jn 3:16) or a verse range (e.g. Jn 3:16-4:2). "
+                                   "Select from the list the entry you want and press enter"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblVerse);
+    top->addStretch();
+    top->addWidget(lblTip);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addLayout(top);
+    layout->addWidget(vse);
+    resize(320, 60);
+
+    vse->OnPopulate = [this](TVerseSelectEdit*, const QString& text, TSuggestionList& items) {
+        vsePopulate(text, items);
+    };
+    vse->OnSelectedItem = [this](TVerseSelectEdit*, const TSuggestionList& items, int index) {
+        vseSelectedItem(items, index);
+    };
+    vse->OnVerseClick = [this](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) { vseVerseClick(b, c, v); };
+    vse->OnKeyUp = [this](TVerseSelectEdit*, int key, Qt::KeyboardModifiers) { vseKeyUp(key); };
+    if (LangManager)
+        LangManager->AddForm(this);
+}
+
+void TfrmAddVerse::Popup(QWidget* owner)
+{
+    Chosen = false;
+    const QPoint at = QCursor::pos();
+    TPopupForm::Popup(owner, at.x(), at.y(), width(), 60);
+    vse->setFocus();
+    vse->selectAll();
+}
+
+void TfrmAddVerse::showEvent(QShowEvent* e)
+{
+    TPopupForm::showEvent(e);
+    Chosen = false;
+}
+
+void TfrmAddVerse::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor view = palette().color(QPalette::Window);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, Shifted(view, -5));
+    gradient.setColorAt(1, Shifted(view, 30));
+    p.fillRect(rect(), gradient);
+}
+
+void TfrmAddVerse::DoPopupClosed()
+{
+    TPopupForm::DoPopupClosed();
+    vse->ClosePopup();
+}
+
+void TfrmAddVerse::vsePopulate(const QString& text, TSuggestionList& items)
+{
+    TTntStringListWin9x list;
+    int chapter = 0, verse = 0;
+    TBCVR range{};
+    TVolume::ParseReference(text, Volume, list, chapter, verse, false, range);
+    for (int i = 0; i < list.Count(); ++i)
+        items.Add(list.Strings(i), list.Data(i));
+}
+
+void TfrmAddVerse::vseSelectedItem(const TSuggestionList& items, int itemIndex)
+{
+    Chosen = true;
+    TVolume::SuggestionToRange(ToStringList(items), itemIndex, nullptr, false, Range);
+    ClosePopup();
+}
+
+void TfrmAddVerse::vseVerseClick(uint16_t book, uint16_t chapter, uint16_t verse)
+{
+    Range = BcvToBcvr(MakeBcv(book, chapter, verse));
+    vse->SetTextEx(GlobalUtils::BcvrToDisplayText(Range, 3));
+    vse->setCursorPosition(int(vse->text().size()));
+    Chosen = true;
+    ClosePopup();
+}
+
+void TfrmAddVerse::vseKeyUp(int key)
+{
+    if (key == Qt::Key_Escape)
+        ClosePopup();
+}
