@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
+#include "TestEnv.h"
 #include "RvPlainText.h"
 #include "RvRtfReader.h"
 #include "zvHtml2RtfByRV.h"
@@ -45,13 +46,7 @@ struct ReadBack {
 
 QByteArray PngDataUrl()
 {
-    QImage img(5, 3, QImage::Format_RGB32);
-    img.fill(Qt::green);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return "data:image/png;base64," + png.toBase64();
+    return "data:image/png;base64," + ZvTest::PngBytes(5, 3, 0x00FF00).toBase64();
 }
 }
 
