@@ -4,47 +4,18 @@
 // their side indexes) happens once, outside the timings.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
 #include "BenchData.h"
 #include "RvBibleUtil.h"
 #include "TParsingHelper.h"
 #include "TVolume.h"
 #include "TdataMod.h"
-#include "zvFolders.h"
 #include "zvSettings.h"
 
 namespace {
 
-// Caches go to a folder of their own, never into the user's cache folder. Volumes ask
-// for the installed fonts, which needs a GUI application (offscreen).
-struct TBenchFolders {
-    QTemporaryDir home;
-    int argc = 1;
-    char name[16] = "zv_bench_render";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    TBenchFolders()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        ForgetFolders();
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                fprintf(stderr, "%s\n", qPrintable(text));
-        });
-    }
-};
-
 TVolume* Volume(const char* file)
 {
-    static TBenchFolders folders;
+    UseBenchFolders();
     static std::map<QByteArray, std::unique_ptr<TVolume>> volumes;
     auto& v = volumes[file];
     if (!v)

@@ -1,11 +1,14 @@
 // Bible searches over the whole bundled KJV, one core, in-process, as a search run does
 // them: every verse read from the volume, turned into plain text and evaluated. Each
-// iteration is a fresh run (new parser, new window of verse texts).
+// iteration is a fresh run (new parser, new window of verse texts); the Bible's search
+// texts (plain and folded) are kept between runs as the program keeps them, made by the
+// first run, except in the first-search benchmark.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchData.h"
+#include "TSearchTextCache.h"
 #include "TSearchVerseTexts.h"
 #include "TVolume.h"
 #include "zvEncoding.h"
@@ -60,6 +63,19 @@ void RunKjvQuery(benchmark::State& state, const char* query)
 void BM_SearchKjvTwoWordAnd(benchmark::State& state) { RunKjvQuery(state, "love God"); }
 BENCHMARK(BM_SearchKjvTwoWordAnd)->Unit(benchmark::kMillisecond);
 
+// The first search of a Bible in a session, which makes its search texts on the way.
+void BM_SearchKjvFirstSearch(benchmark::State& state)
+{
+    int hits = SearchVolume(Kjv(), QStringLiteral("love God"));
+    for (auto _ : state) {
+        TSearchTextCache::Forget(&Kjv());
+        benchmark::DoNotOptimize(hits = SearchVolume(Kjv(), QStringLiteral("love God")));
+    }
+    state.counters["hits"] = hits;
+    state.counters["cacheMB"] = double(TSearchTextCache::For(Kjv(), nullptr)->Bytes()) / (1 << 20);
+}
+BENCHMARK(BM_SearchKjvFirstSearch)->Unit(benchmark::kMillisecond);
+
 void BM_SearchKjvPhrase(benchmark::State& state) { RunKjvQuery(state, "\"the lord thy god\""); }
 BENCHMARK(BM_SearchKjvPhrase)->Unit(benchmark::kMillisecond);
 
@@ -111,6 +127,7 @@ void BM_SearchThreeBibles(benchmark::State& state)
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
+    state.counters["cacheMB"] = double(TSearchTextCache::CachedBytes()) / (1 << 20);
 }
 BENCHMARK(BM_SearchThreeBibles)->Unit(benchmark::kMillisecond);
 

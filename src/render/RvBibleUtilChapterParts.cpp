@@ -1,3 +1,4 @@
+#include "RvDocHelpers.h"
 #include "RvBibleUtilChapterParts.h"
 
 #include <algorithm>
@@ -280,7 +281,7 @@ void RenderCommentaryCells(TJob& job, int verseOffset, int& mergeable)
             labelPart.Clear();
             labelPart.AddText(label, tsVerseNumber, psNormal);
         }
-        const QString key = QStringLiteral("_%1_%2").arg(id).arg(commentary->Title);
+        const QString key = u'_' + QString::number(id) + u'_' + commentary->Title;
         if (id == 0 || job.ShownComments.count(key)) {
             mergeable += leading ? 1 : 0;
             continue;
@@ -317,7 +318,7 @@ bool AppendCommentsAfterVerse(TJob& job, int verseIndex)
         TCommentary* commentary = AsCommentary(module);
         TBCVR found;
         const int32_t id = commentary->CommentExistForVerse(verse, found);
-        const QString key = QStringLiteral("_%1_%2").arg(id).arg(commentary->Abbrev);
+        const QString key = u'_' + QString::number(id) + u'_' + commentary->Abbrev;
         if (id == 0 || job.ShownComments.count(key))
             continue;
         job.ShownComments.insert(key);
@@ -380,7 +381,7 @@ void FinishDocument(TJob& job)
         if (t.vAlign != RvVAlign::Normal)
             t.sizeHalfPt = int(std::lround(t.sizeHalfPt * 2 / 1.5));
     }
-    UnlinkNoLinkItems(job.Doc);
+    ::UnlinkNoLinkItems(job.Doc);
     for (int n = FixedParaStyles; n < sheet.ParaStyleCount(); ++n) {
         RvParaStyle& p = sheet.ParaStyles[size_t(n)];
         if (p.name.startsWith(QLatin1String("Bible Text"))) {

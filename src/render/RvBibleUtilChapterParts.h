@@ -64,7 +64,7 @@ void FinishDocument(TJob& job);
 // Drops the styles no item uses, keeping the style sheet's own (standard) styles.
 void DeleteUnusedDynamicStyles(RvDocument& doc);
 // Text items tagged "_NOLINK_" and every item of their styles lose the link look.
-void UnlinkNoLinkItems(RvDocument& doc);
+
 
 // The commentary of an inline list, checked: anything else is a mistake of the caller.
 TCommentary* AsCommentary(TModule* module);

@@ -3,8 +3,6 @@
 #include "RvBibleUtilChapterParts.h"
 
 #include <functional>
-#include <map>
-#include "zvLinks.h"
 
 namespace RvChapter {
 
@@ -66,32 +64,6 @@ void DeleteUnusedDynamicStyles(RvDocument& doc)
             item.styleNo = std::max(textMap[size_t(item.styleNo)], 0);
         if (item.paraNo >= 0 && item.paraNo < int(paraMap.size()))
             item.paraNo = std::max(paraMap[size_t(item.paraNo)], 0);
-    });
-}
-
-void UnlinkNoLinkItems(RvDocument& doc)
-{
-    RvStyleSheet& sheet = doc.Style();
-    // One plain copy per link style that a no-link field uses.
-    std::map<int, int> plainCopy;
-    WalkAll(doc.Main(), [&](RvItem& item) {
-        if (!item.IsText() || item.styleNo >= sheet.TextStyleCount() || !sheet.TextStyles[size_t(item.styleNo)].jump)
-            return;
-        if (item.tag.contains(ZvLinks::MarkNoLink) && !plainCopy.count(item.styleNo)) {
-            RvTextStyle copy = sheet.TextStyles[size_t(item.styleNo)];
-            copy.jump = false;
-            copy.standard = false;
-            plainCopy[item.styleNo] = sheet.AddTextStyle(copy);
-        }
-    });
-    if (plainCopy.empty())
-        return;
-    WalkAll(doc.Main(), [&](RvItem& item) {
-        if (!item.IsText())
-            return;
-        const auto it = plainCopy.find(item.styleNo);
-        if (it != plainCopy.end())
-            item.styleNo = it->second;
     });
 }
 

@@ -270,6 +270,7 @@ void UnlinkNoLinkItems(RvDocument& doc)
                 return to;
         RvTextStyle plain = sheet.Text(styleNo);
         plain.jump = false;
+        plain.standard = false;  // a render-time copy, free to go with the unused styles
         const int to = sheet.AddTextStyle(plain);
         copies.emplace_back(styleNo, to);
         return to;

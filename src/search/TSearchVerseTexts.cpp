@@ -1,6 +1,6 @@
 #include "TSearchVerseTexts.h"
 #include <algorithm>
-#include <cstring>
+#include "TSearchTextCache.h"
 #include "TVolume.h"
 #include "zvEncoding.h"
 #include "zvMarkupFilters.h"
@@ -60,26 +60,44 @@ TSearchVerseTexts::TVerse& TSearchVerseTexts::Slot(int verse)
         return v;
     // The strings are overwritten as they are needed again; only the flags say so.
     v.Index = verse;
-    v.HasPlain = v.HasTagged = false;
-    if (m_utf8)
-        m_volume.GetVerseText(verse, nullptr, v.Stored, m_options, nullptr, vmSearchRules);
-    else
-        m_volume.GetRawVerseText(verse, v.Stored);
+    v.HasStored = v.HasPlain = v.HasTagged = false;
     return v;
+}
+
+const QByteArray& TSearchVerseTexts::Stored(TVerse& v)
+{
+    if (!v.HasStored) {
+        if (m_utf8)
+            m_volume.GetVerseText(v.Index, nullptr, v.Stored, m_options, nullptr, vmSearchRules);
+        else
+            m_volume.GetRawVerseText(v.Index, v.Stored);
+        v.HasStored = true;
+    }
+    return v.Stored;
+}
+
+// Reading a verse from the volume rejects an index outside every Bible; the cache, which
+// only knows this Bible's verses, must not answer such an index with an empty text, so the
+// volume is asked and raises its own error.
+const TSearchTextCache& TSearchVerseTexts::Texts(int verse)
+{
+    if (verse < 1 || verse > MaxVerseIndex)
+        Stored(Slot(verse));
+    if (!m_texts)
+        m_texts = TSearchTextCache::For(m_volume, m_options);
+    return *m_texts;
 }
 
 QByteArray TSearchVerseTexts::Plain(int verse)
 {
+    if (!m_utf8)
+        return Texts(verse).Plain(verse);
+    // The UTF-8 bytes exactly as stored, which a round trip through UTF-16 would not keep
+    // for a malformed sequence; only callers outside the search ask for them.
     TVerse& v = Slot(verse);
     if (!v.HasPlain) {
-        // Copied into the slot's own buffer, which the verse that held the slot before
-        // leaves behind: no allocation per verse once the window is full.
-        v.Plain.resize(v.Stored.size());
-        if (!v.Stored.isEmpty())
-            memcpy(v.Plain.data(), v.Stored.constData(), size_t(v.Stored.size()));
+        v.Plain = Stored(v);
         Filters::ToPlainText(v.Plain);
-        if (m_utf8)
-            v.PlainWide = Utf8ToWide(v.Plain);
         v.HasPlain = true;
     }
     return v.Plain;
@@ -87,8 +105,7 @@ QByteArray TSearchVerseTexts::Plain(int verse)
 
 QString TSearchVerseTexts::PlainWide(int verse)
 {
-    Plain(verse);
-    return Slot(verse).PlainWide;
+    return Texts(verse).PlainWide(verse);
 }
 
 void TSearchVerseTexts::GetNearTextW(int verse, int offset, QString& text, bool& outOfRange, bool tagged)
@@ -104,7 +121,7 @@ void TSearchVerseTexts::GetNearTextW(int verse, int offset, QString& text, bool&
     }
     TVerse& v = Slot(target);
     if (!v.HasTagged) {
-        v.TaggedWide = Utf8ToWide(v.Stored);
+        v.TaggedWide = Utf8ToWide(Stored(v));
         v.HasTagged = true;
     }
     text = v.TaggedWide;
@@ -116,7 +133,7 @@ void TSearchVerseTexts::GetNearText(int verse, int offset, QByteArray& text, boo
     outOfRange = target == 0;
     text.clear();
     if (!outOfRange)
-        text = tagged ? Slot(target).Stored : Plain(target);
+        text = tagged ? Stored(Slot(target)) : Plain(target);
 }
 
 TVerseWideTextEvent TSearchVerseTexts::WideTextEvent()
@@ -146,9 +163,14 @@ bool TSearchVerseTexts::EvaluateVerse(const TaaSearchParser& parser, int verse, 
     }
     TNearWData state;
     fromOffset = toOffset = 0;
-    if (m_utf8)
-        return parser.EvaluateWide(m_parserReadsPlain ? PlainWide(verse) : QString(), parser.Root, state, toOffset,
-                                   fromOffset, verse);
-    return parser.Evaluate(m_parserReadsPlain ? Plain(verse) : QByteArray(), parser.Root, state, toOffset,
-                           fromOffset, verse);
+    if (!m_parserReadsPlain) {
+        return m_utf8 ? parser.EvaluateWide(QString(), parser.Root, state, toOffset, fromOffset, verse)
+                      : parser.Evaluate(QByteArray(), parser.Root, state, toOffset, fromOffset, verse);
+    }
+    const TSearchTextCache& texts = Texts(verse);
+    // A parser told another code page than the Bible's decodes the bytes its own way.
+    if (!m_utf8 && parser.CodePage != texts.CodePage())
+        return parser.Evaluate(texts.Plain(verse), parser.Root, state, toOffset, fromOffset, verse);
+    return parser.EvaluatePrepared(texts.PlainWide(verse), texts.Folded(verse), !m_utf8, parser.Root, state,
+                                   toOffset, fromOffset, verse);
 }

@@ -3,7 +3,10 @@
 // evaluated on, and the plain and tagged texts of neighbour verses that the proximity
 // operators ask for. Verses are read from the volume once and kept in a window that
 // slides along with the run, so a verse-proximity search reads each verse once, not once
-// per verse in reach.
+// per verse in reach. Plain texts come from the Bible's search text cache, made on the
+// first search that needs them and kept for later ones; this object holds on to the cache
+// it started with, so one run sees one consistent set of texts.
+#include <memory>
 #include <vector>
 #include <QByteArray>
 #include <QString>
@@ -11,6 +14,7 @@
 
 class TVolume;
 class TOptionSwitches;
+class TSearchTextCache;
 
 // How far proximity operators may look: across the whole Bible, or not past the book or
 // the chapter of the verse being evaluated.
@@ -32,8 +36,8 @@ public:
     TVerseWideTextEvent WideTextEvent();
     TVerseTextEvent TextEvent();
 
-    // The plain searchable text of a verse (markup removed), for Unicode and code-page
-    // Bibles.
+    // The plain searchable text of a verse (markup removed): UTF-16 (decoded from the code
+    // page for code-page Bibles), and the stored encoding's bytes.
     QString PlainWide(int verse);
     QByteArray Plain(int verse);
 
@@ -47,19 +51,22 @@ private:
     struct TVerse {
         int Index = 0;
         QByteArray Stored;  // with markup: UTF-8 (rules applied) or the code page's bytes
-        bool HasPlain = false;
+        bool HasStored = false;
+        bool HasPlain = false;  // Plain of a Unicode Bible (others take it from the cache)
         bool HasTagged = false;
         QByteArray Plain;
-        QString PlainWide;
         QString TaggedWide;
     };
     TVerse& Slot(int verse);
+    const QByteArray& Stored(TVerse& v);
+    const TSearchTextCache& Texts(int verse);
 
     TVolume& m_volume;
     TNearBreak m_break;
     TOptionSwitches* m_options;
     bool m_utf8;
     std::vector<TVerse> m_window;  // by verse index modulo its size
+    std::shared_ptr<const TSearchTextCache> m_texts;
     const TaaSearchParser* m_parser = nullptr;  // the last parser EvaluateVerse saw
     bool m_parserReadsPlain = true;
 };

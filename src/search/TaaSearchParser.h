@@ -54,6 +54,11 @@ public:
                   int& fromOffset, int verseIndex) const;
     bool EvaluateWide(const QString& text, const TaaRPNNode* node, TNearWData& state, int& toOffset,
                       int& fromOffset, int verseIndex) const;
+    // Evaluate or EvaluateWide on a text the caller has decoded (with this parser's code
+    // page for a code-page Bible, codePageText set) and folded already: folded must be
+    // Foldings::Fold(text); it is only read when ignoring case. Gives the same answers.
+    bool EvaluatePrepared(const QString& text, const QString& folded, bool codePageText, const TaaRPNNode* node,
+                          TNearWData& state, int& toOffset, int& fromOffset, int verseIndex) const;
 
     // ---- hit positions (zvHitPositions.cpp) ----
     // Fills ref with the 0-based ranges of every occurrence of every distinct query word

@@ -37,6 +37,14 @@ public:
     {
     }
 
+    TText Prepare(QString raw, const QString& folded) const
+    {
+        TText t;
+        t.Folded = P.IgnoreCase ? folded : raw;
+        t.Raw = std::move(raw);
+        return t;
+    }
+
     TText Prepare(QString raw) const
     {
         TText t;
@@ -327,4 +335,12 @@ bool TaaSearchParser::EvaluateWide(const QString& text, const TaaRPNNode* node, 
 {
     TEvaluator evaluator(*this, false);
     return evaluator.Eval(node, evaluator.Prepare(text), state, toOffset, fromOffset, verseIndex);
+}
+
+bool TaaSearchParser::EvaluatePrepared(const QString& text, const QString& folded, bool codePageText,
+                                       const TaaRPNNode* node, TNearWData& state, int& toOffset, int& fromOffset,
+                                       int verseIndex) const
+{
+    TEvaluator evaluator(*this, codePageText);
+    return evaluator.Eval(node, evaluator.Prepare(text, folded), state, toOffset, fromOffset, verseIndex);
 }

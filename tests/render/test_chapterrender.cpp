@@ -408,3 +408,19 @@ TEST(ChapterRender, CommentariesBesideTheVerses)
     EXPECT_EQ(t.Cell(15, 1)->Color, 0xFFFCF2u) << "the 16th verse is an even one";
     EXPECT_EQ(t.Cell(0, 1)->Color, RvColorNone);
 }
+
+TEST(ChapterRender, ParallelWithAHiddenBible)
+{
+    // A Bible hidden from the Bible list still renders when the pane asks for it.
+    LoadEnglishNames();
+    auto hidden = MakeBible(QStringLiteral("hidden"), tsNewTestament, [](int) { return QByteArray("hidden text"); },
+                            "visible=0\n");
+    ASSERT_EQ(hidden->Visible, 0);
+    Pane pane;
+    pane.RenderVolumes({hidden.get(), Chap()}, J3(16));
+    const RvTable& t = *pane.Doc.Main().Item(pane.State.VerseTableItemNo).table;
+    EXPECT_TRUE(RvPlainText::FromPart(t.Cell(15, 0)->Part).contains(QStringLiteral("hidden text")));
+    EXPECT_TRUE(RvPlainText::FromPart(t.Cell(15, 1)->Part).contains(QStringLiteral("For God so loved")));
+    EXPECT_EQ(ItemsTagged(t.Cell(15, 0)->Part, "|verse:43.3.16|modid:hidden").size(), 1u)
+        << "the verse text carries the hidden Bible's name";
+}

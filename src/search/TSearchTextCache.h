@@ -1,0 +1,64 @@
+#pragma once
+// The searchable texts of one Bible kept between search runs: every verse's plain text
+// (markup removed, verse rules for searching applied) and its folded form. Making these
+// is most of the cost of a word search, and they only change when the Bible, its verse
+// rules or the rule switches change, so they are made once, on the first search that
+// needs them, and shared by every later search of the same Bible.
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <QByteArray>
+#include <QString>
+
+class TVolume;
+class TOptionSwitches;
+
+class TSearchTextCache {
+public:
+    // The texts of volume as a search with these rule switches sees them (nullptr: all
+    // rules marked for searching). A cache whose source still matches is reused; any
+    // change to the module file, the volume's verse rules, the switches' answers for those
+    // rules or the code page makes a fresh one. Volumes are told apart by their state, not
+    // by their address alone, so a volume freed and loaded again is never served stale text.
+    static std::shared_ptr<const TSearchTextCache> For(TVolume& volume, TOptionSwitches* options);
+
+    // Drops the caches made for a volume (for callers about to free or reload it) or all
+    // of them. Searches under way keep the texts they hold.
+    static void Forget(const TVolume* volume);
+    static void ForgetAll();
+
+    // How many caches are kept, and the bytes they take.
+    static size_t CachedCount();
+    static size_t CachedBytes();
+
+    // The plain text of a verse: UTF-16 (decoded from the code page for code-page Bibles)
+    // and, for code-page Bibles, the bytes. Empty for a verse outside the volume.
+    QString PlainWide(int verse) const { return At(m_plainWide, verse); }
+    QByteArray Plain(int verse) const { return At(m_plainBytes, verse); }
+    // Foldings::Fold of PlainWide.
+    QString Folded(int verse) const { return At(m_folded, verse); }
+
+    bool IsCodePage() const { return m_codePageText; }
+    // The code page PlainWide was decoded with (code-page Bibles).
+    uint16_t CodePage() const { return m_codePage; }
+    // The memory the texts take, with the bookkeeping of each string.
+    size_t Bytes() const { return m_bytes; }
+
+    TSearchTextCache(TVolume& volume, TOptionSwitches* options);
+
+private:
+    template <typename S>
+    S At(const std::vector<S>& texts, int verse) const
+    {
+        const int i = verse - m_first;
+        return i >= 0 && size_t(i) < texts.size() ? texts[size_t(i)] : S();
+    }
+
+    int m_first = 0;
+    bool m_codePageText = false;
+    uint16_t m_codePage = 0;
+    size_t m_bytes = 0;
+    std::vector<QString> m_plainWide;
+    std::vector<QString> m_folded;      // shares the plain string where folding changes nothing
+    std::vector<QByteArray> m_plainBytes;  // code-page Bibles only
+};

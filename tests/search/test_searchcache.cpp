@@ -1,0 +1,238 @@
+// Searches through the per-Bible text cache: a query gives the same verses, verse spans
+// and hit marks with a cache made for it, with one kept from an earlier search and with
+// verse texts made straight from the volume; and a kept cache is never served once the
+// Bible's text, its verse rules or the answers of the rule switches have changed.
+#include <gtest/gtest.h>
+#include "../modules/BibleFixtures.h"
+#include "TSearchTextCache.h"
+#include "TSearchVerseTexts.h"
+#include "TVolume.h"
+#include "TestEnv.h"
+#include "zvEncoding.h"
+#include "zvMarkupFilters.h"
+
+namespace {
+
+struct TQuery {
+    const char* Text;
+    bool IgnoreCase = true;
+    bool WholeWords = true;
+    TNearBreak Break = nbNone;
+};
+
+struct TResult {
+    int Verse = 0;
+    int From = 0;
+    int To = 0;
+    std::vector<int32_t> Starts, Ends, Words;
+    bool operator==(const TResult&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TResult& r)
+{
+    out << r.Verse << " [" << r.From << ',' << r.To << "] hits";
+    for (size_t i = 0; i < r.Starts.size(); ++i)
+        out << ' ' << r.Starts[i] << '-' << r.Ends[i] << ':' << r.Words[i];
+    return out;
+}
+
+class Switches : public TOptionSwitches {
+public:
+    QByteArrayList On;
+    bool IsOptionOn(const QByteArray& name) override { return name.isEmpty() || On.contains(name); }
+};
+
+// The plain text of a verse made from the volume without any cache, as the search makes it.
+void PlainFromVolume(TVolume& volume, int verse, TOptionSwitches* options, QByteArray& text)
+{
+    if (volume.IsUtf8())
+        volume.GetVerseText(verse, nullptr, text, options, nullptr, vmSearchRules);
+    else
+        volume.GetRawVerseText(verse, text);
+    Filters::ToPlainText(text);
+}
+
+// Every verse of the volume that matches, with its span and the words a hit list marks.
+// uncached: the verse itself is evaluated on text made straight from the volume (its
+// neighbours still come through the search's texts).
+std::vector<TResult> Search(TVolume& volume, const TQuery& q, TOptionSwitches* options = nullptr,
+                         bool uncached = false, int codePage = -1)
+{
+    TSearchVerseTexts texts(volume, q.Break, options);
+    TaaSearchParser parser(QString::fromUtf8(q.Text), true, 5, 2, 1, q.IgnoreCase, q.WholeWords,
+                           codePage < 0 ? volume.CodePage : uint16_t(codePage), texts.WideTextEvent(),
+                           texts.TextEvent(), volume.IsUtf8());
+    std::vector<TResult> out;
+    QByteArray plain;
+    for (int v = volume.GetFirstVerse(); v <= volume.GetLastVerse(); ++v) {
+        TResult r;
+        r.Verse = v;
+        bool hit;
+        if (uncached) {
+            PlainFromVolume(volume, v, options, plain);
+            TNearWData state;
+            hit = volume.IsUtf8()
+                      ? parser.EvaluateWide(Utf8ToWide(plain), parser.Root, state, r.To, r.From, v)
+                      : parser.Evaluate(plain, parser.Root, state, r.To, r.From, v);
+        } else {
+            hit = texts.EvaluateVerse(parser, v, r.From, r.To);
+        }
+        if (!hit)
+            continue;
+        TVsRef ref;
+        if (volume.IsUtf8())
+            parser.MarkHitsWide(texts.PlainWide(v), ref);
+        else
+            parser.MarkHits(texts.Plain(v), ref);
+        r.Starts = ref.HitStarts;
+        r.Ends = ref.HitEnds;
+        r.Words = ref.HitQueryWords;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// Cold (cache made by this search), warm (kept from it) and without the cache.
+void ExpectSameEverywhere(TVolume& volume, const TQuery& q, TOptionSwitches* options = nullptr)
+{
+    TSearchTextCache::Forget(&volume);
+    const std::vector<TResult> cold = Search(volume, q, options);
+    const std::vector<TResult> warm = Search(volume, q, options);
+    const std::vector<TResult> direct = Search(volume, q, options, true);
+    EXPECT_FALSE(cold.empty()) << q.Text;
+    EXPECT_EQ(cold, warm) << q.Text;
+    EXPECT_EQ(cold, direct) << q.Text;
+}
+
+std::vector<int> Verses(const std::vector<TResult>& results)
+{
+    std::vector<int> out;
+    for (const TResult& r : results)
+        out.push_back(r.Verse);
+    return out;
+}
+
+std::unique_ptr<TVolume> Open(const QString& path)
+{
+    return std::make_unique<TVolume>(std::make_unique<TBibleModule>(path), QStringList{});
+}
+
+const int Matthew11 = 23146;
+
+} // namespace
+
+TEST(SearchCache, KjvQueriesGiveTheSameResultsColdWarmAndUncached)
+{
+    auto kjv = Open(ZvTest::SamplesDir() + "/kjv.ont");
+    const TQuery queries[] = {
+        {"love God"},
+        {"\"the lord thy god\""},
+        {"lov*"},
+        {"G25"},
+        {"God so loved G25 world*"},
+        {"faith #3 hope"},
+        {"faith #1 hope", true, true, nbChapters},
+        {"faith @10 hope", true, false},
+        {"God", false, true},       // case counts: the text as stored, not folded
+        {"lov", true, false},       // inside words
+        {"love xor not hate"},
+    };
+    for (const TQuery& q : queries)
+        ExpectSameEverywhere(*kjv, q);
+    EXPECT_LT(Search(*kjv, {"God", false, true}).size(), Search(*kjv, {"God"}).size());
+    TSearchTextCache::Forget(kjv.get());
+}
+
+TEST(SearchCache, CodePageBibleColdWarmUncachedAndAnotherCodePage)
+{
+    Fixture::TBibleText t;
+    t.Verse = [](int vi) {
+        if (vi == Matthew11)
+            return QByteArray("\xC2\xDF\xE2\xEB\xEF\xF2 <TS>\xE1<Ts> \xE3\xE5\xED\xDD\xF3\xE5\xF9\xF2");
+        return vi % 7 == 0 ? QByteArray("\xE2\xDF\xE2\xEB\xEF\xF2 <FI>x<Fi> v") : QByteArray("v");
+    };
+    t.Info = "\ncharset=161\n";
+    auto greek = Open(Fixture::WriteBible(ZvTest::MakeTempDir("greek"), "gr.nt", t));
+    ASSERT_FALSE(greek->IsUtf8());
+    for (const TQuery& q : {TQuery{"βιβλος"}, TQuery{"Βίβλος", false}, TQuery{"βιβλ*"}, TQuery{"βιβλος #1 γενεσεως"}})
+        ExpectSameEverywhere(*greek, q);
+    std::vector<int> expected{Matthew11};
+    for (int vi = greek->GetFirstVerse(); vi <= greek->GetLastVerse(); ++vi)
+        if (vi % 7 == 0)
+            expected.push_back(vi);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Verses(Search(*greek, {"βιβλος"})), expected);
+    EXPECT_EQ(Verses(Search(*greek, {"Βίβλος", false})), std::vector<int>{Matthew11});
+
+    // A parser told another code page decodes the bytes its own way, cache or not.
+    const TQuery latin{"\xE2\xDF\xE2\xEB\xEF\xF2", false, false};
+    EXPECT_EQ(Search(*greek, latin, nullptr, false, 1252), Search(*greek, latin, nullptr, true, 1252));
+    TSearchTextCache::Forget(greek.get());
+}
+
+TEST(SearchCache, RuleSwitchesAndEditedRulesMakeFreshTexts)
+{
+    Fixture::TBibleText t{.Bom = true};
+    t.Info = "\nverse.rule.1=\"v(\\d+)\",\"word$1\",\"onsearch=1 toggle=words\"\n"
+             "verse.rule.2=\"^\",\"shown \",\"toggle=shown\"\n";
+    auto v = Open(Fixture::WriteBible(ZvTest::MakeTempDir("rules"), "rules.nt", t));
+    const int verses = v->GetLastVerse() - v->GetFirstVerse() + 1;
+    Switches sw;
+    const TQuery word{"word*", true, false};
+    EXPECT_TRUE(Search(*v, word, &sw).empty());
+    sw.On = {"words"};
+    EXPECT_EQ(Search(*v, word, &sw).size(), size_t(verses));
+    sw.On = {"words", "shown"};
+    EXPECT_TRUE(Search(*v, {"shown"}, &sw).empty());  // a rule not marked for searching never applies
+    // ... so its switch leaves the kept texts as they are.
+    const auto withShown = TSearchTextCache::For(*v, &sw);
+    sw.On = {"words"};
+    EXPECT_EQ(TSearchTextCache::For(*v, &sw), withShown);
+    sw.On.clear();
+    EXPECT_TRUE(Search(*v, word, &sw).empty());
+    EXPECT_EQ(Search(*v, word).size(), size_t(verses));  // no switches: every searching rule
+
+    v->VerseRules[0].Replacement = "text$1";
+    EXPECT_TRUE(Search(*v, word).empty());
+    EXPECT_EQ(Search(*v, {"text26137", true, true}).size(), 1u);
+    sw.On = {"words"};
+    ExpectSameEverywhere(*v, {"text*", true, false}, &sw);
+
+    // An index outside every Bible is an error, as reading the verse from the volume makes it.
+    TSearchVerseTexts texts(*v);
+    TaaSearchParser parser("word", true, 5, 2, 1, true, true, v->CodePage, texts.WideTextEvent(),
+                           texts.TextEvent(), true);
+    int from = 0, to = 0;
+    for (int bad : {0, MaxVerseIndex + 1}) {
+        EXPECT_THROW(texts.EvaluateVerse(parser, bad, from, to), EZvError) << bad;
+        EXPECT_THROW(texts.PlainWide(bad), EZvError) << bad;
+    }
+    EXPECT_TRUE(texts.PlainWide(1).isEmpty());  // a verse this New Testament lacks
+
+    // The same switches keep the same texts; Forget lets them go.
+    EXPECT_EQ(TSearchTextCache::For(*v, nullptr).get(), TSearchTextCache::For(*v, nullptr).get());
+    const size_t kept = TSearchTextCache::CachedCount();
+    TSearchTextCache::Forget(v.get());
+    EXPECT_LT(TSearchTextCache::CachedCount(), kept);
+    EXPECT_EQ(TSearchTextCache::For(*v, nullptr)->PlainWide(Matthew11), "text23146");
+    TSearchTextCache::Forget(v.get());
+}
+
+TEST(SearchCache, AReloadedBibleIsSearchedInItsNewText)
+{
+    const QString dir = ZvTest::MakeTempDir("reload");
+    Fixture::TBibleText t{.Bom = true};
+    t.Verse = [](int vi) { return vi == Matthew11 ? QByteArray("the <FI>old<Fi> text") : QByteArray("v"); };
+    const QString path = Fixture::WriteBible(dir, "re.nt", t);
+    auto v = Open(path);
+    EXPECT_EQ(Verses(Search(*v, {"old"})), std::vector<int>{Matthew11});
+
+    // Freed and opened again, perhaps at the same address, on a changed file.
+    v.reset();
+    t.Verse = [](int vi) { return vi == Matthew11 + 1 ? QByteArray("a new text here") : QByteArray("v"); };
+    Fixture::WriteBible(dir, "re.nt", t);
+    v = Open(path);
+    EXPECT_TRUE(Search(*v, {"old"}).empty());
+    EXPECT_EQ(Verses(Search(*v, {"new"})), std::vector<int>{Matthew11 + 1});
+    TSearchTextCache::Forget(v.get());
+}
