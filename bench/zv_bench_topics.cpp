@@ -4,43 +4,27 @@
 // outside the timings.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "BenchData.h"
 #include "RvBookUtil.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
-#include "zvFolders.h"
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
 #include "zvStartup.h"
 
 namespace {
 
-// Fonts are looked up (fixed-pitch fonts keep their face), which needs a GUI application
-// (offscreen); the modules are copies in a folder of their own.
+// Fixed-pitch fonts keep their face, so fonts are looked up: the bench folders bring the
+// GUI application. The modules are copies in a folder of their own.
 struct TBenchEnv {
     QTemporaryDir home;
-    int argc = 1;
-    char name[16] = "zv_bench_topics";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> app;
     TBenchEnv()
     {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        ForgetFolders();
+        UseBenchFolders();
         ScriptSupportProbe = [](int) { return true; };
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                fprintf(stderr, "%s\n", qPrintable(text));
-        });
     }
     template <typename T>
     std::shared_ptr<T> Open(const QString& file)

@@ -72,8 +72,8 @@ void CopyHighlights(IOldStore& store, sqlite3* target, const QByteArray& rows, c
     CopyOldTable(store, "hl_volumes", target, 0, {}, {}, {"volumeid", "descr"}, {"volume_id", "descr"}, master);
     Exec(target, "create table config_tmp(n text, v text)");
     CopyOldTable(store, "config", target, 0, {}, {}, {"n", "v"}, {"name", "value"}, "config_tmp");
-    sql_exec_params(target, "insert into config(name, value) select ? || '.' || n, v from config_tmp where n like 'fmt.%'",
-                    {realRows});
+    sql_exec_params(target,
+        "insert into config(name, value) select ? || '.' || n, v from config_tmp where n like 'fmt.%'", {realRows});
     Exec(target, "drop table config_tmp");
 }
 

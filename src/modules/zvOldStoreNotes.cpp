@@ -144,7 +144,8 @@ void ImportBookAndChapterNotes(IOldStore& store, sqlite3* target, bool& failed)
     sql_exec(target, "create table tmp_bici(bici, type, bi integer, ci integer, cid integer)");
     CopyOldTable(store, "sub_default", target, 0, OldChapterKey, {ctCallback}, {"bici", "type", "cid"},
                  {"title", "type", "cid"}, "tmp_bici");
-    sql_exec(target, "update tmp_bici set bi=cast(substr(bici, 1, 2) as integer), ci=cast(substr(bici, 4, 3) as integer)");
+    sql_exec(
+        target, "update tmp_bici set bi=cast(substr(bici, 1, 2) as integer), ci=cast(substr(bici, 4, 3) as integer)");
     sql_exec(target, "delete from tmp_bici where type<>'C'");
     const QByteArray x = QByteArray::number(sql_scalar_int(target, "select ifnull(max(topic_id), 0) from bible_refs", 0));
     sql_exec(target, "update tmp_sub_default set cid=cid+" + x);

@@ -10,6 +10,7 @@
 #include "TModuleTexts.h"
 #include "TReadingPlan.h"
 #include "TdataMod.h"
+#include "zvFormUtils.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 
@@ -17,15 +18,7 @@ namespace {
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, bool bold = false)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
+    return FormUtils::MakeLabel(parent, name, text, true, bold);
 }
 
 QString DateText(const QDate& date)
@@ -129,10 +122,10 @@ QByteArray PlanProgressHtml(TReadingPlan& plan, const TPlanProgress& p)
     const auto n = [](int v) { return QString::number(v); };
     const int n0 = std::max(1, p.Sessions);
     QString html = QStringLiteral("<table>");
-    html += Row(Translate("rc_rdp_prev_sessions"), TranslateFormat("rc_rdp_props_sessions_msg", {n(p.Done), n(p.Sessions)}),
-                " width=90%");
+    html += Row(Translate("rc_rdp_prev_sessions"),
+        TranslateFormat("rc_rdp_props_sessions_msg", {n(p.Done), n(p.Sessions)}), " width=90%");
     html += Row(Translate("rc_rdp_props_verses") + QStringLiteral(": "),
-                TranslateFormat("rc_rdp_props_verses_msg", {n(p.DoneVerses), n(p.Verses), n(qRound(double(p.Verses) / n0))}));
+        TranslateFormat("rc_rdp_props_verses_msg", {n(p.DoneVerses), n(p.Verses), n(qRound(double(p.Verses) / n0))}));
     html += Row(Translate("rc_rdp_props_chapters") + QStringLiteral(": "),
                 TranslateFormat("rc_rdp_props_chapters_msg",
                                 {n(p.DoneChapters), n(p.Chapters), n(qRound(double(p.Chapters) / n0))}));
@@ -160,10 +153,10 @@ TfmReadingPlanProperties::TfmReadingPlanProperties(QWidget* owner) : QWidget(own
     reader->OnReadHyperlink = dataMod().ReadHyperlinkHook();
     lblFallBehind = Label(this, "lblFallBehind", QStringLiteral("Falling behind on your schedule?"), true);
     lblFallBehindTip1 = Label(this, "lblFallBehindTip1",
-                              QStringLiteral("Shift scheduled readings so that you start today with the first unread session. "));
+        QStringLiteral("Shift scheduled readings so that you start today with the first unread session. "));
     lblFallBehindTip2 = Label(this, "lblFallBehindTip2",
-                              QStringLiteral("Your plan will be re-scheduled by placing the first unread passage on the next "
-                                             "planned day of the week; all subsequent sessions will be moved accordingly."));
+        QStringLiteral("Your plan will be re-scheduled by placing the first unread passage on the next "
+                       "planned day of the week; all subsequent sessions will be moved accordingly."));
     cmdCatchUp = new QPushButton(QStringLiteral("Catch Up..."), this);
     cmdCatchUp->setObjectName(QStringLiteral("cmdCatchUp"));
     lblRestart = Label(this, "lblRestart", QStringLiteral("Want to restart?"), true);

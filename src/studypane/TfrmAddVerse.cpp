@@ -8,19 +8,12 @@
 #include <QVBoxLayout>
 #include "TLangManager.h"
 #include "TVolume.h"
+#include "zvFormUtils.h"
 #include "zvLanguage.h"
 
 namespace {
 
 TfrmAddVerse* g_instance = nullptr;
-
-TTntStringListWin9x ToStringList(const TSuggestionList& items)
-{
-    TTntStringListWin9x list;
-    for (int i = 0; i < items.Count(); ++i)
-        list.AddData(items.Strings(i), items.Data(i));
-    return list;
-}
 
 QColor Shifted(const QColor& c, int by)
 {
@@ -32,12 +25,7 @@ QColor Shifted(const QColor& c, int by)
 
 TfrmAddVerse* TfrmAddVerse::EnsureCreated()
 {
-    if (!g_instance) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        g_instance = new TfrmAddVerse;
-        QApplication::restoreOverrideCursor();
-    }
-    return g_instance;
+    return FormUtils::CreateOnce(g_instance, [] { return new TfrmAddVerse; });
 }
 
 TfrmAddVerse* TfrmAddVerse::Instance()
@@ -55,10 +43,8 @@ TfrmAddVerse::TfrmAddVerse()
 {
     setObjectName(QStringLiteral("frmAddVerse"));
     setWindowTitle(QStringLiteral("frmAddVerse"));
-    lblVerse = new QLabel(QStringLiteral("Enter verse reference:"), this);
-    lblVerse->setObjectName(QStringLiteral("lblVerse"));
-    lblTip = new QLabel(QStringLiteral("(press escape to cancel)"), this);
-    lblTip->setObjectName(QStringLiteral("lblTip"));
+    lblVerse = FormUtils::MakeLabel(this, "lblVerse", QStringLiteral("Enter verse reference:"));
+    lblTip = FormUtils::MakeLabel(this, "lblTip", QStringLiteral("(press escape to cancel)"));
     vse = new TVerseSelectEdit(this);
     vse->setObjectName(QStringLiteral("vse"));
     vse->setToolTip(QStringLiteral("Enter a verse reference (e.g. Jn 3:16) or a verse range (e.g. Jn 3:16-4:2). "
@@ -118,18 +104,13 @@ void TfrmAddVerse::DoPopupClosed()
 
 void TfrmAddVerse::vsePopulate(const QString& text, TSuggestionList& items)
 {
-    TTntStringListWin9x list;
-    int chapter = 0, verse = 0;
-    TBCVR range{};
-    TVolume::ParseReference(text, Volume, list, chapter, verse, false, range);
-    for (int i = 0; i < list.Count(); ++i)
-        items.Add(list.Strings(i), list.Data(i));
+    FormUtils::FillVerseSuggestions(text, Volume, items);
 }
 
 void TfrmAddVerse::vseSelectedItem(const TSuggestionList& items, int itemIndex)
 {
     Chosen = true;
-    TVolume::SuggestionToRange(ToStringList(items), itemIndex, nullptr, false, Range);
+    Range = FormUtils::SuggestionRange(items, itemIndex, nullptr);
     ClosePopup();
 }
 

@@ -12,6 +12,7 @@
 #include "TVolume.h"
 #include "TfrmViewXRefs.h"
 #include "zvEncoding.h"
+#include "zvFormUtils.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
@@ -42,39 +43,11 @@ void WriteSelectedSet(const QString& id)
         ini->WriteString(kGeneral, kSelectedSet, GlobalUtils::AnsiToWide(WideToUtf8(id), uint16_t(AnsiCodePage)));
 }
 
-TTntStringListWin9x ToStringList(const TSuggestionList& items)
-{
-    TTntStringListWin9x list;
-    for (int i = 0; i < items.Count(); ++i)
-        list.AddData(items.Strings(i), items.Data(i));
-    return list;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TfrmAddXref* TfrmAddXref::EnsureCreated()
 {
-    if (!g_instance) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        g_instance = new TfrmAddXref;
-        QApplication::restoreOverrideCursor();
-    }
-    return g_instance;
+    return FormUtils::CreateOnce(g_instance, [] { return new TfrmAddXref; });
 }
 
 void TfrmAddXref::FreeInstance()
@@ -87,23 +60,20 @@ TfrmAddXref::TfrmAddXref()
 {
     setObjectName(QStringLiteral("frmAddXref"));
     setWindowTitle(QStringLiteral("Add cross reference"));
-    lblVerse = Label(this, "lblVerse", {});
-    QFont bold = lblVerse->font();
-    bold.setBold(true);
-    lblVerse->setFont(bold);
-    lblSet = Label(this, "lblSet", QStringLiteral("Cross reference set:"));
+    lblVerse = FormUtils::MakeLabel(this, "lblVerse", {}, false, true);
+    lblSet = FormUtils::MakeLabel(this, "lblSet", QStringLiteral("Cross reference set:"));
     cmbSets = new QComboBox(this);
     cmbSets->setObjectName(QStringLiteral("cmbSets"));
-    cmdExplore = Button(this, "cmdExplore", QStringLiteral("..."));
-    cmdOrganize = Button(this, "cmdOrganize", QStringLiteral("Organize..."));
-    lblRefVerse = Label(this, "lblRefVerse", QStringLiteral("Referenced verse (or range*):"));
+    cmdExplore = FormUtils::MakeButton(this, "cmdExplore", QStringLiteral("..."));
+    cmdOrganize = FormUtils::MakeButton(this, "cmdOrganize", QStringLiteral("Organize..."));
+    lblRefVerse = FormUtils::MakeLabel(this, "lblRefVerse", QStringLiteral("Referenced verse (or range*):"));
     txtVRefFrom = new TVerseSelectEdit(this);
     txtVRefFrom->setObjectName(QStringLiteral("txtVRefFrom"));
-    lblTip = Label(this, "lblTip",
-                   QStringLiteral("* A continuous range of at most 255 verses may be given, with a dash (e.g. Jn 3:16-18)."));
-    lblTip->setWordWrap(true);
-    cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
+    lblTip = FormUtils::MakeLabel(this, "lblTip",
+        QStringLiteral("* A continuous range of at most 255 verses may be given, with a dash (e.g. Jn 3:16-18)."),
+        true);
+    cmdOK = FormUtils::MakeButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = FormUtils::MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
 
     auto* sets = new QHBoxLayout;
     sets->addWidget(cmbSets, 1);
@@ -123,16 +93,10 @@ TfrmAddXref::TfrmAddXref()
     layout->addLayout(buttons);
 
     txtVRefFrom->OnPopulate = [this](TVerseSelectEdit*, const QString& text, TSuggestionList& items) {
-        TTntStringListWin9x list;
-        int chapter = 0, verse = 0;
-        TBCVR range{};
-        TVolume::ParseReference(text, Volume, list, chapter, verse, false, range);
-        for (int i = 0; i < list.Count(); ++i)
-            items.Add(list.Strings(i), list.Data(i));
+        FormUtils::FillVerseSuggestions(text, Volume, items);
     };
     txtVRefFrom->OnSelectedItem = [this](TVerseSelectEdit*, const TSuggestionList& items, int index) {
-        TBCVR range{};
-        TVolume::SuggestionToRange(ToStringList(items), index, Volume, false, range);
+        const TBCVR range = FormUtils::SuggestionRange(items, index, Volume);
         if (range.First != 0)
             ChooseRange(range);
     };

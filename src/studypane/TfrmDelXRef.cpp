@@ -7,29 +7,17 @@
 #include <QVBoxLayout>
 #include "TBXrefs.h"
 #include "TLangManager.h"
+#include "zvFormUtils.h"
 #include "zvLanguage.h"
 #include "zvXrefDialogHooks.h"
 
 namespace {
 TfrmDelXRef* g_instance = nullptr;
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
 }
 
 TfrmDelXRef* TfrmDelXRef::EnsureCreated()
 {
-    if (!g_instance) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        g_instance = new TfrmDelXRef;
-        QApplication::restoreOverrideCursor();
-    }
-    return g_instance;
+    return FormUtils::CreateOnce(g_instance, [] { return new TfrmDelXRef; });
 }
 
 void TfrmDelXRef::FreeInstance()
@@ -42,20 +30,17 @@ TfrmDelXRef::TfrmDelXRef()
 {
     setObjectName(QStringLiteral("frmDelXRef"));
     setWindowTitle(QStringLiteral("Delete cross reference"));
-    lblTop = Label(this, "lblTop", QStringLiteral("You are about to delete the cross reference:"));
-    lblXref = Label(this, "lblXref", {});
-    QFont bold = lblXref->font();
-    bold.setBold(true);
-    lblXref->setFont(bold);
-    lblList = Label(this, "lblList", QStringLiteral("This cross reference appears in the following cross-reference sets:"));
+    lblTop = FormUtils::MakeLabel(this, "lblTop", QStringLiteral("You are about to delete the cross reference:"), true);
+    lblXref = FormUtils::MakeLabel(this, "lblXref", {}, true, true);
+    lblList = FormUtils::MakeLabel(
+        this, "lblList", QStringLiteral("This cross reference appears in the following cross-reference sets:"), true);
     lstXRefs = new QListWidget(this);
     lstXRefs->setObjectName(QStringLiteral("lstXRefs"));
-    lblMsg1 = Label(this, "lblMsg1", QStringLiteral("The cross reference is deleted from the checked sets."));
-    lblMsg2 = Label(this, "lblMsg2", QStringLiteral("Sets that the Bible view does not show are listed unchecked."));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    lblMsg1 = FormUtils::MakeLabel(
+        this, "lblMsg1", QStringLiteral("The cross reference is deleted from the checked sets."), true);
+    lblMsg2 = FormUtils::MakeLabel(this, "lblMsg2", QStringLiteral("Sets that the Bible view does not show are listed unchecked."), true);
+    cmdOK = FormUtils::MakeButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = FormUtils::MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

@@ -485,7 +485,8 @@ bool TfrmViewXRefs::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::MouseButtonRelease) {
         auto* m = static_cast<QMouseEvent*>(e);
         const QPoint at = m->position().toPoint();
-        if (m->button() == Qt::RightButton && PrepareDelete(static_cast<TXrefNode*>(vt->itemAt(at)), vt->columnAt(at.x())))
+        if (m->button() == Qt::RightButton
+            && PrepareDelete(static_cast<TXrefNode*>(vt->itemAt(at)), vt->columnAt(at.x())))
             mnuPopup->popup(m->globalPosition().toPoint() + QPoint(5, 5));
     }
     return QDialog::eventFilter(watched, e);

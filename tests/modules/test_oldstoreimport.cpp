@@ -127,7 +127,8 @@ protected:
 
     std::shared_ptr<TCommentary> NewCommentary()
     {
-        return TCommentary::CreateNew(NewFile("notes.cmt.zvm"), {.Title = QStringLiteral("Notes"), .ContentType = "rtf"});
+        return TCommentary::CreateNew(
+            NewFile("notes.cmt.zvm"), {.Title = QStringLiteral("Notes"), .ContentType = "rtf"});
     }
 
     TFakeData data;

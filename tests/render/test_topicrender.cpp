@@ -114,8 +114,8 @@ TEST_F(TopicRender, SelfLinksNameTheModuleOnlyWhenAsked)
 
 TEST_F(TopicRender, ReferenceNotationsBecomeLinks)
 {
-    auto module = OneTopic(Rtf("Read " + Link("zv://bible.*?id=43.3.16", "[vref]") + " and {\\b #Gen 1:1|} or {\\i Ge_1:3}"
-                               + " and {\\b #nothing here|}."));
+    auto module = OneTopic(Rtf("Read " + Link("zv://bible.*?id=43.3.16", "[vref]")
+        + " and {\\b #Gen 1:1|} or {\\i Ge_1:3}" + " and {\\b #nothing here|}."));
     RenderTopic(doc, nullptr, module.get(), 1, {}, RvBookUtil::StudyPaneFlags);
 
     const RvItem* vref = FindItem(doc.Main(), QStringLiteral("John 3:16"));
@@ -357,7 +357,8 @@ TEST_F(TopicRender, SampleCommentaryPictureForPeopleToLookAt)
 TEST_F(TopicRender, TopicListHeadersAreNoLinks)
 {
     auto one = OneTopic(Rtf("first entry"));
-    auto two = MakeDictionary({{5, QStringLiteral("Hope"), Rtf("second entry"), "rtf"}}, {{"type", "1"}, {"title", "Other"}});
+    auto two = MakeDictionary(
+        {{5, QStringLiteral("Hope"), Rtf("second entry"), "rtf"}}, {{"type", "1"}, {"title", "Other"}});
     const bool found = RvBookUtil::RenderTopicList(doc, nullptr, {one.get(), two.get(), two.get()}, {1, 5, 77});
     EXPECT_TRUE(found) << "any entry found";
     const QString text = JoinedText(doc.Main());

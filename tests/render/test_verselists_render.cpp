@@ -104,7 +104,8 @@ TEST_F(VerseListRender, EmptyListShowsTheDefaultText)
 {
     Doc().Main().AddText(QStringLiteral("old"), 0, 0);
     RvBibleUtil::RenderVerseList(view, {}, false, 1, "tlbx.vl", Bibles());
-    EXPECT_TRUE(JoinedText(Doc().Main()).startsWith("This verse list is empty.")) << JoinedText(Doc().Main()).toStdString();
+    EXPECT_TRUE(JoinedText(Doc().Main()).startsWith("This verse list is empty."))
+        << JoinedText(Doc().Main()).toStdString();
 }
 
 TEST_F(VerseListRender, IndexOfLists)

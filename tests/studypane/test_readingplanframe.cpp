@@ -36,7 +36,10 @@ protected:
         return plan;
     }
 
-    static QString Table(TfmReadingPlanProperties& frame) { return RvPlainText::FromDocument(frame.Reader()->Document()); }
+    static QString Table(TfmReadingPlanProperties& frame)
+    {
+        return RvPlainText::FromDocument(frame.Reader()->Document());
+    }
 };
 
 TEST_F(PlanFrame, FiguresCountVersesAndChapters)
