@@ -106,9 +106,10 @@ void MergeStagedHighlights(sqlite3* target, const QByteArray& rows, const QByteA
 
 } // namespace
 
-void SetOldStoreReader(TOldStoreReader reader)
+void SetOldStoreReader(TOldStoreReader reader, THtmlToRtf htmlToRtf)
 {
     g_reader = std::move(reader);
+    HtmlToRtf = std::move(htmlToRtf);
     if (!g_reader) {
         SetOldStoreImports({});
         return;

@@ -54,9 +54,12 @@ namespace OldStoreImport {
 
 // Opens an old store by path (not connected yet).
 using TOldStoreReader = std::function<std::unique_ptr<IOldStore>(const QString& path)>;
-// Installs the reader and, with it, the imports the user data manager runs once at
-// start-up; an empty reader takes both away again.
-void SetOldStoreReader(TOldStoreReader reader);
+// Turns HTML (UTF-8) into an RTF document; raises when it cannot.
+using THtmlToRtf = std::function<QByteArray(const QByteArray& html)>;
+// Installs the reader with the converter for the old HTML notes and, with them, the
+// imports the user data manager runs once at start-up; an empty reader takes them away
+// again.
+void SetOldStoreReader(TOldStoreReader reader, THtmlToRtf htmlToRtf = {});
 // Whether an import can be offered at all.
 bool ImportAvailable();
 // The old store at the path (FindOldUserStore when empty), connected; null when no reader
@@ -113,8 +116,7 @@ QByteArray OldChapterKey(const QByteArray& column, const QByteArray& text, IOldT
 // HTML conversions set failed and keep the text.
 QByteArray ConvertOldNoteText(const QByteArray& text, int format, bool& failed);
 
-// Turns HTML (UTF-8) into an RTF document; raises when it cannot. Replaceable (tests).
-using THtmlToRtf = std::function<QByteArray(const QByteArray& html)>;
+// The converter SetOldStoreReader installed; without one every HTML note counts as failed.
 extern THtmlToRtf HtmlToRtf;
 
 } // namespace OldStoreImport

@@ -1,10 +1,9 @@
 // The note imports of the old store (footnotes, verse notes, book and chapter notes,
 // subject notes) and the conversion of their texts and links.
 #include <QRegularExpression>
-#include "RvHtmlImport.h"
-#include "RvRtfWriter.h"
 #include "zvConst.h"
 #include "zvEncoding.h"
+#include "zvErrors.h"
 #include "zvMarkupFilters.h"
 #include "zvOldStoreImport.h"
 #include "zvRefParser.h"
@@ -15,19 +14,6 @@
 namespace OldStoreImport {
 
 namespace {
-
-// Loads the HTML into a document and writes that as RTF, links keeping their targets.
-QByteArray DocumentHtmlToRtf(const QByteArray& html)
-{
-    RvDocument doc;
-    RvHtmlOptions options;
-    options.defaultFont = QStringLiteral("MS Sans Serif");
-    options.defaultSizePt = 10;
-    options.onReadHyperlink = [](const QByteArray& target, const QByteArray&, RvLoadFormat, int&, QByteArray& tag,
-                                 QString&) { tag = target; };
-    RvHtmlImport::Append(html, doc, nullptr, options);
-    return RvRtfWriter::Write(doc);
-}
 
 const QRegularExpression::PatternOptions kUngreedy =
     QRegularExpression::InvertedGreedinessOption | QRegularExpression::CaseInsensitiveOption;
@@ -193,7 +179,7 @@ void BuildSubjectTopics(sqlite3* target)
 
 } // namespace
 
-THtmlToRtf HtmlToRtf = DocumentHtmlToRtf;
+THtmlToRtf HtmlToRtf;
 
 QByteArray FixOldLinks(const QByteArray& text)
 {
@@ -239,6 +225,8 @@ QByteArray ConvertOldNoteText(const QByteArray& source, int format, bool& failed
         text.replace("\r\n", "\\par ");
     } else if (fmt == 2) {
         try {
+            if (!HtmlToRtf)
+                throw EZvError(QStringLiteral("No HTML converter"));
             text = HtmlToRtf(text);
         } catch (const std::exception&) {
             failed = true;

@@ -95,6 +95,7 @@ void TfrmViewXRefs::BuildForm()
     vt->setObjectName(QStringLiteral("vt"));
     vt->setItemDelegate(new TCountDelegate(vt));
     vt->setMouseTracking(true);
+    vt->header()->setTextElideMode(Qt::ElideRight);
     vt->viewport()->installEventFilter(this);
     grpStats = new QGroupBox(QStringLiteral("Statistics"), this);
     grpStats->setObjectName(QStringLiteral("grpStats"));
@@ -357,6 +358,7 @@ void TfrmViewXRefs::OnSelectionChanged()
     else if (node->Level == 2)
         header = GlobalUtils::BcvrToDisplayText(BcvToBcvr(MakeBcv(node->Book, node->Chapter, node->Verse)), 1);
     vt->headerItem()->setText(0, header);
+    vt->headerItem()->setForeground(0, vt->palette().highlight());
 }
 
 TBCVR TfrmViewXRefs::HoverRange(TXrefNode* node, int column)

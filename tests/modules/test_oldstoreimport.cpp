@@ -103,10 +103,15 @@ class OldStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetOldStoreReader([this](const QString& path) {
-            requested = path;
-            return std::make_unique<TFakeStore>(data, exists);
-        });
+        SetOldStoreReader(
+            [this](const QString& path) {
+                requested = path;
+                return std::make_unique<TFakeStore>(data, exists);
+            },
+            [this](const QByteArray& html) {
+                converted << html;
+                return "{\\rtf1 converted}";
+            });
         // Book names for the references of old links.
         m_patterns = BookSearchPatterns;
         m_shortest = ShortestPatternLength;
@@ -120,7 +125,6 @@ protected:
     void TearDown() override
     {
         SetOldStoreReader({});
-        HtmlToRtf = m_converter;
         BookSearchPatterns = m_patterns;
         ShortestPatternLength = m_shortest;
     }
@@ -134,11 +138,11 @@ protected:
     TFakeData data;
     bool exists = true;
     QString requested;
+    QByteArrayList converted;  // what the HTML converter was given
 
 private:
     TTntStringListWin9x m_patterns;
     int m_shortest = 0;
-    THtmlToRtf m_converter = HtmlToRtf;
 };
 
 QByteArray Text(sqlite3* db, const QByteArray& sql)
@@ -244,20 +248,24 @@ TEST_F(OldStore, FootnotesBecomeCommentaryEntriesWithConvertedTexts)
     EXPECT_EQ(count, 2);
     EXPECT_EQ(Text(cmt->Db, "select decompress(data) from content where topic_id=1"),
               "a \\{plain\\}\\par line \\u233?");
-    const QByteArray html = Text(cmt->Db, "select decompress(data) from content where topic_id=2");
-    EXPECT_TRUE(html.startsWith("{\\rtf")) << html.constData();
-    EXPECT_TRUE(html.contains("HYPERLINK \"zv://bible.*?id=40.1.1-40.1.3\"")) << html.constData();
-    EXPECT_TRUE(html.contains("\\b")) << "the bold word stays bold";
+    EXPECT_EQ(Text(cmt->Db, "select decompress(data) from content where topic_id=2"), "{\\rtf1 converted}");
+    ASSERT_EQ(converted.size(), 1) << "only the HTML note goes through the converter";
+    EXPECT_EQ(converted[0], "See <a href=\"zv://bible.*?id=40.1.1-40.1.3\">Matthew</a> and <b>this</b>");
     EXPECT_EQ(Text(cmt->Db, "select bi || '.' || ci || '.' || fvi || '.' || tvi from bible_refs where topic_id=1"),
               "40.1.1.1");
     EXPECT_EQ(Text(cmt->Db, "select bi || '.' || ci || '.' || fvi from bible_refs where topic_id=2"), "1.2.12");
     EXPECT_EQ(Count(cmt->Db, "select count(*) from sqlite_master where name like 'tmp_%'"), 0);
 
-    // An HTML text that cannot be converted is kept and makes the result false.
-    HtmlToRtf = [](const QByteArray&) -> QByteArray { throw EZvError(QStringLiteral("broken")); };
-    auto second = NewCommentary();
-    EXPECT_FALSE(ImportOldFootnotes(QStringLiteral("u.edb"), second->Db, count));
-    EXPECT_TRUE(Text(second->Db, "select decompress(data) from content where topic_id=2").contains("<b>this</b>"));
+    // An HTML text that cannot be converted (or finds no converter) is kept and makes the
+    // result false.
+    for (const bool withConverter : {true, false}) {
+        HtmlToRtf = [](const QByteArray&) -> QByteArray { throw EZvError(QStringLiteral("broken")); };
+        if (!withConverter)
+            HtmlToRtf = {};
+        auto second = NewCommentary();
+        EXPECT_FALSE(ImportOldFootnotes(QStringLiteral("u.edb"), second->Db, count));
+        EXPECT_TRUE(Text(second->Db, "select decompress(data) from content where topic_id=2").contains("<b>this</b>"));
+    }
 }
 
 TEST_F(OldStore, VerseNotesWithBookAndChapterNotes)

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include "RenderFixtures.h"
+#include "RvBibleUtilChapter.h"
 #include "RvBookUtil.h"
 #include "RvReader.h"
 #include "RvRtfWriter.h"
@@ -110,6 +111,17 @@ TEST_F(TopicRender, SelfLinksNameTheModuleOnlyWhenAsked)
         ASSERT_TRUE(item);
         EXPECT_EQ(item->tag, c.tag);
     }
+    // Inline commentaries of chapters render through the topic renderer once installed,
+    // which fixes self links.
+    const RvBibleUtil::TInlineTopicRenderer saved = RvBibleUtil::InlineTopicRenderer;
+    RvBookUtil::InstallInlineTopicRenderer();
+    RvDocument inlineDoc;
+    const bool rendered = RvBibleUtil::InlineTopicRenderer(inlineDoc, inlineDoc.Main(), module.get(), 1);
+    RvBibleUtil::InlineTopicRenderer = saved;
+    ASSERT_TRUE(rendered);
+    const RvItem* inlineLink = FindItem(inlineDoc.Main(), QStringLiteral("love"));
+    ASSERT_TRUE(inlineLink);
+    EXPECT_EQ(inlineLink->tag, "zv://dict1?t=G25");
 }
 
 TEST_F(TopicRender, ReferenceNotationsBecomeLinks)
