@@ -22,6 +22,8 @@ TVolume::TVolume(std::unique_ptr<TBibleModule> module, const QStringList& userSe
 
 TVolume::~TVolume()
 {
+    if (OnVolumeDestroyed)
+        OnVolumeDestroyed(this);
     CloseSideIndex();
 }
 

@@ -1,6 +1,8 @@
 #include "SearchHooks.h"
 #include "SearchWordMatch.h"
 #include "TParsingHelperHooks.h"
+#include "TSearchTextCache.h"
+#include "TVolume.h"
 #include "TaaSearchParser.h"
 #include "zvSqlFunctions.h"
 
@@ -14,4 +16,5 @@ void InstallSearchHooks()
                                       bool caseSensitive) {
         return TaaSearchParser::MorphTagMatches(text, pattern, foldLemma, caseSensitive);
     };
+    TVolume::OnVolumeDestroyed = [](const TVolume* volume) { TSearchTextCache::Forget(volume); };
 }

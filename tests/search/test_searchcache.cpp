@@ -4,6 +4,7 @@
 // Bible's text, its verse rules or the answers of the rule switches have changed.
 #include <gtest/gtest.h>
 #include "../modules/BibleFixtures.h"
+#include "SearchHooks.h"
 #include "TSearchTextCache.h"
 #include "TSearchVerseTexts.h"
 #include "TVolume.h"
@@ -235,4 +236,18 @@ TEST(SearchCache, AReloadedBibleIsSearchedInItsNewText)
     EXPECT_TRUE(Search(*v, {"old"}).empty());
     EXPECT_EQ(Verses(Search(*v, {"new"})), std::vector<int>{Matthew11 + 1});
     TSearchTextCache::Forget(v.get());
+}
+
+TEST(SearchCache, AFreedBibleTakesItsTextsAlong)
+{
+    InstallSearchHooks();
+    const QString dir = ZvTest::MakeTempDir("freed");
+    Fixture::TBibleText t{.Bom = true};
+    t.Verse = [](int vi) { return vi == Matthew11 ? QByteArray("kept text") : QByteArray("v"); };
+    auto v = Open(Fixture::WriteBible(dir, "fr.nt", t));
+    const size_t before = TSearchTextCache::CachedCount();
+    EXPECT_EQ(Verses(Search(*v, {"kept"})), std::vector<int>{Matthew11});
+    EXPECT_EQ(TSearchTextCache::CachedCount(), before + 1);
+    v.reset();
+    EXPECT_EQ(TSearchTextCache::CachedCount(), before);
 }
