@@ -3,6 +3,7 @@
 #include "BibleRenderFixtures.h"
 #include "RenderFixtures.h"
 #include <QScrollBar>
+#include <QTextDocumentFragment>
 #include "RvReader.h"
 #include "RvVerseListUtil.h"
 
@@ -104,8 +105,9 @@ TEST_F(VerseListRender, EmptyListShowsTheDefaultText)
 {
     Doc().Main().AddText(QStringLiteral("old"), 0, 0);
     RvBibleUtil::RenderVerseList(view, {}, false, 1, "tlbx.vl", Bibles());
-    EXPECT_TRUE(JoinedText(Doc().Main()).startsWith("This verse list is empty."))
-        << JoinedText(Doc().Main()).toStdString();
+    const QString expected = QTextDocumentFragment::fromHtml(Translate("rc_html_verse_list_default")).toPlainText();
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(JoinedText(Doc().Main()), expected);
 }
 
 TEST_F(VerseListRender, IndexOfLists)
