@@ -15,11 +15,6 @@ namespace {
 
 std::function<QDateTime()> g_clock;
 
-QDateTime Now()
-{
-    return g_clock ? g_clock() : QDateTime::currentDateTime();
-}
-
 QByteArray DateText(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
@@ -81,6 +76,11 @@ void TReadingPlan::SetClock(std::function<QDateTime()> clock)
     g_clock = std::move(clock);
 }
 
+QDateTime TReadingPlan::Now()
+{
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+
 std::shared_ptr<TReadingPlan> TReadingPlan::CreateNew(const QString& fileName, const TNewModuleInfo& info)
 {
     return ModuleCreation::OpenNew<TReadingPlan>(fileName, {ModuleFormat::CreateReadingPlanSql},
@@ -93,7 +93,7 @@ std::shared_ptr<TReadingPlan> TReadingPlan::CreateNew(const QString& fileName, c
                                                   {"preserve.fonts", "1"},
                                                   {"schema.version", "1"},
                                                   {"id", GlobalUtils::NewGuidHex()},
-                                                  {"create.date", DateText(Now().date())}});
+                                                  {"create.date", DateText(TReadingPlan::Now().date())}});
 }
 
 // ---- virtual topics --------------------------------------------------------------------------
@@ -290,7 +290,7 @@ TReadingPlanSession TReadingPlan::GetTodaySession()
                      "select s.sid, s.url, ifnull(i.status,0) status, c.wdate from sessions s left outer join instance "
                      "i on s.sid = i.sid   inner join calendar c on s.sid = c.sid  where c.wDate=?  order by "
                      "s.itemorder",
-                     {DateText(Now().date())});
+                     {DateText(TReadingPlan::Now().date())});
     TReadingPlanSession session;
     ReadSession(st, session);
     return session;
@@ -326,7 +326,7 @@ void TReadingPlan::RescheduleFromToday(bool reload)
         ++k;
     if (k == m_sessions.size())
         return;
-    const QDateTime now = Now();
+    const QDateTime now = TReadingPlan::Now();
     if (ZvDate::FromQDateTime(now) < m_sessions[k].Date)
         return;
     try {
@@ -365,7 +365,7 @@ void TReadingPlan::RestartPlan()
             throw;
         }
         CommitTransaction();
-        StoreConfig("create.date", DateText(Now().date()));
+        StoreConfig("create.date", DateText(TReadingPlan::Now().date()));
         GetSessions(true);
     } catch (const std::exception&) {
     }

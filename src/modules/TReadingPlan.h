@@ -40,6 +40,8 @@ public:
     // The clock the plan reads "today" and "now" from; tests set their own. Null restores
     // the system clock.
     static void SetClock(std::function<QDateTime()> clock);
+    // The clock's current time, so that views mark the same day as "today" as the plan.
+    static QDateTime Now();
 
     TModuleKind GetKind() const override { return mkReadingPlan; }
     void SetUserModule(bool flag) override {}

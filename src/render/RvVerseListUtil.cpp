@@ -1,0 +1,248 @@
+#include "RvVerseListUtil.h"
+#include "RvBibleUtil.h"
+#include "RvBibleUtilChapterParts.h"
+#include "RvRtfReader.h"
+#include "TParsingHelper.h"
+#include "TTntMemIniFile.h"
+#include "zvBibleViewKeys.h"
+#include "zvLanguage.h"
+#include "zvRtfColor.h"
+#include "zvSettings.h"
+
+namespace RvBibleUtil {
+
+namespace {
+
+using namespace Style;
+
+// What every list rendering starts from: the pane's options without notes,
+// cross-references, header, footer, headings and paragraph marks, verses run on.
+void PrepareListOptions(RvDocument& editor, TParsingHelper& state, TVolume* volume, const QByteArray& section)
+{
+    RvChapter::DeleteUnusedDynamicStyles(editor);
+    LoadViewOptions(state, volume, section, GetConfig());
+    BuildColorTable(state);
+    TBibleFormatOptions& o = state.Options;
+    o.ShowParas = o.ShowXrefs = o.ShowFootnotes = o.ShowHeaderFooter = o.ShowHeadings = false;
+    o.ParagraphMode = true;
+}
+
+QString SectionFont(const QString& section, const char* key)
+{
+    const TTntMemIniFile* ini = GetConfig();
+    return ini ? BibleViewKeys::ReadText(*ini, section, key) : BibleViewKeys::UiFontName();
+}
+
+// The font of everything but the verse text.
+QString OthersFont(const QString& section)
+{
+    const TTntMemIniFile* ini = GetConfig();
+    const bool own = !ini || BibleViewKeys::ReadBool(*ini, section, "font.name.others.user");
+    return SectionFont(section, own ? "font.name.others" : "font.name");
+}
+
+void SetAllFonts(RvStyleSheet& sheet, const QString& font)
+{
+    for (RvTextStyle& s : sheet.TextStyles)
+        s.fontName = font;
+}
+
+// Raised and lowered text (Strong's numbers, note marks) is made larger again, since a
+// list shows it at the small base size.
+void EnlargeSubSuper(RvStyleSheet& sheet, int from)
+{
+    for (int n = from; n < sheet.TextStyleCount(); ++n) {
+        RvTextStyle& s = sheet.TextStyles[size_t(n)];
+        if (s.vAlign != RvVAlign::Normal)
+            s.sizeHalfPt = qRound(s.sizeHalfPt * 2 / 1.5);
+    }
+}
+
+QByteArray BaseFont(TVolume* volume, const QString& section)
+{
+    const QString preferred = volume ? volume->GetPreferredFont() : QString();
+    return (preferred.isEmpty() ? SectionFont(section, "font.name") : preferred).toUtf8();
+}
+
+TBCVR EntryRange(const TVLRec& e)
+{
+    const TBCV first = TBCV(uint32_t(e.Fvi));
+    return MakeBcvr(first, e.Tvi ? TBCV(uint32_t(e.Tvi)) : first);
+}
+
+// The verses of a range (its ends completed to whole verses), in order.
+TBCVs RangeVerses(TBCVR range)
+{
+    TBCVs verses;
+    if (range.Last == 0)
+        range.Last = range.First;
+    ExpandBcvrToVerses(range);
+    BcvrToBcvs(range, verses);
+    return verses;
+}
+
+RvColor Darkened(TColor colour, int by)
+{
+    const RvColor c = RvColor(colour);
+    return RvRgb(std::max(0, RvRed(c) - by), std::max(0, RvGreen(c) - by), std::max(0, RvBlue(c) - by));
+}
+
+std::unique_ptr<RvTable> EntryTable(const TParsingHelper& state, int entries, int columns)
+{
+    auto table = std::make_unique<RvTable>(entries / columns + 1, columns);
+    table->Options = RvTableOpt::HiddenGridLines | RvTableOpt::NoRowSizing;
+    table->VRuleColor = Darkened(state.BackColor, 30);
+    table->VRuleWidth = 1;
+    table->CellHSpacing = 1;
+    table->BestWidth = -100;
+    table->Color = RvColorNone;
+    table->CellPadding = 4;
+    return table;
+}
+
+void RenderEntry(RvDocument& editor, RvPart& target, TParsingHelper& state, int i, const TVLRec& entry,
+                 TVolume* volume, const QString& section)
+{
+    const QByteArray tag = "VLIDX:" + QByteArray::number(i);
+    const TBCVR range = EntryRange(entry);
+    target.AddCheckpoint({}, "_ZV_VLIDX:" + QByteArray::number(i));
+    target.AddText(GlobalUtils::BcvrToDisplayText(range, 3) + u' ', tsNormal, volume->RightToLeft ? 1 : 0,
+                   tag + "|_VLVREF_");
+    const TBCVs verses = RangeVerses(range);
+    const int chapter = GlobalUtils::VerseIndexToChapterIndex(BcvToVerseIndex(verses.front()));
+    for (const TBCV verse : verses) {
+        state.BaseFontName = BaseFont(volume, section);
+        if (verses.size() > 1)
+            target.AddText(u' ' + VerseNumberText(BcvToVerseIndex(verse), chapter, true) + u' ', tsVerseNumber, -1);
+        RenderVerse(editor, target, verse, 10, tag, state, volume, {});
+    }
+    target.AddText(u' ' + volume->ShortTitle, tsBookHeader, -1, tag);
+}
+
+// The heading above a passage: a link to it in the volume and the volume's short title.
+QByteArray PassageHeading(const TParsingHelper& state, TVolume* volume, const TBCVR& range, bool single)
+{
+    const QByteArray id = BcvrToStr(range);
+    const QString text = GlobalUtils::EscapeRtfW(GlobalUtils::BcvrToDisplayText(range, 1));
+    const QByteArray field = "{\\b  }{\\field{\\*\\fldinst HYPERLINK \"zv://bible.*?id=" + id + "\"}{\\fldrslt\\cf9 "
+                             + GlobalUtils::WideToRtf(text) + "}}";
+    const QByteArray align = single ? "\\qc" : volume->RightToLeft ? "\\qr\\sb100" : "\\ql\\sb100";
+    // The paragraph mark stays inside the group, so the alignment is still in force there.
+    const QByteArray body = "{" + align + "\\fs20\\b0 " + field + " {\\fs16\\cf10  ("
+                            + GlobalUtils::WideToRtf(GlobalUtils::EscapeRtfW(volume->ShortTitle)) + ")}\\par}";
+    return state.WrapRtf(body, 10);
+}
+
+} // namespace
+
+void RenderVerseList(TRvView& view, const TVLRecs& entries, bool showUserFormatting, int columns,
+                     const QByteArray& section, const TVolumes& volumes)
+{
+    RvDocument& editor = view.Document();
+    if (entries.empty() || volumes.empty()) {
+        editor.Clear();
+        AddHtml(view, TranslateUtf8("rc_html_verse_list_default"));
+        if (editor.Style().TextStyleCount() > 0)
+            editor.Style().TextStyles[0].fontName = BibleViewKeys::UiFontName();
+        return;
+    }
+    const auto volumeOf = [&volumes](const TVLRec& e) {
+        return e.Vol >= 0 && size_t(e.Vol) < volumes.size() ? volumes[size_t(e.Vol)] : volumes.front();
+    };
+    TParsingHelper state;
+    PrepareListOptions(editor, state, volumeOf(entries.front()), section);
+    state.Options.ShowUserFormatting = showUserFormatting;
+    editor.Clear();
+    const QString sectionText = QString::fromUtf8(section);
+    SetAllFonts(editor.Style(), OthersFont(sectionText));
+    RvTable* table = nullptr;
+    if (columns >= 2) {
+        state.VerseTableItemNo = editor.Main().AddTable(EntryTable(state, int(entries.size()), columns), 0,
+                                                        QStringLiteral("bible_view_table"));
+        table = editor.Main().Item(state.VerseTableItemNo).table.get();
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        RvPart* target = &editor.Main();
+        if (table) {
+            RvCell* cell = table->Cell(int(i) / columns, int(i) % columns);
+            cell->Part.Clear();
+            cell->Color = RvColorNone;
+            target = &cell->Part;
+        }
+        RenderEntry(editor, *target, state, int(i), entries[i], volumeOf(entries[i]), sectionText);
+    }
+    EnlargeSubSuper(editor.Style(), 4);
+}
+
+void RenderVerseListIndex(RvDocument& editor, const TTntStringListWin9x* names)
+{
+    if (!names || names->Count() == 0)
+        return;
+    editor.Clear();
+    RvChapter::DeleteUnusedDynamicStyles(editor);
+    for (int i = 0; i < names->Count(); ++i)
+        editor.Main().AddText(names->Strings(i), 0, 0, "vl:" + QByteArray::number(names->Data(i)));
+}
+
+void RenderClipboardRanges(RvDocument& editor, TVolume* volume, int referenceIndex, const QString& section,
+                           bool allFonts, const TBCVRs& ranges)
+{
+    const QString sectionText = section.isEmpty() ? QStringLiteral("general") : section;
+    TParsingHelper state;
+    PrepareListOptions(editor, state, volume, sectionText.toUtf8());
+    TBibleFormatOptions& o = state.Options;
+    o.ShowUserFormatting = o.ShowStrongs = o.ShowMorph = false;
+    if (allFonts)
+        SetAllFonts(editor.Style(), OthersFont(sectionText));
+    RvPart& main = editor.Main();
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const TBCVR& range = ranges[i];
+        main.AddCheckpoint({}, "_ZV_CMBCVR:" + BcvrToStr(range) + "|_ZV_CMBCVRIDX:" + QByteArray::number(qulonglong(i))
+                                   + "|_ZV_CMBREFIDX:" + QByteArray::number(referenceIndex));
+        main.AddText(u'(' + GlobalUtils::BcvrToDisplayText(range, 0) + QStringLiteral(") "), tsRangeLabel,
+                     volume->RightToLeft ? psBibleTextR2L : psBibleText);
+        const TBCVs verses = RangeVerses(range);
+        for (const TBCV verse : verses) {
+            state.BaseFontName = BaseFont(volume, sectionText);
+            if (verses.size() > 1)
+                main.AddText(u' ' + GlobalUtils::IntToDigits(BcvVerse(verse)), tsVerseNumber, -1);
+            RenderVerse(editor, main, verse, 10, {}, state, volume, {});
+        }
+    }
+}
+
+RvColor RenderPassages(RvDocument& editor, TVolume* volume, const QString& section, bool withHeadings,
+                       const TVsRefArray& marks, TBCVRs ranges)
+{
+    ChapterBcvrsToVerses(ranges);
+    TParsingHelper state;
+    // Without a section every key takes its default: the options come from an empty ini.
+    TTntMemIniFileEx defaults;
+    TTntMemIniFile* ini = section.isEmpty() ? &defaults : GetConfig();
+    LoadViewOptions(state, volume, section.toUtf8(), ini ? ini : &defaults);
+    BuildColorTable(state);
+    TBibleFormatOptions& o = state.Options;
+    if (const TTntMemIniFile* config = GetConfig()) {
+        const QString strong = config->ReadString(QStringLiteral("general"), QStringLiteral("popup.strong"), {});
+        if (!strong.isEmpty())
+            o.ShowStrongs = strong == QLatin1String("1");
+        const QString morph = config->ReadString(QStringLiteral("general"), QStringLiteral("popup.morph"), {});
+        if (!morph.isEmpty())
+            o.ShowMorph = morph == QLatin1String("1");
+    }
+    o.ShowXrefs = o.ShowFootnotes = o.ShowHeaderFooter = o.ShowHeadings = o.InlineCmts = o.ShowCmtLinks = false;
+    SetupStyles(editor, volume, state);
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (withHeadings)
+            RvRtfReader::Read(PassageHeading(state, volume, ranges[i], ranges.size() == 1), editor);
+        RenderBodySingle(editor, volume, {}, i + 1 == ranges.size(), state, marks, ranges[i]);
+        DeleteTrailingEmptyLines(editor.Main());
+    }
+    for (RvTextStyle& s : editor.Style().TextStyles) {
+        s.hoverColor = s.color;
+        s.hoverUnderline = true;
+    }
+    return RvColor(state.BackColor);
+}
+
+} // namespace RvBibleUtil

@@ -1,0 +1,37 @@
+#pragma once
+// Small pieces the study pane's forms share: named labels and buttons (the language files
+// find them by name), forms made once per run, and the verse suggestions of the
+// reference edits.
+#include <QApplication>
+#include <QString>
+#include "TVerseSelectEdit.h"
+#include "zvConst.h"
+
+class QLabel;
+class QPushButton;
+class QWidget;
+class TVolume;
+
+namespace FormUtils {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool wrap = false, bool bold = false);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
+
+// The one instance of a form, made by make() with the hourglass showing when missing.
+template <typename T, typename Make>
+T* CreateOnce(T*& instance, Make&& make)
+{
+    if (!instance) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        instance = make();
+        QApplication::restoreOverrideCursor();
+    }
+    return instance;
+}
+
+// The suggestions for a typed reference, limited to the volume's testaments (any volume
+// when null), and the range of the chosen one (cleared when it names none).
+void FillVerseSuggestions(const QString& text, TVolume* volume, TSuggestionList& items);
+TBCVR SuggestionRange(const TSuggestionList& items, int index, TVolume* volume);
+
+} // namespace FormUtils

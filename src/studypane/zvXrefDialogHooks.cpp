@@ -1,0 +1,27 @@
+#include "zvXrefDialogHooks.h"
+#include "TUserDataManager.h"
+
+namespace XrefDialogs {
+
+ITipsWindow* TipsWindow = nullptr;
+
+std::function<std::vector<TBXrefs*>()> OpenXrefSets = [] {
+    std::vector<TBXrefs*> sets;
+    if (UserDataManager)
+        for (int i = 0; i < UserDataManager->XrefSetCount(); ++i)
+            sets.push_back(UserDataManager->GetXrefSet(i));
+    return sets;
+};
+
+std::function<TVolume*()> DefaultVolume = [] { return static_cast<TVolume*>(nullptr); };
+
+std::vector<TBXrefs*> WritableXrefSets()
+{
+    std::vector<TBXrefs*> sets;
+    for (TBXrefs* set : OpenXrefSets())
+        if (set && !set->IsReadOnly())
+            sets.push_back(set);
+    return sets;
+}
+
+} // namespace XrefDialogs

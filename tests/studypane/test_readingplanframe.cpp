@@ -1,0 +1,137 @@
+// The reading plan's progress frame (figures, table, pie, catch up and restart) and the
+// done check box widget, also as the topic renderer embeds them.
+#include <QPushButton>
+#include "../render/RenderFixtures.h"
+#include "RvBookUtil.h"
+#include "RvPlainText.h"
+#include "RvReader.h"
+#include "TDoneCheckbox.h"
+#include "TfmReadingPlanProperties.h"
+#include "zvStudyPaneHooks.h"
+
+using namespace RenderTest;
+
+namespace {
+
+class PlanFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartCore().clear();
+        TReadingPlan::SetClock([] { return QDateTime(QDate(2011, 2, 3), QTime(9, 0)); });
+    }
+    void TearDown() override { TReadingPlan::SetClock({}); }
+
+    std::shared_ptr<TReadingPlan> MakePlan(const std::vector<const char*>& passages, bool dated)
+    {
+        auto plan = TReadingPlan::CreateNew(ZvTest::MakeTempDir("plan") + "/p.rpl.zvm", {.Title = QStringLiteral("P")});
+        TBCVRsArray sessions;
+        std::vector<TDateTime> dates;
+        for (size_t i = 0; i < passages.size(); ++i) {
+            sessions.push_back({StrToBcvr(passages[i])});
+            if (dated)
+                dates.push_back(ZvDate::FromQDate(QDate(2011, 2, 1).addDays(qint64(i))));
+        }
+        plan->SetSessions(sessions, dates);
+        return plan;
+    }
+
+    static QString Table(TfmReadingPlanProperties& frame)
+    {
+        return RvPlainText::FromDocument(frame.Reader()->Document());
+    }
+};
+
+TEST_F(PlanFrame, FiguresCountVersesAndChapters)
+{
+    // One verse; a passage over a chapter boundary (John 1:51-2:2); a whole chapter.
+    auto plan = MakePlan({"43.3.16", "43.1.51-43.2.2", "43.4.0"}, true);
+    plan->SetSessionDone(1, true);
+    const TPlanProgress p = ComputePlanProgress(*plan);
+    EXPECT_EQ(p.Sessions, 3);
+    EXPECT_EQ(p.Done, 1);
+    EXPECT_EQ(p.Verses, 1 + 3 + 54);
+    EXPECT_EQ(p.DoneVerses, 1);
+    EXPECT_EQ(p.Chapters, 1 + 2 + 1);
+    EXPECT_EQ(p.DoneChapters, 1);
+    EXPECT_EQ(p.First, QDate(2011, 2, 1));
+    EXPECT_EQ(p.Last, QDate(2011, 2, 3));
+
+    TfmReadingPlanProperties frame;
+    frame.LoadPlan(plan.get());
+    const QString table = Table(frame);
+    EXPECT_TRUE(table.contains("1 of 3 sessions read")) << table.toStdString();
+    EXPECT_TRUE(table.contains("1 of 58 verses read (about 19 verses a session)"));
+    EXPECT_TRUE(table.contains(Translate("rc_rdp_finishon")));
+    EXPECT_TRUE(table.contains("33.3%"));
+    EXPECT_TRUE(table.contains("66.7%"));
+    EXPECT_EQ(frame.Chart()->Done(), 1);
+    EXPECT_EQ(frame.Chart()->Remaining(), 2);
+    EXPECT_TRUE(frame.CatchUpButton()->isEnabled());
+}
+
+TEST_F(PlanFrame, UndatedPlanShowsItsCreationDateAndCannotCatchUp)
+{
+    auto plan = MakePlan({"1.1.0", "1.2.0"}, false);
+    plan->SetSessionDone(1, true);
+    plan->SetSessionDone(2, true);
+    TfmReadingPlanProperties frame;
+    frame.LoadPlan(plan.get());
+    const QString table = Table(frame);
+    EXPECT_TRUE(table.contains(Translate("rc_rdp_prev_starton"))) << table.toStdString();
+    EXPECT_FALSE(table.contains(Translate("rc_rdp_finishon")));
+    EXPECT_TRUE(table.contains("100.0%"));
+    EXPECT_TRUE(table.contains("0.0%"));
+    EXPECT_EQ(frame.Chart()->Remaining(), 0) << "one visible slice";
+    EXPECT_FALSE(frame.CatchUpButton()->isEnabled());
+}
+
+TEST_F(PlanFrame, RestartAsksFirst)
+{
+    auto plan = MakePlan({"1.1.0", "1.2.0"}, true);
+    plan->SetSessionDone(1, true);
+    TfmReadingPlanProperties frame;
+    frame.LoadPlan(plan.get());
+    int answer = IDNO;
+    SetMessageBoxHook([&](const TMessageBoxRequest&) { return answer; });
+    frame.RestartButton()->click();
+    EXPECT_TRUE(plan->GetSession(1).Done) << "No changes nothing";
+    EXPECT_EQ(frame.Chart()->Done(), 1);
+    answer = IDYES;
+    frame.RestartButton()->click();
+    EXPECT_FALSE(plan->GetSession(1).Done);
+    EXPECT_EQ(frame.Chart()->Done(), 0) << "the frame shows the restarted plan";
+    SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
+}
+
+TEST_F(PlanFrame, TopicRendererEmbedsTheFrameAndRealCheckBoxes)
+{
+    StudyPane::InstallRenderHooks();
+    auto plan = MakePlan({"1.1.0", "1.2.0"}, true);
+    plan->LoadTopics(0);
+    RvReader reader;
+    ASSERT_TRUE(RvBookUtil::RenderTopic(reader.Document(), nullptr, plan.get(), 3, {}, RvBookUtil::StudyPaneFlags));
+    const RvItem& item = reader.Document().Main().Item(0);
+    auto* frame = qobject_cast<TfmReadingPlanProperties*>(item.control.data());
+    ASSERT_TRUE(frame);
+    EXPECT_GE(item.controlWidth, 440);
+    EXPECT_EQ(frame->Chart()->Remaining(), 2);
+
+    RvReader calendar;
+    RvBookUtil::RenderTopic(calendar.Document(), nullptr, plan.get(), 1, {}, RvBookUtil::StudyPaneFlags);
+    auto boxes = Items(calendar.Document().Main(), [](const RvItem& i) { return i.styleNo == RvItemControl; });
+    ASSERT_EQ(boxes.size(), 2u);
+    auto* box = qobject_cast<TDoneCheckbox*>(boxes[1]->control.data());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Sid, 2);
+    box->Click();
+    EXPECT_TRUE(plan->GetSession(2).Done);
+    EXPECT_EQ(box->ContentCell->Color, RvRgb(0xE0, 0xED, 0xCB));
+    for (RvItem* b : boxes)
+        delete b->control.data();
+    delete frame;
+    RvBookUtil::SetReadingPlanFrameFactory({});
+    ReadingPlanUtils::SetDoneCheckboxFactory({});
+}
+
+} // namespace
