@@ -1,0 +1,88 @@
+#include "DockCaptionBar.h"
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include "DockPanel.h"
+
+QSize TElidedLabel::minimumSizeHint() const
+{
+    return QSize(0, QLabel::minimumSizeHint().height());
+}
+
+void TElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(r, int(alignment()) | Qt::TextSingleLine, shown);
+}
+
+TDockCaptionBar::TDockCaptionBar(TDockablePanel* panel) : QWidget(panel), m_panel(panel)
+{
+    setObjectName(QStringLiteral("caption"));
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(2, 0, 2, 0);
+    m_layout->setSpacing(1);
+    m_label = new TElidedLabel(this);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_layout->addWidget(m_label, 1);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("_close_button_"));
+    m_close->setAutoRaise(true);
+    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_layout->addWidget(m_close);
+    connect(m_close, &QToolButton::clicked, this, [this] { m_panel->CloseDockable(); });
+}
+
+void TDockCaptionBar::AddLeftButton(QToolButton* button)
+{
+    button->setParent(this);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_layout->insertWidget(0, button);
+}
+
+void TDockCaptionBar::AddRightButton(QToolButton* button)
+{
+    button->setParent(this);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_layout->insertWidget(m_layout->indexOf(m_close), button);
+}
+
+void TDockCaptionBar::PaintDefaultBackground(QPainter& painter, const QRect& rect) const
+{
+    painter.fillRect(rect, palette().button());
+}
+
+void TDockCaptionBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (PaintBackground)
+        PaintBackground(p, rect());
+    else
+        PaintDefaultBackground(p, rect());
+}
+
+void TDockCaptionBar::mousePressEvent(QMouseEvent* e)
+{
+    m_panel->CaptionMousePress(e);
+}
+
+void TDockCaptionBar::mouseMoveEvent(QMouseEvent* e)
+{
+    m_panel->CaptionMouseMove(e);
+}
+
+void TDockCaptionBar::mouseReleaseEvent(QMouseEvent* e)
+{
+    m_panel->CaptionMouseRelease(e);
+}
+
+void TDockCaptionBar::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_panel->CaptionDblClick();
+}
