@@ -1,5 +1,7 @@
 #include "TVerseSelectEdit.h"
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -82,6 +84,23 @@ TVerseSelectEdit::TVerseSelectEdit(QWidget* parent) : QLineEdit(parent)
     m_itemHeight = QFontMetrics(m_list->font()).height() + 4;
     m_list->setItemDelegate(new TFixedRowDelegate(m_itemHeight, m_list));
     m_list->OnPick = [this] { PickFromList(); };
+    if (BibleMenuFactory)
+        m_menu = BibleMenuFactory(this);
+    if (m_menu) {
+        m_button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        m_button->setObjectName(QStringLiteral("btnDropDown"));
+        connect(m_button, &QAction::triggered, this, &TVerseSelectEdit::DropDown);
+    }
+}
+
+std::function<QMenu*(TVerseSelectEdit*)> TVerseSelectEdit::BibleMenuFactory;
+
+void TVerseSelectEdit::DropDown()
+{
+    // A press on the button closes the suggestions before the picker opens.
+    ClosePopup();
+    if (m_menu)
+        m_menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
 TVerseSelectEdit::~TVerseSelectEdit() = default;

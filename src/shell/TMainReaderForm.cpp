@@ -1,0 +1,240 @@
+#include "TMainReaderForm.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include "DockMultiDock.h"
+#include "DockPositionStore.h"
+#include "DockToolbars.h"
+#include "TVerseSelectEdit.h"
+#include "TVolumeManager.h"
+#include "TfrmStartup.h"
+#include "WindowPositions.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvMessages.h"
+#include "zvSettings.h"
+#include "zvStartup.h"
+
+namespace {
+const QString General = QStringLiteral("general");
+
+TTntMemIniFile* Config()
+{
+    return GetConfig();
+}
+
+// The position store's values live in the ini, one section per toolbar or panel.
+TDockPositionIO PositionIO(TTntMemIniFile* ini, const QString& prefix)
+{
+    TDockPositionIO io;
+    io.ReadInteger = [=](const QString& w, const QString& k, int def) { return ini->ReadInteger(prefix + w, k, def); };
+    io.ReadString = [=](const QString& w, const QString& k, const QString& def) {
+        return ini->ReadString(prefix + w, k, def);
+    };
+    io.WriteInteger = [=](const QString& w, const QString& k, int v) { ini->WriteInteger(prefix + w, k, v); };
+    io.WriteString = [=](const QString& w, const QString& k, const QString& v) { ini->WriteString(prefix + w, k, v); };
+    return io;
+}
+
+QLabel* StatusCell(QStatusBar* bar, const char* name, int stretch)
+{
+    auto* cell = new QLabel(bar);
+    cell->setObjectName(QString::fromLatin1(name));
+    bar->addPermanentWidget(cell, stretch);
+    return cell;
+}
+}
+
+TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
+    : QMainWindow(parent), m_volumes(volumes)
+{
+    DebugLog(QStringLiteral("Main form create start"));
+    setObjectName(QStringLiteral("MainReaderForm"));
+    setWindowTitle(QStringLiteral("Zelvora"));
+    setAttribute(Qt::WA_QuitOnClose, true);
+    CreateActions();
+    CreateDocks();
+    CreateToolbars();
+    CreateStatusBar();
+    DebugLog(QStringLiteral("Default initialization completed"));
+    DefaultBible = volumes ? volumes->DefaultVolume : nullptr;
+    CurrentBible = DefaultBible;
+    CurrentRefIndex = 1;
+    if (TTntMemIniFile* ini = Config()) {
+        actShowHideDockCaptions->setChecked(ini->ReadBool(General, QStringLiteral("dbv.dock.captions"), true));
+        try {
+            LoadPositions(ini);
+        } catch (const std::exception&) {
+            // A broken position store leaves the toolbars and panels where they are.
+        }
+        ini->WriteBool(General, QStringLiteral("main.shown"), false);
+    }
+    DebugLog(QStringLiteral("Finished creation of main form"));
+}
+
+TMainReaderForm::~TMainReaderForm()
+{
+    // Windows that belong to the main window go with it, whatever shows.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->parentWidget() == this)
+            w->hide();
+}
+
+void TMainReaderForm::CreateActions()
+{
+    actShowHideDockCaptions = new QAction(this);
+    actShowHideDockCaptions->setObjectName(QStringLiteral("actShowHideDockCaptions"));
+    actShowHideDockCaptions->setCheckable(true);
+    actShowHideDockCaptions->setChecked(true);
+}
+
+void TMainReaderForm::CreateDocks()
+{
+    pnlBibleMain = new QWidget(this);
+    pnlBibleMain->setObjectName(QStringLiteral("pnlBibleMain"));
+    auto* layout = new QVBoxLayout(pnlBibleMain);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mdckMain = new TMultiDock(QStringLiteral("mdckMain"), Qt::Horizontal, pnlBibleMain);
+    layout->addWidget(mdckMain);
+    setCentralWidget(pnlBibleMain);
+    mdckLeft = new TMultiDock(QStringLiteral("mdckLeft"), Qt::Vertical, this);
+    mdckRight = new TMultiDock(QStringLiteral("mdckRight"), Qt::Vertical, this);
+    mdckTop = new TMultiDock(QStringLiteral("mdckTop"), Qt::Horizontal, this);
+    mdckBottom = new TMultiDock(QStringLiteral("mdckBottom"), Qt::Horizontal, this);
+    mdckLeft->AttachToMainWindow(this, Qt::LeftDockWidgetArea);
+    mdckRight->AttachToMainWindow(this, Qt::RightDockWidgetArea);
+    mdckTop->AttachToMainWindow(this, Qt::TopDockWidgetArea);
+    mdckBottom->AttachToMainWindow(this, Qt::BottomDockWidgetArea);
+}
+
+void TMainReaderForm::CreateToolbars()
+{
+    dckTop = new TToolbarAreaDock(this, Qt::TopToolBarArea, QStringLiteral("dckTop"));
+    dckBottom = new TToolbarAreaDock(this, Qt::BottomToolBarArea, QStringLiteral("dckBottom"));
+    tlbxVerseRef = new QToolBar(this);
+    tlbxVerseRef->setObjectName(QStringLiteral("tlbxVerseRef"));
+    tlbxVerseRef->setFloatable(false);
+    addToolBar(Qt::TopToolBarArea, tlbxVerseRef);
+    txtVRef = new TVerseSelectEdit(tlbxVerseRef);
+    txtVRef->setObjectName(QStringLiteral("txtVRef"));
+    txtVRef->SetTextWhenEmpty(Translate("rc_verse_ref_text"));
+    txtVRef->setMinimumWidth(220);
+    tlbxVerseRef->addWidget(txtVRef);
+}
+
+void TMainReaderForm::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("stBar"));
+    stBarCurVerse = StatusCell(bar, "stBarCurVerse", 0);
+    stBarActiveBV = StatusCell(bar, "stBarActiveBV", 0);
+    stBarCmt = StatusCell(bar, "stBarCmt", 0);
+    stBarDct = StatusCell(bar, "stBarDct", 0);
+}
+
+void TMainReaderForm::LoadPositions(TTntMemIniFile* ini)
+{
+    LoadDockPositions(this, PositionIO(ini, QStringLiteral("tlbx.")));
+}
+
+void TMainReaderForm::SavePositions(TTntMemIniFile* ini)
+{
+    SaveDockPositions(this, PositionIO(ini, QStringLiteral("tlbx.")));
+}
+
+void TMainReaderForm::OnException(const QString& message)
+{
+    if (ReadConfigBool("debug", "general", false))
+        AppMessageBox(message, MB_OK, this);
+}
+
+void TMainReaderForm::StartMinimized()
+{
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+QString TMainReaderForm::CaptionSuffix(const QString& programFile, const QString& customCaption)
+{
+    QString suffix;
+    if (programFile.compare(QLatin1String("zelvora"), Qt::CaseInsensitive) != 0 && programFile.count(u'.') >= 4)
+        suffix = QStringLiteral(" (") + programFile + u')';
+    return suffix + customCaption;
+}
+
+void TMainReaderForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMainReaderForm::FormShow()
+{
+    TTntMemIniFile* ini = Config();
+    ShowTime = QDateTime::currentDateTime();
+    if (ini)
+        ini->WriteBool(General, QStringLiteral("main.shown"), true);
+    DebugLog(QStringLiteral("MainForm.Show begin"));
+    if (ini && !isMinimized())
+        LoadFormPos(this, ini, "general", true);
+    DebugLog(QStringLiteral("Restore main window position"));
+    if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
+        AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
+                      MB_OK, this);
+    DebugLog(QStringLiteral("MainForm.Show end"));
+}
+
+bool TMainReaderForm::FormCloseQuery()
+{
+    TTntMemIniFile* ini = Config();
+    hide();
+    if (!ini)
+        return true;
+    SaveFormPos(this, ini, "general");
+    ini->WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
+    if (ShowTime.isValid()
+        && (ShowTime.secsTo(QDateTime::currentDateTime()) >= 120
+            || ini->ReadBool(General, QStringLiteral("info.override.delay"), false)))
+        ini->WriteInteger(General, QStringLiteral("info.run.times"),
+                          ini->ReadInteger(General, QStringLiteral("info.run.times"), 0) + 1);
+    try {
+        SavePositions(ini);
+    } catch (const std::exception&) {
+        // A panel in an unnamed dock keeps its old place in the settings.
+    }
+    ini->WriteBool(General, QStringLiteral("first.run"), false);
+    return true;
+}
+
+void TMainReaderForm::closeEvent(QCloseEvent* e)
+{
+    if (!m_closing && !FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    e->accept();
+    QMainWindow::closeEvent(e);
+    // Closing the main window ends the program even while other top-level windows
+    // (the popup tips window, a picture window, a floating panel) are open.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+}
+
+bool TMainReaderForm::event(QEvent* e)
+{
+    if (e->type() == ZvMessages::WM_STATUS_TEXT) {
+        // wParam 2 leaves the status as it is.
+        if (static_cast<TZvMessageEvent*>(e)->WParam != 2)
+            HandleStatusMessage(e, statusBar());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
