@@ -14,12 +14,26 @@ bool TZvApplication::notify(QObject* receiver, QEvent* event)
 {
     if (!ShowHints && event->type() == QEvent::ToolTip)
         return true;
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); },
+                          [this](const QString& message) { Report(message); });
+}
+
+bool TZvApplication::DeliverGuarded(const std::function<bool()>& deliver,
+                                    const std::function<void(const QString&)>& report)
+{
+    QString message;
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const std::exception& e) {
-        Report(ExceptionText(e));
+        message = ExceptionText(e);
     } catch (...) {
-        Report(QStringLiteral("Unknown exception"));
+        message = QStringLiteral("Unknown exception");
+    }
+    try {
+        if (report)
+            report(message);
+    } catch (...) {
+        // A failing report must not end the event loop either.
     }
     return false;
 }
@@ -27,12 +41,8 @@ bool TZvApplication::notify(QObject* receiver, QEvent* event)
 void TZvApplication::Report(const QString& message)
 {
     ++m_caught;
-    try {
-        if (OnException)
-            OnException(message);
-    } catch (...) {
-        // A failing report must not end the event loop either.
-    }
+    if (OnException)
+        OnException(message);
 }
 
 QString ExceptionText(const std::exception& e)

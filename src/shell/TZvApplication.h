@@ -14,6 +14,10 @@ public:
     static TZvApplication* Instance();
 
     bool notify(QObject* receiver, QEvent* event) override;
+    // Runs one delivery; an exception it raises is handed to report as text (never
+    // passed on) and the delivery counts as not handled.
+    static bool DeliverGuarded(const std::function<bool()>& deliver,
+                               const std::function<void(const QString& message)>& report);
 
     // Receives the text of every exception caught in the event dispatch.
     std::function<void(const QString& message)> OnException;

@@ -63,6 +63,7 @@ TZelvoraProgram::~TZelvoraProgram()
 bool TZelvoraProgram::Start(const QStringList& args)
 {
     Log("All units initialized");
+    ClearTerminationRequest();
     const TCommandLine cmd = ReadCommandLine(args, GetProgramFolder());
     if (cmd.Exit)
         return false;

@@ -3,10 +3,12 @@
 #include <QFileDialog>
 #include "SearchHooks.h"
 #include "StartupWindow.h"
+#include "TBibleMenu.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
 #include "TModuleManager.h"
 #include "TURLDataHooks.h"
+#include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
 #include "zvMessageBox.h"
 #include "zvModuleHooks.h"
@@ -55,6 +57,18 @@ void InstallShellHooks()
         QCoreApplication::exit(1);
     };
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
+    InstallBibleMenuFactory();
+}
+
+void InstallBibleMenuFactory()
+{
+    TVerseSelectEdit::BibleMenuFactory = [](TVerseSelectEdit* edit) -> QMenu* {
+        auto* menu = new TBibleMenu(edit);
+        menu->OnVerseClick = [edit](TBibleMenu*, int16_t bi, int16_t ci, int16_t vi) {
+            edit->VerseClicked(uint16_t(bi), uint16_t(ci), uint16_t(vi));
+        };
+        return menu;
+    };
 }
 
 void InstallLinkHooks(TVolumeManager* volumes)

@@ -6,6 +6,8 @@
 class TVolumeManager;
 
 void InstallShellHooks();
+// Every verse-reference edit made from now on gets the book, chapter and verse menu.
+void InstallBibleMenuFactory();
 // The link look-ups over the managers of the run (the volume manager given, the module
 // manager from its global); uninstalled again by ResetLinkHooks.
 void InstallLinkHooks(TVolumeManager* volumes);
