@@ -1,0 +1,133 @@
+#include "TBibleViewPainter.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QPainterPath>
+#include "RvReader.h"
+#include "TParsingHelper.h"
+#include "TfmBibleView.h"
+#include "zvFillGradient.h"
+#include "zvRtfColor.h"
+#include "zvSettings.h"
+
+namespace {
+
+constexpr TColor DerivedColor = 8882567;  // "derive the mark from the background"
+
+TColor Lighten(TColor c, int n)
+{
+    const TColor rgb = ColorToRGB(c);
+    auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+    return RGBToColor(clamp(GetRValue(rgb) + n), clamp(GetGValue(rgb) + n), clamp(GetBValue(rgb) + n));
+}
+
+bool IsVerseParagraph(const RvStyleSheet& sheet, const RvPart& part, int itemNo)
+{
+    return sheet.Para(part.Items[size_t(itemNo)].paraNo).name.startsWith(QLatin1String("Bible Text"));
+}
+
+QRect Rounded(const QRect& r)
+{
+    return QRect(QPoint(r.left() - 3, r.top() - 1), QPoint(r.right() + 3, r.bottom() + 1));
+}
+
+// A vertical band from `top` to `bottom` colour with a line along one edge.
+void PlanBar(QPainter& p, const QRect& r, TColor top, TColor bottom, TColor line, bool lineAtTop)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, ToQColor(top));
+    g.setColorAt(1, ToQColor(bottom));
+    p.fillRect(r, g);
+    p.setPen(ToQColor(line));
+    if (lineAtTop)
+        p.drawLine(r.topLeft(), r.topRight());
+    else
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+} // namespace
+
+void TBibleViewPainter::Install(TfmBibleView& pane, RvStyleSheet& sheet)
+{
+    RvStyleSheet* s = &sheet;
+    TfmBibleView* v = &pane;
+    sheet.Hooks.OnDrawParaBack = [v, s](QPainter& p, const QRect& rect, const RvPart& part, int itemNo,
+                                        bool& doDefault) {
+        if (v->GetVerseAbsolute() < 1 || !part.ValidIndex(itemNo))
+            return;
+        const TParsingHelper& ph = v->ParsingHelper();
+        const QString section = QString::fromLatin1(v->IniSection());
+        const bool paragraphMode = ReadConfigBool("dbv.paragraph.mode", v->IniSection(), true);
+        const bool parallel = v->ViewType() == vtParallel;
+        const bool verseText = IsVerseParagraph(*s, part, itemNo);
+        const int verse = TfmBibleView::VerseNumberOfItem(part, itemNo);
+        const QString& text = part.Items[size_t(itemNo)].text;
+        const bool dark = GlobalUtils::IsDarkColor(ph.BackColor);
+        const bool picture = !v->reader->BackgroundPicture().isNull();
+        if (text == QLatin1String("reading_plan_tbl_start") || text == QLatin1String("reading_plan_tbl_stop")) {
+            const bool start = text == QLatin1String("reading_plan_tbl_start");
+            if (picture) {
+                QColor c = ToQColor(ph.BackColor);
+                c.setAlpha(128);
+                p.fillRect(rect, c);
+            } else {
+                const TColor tint = GlobalUtils::SetColorLuminance(v->ActiveVerseColor(), dark ? 50 : 200);
+                const TColor line = GlobalUtils::SetColorLuminance(v->ActiveVerseColor(), 150);
+                if (start)
+                    PlanBar(p, rect, tint, ph.BackColor, line, true);
+                else
+                    PlanBar(p, rect, ph.BackColor, tint, line, false);
+            }
+            doDefault = false;
+            return;
+        }
+        if (paragraphMode || parallel || !verseText || verse <= 0)
+            return;
+        const bool paras = ReadConfigBool("dbv.paras", v->IniSection(), true);
+        const bool parasPara = ReadConfigBool("dbv.paras.para", v->IniSection(), true);
+        const QRect box = Rounded(rect);
+        p.save();
+        p.setPen(ToQColor(ph.Options.FontColor));
+        if (verse == v->Verse() && !v->IsGrabSuppressed() && (!paras || parasPara)) {
+            QColor brush = ToQColor(v->ActiveVerseBrush());
+            if (picture)
+                brush.setAlpha(128);
+            p.setBrush(brush);
+            p.setPen(picture ? p.pen() : Qt::NoPen);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawRoundedRect(box, 4, 4);
+        } else if (verse == v->HoveredVerse) {
+            // Only the two ends of the outline: the middle stays open.
+            p.setBrush(Qt::NoBrush);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath clip;
+            clip.addRect(box.adjusted(-1, -1, 1, 1));
+            QPainterPath middle;
+            middle.addRect(QRect(QPoint(rect.left() + 2, box.top() - 1), QPoint(rect.right() - 2, box.bottom() + 1)));
+            p.setClipPath(clip.subtracted(middle));
+            p.drawRoundedRect(box, 4, 4);
+        }
+        p.restore();
+    };
+    sheet.Hooks.OnDrawTextBack = [v, s](QPainter& p, const QRect& box, const RvPart& part, int itemNo,
+                                        bool& doDefault) {
+        const bool paragraphMode = ReadConfigBool("dbv.paragraph.mode", v->IniSection(), true);
+        const bool parallel = v->ViewType() == vtParallel;
+        const bool paras = ReadConfigBool("dbv.paras", v->IniSection(), true);
+        const bool parasPara = ReadConfigBool("dbv.paras.para", v->IniSection(), true);
+        if (!paragraphMode && !parallel && !v->IsGrabSuppressed() && (parasPara || !paras))
+            return;
+        if (v->IsGrabSuppressed() || !part.ValidIndex(itemNo) || v->GetVerseAbsolute() < 1)
+            return;
+        if (part.Items[size_t(itemNo)].tag.contains("_IGNORE_"))
+            return;
+        if (TfmBibleView::VerseOfItem(part, itemNo) != VerseIndexToBcv(v->GetVerseAbsolute()))
+            return;
+        QColor brush = ToQColor(v->ActiveVerseBrush());
+        if (!v->reader->BackgroundPicture().isNull())
+            brush.setAlpha(128);
+        p.fillRect(box, brush);
+        (void)s;
+        (void)doDefault;
+    };
+}

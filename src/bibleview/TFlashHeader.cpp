@@ -1,0 +1,110 @@
+#include "TFlashHeader.h"
+
+#include <QPainter>
+#include <QToolBar>
+#include "RvReader.h"
+#include "TModule.h"
+#include "TParsingHelper.h"
+#include "TfmBibleView.h"
+
+TFlashHeader::TFlashHeader(TfmBibleView* pane, RvReader* reader) : QWidget(pane), m_pane(pane), m_reader(reader)
+{
+    setObjectName(QStringLiteral("FlashHeader"));
+    resize(0, 0);
+    setMouseTracking(true);
+}
+
+int TFlashHeader::HeightForFont(const QFont& font)
+{
+    const int h = QFontMetrics(font).boundingRect(QStringLiteral("Wpy")).height();
+    return std::clamp(h > 0 ? h + 2 : 14, 14, 40);
+}
+
+void TFlashHeader::Reposition()
+{
+    const QRect area = m_reader->viewport()->geometry();
+    const QPoint topLeft = m_reader->mapTo(m_pane, area.topLeft());
+    setGeometry(topLeft.x(), topLeft.y(), area.width(), HeightForFont(font()));
+    m_reader->viewport()->update();
+    update();
+}
+
+std::vector<TFlashHeader::TColumn> TFlashHeader::Columns() const
+{
+    std::vector<TColumn> out;
+    const TParsingHelper& ph = m_pane->ParsingHelper();
+    RvPart& main = m_reader->Document().Main();
+    if (!main.ValidIndex(ph.VerseTableItemNo))
+        return out;
+    const RvItem& item = main.Items[size_t(ph.VerseTableItemNo)];
+    if (item.styleNo != RvItemTable || !item.table)
+        return out;
+    const RvTable& table = *item.table;
+    const bool parallel = m_pane->ViewType() == vtParallel;
+    const TVolumes& bibles = m_pane->ShownParallelVolumes();
+    const auto& cmts = ph.Options.InlineCmtModules;
+    const int scrollX = m_reader->ClientToDoc(QPoint(0, 0)).x();
+    for (int c = 0; c < table.ColCount(); ++c) {
+        const RvCell* cell = nullptr;
+        for (int r = 0; r < table.RowCount() && !cell; ++r)
+            if (RvCell* k = table.Cell(r, c); k && k->ColSpan == 1)
+                cell = k;
+        if (!cell || cell->Part.IsEmpty())
+            continue;
+        const QRect rect = m_reader->ItemRect(&cell->Part, 0);
+        TColumn col;
+        col.Left = rect.left() - scrollX;
+        if (parallel) {
+            if (size_t(c) < bibles.size())
+                col.Caption = u' ' + bibles[size_t(c)]->ShortTitle + u' ';
+            else if (size_t(c) - bibles.size() < cmts.size())
+                col.Caption = cmts[size_t(c) - bibles.size()]->Abbrev + u' ';
+        } else if (c == 0) {
+            if (TVolume* v = m_pane->CurrentVolume())
+                col.Caption = v->ShortTitle + u' ';
+        } else if (size_t(c - 1) < cmts.size()) {
+            col.Caption = cmts[size_t(c - 1)]->Abbrev + u' ';
+        }
+        out.push_back(col);
+    }
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i].Width = (i + 1 < out.size() ? out[i + 1].Left : width()) - out[i].Left;
+    return out;
+}
+
+void TFlashHeader::paintEvent(QPaintEvent*)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    try {
+        m_snapshot = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_snapshot.fill(Qt::white);
+        {
+            QPainter s(&m_snapshot);
+            m_reader->viewport()->render(&s, QPoint(), QRegion(0, 0, width(), height()), QWidget::DrawChildren);
+        }
+        QPainter p(this);
+        p.fillRect(rect(), ToQColor(m_pane->ParsingHelper().BackColor));
+        QFont f = m_pane->tlbxBibles->font();
+        f.setBold(true);
+        f.setPointSize(9);
+        p.setFont(f);
+        const TColor frame = m_pane->ParsingHelper().Options.FontColor;
+        p.setPen(frame < 0 && frame != clNone && !IsSystemColor(frame) ? QColor(Qt::black) : ToQColor(frame));
+        for (const TColumn& c : Columns()) {
+            const QRect r(c.Left + 8, 0, c.Width, height());
+            p.drawText(r, Qt::AlignCenter, p.fontMetrics().elidedText(c.Caption, Qt::ElideRight, std::max(0, c.Width)));
+        }
+        // The text below shows through at 55 of 255, lifted a little.
+        p.setOpacity((55.0 + 20.0) / 255.0);
+        p.drawImage(0, 0, m_snapshot);
+    } catch (...) {
+        // A failed composition leaves the strip as it was.
+    }
+}
+
+void TFlashHeader::mouseMoveEvent(QMouseEvent* e)
+{
+    QWidget::mouseMoveEvent(e);
+    update();
+}

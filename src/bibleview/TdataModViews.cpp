@@ -1,0 +1,239 @@
+#include "TdataModViews.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QPolygon>
+#include <QWidget>
+#include "RvBibleUtil.h"
+#include "RvReader.h"
+#include "TParsingHelper.h"
+#include "TURLData.h"
+#include "TVolume.h"
+#include "TVolumeManager.h"
+#include "Ttips2.h"
+#include "TfmBibleView.h"
+#include "zvLinks.h"
+#include "zvRtfColor.h"
+#include "zvSettings.h"
+#include "zvWindowPos.h"
+
+namespace TdataModViews {
+
+std::function<TfmBibleView*()> GetActiveBiblePane;
+std::function<bool(const QByteArray& tag)> JumpInActiveBookPane;
+
+namespace {
+
+const char* const Languages[77] = {
+    "afr", "sqi", "amh", "ara", "hye", "eus", "bul", "chi", "scr", "ces", "dan", "nld", "eng", "epo", "est", "fin",
+    "fre", "kat", "deu", "gre", "hat", "heb", "hun", "isl", "ind", "mga", "ita", "jpn", "kor", "lat", "lav", "lit",
+    "msa", "mri", "nor", "fas", "pol", "por", "rum", "rus", "srp", "slo", "som", "spa", "swe", "tgl", "tha", "tur",
+    "ukr", "vie", "cym", "tam", "sco", "bel", "ben", "tib", "mya", "ceb", "fij", "gla", "hin", "hmn", "khm", "lao",
+    "ltz", "mkd", "mon", "nep", "sin", "slv", "swa", "tel", "uzb", "urd", "br", "mlg", "cat"};
+constexpr int BrazilFlag = 74;
+
+struct TAlias {
+    const char* Three;
+    const char* Two;
+};
+// Codes outside ISO 639 that old modules use.
+const TAlias ExtraAliases[] = {
+    {"enm", "en"}, {"ang", "en"}, {"gmh", "de"}, {"goh", "de"}, {"gem", "de"}, {"nla", "nl"}, {"dum", "nl"},
+    {"grc", "gr"}, {"ell", "gr"}, {"el", "gr"},  {"gre", "gr"}, {"ell", "el"}, {"gre", "el"}, {"gai", "ga"},
+    {"iri", "ga"}, {"sga", "ga"}, {"mga", "ga"}, {"esl", "es"}, {"sve", "sv"}, {"ota", "tr"}};
+
+int TableLookup(const QByteArray& code)
+{
+    if (code.size() != 3)
+        return -1;
+    for (int i = 0; i < 77; ++i)
+        if (code == Languages[i])
+            return i;
+    return -1;
+}
+
+// The ISO 639 pairs come from the locale database: a two-letter code's bibliographic
+// and terminology forms, and a three-letter code's two-letter form.
+QList<QByteArray> ThreesOf(const QByteArray& two)
+{
+    QList<QByteArray> out;
+    const QLocale::Language lang = QLocale::codeToLanguage(QString::fromLatin1(two), QLocale::ISO639Part1);
+    if (lang != QLocale::AnyLanguage && lang != QLocale::C) {
+        for (auto type : {QLocale::ISO639Part2B, QLocale::ISO639Part2T}) {
+            const QByteArray three = QLocale::languageToCode(lang, type).toLatin1();
+            if (!three.isEmpty() && !out.contains(three))
+                out << three;
+        }
+    }
+    for (const TAlias& a : ExtraAliases)
+        if (two == a.Two)
+            out << QByteArray(a.Three);
+    return out;
+}
+
+QList<QByteArray> TwosOf(const QByteArray& three)
+{
+    QList<QByteArray> out;
+    const QLocale::Language lang =
+        QLocale::codeToLanguage(QString::fromLatin1(three), QLocale::ISO639Part2B | QLocale::ISO639Part2T);
+    if (lang != QLocale::AnyLanguage && lang != QLocale::C) {
+        const QByteArray two = QLocale::languageToCode(lang, QLocale::ISO639Part1).toLatin1();
+        if (!two.isEmpty())
+            out << two;
+    }
+    for (const TAlias& a : ExtraAliases)
+        if (three == a.Three)
+            out << QByteArray(a.Two);
+    return out;
+}
+
+} // namespace
+
+const char* LanguageCode(int flagIndex)
+{
+    return flagIndex >= 0 && flagIndex < 77 ? Languages[flagIndex] : "";
+}
+
+int LanguageToFlagIndex(const QByteArray& code, bool aliases)
+{
+    const QByteArray c = code.toLower();
+    int result = TableLookup(c);
+    if (result >= 0)
+        return result;
+    if (aliases && c.size() == 2)
+        for (const QByteArray& three : ThreesOf(c))
+            if ((result = LanguageToFlagIndex(three, false)) >= 0)
+                return result;
+    if (aliases && c.size() == 3)
+        for (const QByteArray& two : TwosOf(c))
+            if ((result = LanguageToFlagIndex(two, true)) >= 0)
+                return result;
+    return c == "br" ? BrazilFlag : -1;
+}
+
+void readerJump(const QByteArray& tag)
+{
+    if (TfmBibleView* pane = GetActiveBiblePane ? GetActiveBiblePane() : nullptr) {
+        pane->readerJump(tag);
+        return;
+    }
+    if (JumpInActiveBookPane)
+        JumpInActiveBookPane(tag);
+}
+
+namespace {
+
+// The link's passages under a heading each, as the popup shows them.
+void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges, const QByteArray& section)
+{
+    TParsingHelper state;
+    RvBibleUtil::LoadViewOptions(state, bible, section, GetConfig());
+    RvDocument& doc = reader->Document();
+    RvBibleUtil::SetupStyles(doc, bible, state);
+    reader->SetColor(state.BackColor);
+    for (TBCVR range : ranges) {
+        ExpandBcvrToVerses(range);
+        ClampBcvrVerses(range);
+        const int first = BcvToVerseIndex(range.First);
+        const int last = std::max(first, BcvToVerseIndex(range.Last ? range.Last : range.First));
+        if (first < 1)
+            continue;
+        const QString heading = GlobalUtils::VerseRangeToDisplayText(first, 1, last) + u' ' + bible->ShortTitle;
+        doc.Main().AddText(heading, RvBibleUtil::Style::tsChapterLink, RvBibleUtil::Style::psNormal,
+                           RvBibleUtil::MakeTag(ZvLinks::MakeBibleLink(range)));
+        for (int vi = first; vi <= last && vi <= MaxVerseIndex; ++vi) {
+            if (!bible->HasVerse(vi))
+                continue;
+            doc.Main().AddText(QString(), RvBibleUtil::Style::tsNormal, RvBibleUtil::Style::psBibleText);
+            RvBibleUtil::RenderVerse(doc, doc.Main(), VerseIndexToBcv(vi), 10, {}, state, bible, {});
+        }
+    }
+}
+
+} // namespace
+
+void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section)
+{
+    Ttips2* tips = Ttips2::Instance();
+    if (!tips || !tips->IsAvailable() || !TURLData::IsInternalLink(target))
+        return;
+    IURLDataPtr url = ParseURL(target, nullptr, QString::fromLatin1(section));
+    if (!url->IsValid() || !url->GetInPopup())
+        return;
+    if (url->IsModuleLink()) {
+        TModule* module = url->GetModule();
+        if (!module)
+            return;
+        if (url->GetTopicId() == tips->ContentKey() && module == tips->ContentModule)
+            return;
+        tips->reader->Document().Clear();
+        tips->SetContentKey(url->GetTopicId());
+        tips->ContentModule = module;
+        tips->PrepareContent(1);
+        RvDocument& doc = tips->reader->Document();
+        if (RvBibleUtil::InlineTopicRenderer &&
+            RvBibleUtil::InlineTopicRenderer(doc, doc.Main(), module, url->GetTopicId())) {
+            tips->PendingAnchor = QString::fromUtf8(module->GetTopicAnchor(url->GetTopicId()));
+            tips->ShowAt(control);
+        }
+        return;
+    }
+    TVolume* bible = url->GetVolume();
+    if (!bible) {
+        TVolume* fallback = TfmBibleView::VolumeManager ? TfmBibleView::VolumeManager->DefaultVolume : nullptr;
+        bible = TVolume::ChooseForVerse(contextVolume ? contextVolume : fallback, fallback, false,
+                                        url->GetRange().First);
+    }
+    if (!bible)
+        return;
+    tips->reader->Document().Clear();
+    tips->PrepareContent(0);
+    RenderPassagesForTip(tips->reader, bible, url->GetRanges(), section);
+    tips->ContentBible = bible;
+    tips->ContentRange = url->GetRange();
+    tips->ShowAt(control);
+}
+
+void DrawTextBack(QPainter&, const QRect&, const RvPart&, int, bool&)
+{
+    // Bible readers draw their own marks; the default drawing stays on.
+}
+
+void DrawBookmark(QPainter& p, const QPoint& at, const RvPart&, int itemNo, bool& doDefault)
+{
+    doDefault = false;
+    if (itemNo < 0)
+        return;
+    const bool ctrl = GlobalUtils::IsCtrlDown();
+    const TColor pen = ctrl ? clGreen : ReadConfigInteger("bookmarks.color", "general", 0x888888);
+    p.save();
+    p.setPen(ToQColor(pen));
+    p.setBrush(ToQColor(ctrl ? clLime : TColor(0xBBBBBB)));
+    p.drawEllipse(QRect(QPoint(at.x() - 1, at.y() - 1), QPoint(at.x() + 3, at.y() + 3)));
+    p.restore();
+}
+
+void rvsDynaDrawStyleText(QPainter& p, const QRect& box, const RvPart& part, int itemNo, bool selected,
+                          bool& doDefault)
+{
+    if (!part.ValidIndex(itemNo) || !part.Items[size_t(itemNo)].tag.contains("_MARKSEARCH_"))
+        return;
+    const int l = box.left(), t = box.top(), w = box.width(), h = box.height();
+    if (!selected)
+        p.fillRect(box, Qt::yellow);
+    auto zigzag = [&](int base, TColor colour) {
+        QPolygon line;
+        bool up = false;
+        for (int x = l; x < l + w; x += 2, up = !up)
+            line << QPoint(x, base + (up ? 2 : 0));
+        p.setPen(ToQColor(colour));
+        p.drawPolyline(line);
+    };
+    p.save();
+    zigzag(t + h, clRed);
+    zigzag(t + h + 1, GlobalUtils::SetColorLuminance(clRed, 180));
+    p.restore();
+    (void)doDefault;
+}
+
+} // namespace TdataModViews

@@ -1,0 +1,42 @@
+#pragma once
+// What the readers of every pane share beyond the style sheets of the data module: the
+// flag of a language code, routing a link click to the active pane, the hover tip of
+// an internal link, and the painters of bookmarks and search marks.
+#include <functional>
+#include <QByteArray>
+
+class QPainter;
+class QPoint;
+class QRect;
+class QWidget;
+class RvPart;
+class TfmBibleView;
+class TVolume;
+
+namespace TdataModViews {
+
+// The flag index of a language code (three letters, or two with aliases), -1 when the
+// code is not known. "gr" and "el" give Greek, "fra" French, "br" Brazilian Portuguese.
+int LanguageToFlagIndex(const QByteArray& code, bool aliases);
+// The 77 language codes in flag order.
+const char* LanguageCode(int flagIndex);
+
+// The panes a click in a shared reader (the popup window) goes to; installed by the
+// main window. A click goes to the active Bible pane, else to the active study pane.
+extern std::function<TfmBibleView*()> GetActiveBiblePane;
+extern std::function<bool(const QByteArray& tag)> JumpInActiveBookPane;
+void readerJump(const QByteArray& tag);
+
+// The hover tip of an internal link: module topics and Bible passages in the popup
+// window. contextVolume is the Bible of the pane the control sits in (may be null).
+void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section);
+
+// Text-background hook shared by Bible readers: leaves the default drawing.
+void DrawTextBack(QPainter& p, const QRect& box, const RvPart& part, int itemNo, bool& doDefault);
+// The bookmark dot of a checkpoint (grey, green and lime while Ctrl is held).
+void DrawBookmark(QPainter& p, const QPoint& at, const RvPart& part, int itemNo, bool& doDefault);
+// Search hits (items tagged "_MARKSEARCH_"): yellow behind the text, a red zigzag below.
+void rvsDynaDrawStyleText(QPainter& p, const QRect& box, const RvPart& part, int itemNo, bool selected,
+                          bool& doDefault);
+
+} // namespace TdataModViews

@@ -1,0 +1,244 @@
+// The pane's construction: the tab bar, the navigation toolbar, the reader with the
+// pane's own copy of the Bible style sheet, and the column header over it.
+#include "TfmBibleView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "RvReader.h"
+#include "TBibleHistory.h"
+#include "TBibleViewPainter.h"
+#include "TFlashHeader.h"
+#include "TParsingHelper.h"
+#include "TUserDataManager.h"
+#include "TVerseSelectEdit.h"
+#include "TVolumeManager.h"
+#include "TdataMod.h"
+#include "TdataModViews.h"
+#include "Ttips2.h"
+#include "zvLanguage.h"
+#include "zvSettings.h"
+#include "zvWindowPos.h"
+
+TfmBibleView::TfmBibleView(QWidget* owner)
+    : QWidget(owner), m_history(std::make_unique<TBibleHistoryList>()), m_ph(std::make_unique<TParsingHelper>())
+{
+    setObjectName(QStringLiteral("TfmBibleView"));
+    m_vsRef = VerseIndexToVsRefArray(1);
+    m_barLuma = ReadConfigInteger("dbv.tlb.backcolor.luma", "general", 210);
+    ReadingPlanSession = EmptyReadingPlanSession;
+    if (UserDataManager)
+        m_ph->Options.Highlights = UserDataManager->GetHighlights(0);
+
+    CreateToolbars();
+    CreateReader();
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(tlbxBibles);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(tlbxBible);
+    body->addWidget(reader, 1);
+    rows->addLayout(body, 1);
+
+    m_flashHeader = new TFlashHeader(this, reader);
+    m_flashHeader->hide();
+    // The field starts true so that the change takes effect: the bar loses its border.
+    m_active = true;
+    SetActive(false);
+    QFont barFont = tlbxBibles->font();
+    barFont.setPointSize(GlobalUtils::ScaleByDpi(8) * 96 / std::max(1, GlobalUtils::ScreenPixelsPerInch()));
+    tlbxBibles->setFont(barFont);
+    UpdateNavigationActions();
+    UpdateHistoryButtons();
+}
+
+TfmBibleView::~TfmBibleView()
+{
+    // The shared tips window may hold our reader as its asking control.
+    if (Ttips2* tips = Ttips2::Instance())
+        tips->ForgetControl(reader);
+    for (QAction* a : m_tabGroup->actions())
+        delete TabData(a);
+}
+
+QAction* TfmBibleView::AddNavAction(const QString& text, const char* name, void (TfmBibleView::*slot)())
+{
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+    return a;
+}
+
+void TfmBibleView::CreateToolbars()
+{
+    tlbxBibles = new QToolBar(this);
+    tlbxBibles->setObjectName(QStringLiteral("tlbxBibles"));
+    tlbxBibles->setMovable(false);
+    tlbxBibles->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* context = new QToolButton(tlbxBibles);
+    context->setObjectName(QStringLiteral("tbitemTabContext"));
+    context->setPopupMode(QToolButton::InstantPopup);
+    context->setArrowType(Qt::DownArrow);
+    tlbxBibles->addWidget(context);
+    edtVol = new TVerseSelectEdit(tlbxBibles);
+    edtVol->setObjectName(QStringLiteral("edtVol"));
+    edtVol->setToolTip(QStringLiteral("Search for a Bible module (SHIFT+F3)"));
+    edtVol->setMaximumWidth(160);
+    tlbxBibles->addWidget(edtVol);
+    connect(edtVol, &QLineEdit::returnPressed, this, [this] { GoToTypedReference(); });
+    edtVol->OnVerseClick = [this](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) {
+        const int vi = GlobalUtils::EncodeVerseIndex(b, c, std::max<int>(v, 1));
+        if (vi > 0)
+            GoToVerse(vi);
+    };
+    m_tabGroup = new QActionGroup(this);
+    m_tabGroup->setExclusive(true);
+    connect(m_tabGroup, &QActionGroup::triggered, this, [this](QAction* a) { TabTriggered(a); });
+
+    tlbxBible = new QToolBar(this);
+    tlbxBible->setObjectName(QStringLiteral("tlbxBible"));
+    tlbxBible->setWindowTitle(QStringLiteral("Bible view"));
+    tlbxBible->setOrientation(Qt::Vertical);
+    tlbxBible->setMovable(false);
+    tlbxBible->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    actBibleHistoryBack = AddNavAction(QStringLiteral("\u2190"), "actBibleHistoryBack", &TfmBibleView::HistoryBack);
+    actBibleHistoryNext = AddNavAction(QStringLiteral("\u2192"), "actBibleHistoryNext", &TfmBibleView::HistoryNext);
+    auto historyButton = [this](QAction* action, bool back) {
+        auto* b = new QToolButton(tlbxBible);
+        b->setObjectName(back ? QStringLiteral("cmdBibleHistoryBack") : QStringLiteral("cmdBibleHistoryNext"));
+        b->setDefaultAction(action);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        auto* menu = new QMenu(b);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, back] { FillHistoryMenu(menu, back); });
+        b->setMenu(menu);
+        tlbxBible->addWidget(b);
+        return b;
+    };
+    m_backButton = historyButton(actBibleHistoryBack, true);
+    m_nextButton = historyButton(actBibleHistoryNext, false);
+    tlbxBible->addSeparator();
+    actBiblePrevBook = AddNavAction(QStringLiteral("\u21de"), "actBiblePrevBook", &TfmBibleView::actBiblePrevBookExecute);
+    actBibleNextBook = AddNavAction(QStringLiteral("\u21df"), "actBibleNextBook", &TfmBibleView::actBibleNextBookExecute);
+    actBiblePrevChapter =
+        AddNavAction(QStringLiteral("\u25b2"), "actBiblePrevChapter", &TfmBibleView::actBiblePrevChapterExecute);
+    actBibleNextChapter =
+        AddNavAction(QStringLiteral("\u25bc"), "actBibleNextChapter", &TfmBibleView::actBibleNextChapterExecute);
+    actBiblePrevVerse = AddNavAction(QStringLiteral("\u25b4"), "actBiblePrevVerse", &TfmBibleView::actBiblePrevVerseExecute);
+    actBibleNextVerse = AddNavAction(QStringLiteral("\u25be"), "actBibleNextVerse", &TfmBibleView::actBibleNextVerseExecute);
+    for (QAction* a : {actBiblePrevBook, actBibleNextBook, actBiblePrevChapter, actBiblePrevVerse, actBibleNextVerse,
+                       actBibleNextChapter})
+        tlbxBible->addAction(a);
+    tlbxBible->addSeparator();
+    actZoomIn = AddNavAction(QStringLiteral("+"), "cmdZoomIn", &TfmBibleView::ZoomIn);
+    actZoomOut = AddNavAction(QStringLiteral("\u2212"), "cmdZoomOut", &TfmBibleView::ZoomOut);
+    tlbxBible->addAction(actZoomIn);
+    tlbxBible->addAction(actZoomOut);
+    tlbxBible->addSeparator();
+    actVerseTarget = new QAction(QStringLiteral("Make this view a target for displaying verse links"), this);
+    actVerseTarget->setObjectName(QStringLiteral("actVerseTarget"));
+    actVerseTarget->setCheckable(true);
+    tlbxBible->addAction(actVerseTarget);
+    tlbxBible->addSeparator();
+    actParHorizontal = new QAction(QStringLiteral("Arrange modules one besides the other"), this);
+    actParHorizontal->setObjectName(QStringLiteral("actParHorizontal"));
+    actParVertical = new QAction(QStringLiteral("Arrange modules one below the other"), this);
+    actParVertical->setObjectName(QStringLiteral("actParVertical"));
+    auto* arrangement = new QActionGroup(this);
+    for (QAction* a : {actParHorizontal, actParVertical}) {
+        a->setCheckable(true);
+        arrangement->addAction(a);
+        tlbxBible->addAction(a);
+        connect(a, &QAction::triggered, this, [this] {
+            // The arrangement has its own choice of Bibles.
+            if (VolumeManager && !ArrangementSet().isEmpty())
+                VolumeManager->ParseVolumeList(ArrangementSet(), u',', nullptr, m_parallelVolumes);
+            if (m_viewType == vtParallel)
+                ShowParallel(m_vsRef, m_parallelVolumes, {}, false);
+        });
+    }
+    actParHorizontal->setChecked(true);
+    actParallelSelect = new QAction(QStringLiteral("Select Bible texts..."), this);
+    actParallelSelect->setObjectName(QStringLiteral("cmdParallelSelect"));
+    tlbxBible->addAction(actParallelSelect);
+    tlbxBible->addSeparator();
+    actGrabMode = new QAction(QStringLiteral("Hand tool"), this);
+    actGrabMode->setObjectName(QStringLiteral("actGrabMode"));
+    actGrabMode->setCheckable(true);
+    actSync = new QAction(QStringLiteral("Synchronize with"), this);
+    actSync->setObjectName(QStringLiteral("actSync"));
+    actSync->setCheckable(true);
+    tlbxBible->addAction(actGrabMode);
+    tlbxBible->addAction(actSync);
+}
+
+void TfmBibleView::CreateReader()
+{
+    reader = new RvReader(this);
+    reader->setObjectName(QStringLiteral("reader"));
+    auto sheet = dataMod().CopyBibleStyle();
+    TBibleViewPainter::Install(*this, *sheet);
+    reader->Document().SetStyleSheet(sheet);
+    reader->OnReadHyperlink = dataMod().ReadHyperlinkHook();
+    reader->OnJump = [this](RvPart&, int, const QByteArray& tag) { readerJump(tag); };
+    reader->OnHoverItem = [this](RvPart* part, int itemNo) { ReaderHover(part, itemNo); };
+    reader->installEventFilter(this);
+    reader->viewport()->installEventFilter(this);
+    connect(reader->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_flashHeader->isVisible())
+            m_flashHeader->update();
+    });
+    connect(reader, &QTextEdit::selectionChanged, this, [this] {
+        if (OnSelectionChanged)
+            OnSelectionChanged(this);
+    });
+}
+
+void TfmBibleView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_flashHeader->isVisible())
+        m_flashHeader->Reposition();
+}
+
+bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tlbxBibles)
+        m_tabClickModifiers = static_cast<QMouseEvent*>(e)->modifiers();
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn)
+        SetActive(true);
+    if (e->type() == QEvent::Resize && watched == reader && m_flashHeader->isVisible())
+        m_flashHeader->Reposition();
+    return QWidget::eventFilter(watched, e);
+}
+
+void TfmBibleView::SetActive(bool value)
+{
+    if (value == m_active)
+        return;
+    if (value) {
+        reader->setFocus();
+        tlbxBibles->setStyleSheet(QStringLiteral("QToolBar#tlbxBibles { border: 1px solid palette(highlight); }"));
+        m_active = true;
+        if (OnActivate)
+            OnActivate(this);
+        RaiseViewChanged();
+    } else {
+        tlbxBibles->setStyleSheet(QString());
+        m_active = false;
+    }
+}
+
+TVolumeManager* TfmBibleView::VolumeManager = nullptr;

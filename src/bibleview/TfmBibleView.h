@@ -1,0 +1,273 @@
+#pragma once
+// The Bible pane: one chapter of one Bible, the same chapter of several Bibles side by
+// side ("Compare"), or (later) a verse list. Above the text a tab bar offers one tab per
+// Bible plus the Compare and List tabs; on the left a navigation toolbar; over the text a
+// translucent strip names the parallel columns. The main window creates any number of
+// panes, hands each its Bibles (BuildTabs), wires the events and calls LoadState with the
+// pane's settings section; from then on it drives the pane through the operations below
+// and hears from it only through the events.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include "TModule.h"
+#include "TReadingPlan.h"
+#include "TVolume.h"
+#include "zvColor.h"
+#include "zvConst.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class RvReader;
+class RvPart;
+class TFlashHeader;
+class TParsingHelper;
+class TTntMemIniFile;
+class TVerseSelectEdit;
+class TfmBibleView;
+class TVolumeManager;
+class TBibleHistoryList;
+struct TBibleHistoryData;
+
+// 1 one Bible, 2 parallel Bibles ("Compare"), 3 verse list; 0 before the first display.
+using TViewType = uint8_t;
+constexpr TViewType vtNone = 0, vtSingle = 1, vtParallel = 2, vtList = 3;
+
+using TfmBibleViews = std::vector<TfmBibleView*>;
+
+// What a tab of the tab bar stands for (kept in the tab action's data).
+struct TTlbxTabData {
+    TVolume* Volume = nullptr;  // nil for the Compare and List tabs
+    uint8_t Kind = 1;           // the view type the tab shows
+    QString Hint;               // without the default mark
+    bool Sticky = false;        // Compare and List: kept visible in a single-row bar
+    int IconIndex = -1;         // index into the pane's tab icons, -1 none
+    int ColorIndex = -1;
+};
+
+class TfmBibleView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmBibleView(QWidget* owner = nullptr);
+    ~TfmBibleView() override;
+
+    // ---- events (unassigned at creation) ----
+    std::function<void(TfmBibleView* sender, const QString& pattern, TVolume* volume)> OnSearch;
+    std::function<void(int verseIndex)> OnEditFootNotes;
+    std::function<void(TfmBibleView* sender, TBCV bcv, TVolume* volume, bool& handled)> OnVerseLink;
+    std::function<void(TfmBibleView* sender)> OnCopyVerse;
+    std::function<void(const QByteArray& text)> OnMoveContentToNotes;
+    std::function<void(TfmBibleView* sender, TVolume* volume)> OnVolumeRenamed;
+    std::function<void(TfmBibleView* sender, TVolume* volume)> OnSetDefaultVolume;
+    std::function<void(TfmBibleView* sender, TVolume* volume)> OnVolumeInfo;
+    std::function<void(TfmBibleView* sender)> OnReorderVolumes;
+    std::function<void(TfmBibleView* sender, const TVsRef& vsRef, TVolume* volume, TViewType viewType)>
+        OnViewChanged;
+    std::function<void(TfmBibleView* sender)> OnActivate;
+    std::function<void(TfmBibleView* sender, const QString& word)> OnWordClick;
+    std::function<void(TfmBibleView* sender)> OnSelectionChanged;
+    std::function<void(TfmBibleView* sender)> OnChapterContentChanged;
+    std::function<void(TfmBibleView* sender, TModule* module, int id, const QString& anchor)> OnBookTopic;
+    std::function<void(TfmBibleView* sender, bool jump, TVolume* volume, TViewType viewType)> OnNewWindow;
+    std::function<void(TfmBibleView* sender, TfmBibleViews& views)> OnGetAllBibleViews;
+    std::function<void(TfmBibleView* sender)> OnCloseView;
+    std::function<void(TfmBibleView* sender, QString& volumesDescription, TVolume*& firstVolume)> OnSearchInfo;
+
+    // The volume manager of the run (set by the main window before the first pane loads
+    // its settings); the pane finds saved Bibles through it.
+    static TVolumeManager* VolumeManager;
+
+    // ---- properties ----
+    bool RefreshLocked = false;
+    bool HighlightVersesWithNotes = true;
+    bool Active() const { return m_active; }
+    void SetActive(bool value);
+    TVolume* DefaultVolume() const { return m_defaultVolume; }
+    void SetDefaultVolume(TVolume* volume);
+    const TVsRefArray& VsRef() const { return m_vsRef; }
+    int Book() const { return m_book; }
+    void SetBook(int book);
+    int Chapter() const;
+    void SetChapter(int chapter);
+    int Verse() const;
+    void SetVerse(int verse);
+    int GetVerseAbsolute() const;
+    void SetVerseAbsolute(int verseIndex);
+    int ChapterIndex() const { return m_chapterIndex; }
+    TVolume* CurrentVolume() const { return m_currentVolume; }
+    // The current volume, else the first shown parallel Bible, else the default.
+    TVolume* ActiveVolume() const;
+    const TVolumes& ParallelVolumes() const { return m_parallelVolumes; }
+    const TVolumes& ShownParallelVolumes() const { return m_shownParallel; }
+    const TVolumes& Volumes() const { return m_volumes; }
+    TViewType ViewType() const { return m_viewType; }
+    const QByteArray& IniSection() const { return m_iniSection; }
+    TParsingHelper& ParsingHelper() { return *m_ph; }
+    const QByteArray& UniqueViewId() const { return m_uniqueViewId; }
+    // Panes this pane follows when synchronisation is on (filled by the main window).
+    std::vector<TfmBibleView*> LinkedViews;
+    TReadingPlanSession ReadingPlanSession;
+
+    // ---- display ----
+    void ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHistory);
+    void ShowParallel(TVsRefArray passage, const TVolumes& volumes, const QString& setName, bool fromHistory);
+    void ShowVerseList(bool keepViewType);
+    void ShowPassage(const TVsRefArray& passage);
+    void GoToVerse(int verseIndex);
+    void GoToVerseInVolume(int verseIndex, TVolume* volume);
+    void RefreshText();
+    void RefreshForVolume(TVolume* volume);
+    void RefreshIfSameChapter(TfmBibleView* other);
+    void PruneVolumes();
+
+    // ---- tab bar ----
+    void BuildTabs(const TVolumes& volumes, TVolume* defaultVolume);
+    void UpdateTabCaption(TVolume* volume);
+    void RetranslateTabs();
+    void SelectTab(TVolume* volume, uint8_t kind);
+    QAction* FindTabByVolume(TVolume* volume) const;
+    QAction* FindTabByKind(uint8_t kind) const;
+    QAction* CheckedTab() const;
+    std::vector<QAction*> Tabs() const;
+    static TTlbxTabData* TabData(const QAction* tab);
+    // The eight caption colours of the tab palette.
+    static TColor TabPaletteColor(int index);
+
+    // ---- history ----
+    void HistoryBack();
+    void HistoryNext();
+    bool CanGoBack() const;
+    bool CanGoNext() const;
+    int HistoryIndex() const;
+    int HistoryCount() const;
+    const TBibleHistoryData& HistoryEntry(int index) const;
+    // Captions of the drop-down lists: back (newest first) and next.
+    QStringList HistoryBackList() const;
+    QStringList HistoryNextList() const;
+    void ShowHistoryAt(int index);
+
+    // ---- settings ----
+    void LoadState(TTntMemIniFile& ini, const QByteArray& section);
+    void SaveState(TTntMemIniFile& ini, const QByteArray& section = {});
+
+    // ---- current verse, scrolling, colours ----
+    void ApplyColors();
+    void ScrollToCurrentVerse();
+    void ScrollToVerse(int verse, bool scroll, int mode);
+    int VerseNumberAtPoint(int x, int y);
+    static int VerseNumberOfItem(const RvPart& part, int itemNo);
+    static TBCV VerseOfItem(const RvPart& part, int itemNo);
+    // The colour the current verse is marked with on this background.
+    TColor ActiveVerseBrush() const;
+    TColor ActiveVerseColor() const { return m_activeVerseColor; }
+    bool IsGrabSuppressed() const;
+    int HoveredVerse = 0;
+
+    // A click on a link of the pane's text (also routed here from the popup window).
+    void readerJump(const QByteArray& tag);
+
+    // ---- zoom ----
+    void ZoomIn();
+    void ZoomOut();
+
+    // ---- widgets (named as the form names them) ----
+    RvReader* reader = nullptr;
+    QToolBar* tlbxBibles = nullptr;
+    QToolBar* tlbxBible = nullptr;
+    TVerseSelectEdit* edtVol = nullptr;
+    TFlashHeader* FlashHeader() const { return m_flashHeader; }
+    QAction* actBibleHistoryBack = nullptr;
+    QAction* actBibleHistoryNext = nullptr;
+    QAction* actBiblePrevBook = nullptr;
+    QAction* actBibleNextBook = nullptr;
+    QAction* actBiblePrevChapter = nullptr;
+    QAction* actBibleNextChapter = nullptr;
+    QAction* actBiblePrevVerse = nullptr;
+    QAction* actBibleNextVerse = nullptr;
+    QAction* actZoomIn = nullptr;
+    QAction* actZoomOut = nullptr;
+    QAction* actVerseTarget = nullptr;
+    QAction* actParHorizontal = nullptr;
+    QAction* actParVertical = nullptr;
+    QAction* actParallelSelect = nullptr;
+    QAction* actGrabMode = nullptr;
+    QAction* actSync = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    friend class TBibleViewPainter;
+    void CreateToolbars();
+    void CreateReader();
+    QAction* AddNavAction(const QString& text, const char* name, void (TfmBibleView::*slot)());
+    void TabTriggered(QAction* tab);
+    QString VolumeTabHint(TVolume* volume, int index) const;
+    void MarkDefaultTab(QAction* tab, bool on);
+    void ApplyTabLook(QAction* tab);
+    void SetViewType(TViewType viewType);
+    void UpdateNavigationActions();
+    void UpdateHistoryButtons();
+    void UpdateWheelStep();
+    TModules LoadLookupDictionaries(TVolume* volume) const;
+    void ShowHistoryEntry(const TBibleHistoryData& entry);
+    void ShowNoVerses();
+    void ClearReader();
+    void FinishRender(const QString& widths);
+    void RaiseViewChanged();
+    void ReaderHover(RvPart* part, int itemNo);
+    void GoToTypedReference();
+    void FillHistoryMenu(QMenu* menu, bool back);
+    bool ParVertical() const;
+    QByteArray LastSetKey() const;
+    QString& ArrangementSet();
+    void TabTriggeredWithModifiers(QAction* tab, Qt::KeyboardModifiers modifiers);
+    QString& ArrangementWidths();
+    TTntMemIniFile* Ini() const;
+
+    void actBiblePrevVerseExecute();
+    void actBibleNextVerseExecute();
+    void actBiblePrevChapterExecute();
+    void actBibleNextChapterExecute();
+    void actBiblePrevBookExecute();
+    void actBibleNextBookExecute();
+
+    bool m_active = true;
+    TVolumes m_volumes;
+    TVolume* m_defaultVolume = nullptr;
+    TVolume* m_currentVolume = nullptr;
+    TVolume* m_previousVolume = nullptr;
+    TViewType m_viewType = vtNone;
+    TVsRefArray m_vsRef;
+    int m_chapterIndex = 0;
+    int m_book = 0;
+    TVolumes m_parallelVolumes;
+    TVolumes m_shownParallel;
+    QString m_setHor, m_orderHor, m_setVer, m_orderVer;
+    std::unique_ptr<TBibleHistoryList> m_history;
+    TModules m_lookupDictionaries;
+    bool m_refreshing = false;
+    TColor m_barColor = clNone;
+    int m_barLuma = 210;
+    QString m_widthsSingle, m_widthsHor, m_widthsVer;
+    TFlashHeader* m_flashHeader = nullptr;
+    std::vector<QImage> m_tabIcons;
+    int m_activeLight = -35, m_activeDark = 40;
+    TColor m_activeVerseColor = 8882567;
+    QString m_backgroundImage;
+    QByteArray m_uniqueViewId;
+    QByteArray m_iniSection;
+    bool m_tabMoveItems = true, m_tabVerticalPopup = true, m_tabMultiline = false, m_tabIconsShown = true;
+    std::unique_ptr<TParsingHelper> m_ph;
+    QActionGroup* m_tabGroup = nullptr;
+    QToolButton* m_backButton = nullptr;
+    QToolButton* m_nextButton = nullptr;
+    std::optional<Qt::KeyboardModifiers> m_tabClickModifiers;
+};

@@ -1,0 +1,274 @@
+// The pane's tab bar: one tab per Bible, then Compare and List. A tab's action carries
+// its TTlbxTabData; the checked tab shows what the pane displays.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include "RvReader.h"
+#include "TVolumeManager.h"
+#include "TfmBibleView.h"
+#include "zvLanguage.h"
+#include "zvSettings.h"
+
+namespace {
+
+constexpr TColor TabPalette[8] = {194, 12976277, 11938560, 2062848, 31854, 1273776, 5197647, 5273439};
+// Coloured icons the colour index may name (one per palette entry here).
+constexpr int ColoredIconCount = 8;
+const char* const TabDataProperty = "zvTabData";
+
+QString WithoutAmpersands(QString text)
+{
+    return text.remove(u'&');
+}
+
+QString CoverageText(TVolume* volume)
+{
+    switch (volume->GetTestamentScope()) {
+    case 0:
+        return Translate("rc_tab_ot_only");
+    case 1:
+        return Translate("rc_tab_nt_only");
+    default:
+        return Translate("rc_tab_ont");
+    }
+}
+
+QString DefaultMark()
+{
+    return QStringLiteral("\r -[ ") + Translate("rc_tab_hint_default") + QStringLiteral(" ]-");
+}
+
+bool ShowTabHints()
+{
+    return ReadConfigBool("bibleview.show.tab.hints", "general", true);
+}
+
+} // namespace
+
+TColor TfmBibleView::TabPaletteColor(int index)
+{
+    return TabPalette[((index % 8) + 8) % 8];
+}
+
+TTlbxTabData* TfmBibleView::TabData(const QAction* tab)
+{
+    if (!tab)
+        return nullptr;
+    return static_cast<TTlbxTabData*>(tab->property(TabDataProperty).value<void*>());
+}
+
+std::vector<QAction*> TfmBibleView::Tabs() const
+{
+    std::vector<QAction*> out;
+    for (QAction* a : m_tabGroup->actions())
+        out.push_back(a);
+    return out;
+}
+
+QAction* TfmBibleView::FindTabByVolume(TVolume* volume) const
+{
+    for (QAction* a : m_tabGroup->actions())
+        if (TTlbxTabData* d = TabData(a); d && d->Kind == vtSingle && d->Volume == volume)
+            return a;
+    return nullptr;
+}
+
+QAction* TfmBibleView::FindTabByKind(uint8_t kind) const
+{
+    for (QAction* a : m_tabGroup->actions())
+        if (TTlbxTabData* d = TabData(a); d && d->Kind == kind)
+            return a;
+    return nullptr;
+}
+
+QAction* TfmBibleView::CheckedTab() const
+{
+    return m_tabGroup->checkedAction();
+}
+
+QString TfmBibleView::VolumeTabHint(TVolume* volume, int index) const
+{
+    const QString alt = index <= 8 ? QStringLiteral(" (Alt+%1)").arg(index + 1) : QString();
+    return volume->Description + alt + QStringLiteral("\r(") + CoverageText(volume) + u')' +
+           Translate("rc_tab_extra_info");
+}
+
+void TfmBibleView::ApplyTabLook(QAction* tab)
+{
+    TTlbxTabData* d = TabData(tab);
+    const bool isDefault = d->Kind == vtSingle && d->Volume && d->Volume == m_defaultVolume;
+    QFont f = tab->font();
+    f.setUnderline(isDefault);
+    f.setBold(d->Kind != vtSingle);
+    tab->setFont(f);
+    const QString hint = isDefault ? d->Hint + DefaultMark() : d->Hint;
+    tab->setToolTip(ShowTabHints() ? hint : QString());
+    if (QWidget* w = tlbxBibles->widgetForAction(tab)) {
+        w->setToolTip(tab->toolTip());
+        if (d->ColorIndex >= 0 && d->ColorIndex < ColoredIconCount)
+            w->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(TabPaletteColor(d->ColorIndex)).name()));
+        else
+            w->setStyleSheet(QString());
+    }
+}
+
+void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
+{
+    m_volumes = volumes;
+    m_defaultVolume = defaultVolume;
+    tlbxBibles->setUpdatesEnabled(false);
+    for (QAction* a : m_tabGroup->actions()) {
+        delete TabData(a);
+        tlbxBibles->removeAction(a);
+        delete a;
+    }
+    m_tabIcons.clear();
+    TTntMemIniFile* ini = Ini();
+    const QString section = QString::fromLatin1(m_iniSection);
+    const bool haveSection = ini && !section.isEmpty();
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        TVolume* v = volumes[i];
+        auto* tab = new QAction(v->ShortTitle, this);
+        tab->setCheckable(true);
+        auto* d = new TTlbxTabData{v, vtSingle, VolumeTabHint(v, int(i)), false, -1, -1};
+        tab->setProperty(TabDataProperty, QVariant::fromValue<void*>(d));
+        if (haveSection) {
+            d->ColorIndex = ini->ReadInteger(section, QStringLiteral("color.idx.") + v->Name, -1);
+            const QByteArray png = ini->ReadBinaryStream(section, QStringLiteral("icon.png.") + v->Name);
+            QImage icon;
+            if (!png.isEmpty() && icon.loadFromData(png, "PNG")) {
+                d->IconIndex = int(m_tabIcons.size());
+                m_tabIcons.push_back(icon);
+                tab->setIcon(QIcon(QPixmap::fromImage(icon)));
+            }
+        }
+        m_tabGroup->addAction(tab);
+        tlbxBibles->addAction(tab);
+        if (d->IconIndex >= 0)
+            if (auto* b = qobject_cast<QToolButton*>(tlbxBibles->widgetForAction(tab)))
+                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        ApplyTabLook(tab);
+    }
+    // Compare: a drop-down with the arrangement and the choice of Bibles.
+    auto* compare = new QAction(Translate("rc_tab_volumes_parallel"), this);
+    compare->setCheckable(true);
+    auto* cd = new TTlbxTabData{nullptr, vtParallel, {}, true, -1, -1};
+    cd->Sticky = haveSection ? ini->ReadBool(section, QStringLiteral("dbv.tab.parallel.sticky"), true) : true;
+    cd->Hint = WithoutAmpersands(Translate("rc_tab_volumes_parallel") + QStringLiteral(" (Alt+P)") +
+                                 Translate("rc_tab_extra_info"));
+    compare->setProperty(TabDataProperty, QVariant::fromValue<void*>(cd));
+    auto* menu = new QMenu(this);
+    menu->addAction(actParHorizontal);
+    menu->addAction(actParVertical);
+    menu->addSeparator();
+    menu->addAction(actParallelSelect);
+    compare->setMenu(menu);
+    m_tabGroup->addAction(compare);
+    tlbxBibles->addAction(compare);
+    if (auto* b = qobject_cast<QToolButton*>(tlbxBibles->widgetForAction(compare)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    ApplyTabLook(compare);
+
+    auto* list = new QAction(Translate("rc_tab_volumes_list"), this);
+    list->setCheckable(true);
+    auto* ld = new TTlbxTabData{nullptr, vtList, {}, true, -1, -1};
+    ld->Sticky = haveSection ? ini->ReadBool(section, QStringLiteral("dbv.tab.list.sticky"), true) : true;
+    ld->Hint = WithoutAmpersands(Translate("rc_tab_volumes_list") + QStringLiteral(" (Alt+L)"));
+    list->setProperty(TabDataProperty, QVariant::fromValue<void*>(ld));
+    m_tabGroup->addAction(list);
+    tlbxBibles->addAction(list);
+    ApplyTabLook(list);
+    // Tab buttons report the modifiers of the click itself.
+    for (QAction* a : m_tabGroup->actions())
+        if (QWidget* w = tlbxBibles->widgetForAction(a))
+            w->installEventFilter(this);
+    tlbxBibles->setUpdatesEnabled(true);
+    if (m_viewType == vtSingle)
+        SelectTab(m_currentVolume, vtSingle);
+    else if (m_viewType != vtNone)
+        SelectTab(nullptr, m_viewType);
+}
+
+void TfmBibleView::SelectTab(TVolume* volume, uint8_t kind)
+{
+    QAction* tab = kind == vtSingle ? FindTabByVolume(volume) : FindTabByKind(kind);
+    if (tab)
+        tab->setChecked(true);
+}
+
+void TfmBibleView::TabTriggered(QAction* tab)
+{
+    TabTriggeredWithModifiers(tab, m_tabClickModifiers.value_or(QApplication::keyboardModifiers()));
+    m_tabClickModifiers.reset();
+}
+
+void TfmBibleView::TabTriggeredWithModifiers(QAction* tab, Qt::KeyboardModifiers modifiers)
+{
+    TTlbxTabData* d = TabData(tab);
+    if (!d)
+        return;
+    tab->setChecked(true);
+    if ((d->Kind == vtSingle && d->Volume == m_currentVolume && m_viewType == vtSingle) ||
+        (d->Kind != vtSingle && d->Kind == m_viewType))
+        return;
+    if (!(modifiers & Qt::ControlModifier) || d->Kind == vtList) {
+        if (!m_vsRef.empty()) {
+            m_vsRef.front().HitStarts.clear();
+            m_vsRef.front().HitEnds.clear();
+            m_vsRef.front().HitQueryWords.clear();
+        }
+        if (d->Kind == vtSingle)
+            ShowVolume(m_vsRef, d->Volume, false);
+        else if (d->Kind == vtParallel)
+            ShowParallel(m_vsRef, m_parallelVolumes, {}, false);
+        else
+            ShowVerseList(false);
+        return;
+    }
+    // Ctrl: the pane stays as it is and asks for a new pane with the tab's content.
+    if (m_viewType == vtSingle)
+        SelectTab(m_currentVolume, vtSingle);
+    else
+        SelectTab(nullptr, m_viewType);
+    if (OnNewWindow)
+        OnNewWindow(this, true, d->Volume, d->Kind);
+}
+
+void TfmBibleView::SetDefaultVolume(TVolume* volume)
+{
+    QAction* tab = FindTabByVolume(volume);
+    if (!tab)
+        return;
+    m_defaultVolume = volume;
+    for (QAction* a : m_tabGroup->actions())
+        ApplyTabLook(a);
+}
+
+void TfmBibleView::UpdateTabCaption(TVolume* volume)
+{
+    if (QAction* tab = FindTabByVolume(volume))
+        tab->setText(volume->ShortTitle);
+}
+
+void TfmBibleView::RetranslateTabs()
+{
+    int k = 0;
+    for (QAction* a : m_tabGroup->actions()) {
+        TTlbxTabData* d = TabData(a);
+        if (d->Kind == vtSingle) {
+            d->Hint = VolumeTabHint(d->Volume, k++);
+        } else if (d->Kind == vtParallel) {
+            a->setText(Translate("rc_tab_volumes_parallel"));
+            d->Hint = WithoutAmpersands(Translate("rc_tab_volumes_parallel") + QStringLiteral(" (Alt+P)") +
+                                        Translate("rc_tab_extra_info"));
+        } else {
+            a->setText(Translate("rc_tab_volumes_list"));
+            d->Hint = WithoutAmpersands(Translate("rc_tab_volumes_list") + QStringLiteral(" (Alt+L)"));
+        }
+        ApplyTabLook(a);
+    }
+    RefreshText();
+}

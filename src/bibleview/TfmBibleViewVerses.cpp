@@ -1,0 +1,232 @@
+// The current verse: finding verses in the rendered document, scrolling to them, the
+// colours the current verse is marked with, and what a click or hover on a link does.
+#include <QAction>
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <QToolBar>
+#include "RvBibleUtil.h"
+#include "RvReader.h"
+#include "TFlashHeader.h"
+#include "TParsingHelper.h"
+#include "TURLData.h"
+#include "TdataModViews.h"
+#include "TfmBibleView.h"
+#include "zvFolders.h"
+#include "zvRtfColor.h"
+#include "zvSettings.h"
+
+namespace {
+
+constexpr TColor DerivedColor = 8882567;
+const QByteArray VerseMark = "_ZV_VLIDX:";
+
+TColor Lighten(TColor c, int n)
+{
+    const TColor rgb = ColorToRGB(c);
+    auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+    return RGBToColor(clamp(GetRValue(rgb) + n), clamp(GetGValue(rgb) + n), clamp(GetBValue(rgb) + n));
+}
+
+// Document y of a verse's checkpoint: -2 when there is no such checkpoint, -1 when it is
+// not laid out.
+int CheckpointY(RvReader* reader, int verse)
+{
+    RvPart* part = &reader->Document().Main();
+    TCheckpointRef ref = RvBibleUtil::FindCheckpointByTag(VerseMark + QByteArray::number(verse), part);
+    if (!ref)
+        return -2;
+    return reader->ItemTop(ref.Part, ref.ItemNo);
+}
+
+} // namespace
+
+int TfmBibleView::VerseNumberOfItem(const RvPart& part, int itemNo)
+{
+    for (int i = std::min(itemNo, part.ItemCount() - 1); i >= 0; --i) {
+        const auto& cp = part.Items[size_t(i)].checkpoint;
+        if (cp && cp->tag.startsWith(VerseMark))
+            return cp->tag.mid(VerseMark.size()).toInt();
+    }
+    return 0;
+}
+
+TBCV TfmBibleView::VerseOfItem(const RvPart& part, int itemNo)
+{
+    if (!part.ValidIndex(itemNo))
+        return 0;
+    static const QRegularExpression pattern(QStringLiteral("verse:(\\d+)\\.(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(part.Items[size_t(itemNo)].tag));
+    if (!m.hasMatch())
+        return 0;
+    try {
+        return StrToBcv(m.captured(1).toLatin1(), m.captured(2).toLatin1(), m.captured(3).toLatin1());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int TfmBibleView::VerseNumberAtPoint(int x, int y)
+{
+    const RvHit hit = reader->HitTest(QPoint(x, y), false);
+    if (!hit.Valid())
+        return 0;
+    return VerseNumberOfItem(*hit.part, hit.item);
+}
+
+bool TfmBibleView::IsGrabSuppressed() const
+{
+    return actGrabMode->isChecked() && m_ph->Options.NoVerseHighlightInGrabMode;
+}
+
+TColor TfmBibleView::ActiveVerseBrush() const
+{
+    if (m_activeVerseColor != DerivedColor)
+        return m_activeVerseColor;
+    const TColor back = m_ph->BackColor;
+    return Lighten(back, GlobalUtils::IsDarkColor(back) ? m_activeDark : m_activeLight);
+}
+
+void TfmBibleView::ScrollToCurrentVerse()
+{
+    ScrollToVerse(Verse(), true, -1);
+}
+
+void TfmBibleView::ScrollToVerse(int verse, bool scroll, int mode)
+{
+    if (verse <= 0)
+        return;
+    if (mode == -1)
+        mode = ReadConfigInteger("dbv.verse.in.view", m_iniSection, 1);
+    const int header = m_flashHeader->isVisible() ? m_flashHeader->height() : 0;
+    if (scroll && mode > 0 && verse > 1) {
+        int y = CheckpointY(reader, verse);
+        if (y == -1)
+            return;
+        if (y >= 0) {
+            const int next = std::max(0, CheckpointY(reader, verse + 1));
+            const int height = reader->viewport()->height();
+            if (mode == 1) {
+                if (next > 0 && next - y < height)
+                    y = y + (next - y) / 2 - height / 2;
+                reader->ScrollTo(std::max(0, y - header));
+            } else if (mode == 2) {
+                reader->ScrollTo(std::max(0, y - header));
+            } else if (mode == 3) {
+                y -= header;
+                if (y < reader->ScrollY())
+                    reader->ScrollTo(std::max(0, y));
+                const int w = QFontMetrics(reader->font()).height() * 2;
+                if (reader->ScrollY() + height < next + w) {
+                    int t = next - height + (m_ph->Options.ParagraphMode ? w : 0);
+                    if (y < t)
+                        t = y;
+                    reader->ScrollTo(std::max(0, t));
+                }
+                if (next == 0)
+                    reader->ScrollTo(reader->DocumentHeight());
+            }
+        }
+    } else if (scroll && mode > 0 && verse == 1) {
+        reader->ScrollTo(0);
+    }
+    reader->viewport()->update();
+}
+
+void TfmBibleView::ApplyColors()
+{
+    TTntMemIniFile* ini = Ini();
+    const QString section = QString::fromLatin1(m_iniSection);
+    m_activeVerseColor = ini && !section.isEmpty()
+                             ? ini->ReadInteger(section, QStringLiteral("dbv.active.verse.color"), DerivedColor)
+                             : DerivedColor;
+    const int style = ini && !section.isEmpty() ? ini->ReadInteger(section, QStringLiteral("dbv.background.style"), 0) : 0;
+    reader->SetBackgroundStyle(RvBackgroundStyle(std::clamp(style & 0x7F, 0, int(RvBackgroundStyle::TopLeft))));
+    m_backgroundImage =
+        ini && !section.isEmpty() ? ini->ReadString(section, QStringLiteral("dbv.background.image"), {}) : QString();
+    QImage picture;
+    if (!m_backgroundImage.isEmpty())
+        picture.load(m_backgroundImage);
+    reader->SetBackgroundPicture(picture, reader->BackgroundStyle());
+    // The navigation toolbar takes a shade of the text background.
+    if (picture.isNull()) {
+        TColor c = reader->Color() == clNone ? clWindow : reader->Color();
+        if (GlobalUtils::IsDarkColor(c) && ColorToRGB(c) != 0 && c != clWindow)
+            c = Lighten(c, 70);
+        tlbxBible->setStyleSheet(QStringLiteral("QToolBar#tlbxBible { background: %1; }").arg(ToQColor(c).name()));
+    } else {
+        tlbxBible->setStyleSheet(QString());
+    }
+    reader->viewport()->update();
+}
+
+// ---- links in the text ----
+
+void TfmBibleView::readerJump(const QByteArray& tag)
+{
+    const QByteArray target = RvBibleUtil::TagText(tag);
+    if (target.startsWith("cmd:viewCh:")) {
+        const int ci = target.mid(11).toInt();
+        if (ci >= 1 && ci <= MaxChapterIndex)
+            GoToVerse(ChapterFirstVerse[size_t(ci)]);
+        return;
+    }
+    if (target.startsWith("cmd:scrollToTop")) {
+        reader->ScrollTo(0);
+        return;
+    }
+    if (target.startsWith("cmd:parallelSelectBible")) {
+        actParallelSelect->trigger();
+        return;
+    }
+    if (!TURLData::IsInternalLink(target))
+        return;
+    IURLDataPtr url = ParseURL(target, nullptr, QString::fromLatin1(m_iniSection));
+    if (!url->IsValid())
+        return;
+    if (url->IsModuleLink()) {
+        if (OnBookTopic && url->GetModule())
+            OnBookTopic(this, url->GetModule(), url->GetTopicId(), url->GetAnchor());
+        return;
+    }
+    const TBCV first = url->GetRange().First;
+    const int vi = BcvToVerseIndex(BcvVerse(first) ? first : MakeBcv(BcvBook(first), BcvChapter(first), 1));
+    if (vi < 1)
+        return;
+    bool handled = false;
+    if (OnVerseLink)
+        OnVerseLink(this, first, url->GetVolume(), handled);
+    if (!handled) {
+        if (url->GetVolume() && m_viewType != vtParallel)
+            GoToVerseInVolume(vi, url->GetVolume());
+        else
+            GoToVerse(vi);
+    }
+}
+
+void TfmBibleView::ReaderHover(RvPart* part, int itemNo)
+{
+    if (!part || !part->ValidIndex(itemNo)) {
+        if (HoveredVerse != 0) {
+            HoveredVerse = 0;
+            reader->viewport()->update();
+        }
+        return;
+    }
+    const int verse = VerseNumberOfItem(*part, itemNo);
+    if (verse != HoveredVerse) {
+        HoveredVerse = verse;
+        reader->viewport()->update();
+    }
+    const QByteArray target = RvBibleUtil::TagText(part->Items[size_t(itemNo)].tag);
+    if (TURLData::IsInternalLink(target))
+        TdataModViews::ShowLinkTip(reader, target, ActiveVolume(), m_iniSection);
+}
+
+TVolume* TfmBibleView::ActiveVolume() const
+{
+    if (m_currentVolume)
+        return m_currentVolume;
+    if (!m_shownParallel.empty())
+        return m_shownParallel.front();
+    return m_defaultVolume;
+}

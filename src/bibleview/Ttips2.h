@@ -1,0 +1,106 @@
+#pragma once
+// The one popup tips window of the process: it shows the target of a link or the entry
+// behind a word while the pointer rests on it. Callers follow one protocol: ask whether
+// it is free (IsAvailable), compare the content key, SetContentKey, PrepareContent,
+// render into the hidden `reader`, then ShowAt with the control under the pointer; the
+// window shows after a delay beside the pointer, keeps off the pointer, and hides when
+// the pointer wanders off. Shift or the secondary button holds it open; moving into it
+// with Shift (or ActivateTip) turns it into a small reader of its own.
+#include <functional>
+#include <memory>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include "zvConst.h"
+
+class QLabel;
+class QTimer;
+class RvReader;
+class RvStyleSheet;
+class TModule;
+class TVolume;
+
+class Ttips2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Ttips2(QWidget* parent = nullptr);
+    ~Ttips2() override;
+    // The window of the run (null before the shell made it and after it is gone).
+    static Ttips2* Instance();
+
+    RvReader* reader = nullptr;   // hidden: callers render into it
+    RvReader* reader2 = nullptr;  // shown: a copy of reader's document
+    QLabel* lblBottom = nullptr;
+    QLabel* lblBottomDrag = nullptr;
+
+    // What is being prepared or shown; callers compare before they render again.
+    int32_t ContentKey() const { return m_contentKey; }
+    TModule* ContentModule = nullptr;
+    TVolume* ContentBible = nullptr;
+    TBCVR ContentRange;
+    QString PendingAnchor;
+
+    bool IsAvailable() const;
+    bool IsHeldOpen() const;
+    bool IsActivated() const { return m_activated; }
+    // Stores the key; a key that leads to no showing is forgotten after 500 ms.
+    void SetContentKey(int32_t key);
+    void ClearContentKey();
+    // 0 Bible text, 1 module topic: both readers get that kind's style and are cleared.
+    void PrepareContent(int kind);
+    // Schedules the showing beside the pointer for the control under it.
+    void ShowAt(QWidget* control);
+    // Hides; a positive argument also blocks showing for that many milliseconds.
+    void HideTip(int blockMs = 0);
+    void ActivateTip();
+    // A control that goes away must not stay the asking control.
+    void ForgetControl(QWidget* control);
+
+    // Where the window goes for a pointer at p: content of the given width and height
+    // (height without the bottom label), the preferred width and the placement area.
+    // The rectangle is kept off the pointer and, unless moved for that, snapped to 5 px.
+    static QRect PlaceRect(const QPoint& p, int contentWidth, int contentHeight, int preferredWidth,
+                           const QRect& area);
+    // The placement area: the work area of the screen under the point, or the main
+    // window's rectangle with restrict.popup.inapp on.
+    static QRect PlacementArea(const QPoint& p);
+
+    // Seams for tests and hosts: pointer position, milliseconds since start, main window.
+    static std::function<QPoint()> CursorPos;
+    static std::function<qint64()> Tick;
+    static std::function<QRect()> MainWindowRect;
+
+    // State the tests look at.
+    QRect PendingRect() const { return m_pending; }
+    bool ShowPending() const;
+    bool Watching() const;
+    bool KeyTimerRunning() const;
+    int ShowDelay() const { return m_lastDelay; }
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void ShowNow();
+    void Watch();
+    bool PointerNearShowPoint() const;
+    void TransferContent();
+    void GiveBackActivation();
+
+    static Ttips2* s_instance;
+    int32_t m_contentKey = 0;
+    std::shared_ptr<RvStyleSheet> m_bibleStyle, m_topicStyle;
+    qint64 m_blockUntil = 0;
+    qint64 m_lastHide = -1000000;
+    QPointer<QWidget> m_asking;
+    QPoint m_showPoint;
+    QPoint m_lastRequest{-100000, -100000};
+    QRect m_pending;
+    bool m_activated = false;
+    bool m_entered = false;
+    bool m_menuOpen = false;
+    int m_lastDelay = 0;
+    QTimer* m_showTimer = nullptr;   // the delayed show
+    QTimer* m_keyTimer = nullptr;    // forgets the content key
+    QTimer* m_watchTimer = nullptr;  // decides when to hide
+};
