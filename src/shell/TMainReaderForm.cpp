@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "DockPositionStore.h"
 #include "DockToolbars.h"
 #include "TVerseSelectEdit.h"
+#include "TdataModViews.h"
 #include "TVolumeManager.h"
 #include "TfrmStartup.h"
 #include "WindowPositions.h"
@@ -66,13 +68,22 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     DefaultBible = volumes ? volumes->DefaultVolume : nullptr;
     CurrentBible = DefaultBible;
     CurrentRefIndex = 1;
+    WireVerseReferenceBox();
+    // Clicks in the shared popup window go to the active Bible pane.
+    TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {
+        return self ? self->ActiveBiblePane : nullptr;
+    };
     if (TTntMemIniFile* ini = Config()) {
         actShowHideDockCaptions->setChecked(ini->ReadBool(General, QStringLiteral("dbv.dock.captions"), true));
+        ApplyingLayout = false;
+        if (DefaultBible)
+            RestoreBiblePanes(ini);
         try {
             LoadPositions(ini);
         } catch (const std::exception&) {
             // A broken position store leaves the toolbars and panels where they are.
         }
+        DebugLog(QStringLiteral("Restore toolbars positions"));
         ini->WriteBool(General, QStringLiteral("main.shown"), false);
     }
     DebugLog(QStringLiteral("Finished creation of main form"));
@@ -88,6 +99,11 @@ TMainReaderForm::~TMainReaderForm()
 
 void TMainReaderForm::CreateActions()
 {
+    actNewBibleView = new QAction(this);
+    actNewBibleView->setObjectName(QStringLiteral("actNewBibleView"));
+    actNewBibleView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(actNewBibleView, &QAction::triggered, this, [this] { NewBiblePane(QString(), true); });
+    addAction(actNewBibleView);
     actShowHideDockCaptions = new QAction(this);
     actShowHideDockCaptions->setObjectName(QStringLiteral("actShowHideDockCaptions"));
     actShowHideDockCaptions->setCheckable(true);
@@ -183,9 +199,18 @@ void TMainReaderForm::FormShow()
     if (ini)
         ini->WriteBool(General, QStringLiteral("main.shown"), true);
     DebugLog(QStringLiteral("MainForm.Show begin"));
+    // A first start gets one Bible pane in the middle.
+    if ((!ConfigFileExisted || ConfigUpgraded) && DefaultBible
+        && (BiblePanes.isEmpty() || mdckMain->Panels().isEmpty()))
+        NewBiblePane(QString(), true);
     if (ini && !isMinimized())
         LoadFormPos(this, ini, "general", true);
     DebugLog(QStringLiteral("Restore main window position"));
+    for (TfmBibleView* pane : std::as_const(BiblePanes))
+        pane->ScrollToCurrentVerse();
+    DebugLog(QStringLiteral("Resized Bible views"));
+    ActivatePaneByName(ReadConfigString(QStringLiteral("active.bible.view"), General, QString()));
+    DebugLog(QStringLiteral("Activated views"));
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
                       MB_OK, this);
@@ -195,10 +220,14 @@ void TMainReaderForm::FormShow()
 bool TMainReaderForm::FormCloseQuery()
 {
     TTntMemIniFile* ini = Config();
+    TfmBibleView* active = ActiveBiblePane;
+    if (active)
+        active->SetActive(true);
     hide();
     if (!ini)
         return true;
     SaveFormPos(this, ini, "general");
+    SaveBiblePanes(ini);
     ini->WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
     if (ShowTime.isValid()
         && (ShowTime.secsTo(QDateTime::currentDateTime()) >= 120

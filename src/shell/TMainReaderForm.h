@@ -7,10 +7,12 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
+#include "TfmBibleView.h"
 #include "zvConst.h"
 
 class QLabel;
 class QToolBar;
+class TDockablePanel;
 class TMultiDock;
 class TToolbarAreaDock;
 class TTntMemIniFile;
@@ -54,6 +56,34 @@ public:
     void StartMinimized();
     bool FirstShowDone() const { return m_shown; }
 
+    // ---- Bible panes ----
+    QList<TfmBibleView*> BiblePanes;
+    TfmBibleView* ActiveBiblePane = nullptr;
+    int BiblePaneCounter = 0;
+    TDockablePanel* ActivePanel = nullptr;
+    TViewType CurrentViewType = vtSingle;
+    QAction* actNewBibleView = nullptr;
+    // Raised while a linked pane is moved by another pane's view change.
+    static int SyncDepth;
+    // Set while several verse-target panes are moved together.
+    static bool CaptionFreeze;
+
+    // A new Bible pane: with a panel name its number comes from the name, else a new
+    // number is drawn; with useTemplate it starts from the closed pane's or the active
+    // pane's settings.
+    TfmBibleView* NewBiblePane(const QString& panelName, bool useTemplate);
+    TfmBibleView* GetActiveBiblePane() const { return ActiveBiblePane; }
+    TfmBibleView* EnsureActiveBiblePane();
+    TDockablePanel* PanelOf(const TfmBibleView* pane) const;
+    // Sets Active on the pane of that name (and its panel), else on the first pane.
+    void ActivatePaneByName(const QString& name);
+    void CloseBiblePane(TfmBibleView* pane);
+    void SetDefaultBible(TfmBibleView* sender, TVolume* volume);
+    void ApplyDefaultBible();
+    void RenameBible(TfmBibleView* sender, TVolume* volume);
+    void RefreshBibleLists();
+    void BroadcastBibleChanged(TVolume* volume);
+
     // Runs the close query; false when something vetoed it (nothing is saved then).
     bool FormCloseQuery();
     // The window caption's suffix: " (" + program file + ")" for a renamed program
@@ -71,6 +101,21 @@ private:
     void CreateStatusBar();
     void CreateActions();
     void FormShow();
+    // Bible panes
+    void RestoreBiblePanes(TTntMemIniFile* ini);
+    void HookBiblePane(TfmBibleView* pane, TDockablePanel* panel);
+    void PlaceNewPanel(TDockablePanel* panel);
+    void ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* panel);
+    void LinkBiblePane(TfmBibleView* pane);
+    void UpdateSyncActions(bool afterClose);
+    bool BiblePanelCloseQuery(TDockablePanel* panel);
+    void BiblePanelClose(TDockablePanel* panel);
+    void BiblePaneActivated(TfmBibleView* pane);
+    void BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, TVolume* volume, TViewType viewType);
+    void BiblePaneContentChanged(TfmBibleView* sender);
+    void CloneBiblePane(TfmBibleView* sender, bool jump, TVolume* volume, TViewType viewType);
+    void WireVerseReferenceBox();
+    void SaveBiblePanes(TTntMemIniFile* ini);
     void SavePositions(TTntMemIniFile* ini);
     void LoadPositions(TTntMemIniFile* ini);
 

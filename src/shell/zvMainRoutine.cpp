@@ -1,12 +1,14 @@
 #include "zvMainRoutine.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include "TMainReaderForm.h"
 #include "TModuleManager.h"
 #include "TUserDataManager.h"
 #include "TVolumeManager.h"
 #include "TZvApplication.h"
 #include "TfrmStartup.h"
+#include "Ttips2.h"
 #include "zvCrashReport.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
@@ -127,6 +129,10 @@ void TZelvoraProgram::CreateWindows()
     Log("Created mainform");
     if (m_minimized)
         m_main->StartMinimized();
+    m_tips = std::make_unique<Ttips2>();
+    Ttips2::MainWindowRect = [main = QPointer<TMainReaderForm>(m_main)] {
+        return main ? main->frameGeometry() : QRect();
+    };
     Log("Create tips2 form");
     m_startup->StepProgress(10);
     m_startup->StepProgress(10);
@@ -162,6 +168,7 @@ void TZelvoraProgram::Finish()
 {
     if (auto* app = TZvApplication::Instance())
         app->OnException = nullptr;
+    m_tips.reset();
     if (m_main) {
         SetMainForm(nullptr);
         delete m_main;

@@ -14,6 +14,7 @@ class TMainReaderForm;
 class TModuleManager;
 class TUserDataManager;
 class TVolumeManager;
+class Ttips2;
 
 // What the command line asks for (switches match a whole parameter, any case).
 struct TCommandLine {
@@ -47,6 +48,7 @@ public:
     bool StartMinimized() const { return m_minimized; }
     TMainReaderForm* MainWindow() const { return m_main; }
     TfrmStartup* StartupForm() const { return m_startup.get(); }
+    Ttips2* TipsWindow() const { return m_tips.get(); }
 
 private:
     void CreateManagers();
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<TModuleManager> m_modules;
     std::unique_ptr<TVolumeManager> m_volumes;
     TMainReaderForm* m_main = nullptr;
+    std::unique_ptr<Ttips2> m_tips;
 };
 
 // The whole program: application object, core services, main routine, shutdown.
