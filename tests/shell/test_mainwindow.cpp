@@ -18,7 +18,10 @@ protected:
     TMainReaderForm* StartShown(const QStringList& args = {})
     {
         EXPECT_TRUE(Start(args));
-        return Show();
+        TMainReaderForm* main = Show();
+        main->resize(1000, 700);
+        QCoreApplication::processEvents();
+        return main;
     }
     TVolume* Bible(const QString& name) { return VolumeManager->FindByFileName(name); }
 };
@@ -50,7 +53,7 @@ TEST_F(MainWindowTest, PanesTheirPlacesAndPositionsComeBackOnTheNextStart)
     EXPECT_EQ(main->PanelOf(second)->CurrentDock(), main->mdckBottom);
     EXPECT_EQ(main->ActiveBiblePane, second);
     second->GoToVerseInVolume(John316, Bible("web"));
-    main->BiblePanes.first()->ShowParallel(VerseIndexToVsRefArray(5), VolumeManager->Volumes, {}, false);
+    main->BiblePanes.first()->ShowParallel(VerseIndexToVsRefArray(5), {Bible("kjv"), Bible("web")}, {}, false);
     CloseAndStop();
 
     main = StartShown();
