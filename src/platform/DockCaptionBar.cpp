@@ -30,11 +30,22 @@ TDockCaptionBar::TDockCaptionBar(TDockablePanel* panel) : QWidget(panel), m_pane
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_layout->addWidget(m_label, 1);
     m_close = new QToolButton(this);
-    m_close->setObjectName(QStringLiteral("_close_button_"));
     m_close->setAutoRaise(true);
-    m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     m_layout->addWidget(m_close);
+    SetCloseButton(m_close);
+}
+
+void TDockCaptionBar::SetCloseButton(QToolButton* button)
+{
+    if (button != m_close) {
+        button->setParent(this);
+        m_layout->replaceWidget(m_close, button);
+        delete m_close;
+        m_close = button;
+    }
+    m_close->setObjectName(QStringLiteral("_close_button_"));
+    m_close->setFocusPolicy(Qt::NoFocus);
     connect(m_close, &QToolButton::clicked, this, [this] { m_panel->CloseDockable(); });
 }
 

@@ -33,6 +33,8 @@ public:
     void AddLeftButton(QToolButton* button);
     // A button among the right-hand buttons, just before the close button.
     void AddRightButton(QToolButton* button);
+    // Puts another close button in the close button's place (the old one goes).
+    void SetCloseButton(QToolButton* button);
 
     // Paints the bar's background in place of the default face when set.
     std::function<void(QPainter& painter, const QRect& rect)> PaintBackground;

@@ -220,8 +220,7 @@ void TMultiDock::ApplyPanelSize(TDockablePanel* panel)
         return;
     Relayout();
     if (m_host && m_window && !m_host->isHidden() && VisiblePanels().value(0) == panel)
-        m_window->resizeDocks({m_host}, {AcrossExtent(panel)},
-                              IsVertical() ? Qt::Horizontal : Qt::Vertical);
+        ResizeHost(AcrossExtent(panel));
 }
 
 void TMultiDock::UpdateHost()
@@ -232,11 +231,30 @@ void TMultiDock::UpdateHost()
     const bool show = !shown.isEmpty();
     if (show == !m_host->isHidden())
         return;
-    m_host->setVisible(show);
-    // A dock that appears takes the docked size of its first panel across the window.
+    // A dock that appears takes the largest docked size of its panels across the window.
+    int across = 0;
+    for (const TDockablePanel* p : shown)
+        across = std::max(across, AcrossExtent(p));
     if (show && m_window)
-        m_window->resizeDocks({m_host}, {AcrossExtent(shown.first())},
-                              IsVertical() ? Qt::Horizontal : Qt::Vertical);
+        ResizeHost(across);
+    m_host->setVisible(show);
+}
+
+void TMultiDock::ResizeHost(int across)
+{
+    // The window lays out a side area that appears only when it handles the showing,
+    // first at a size of its own choosing; the size is given once that is done, and
+    // the panels do not take the passing size as their docked size meanwhile.
+    m_pendingAcross = across;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const int across = m_pendingAcross;
+            m_pendingAcross = 0;
+            if (m_window && m_host && !m_host->isHidden() && across > 0)
+                m_window->resizeDocks({m_host}, {across}, IsVertical() ? Qt::Horizontal : Qt::Vertical);
+        },
+        Qt::QueuedConnection);
 }
 
 QDockWidget* TMultiDock::AttachToMainWindow(QMainWindow* window, Qt::DockWidgetArea area)

@@ -55,6 +55,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool Updating() const { return m_updating > 0; }
+    // Whether the panels' sizes now are their docked sizes (not while the dock is in
+    // an update or waits for its size).
+    bool TracksSizes() const { return m_updating == 0 && m_pendingAcross == 0; }
 
     // Hosts the dock in a side area of the window.
     QDockWidget* AttachToMainWindow(QMainWindow* window, Qt::DockWidgetArea area);
@@ -78,6 +81,7 @@ private:
     void RefreshPositions() const;
     void Relayout();
     void UpdateHost();
+    void ResizeHost(int across);
     bool LaidOut() const;
     int AlongExtent(const TDockablePanel* panel) const;
     int AcrossExtent(const TDockablePanel* panel) const;
@@ -87,6 +91,7 @@ private:
     QSplitter* m_splitter;
     QList<QPointer<TDockablePanel>> m_panels;
     int m_updating = 0;
+    int m_pendingAcross = 0;
     QPointer<QDockWidget> m_host;
     QPointer<QMainWindow> m_window;
 };

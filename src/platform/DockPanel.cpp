@@ -323,7 +323,7 @@ void TDockablePanel::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     // The user's resizing of a docked panel is its docked size from now on.
-    if (m_dock && isVisible() && !m_dock->Updating())
+    if (m_dock && isVisible() && m_dock->TracksSizes())
         m_dockedSize = size();
 }
 

@@ -120,6 +120,15 @@ int TToolbarDock::PosOf(const QToolBar* toolbar) const
     return IntProperty(toolbar, PosProperty);
 }
 
+int TToolbarDock::Extent() const
+{
+    QRect united;
+    for (const QToolBar* t : Members())
+        if (t->isVisible())
+            united = united.united(t->geometry());
+    return IsVertical() ? united.width() : united.height();
+}
+
 void TToolbarDock::Place(QToolBar* toolbar, int row, int pos)
 {
     const bool shown = ToolbarShown(toolbar);

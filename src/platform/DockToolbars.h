@@ -54,6 +54,9 @@ public:
     void Place(QToolBar* toolbar, int row, int pos);
     int RowOf(const QToolBar* toolbar) const;
     int PosOf(const QToolBar* toolbar) const;
+    // The room the shown toolbars take across the dock (height of a horizontal dock,
+    // width of an upright one); 0 while none shows.
+    int Extent() const;
 
     // The dock holding the toolbar; null when it stands in none of the form's docks.
     static TToolbarDock* Of(const QToolBar* toolbar);

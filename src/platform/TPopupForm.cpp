@@ -4,28 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include "WindowPositions.h"
 #include "zvMessages.h"
-
-namespace {
-QScreen* ScreenNearest(const QPoint& p)
-{
-    if (QScreen* s = QGuiApplication::screenAt(p))
-        return s;
-    QScreen* best = QGuiApplication::primaryScreen();
-    qint64 bestDistance = -1;
-    for (QScreen* s : QGuiApplication::screens()) {
-        const QRect g = s->geometry();
-        const qint64 dx = p.x() < g.left() ? g.left() - p.x() : p.x() > g.right() ? p.x() - g.right() : 0;
-        const qint64 dy = p.y() < g.top() ? g.top() - p.y() : p.y() > g.bottom() ? p.y() - g.bottom() : 0;
-        const qint64 d = dx * dx + dy * dy;
-        if (bestDistance < 0 || d < bestDistance) {
-            best = s;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-}
 
 TPopupForm::TPopupForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)

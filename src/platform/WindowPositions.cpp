@@ -154,6 +154,25 @@ QRect FitToWorkArea(const QRect& workArea)
     return QRect(left, top, right - left - 50, bottom - top - 50);
 }
 
+QScreen* ScreenNearest(const QPoint& p)
+{
+    if (QScreen* s = QGuiApplication::screenAt(p))
+        return s;
+    QScreen* best = QGuiApplication::primaryScreen();
+    qint64 bestDistance = -1;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const qint64 dx = p.x() < g.left() ? g.left() - p.x() : p.x() > g.right() ? p.x() - g.right() : 0;
+        const qint64 dy = p.y() < g.top() ? g.top() - p.y() : p.y() > g.bottom() ? p.y() - g.bottom() : 0;
+        const qint64 d = dx * dx + dy * dy;
+        if (bestDistance < 0 || d < bestDistance) {
+            best = s;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 void SaveFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section)
 {
     if (!form || !ini || form->isMinimized())

@@ -13,6 +13,8 @@
 class QFont;
 class QListWidget;
 class QObject;
+class QPoint;
+class QScreen;
 class QWidget;
 class TTntMemIniFile;
 
@@ -30,6 +32,9 @@ void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, 
 QRect KeepOnScreen(const QRect& bounds, const QList<QRect>& monitors);
 // The bounds that fill a work area less a 50-pixel margin on each side.
 QRect FitToWorkArea(const QRect& workArea);
+// The monitor under the point, else the one nearest to it (the primary one without
+// monitors).
+QScreen* ScreenNearest(const QPoint& point);
 
 // The sides a control keeps its distance to when its container changes size; stored on
 // the widget as the dynamic property "anchors" (left and top when unset).

@@ -48,6 +48,16 @@ struct TDockWindow {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    // Two panels one under the other in the middle.
+    std::pair<TDockablePanel*, TDockablePanel*> MiddlePair()
+    {
+        TDockablePanel* a = NewPanel("a");
+        TDockablePanel* b = NewPanel("b");
+        a->DockInto(middle, 0, 0);
+        b->DockInto(middle, 0, middle->PositionFor(1));
+        return {a, b};
+    }
+
     TDockablePanel* NewPanel(const QString& name)
     {
         auto* p = new TDockablePanel(window.get());
@@ -169,10 +179,7 @@ TEST(DockPanels, AFloatingPanelLivesInAWindowOfItsFormAndReturnsToItsLastDock)
 TEST(DockPanels, DraggingTheCaptionFloatsThePanelAndDropsItWhereADockAccepts)
 {
     TDockWindow w;
-    TDockablePanel* a = w.NewPanel("a");
-    TDockablePanel* b = w.NewPanel("b");
-    a->DockInto(w.middle, 0, 0);
-    b->DockInto(w.middle, 0, w.middle->PositionFor(1));
+    auto [a, b] = w.MiddlePair();
     Settle();
     const QRect strip(w.window->mapToGlobal(QPoint(0, 0)), QSize(100, 400));
     w.left->EmptyDropRect = [&] { return strip; };
@@ -248,10 +255,7 @@ TEST(DockPanels, ADockThatGoesAwayLeavesItsPanelsToTheirForm)
 TEST(DockPanels, ResizingFollowsThePanelsAndItsHandler)
 {
     TDockWindow w;
-    TDockablePanel* a = w.NewPanel("a");
-    TDockablePanel* b = w.NewPanel("b");
-    a->DockInto(w.middle, 0, 0);
-    b->DockInto(w.middle, 0, w.middle->PositionFor(1));
+    auto [a, b] = w.MiddlePair();
     auto* splitter = w.middle->findChild<QSplitter*>();
     ASSERT_NE(splitter, nullptr);
     EXPECT_TRUE(splitter->handle(1)->isEnabled());
