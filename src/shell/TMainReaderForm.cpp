@@ -10,7 +10,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include "DockMultiDock.h"
-#include "DockPositionStore.h"
+#include "TTbxDockablePanelEx.h"
+#include "zvDockAreas.h"
+#include "zvPanelPositions.h"
 #include "DockToolbars.h"
 #include "TVerseSelectEdit.h"
 #include "TdataModViews.h"
@@ -31,19 +33,6 @@ TTntMemIniFile* Config()
     return GetConfig();
 }
 
-// The position store's values live in the ini, one section per toolbar or panel.
-TDockPositionIO PositionIO(TTntMemIniFile* ini, const QString& prefix)
-{
-    TDockPositionIO io;
-    io.ReadInteger = [=](const QString& w, const QString& k, int def) { return ini->ReadInteger(prefix + w, k, def); };
-    io.ReadString = [=](const QString& w, const QString& k, const QString& def) {
-        return ini->ReadString(prefix + w, k, def);
-    };
-    io.WriteInteger = [=](const QString& w, const QString& k, int v) { ini->WriteInteger(prefix + w, k, v); };
-    io.WriteString = [=](const QString& w, const QString& k, const QString& v) { ini->WriteString(prefix + w, k, v); };
-    return io;
-}
-
 QLabel* StatusCell(QStatusBar* bar, const char* name, int stretch)
 {
     auto* cell = new QLabel(bar);
@@ -60,8 +49,19 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     setObjectName(QStringLiteral("MainReaderForm"));
     setWindowTitle(QStringLiteral("Zelvora"));
     setAttribute(Qt::WA_QuitOnClose, true);
+    m_docks = new TDockAreas(this);
+    mdckLeft = m_docks->mdckLeft;
+    mdckRight = m_docks->mdckRight;
+    mdckTop = m_docks->mdckTop;
+    mdckBottom = m_docks->mdckBottom;
+    mdckMain = m_docks->mdckMain;
+    pnlBibleMain = m_docks->pnlBibleMain;
+    dckTop = m_docks->dckTop;
+    dckBottom = m_docks->dckBottom;
+    actShowHideDockCaptions = m_docks->actShowHideDockCaptions;
+    m_docks->ApplyingLayout = [this] { return ApplyingLayout; };
+    m_docks->FamilyPanels = [this] { return FamilyPanels(); };
     CreateActions();
-    CreateDocks();
     CreateToolbars();
     CreateStatusBar();
     DebugLog(QStringLiteral("Default initialization completed"));
@@ -74,7 +74,10 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
         return self ? self->ActiveBiblePane : nullptr;
     };
     if (TTntMemIniFile* ini = Config()) {
+        ApplyingLayout = true;
         actShowHideDockCaptions->setChecked(ini->ReadBool(General, QStringLiteral("dbv.dock.captions"), true));
+        if (!actShowHideDockCaptions->isChecked())
+            m_docks->actShowHideDockCaptionsExecute();
         ApplyingLayout = false;
         if (DefaultBible)
             RestoreBiblePanes(ini);
@@ -84,6 +87,9 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
             // A broken position store leaves the toolbars and panels where they are.
         }
         DebugLog(QStringLiteral("Restore toolbars positions"));
+        for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
+            if (panel->Owner() == this)
+                panel->LoadFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
         ini->WriteBool(General, QStringLiteral("main.shown"), false);
     }
     DebugLog(QStringLiteral("Finished creation of main form"));
@@ -99,40 +105,16 @@ TMainReaderForm::~TMainReaderForm()
 
 void TMainReaderForm::CreateActions()
 {
+    actShowHideDockCaptions->setText(QStringLiteral("Show/hide windows captions"));
     actNewBibleView = new QAction(this);
     actNewBibleView->setObjectName(QStringLiteral("actNewBibleView"));
     actNewBibleView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(actNewBibleView, &QAction::triggered, this, [this] { NewBiblePane(QString(), true); });
     addAction(actNewBibleView);
-    actShowHideDockCaptions = new QAction(this);
-    actShowHideDockCaptions->setObjectName(QStringLiteral("actShowHideDockCaptions"));
-    actShowHideDockCaptions->setCheckable(true);
-    actShowHideDockCaptions->setChecked(true);
-}
-
-void TMainReaderForm::CreateDocks()
-{
-    pnlBibleMain = new QWidget(this);
-    pnlBibleMain->setObjectName(QStringLiteral("pnlBibleMain"));
-    auto* layout = new QVBoxLayout(pnlBibleMain);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mdckMain = new TMultiDock(QStringLiteral("mdckMain"), Qt::Horizontal, pnlBibleMain);
-    layout->addWidget(mdckMain);
-    setCentralWidget(pnlBibleMain);
-    mdckLeft = new TMultiDock(QStringLiteral("mdckLeft"), Qt::Vertical, this);
-    mdckRight = new TMultiDock(QStringLiteral("mdckRight"), Qt::Vertical, this);
-    mdckTop = new TMultiDock(QStringLiteral("mdckTop"), Qt::Horizontal, this);
-    mdckBottom = new TMultiDock(QStringLiteral("mdckBottom"), Qt::Horizontal, this);
-    mdckLeft->AttachToMainWindow(this, Qt::LeftDockWidgetArea);
-    mdckRight->AttachToMainWindow(this, Qt::RightDockWidgetArea);
-    mdckTop->AttachToMainWindow(this, Qt::TopDockWidgetArea);
-    mdckBottom->AttachToMainWindow(this, Qt::BottomDockWidgetArea);
 }
 
 void TMainReaderForm::CreateToolbars()
 {
-    dckTop = new TToolbarAreaDock(this, Qt::TopToolBarArea, QStringLiteral("dckTop"));
-    dckBottom = new TToolbarAreaDock(this, Qt::BottomToolBarArea, QStringLiteral("dckBottom"));
     tlbxVerseRef = new QToolBar(this);
     tlbxVerseRef->setObjectName(QStringLiteral("tlbxVerseRef"));
     tlbxVerseRef->setFloatable(false);
@@ -146,8 +128,7 @@ void TMainReaderForm::CreateToolbars()
 
 void TMainReaderForm::CreateStatusBar()
 {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("stBar"));
+    QStatusBar* bar = m_docks->stBar;
     stBarCurVerse = StatusCell(bar, "stBarCurVerse", 0);
     stBarActiveBV = StatusCell(bar, "stBarActiveBV", 0);
     stBarCmt = StatusCell(bar, "stBarCmt", 0);
@@ -156,12 +137,12 @@ void TMainReaderForm::CreateStatusBar()
 
 void TMainReaderForm::LoadPositions(TTntMemIniFile* ini)
 {
-    LoadDockPositions(this, PositionIO(ini, QStringLiteral("tlbx.")));
+    LoadToolbarPositions(this, ini, "tlbx.");
 }
 
 void TMainReaderForm::SavePositions(TTntMemIniFile* ini)
 {
-    SaveDockPositions(this, PositionIO(ini, QStringLiteral("tlbx.")));
+    SaveToolbarPositions(this, ini, "tlbx.");
 }
 
 void TMainReaderForm::OnException(const QString& message)
@@ -228,7 +209,17 @@ bool TMainReaderForm::FormCloseQuery()
         return true;
     SaveFormPos(this, ini, "general");
     SaveBiblePanes(ini);
+    for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
+        if (panel->Owner() == this)
+            panel->SaveFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
+    if (ActiveBiblePane)
+        ini->WriteString(General, QStringLiteral("active.bible.view"), ActiveBiblePane->objectName());
     ini->WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
+    ini->WriteInteger(General, QStringLiteral("caption.color.scheme3"),
+                      TTbxDockablePanelEx::GetCaptionColorScheme() & 0x7F);
+    ini->WriteBool(General, QStringLiteral("minmaxbuttons"), TTbxDockablePanelEx::GetShowMinMaxButtons());
+    ini->WriteBool(General, QStringLiteral("overlay.color.on.border.icons"),
+                   TTbxDockablePanelEx::GetOverlayColorOnBorderItems());
     if (ShowTime.isValid()
         && (ShowTime.secsTo(QDateTime::currentDateTime()) >= 120
             || ini->ReadBool(General, QStringLiteral("info.override.delay"), false)))

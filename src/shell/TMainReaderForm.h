@@ -12,8 +12,10 @@
 
 class QLabel;
 class QToolBar;
+class TDockAreas;
 class TDockablePanel;
 class TMultiDock;
+class TTbxDockablePanelEx;
 class TToolbarAreaDock;
 class TTntMemIniFile;
 class TVerseSelectEdit;
@@ -26,6 +28,8 @@ public:
     explicit TMainReaderForm(TVolumeManager* volumes, QWidget* parent = nullptr);
     ~TMainReaderForm() override;
 
+    // The dock areas; the members below name their docks and the status bar.
+    TDockAreas* DockAreas() const { return m_docks; }
     // The five dock areas: left, right, top, bottom and the middle.
     TMultiDock* mdckLeft = nullptr;
     TMultiDock* mdckRight = nullptr;
@@ -60,7 +64,7 @@ public:
     QList<TfmBibleView*> BiblePanes;
     TfmBibleView* ActiveBiblePane = nullptr;
     int BiblePaneCounter = 0;
-    TDockablePanel* ActivePanel = nullptr;
+    TTbxDockablePanelEx* ActivePanel = nullptr;
     TViewType CurrentViewType = vtSingle;
     QAction* actNewBibleView = nullptr;
     // Raised while a linked pane is moved by another pane's view change.
@@ -74,7 +78,9 @@ public:
     TfmBibleView* NewBiblePane(const QString& panelName, bool useTemplate);
     TfmBibleView* GetActiveBiblePane() const { return ActiveBiblePane; }
     TfmBibleView* EnsureActiveBiblePane();
-    TDockablePanel* PanelOf(const TfmBibleView* pane) const;
+    TTbxDockablePanelEx* PanelOf(const TfmBibleView* pane) const;
+    // The panels of the panes, family by family.
+    QList<TTbxDockablePanelEx*> FamilyPanels() const;
     // Sets Active on the pane of that name (and its panel), else on the first pane.
     void ActivatePaneByName(const QString& name);
     void CloseBiblePane(TfmBibleView* pane);
@@ -96,16 +102,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void CreateDocks();
     void CreateToolbars();
     void CreateStatusBar();
     void CreateActions();
     void FormShow();
     // Bible panes
     void RestoreBiblePanes(TTntMemIniFile* ini);
-    void HookBiblePane(TfmBibleView* pane, TDockablePanel* panel);
+    void HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel);
     void PlaceNewPanel(TDockablePanel* panel);
     void ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* panel);
+    void BiblePanelActivated(TTbxDockablePanelEx* panel);
     void LinkBiblePane(TfmBibleView* pane);
     void UpdateSyncActions(bool afterClose);
     bool BiblePanelCloseQuery(TDockablePanel* panel);
@@ -120,6 +126,7 @@ private:
     void LoadPositions(TTntMemIniFile* ini);
 
     TVolumeManager* m_volumes;
+    TDockAreas* m_docks = nullptr;
     bool m_shown = false;
     bool m_closing = false;
 };

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
-#include "DockPositionStore.h"
+#include "TTbxDockablePanelEx.h"
+#include "zvDockAreas.h"
+#include "zvPanelPositions.h"
 #include "TMainReaderForm.h"
 #include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
@@ -66,13 +68,16 @@ TfmBibleView* TMainReaderForm::NewBiblePane(const QString& panelName, bool useTe
                       ? DrawPaneNumber(BiblePaneCounter, family,
                                        [this](const QString& name) { return findChild<QObject*>(name) != nullptr; })
                       : PaneNumberFromName(panelName);
-    auto* panel = new TDockablePanel(this);
+    auto* panel = new TTbxDockablePanelEx(this);
     panel->setObjectName(family.PanelName(n));
+    panel->SetTitleColor(tcBlue);
+    panel->SetGroupIndex(2);
     panel->SetCaption(Translate("rc_bibleview_title"));
     panel->SetSupportedDocks(dkMultiDock);
     panel->SetShowCaptionWhenDocked(actShowHideDockCaptions->isChecked());
     if (ReadConfigBool("use.dock.colors.bible", "general", ReadConfigBool("use.dock.colors", "general", true)))
-        panel->setProperty("captionColor", int(BibleCaptionColor));
+        panel->SetCaptionColor(BibleCaptionColor);
+    DockAreas()->WatchPanel(panel);
 
     TfmBibleView::VolumeManager = m_volumes;
     auto* pane = new TfmBibleView(panel);
@@ -98,8 +103,9 @@ TfmBibleView* TMainReaderForm::NewBiblePane(const QString& panelName, bool useTe
     return pane;
 }
 
-void TMainReaderForm::HookBiblePane(TfmBibleView* pane, TDockablePanel* panel)
+void TMainReaderForm::HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel)
 {
+    panel->OnActivatePanel = [this](TTbxDockablePanelEx* p) { BiblePanelActivated(p); };
     pane->OnSetDefaultVolume = [this](TfmBibleView* s, TVolume* v) { SetDefaultBible(s, v); };
     pane->OnViewChanged = [this](TfmBibleView* s, const TVsRef& r, TVolume* v, TViewType t) {
         BibleViewChanged(s, r, v, t);
@@ -155,14 +161,7 @@ void TMainReaderForm::ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* pan
         TTntMemIniFile positions;
         GlobalUtils::CopyIniSection(&positions, family.DockTemplateSection, Section(panel->objectName()), ini);
         positions.WriteBool(Section(panel->objectName()), QStringLiteral("Visible"), true);
-        TDockPositionIO io;
-        io.ReadInteger = [&](const QString& w, const QString& k, int def) { return positions.ReadInteger(Section(w), k, def); };
-        io.ReadString = [&](const QString& w, const QString& k, const QString& def) {
-            return positions.ReadString(Section(w), k, def);
-        };
-        io.WriteInteger = [](const QString&, const QString&, int) {};
-        io.WriteString = [](const QString&, const QString&, const QString&) {};
-        LoadDockPositions(this, io);
+        LoadToolbarPositions(this, &positions, "tlbx.");
     }
     ini->EraseSection(family.TemplateSection);
     ini->EraseSection(family.DockTemplateSection);
@@ -207,9 +206,27 @@ void TMainReaderForm::RestoreBiblePanes(TTntMemIniFile* ini)
     DebugLog(QStringLiteral("Re-linked Bible views"));
 }
 
-TDockablePanel* TMainReaderForm::PanelOf(const TfmBibleView* pane) const
+TTbxDockablePanelEx* TMainReaderForm::PanelOf(const TfmBibleView* pane) const
 {
-    return pane ? qobject_cast<TDockablePanel*>(pane->parentWidget()) : nullptr;
+    return pane ? qobject_cast<TTbxDockablePanelEx*>(pane->parentWidget()) : nullptr;
+}
+
+QList<TTbxDockablePanelEx*> TMainReaderForm::FamilyPanels() const
+{
+    QList<TTbxDockablePanelEx*> panels;
+    for (TfmBibleView* p : BiblePanes)
+        if (TTbxDockablePanelEx* panel = PanelOf(p))
+            panels.append(panel);
+    return panels;
+}
+
+void TMainReaderForm::BiblePanelActivated(TTbxDockablePanelEx* panel)
+{
+    if (ApplyingLayout)
+        return;
+    ActivePanel = panel;
+    if (auto* pane = qobject_cast<TfmBibleView*>(panel->Content()); pane && !pane->Active())
+        pane->SetActive(true);
 }
 
 TfmBibleView* TMainReaderForm::EnsureActiveBiblePane()
@@ -227,8 +244,8 @@ void TMainReaderForm::ActivatePaneByName(const QString& name)
         for (TfmBibleView* p : std::as_const(BiblePanes))
             if (p->objectName() == name) {
                 p->SetActive(true);
-                if (TDockablePanel* panel = PanelOf(p))
-                    panel->setFocus();
+                if (TTbxDockablePanelEx* panel = PanelOf(p))
+                    panel->SetActive(true);
                 return;
             }
         if (!BiblePanes.isEmpty())
@@ -269,18 +286,7 @@ void TMainReaderForm::BiblePanelClose(TDockablePanel* panel)
         GlobalUtils::CopyIniSection(ini, paneSection, family.TemplateSection);
         TTntMemIniFile positions;
         try {
-            SaveDockPositions(this, [&] {
-                TDockPositionIO io;
-                io.ReadInteger = [&](const QString& w, const QString& k, int d) { return positions.ReadInteger(Section(w), k, d); };
-                io.ReadString = [&](const QString& w, const QString& k, const QString& d) {
-                    return positions.ReadString(Section(w), k, d);
-                };
-                io.WriteInteger = [&](const QString& w, const QString& k, int v) { positions.WriteInteger(Section(w), k, v); };
-                io.WriteString = [&](const QString& w, const QString& k, const QString& v) {
-                    positions.WriteString(Section(w), k, v);
-                };
-                return io;
-            }());
+            SaveToolbarPositions(this, &positions, "tlbx.");
             GlobalUtils::CopyIniSection(ini, panelSection, family.DockTemplateSection, &positions);
         } catch (const std::exception&) {
             // Without a place the next pane goes where new panes go.
@@ -304,7 +310,6 @@ void TMainReaderForm::BiblePanelClose(TDockablePanel* panel)
 void TMainReaderForm::BiblePaneActivated(TfmBibleView* pane)
 {
     ActiveBiblePane = pane;
-    ActivePanel = PanelOf(pane);
     for (TfmBibleView* p : std::as_const(BiblePanes))
         if (p != pane && p->Active())
             p->SetActive(false);
@@ -466,6 +471,4 @@ void TMainReaderForm::SaveBiblePanes(TTntMemIniFile* ini)
 {
     for (TfmBibleView* p : std::as_const(BiblePanes))
         ForOnePane([&] { p->SaveState(*ini, Section(p->objectName()).toLatin1()); });
-    if (ActiveBiblePane)
-        ini->WriteString(General, QStringLiteral("active.bible.view"), ActiveBiblePane->objectName());
 }

@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include "DockMultiDock.h"
-#include "DockPanel.h"
+#include "TTbxDockablePanelEx.h"
 #include "RvReader.h"
 #include "ShellFixture.h"
 #include "TVerseSelectEdit.h"
