@@ -12,6 +12,7 @@
 #include "DockMultiDock.h"
 #include "TTbxDockablePanelEx.h"
 #include "zvDockAreas.h"
+#include "zvWheelRedirect.h"
 #include "zvPanelPositions.h"
 #include "DockToolbars.h"
 #include "TVerseSelectEdit.h"
@@ -69,6 +70,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     CurrentBible = DefaultBible;
     CurrentRefIndex = 1;
     WireVerseReferenceBox();
+    qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
     TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {
         return self ? self->ActiveBiblePane : nullptr;
@@ -250,6 +252,10 @@ void TMainReaderForm::closeEvent(QCloseEvent* e)
 
 bool TMainReaderForm::event(QEvent* e)
 {
+    // The system's colours changed: every Bible pane repaints with them.
+    if (e->type() == QEvent::ApplicationPaletteChange)
+        for (TfmBibleView* pane : std::as_const(BiblePanes))
+            pane->ApplyColors();
     if (e->type() == ZvMessages::WM_STATUS_TEXT) {
         // wParam 2 leaves the status as it is.
         if (static_cast<TZvMessageEvent*>(e)->WParam != 2)
