@@ -15,7 +15,9 @@
 #include "zvWheelRedirect.h"
 #include "zvPanelPositions.h"
 #include "DockToolbars.h"
+#include "TModuleManager.h"
 #include "TVerseSelectEdit.h"
+#include "zvModuleFiles.h"
 #include "TdataModViews.h"
 #include "TVolumeManager.h"
 #include "TfrmStartup.h"
@@ -66,6 +68,8 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     CreateToolbars();
     CreateStatusBar();
     DebugLog(QStringLiteral("Default initialization completed"));
+    TFileManager::LoadFonts();
+    DebugLog(QStringLiteral("Loaded fonts"));
     DefaultBible = volumes ? volumes->DefaultVolume : nullptr;
     CurrentBible = DefaultBible;
     CurrentRefIndex = 1;
@@ -233,6 +237,9 @@ bool TMainReaderForm::FormCloseQuery()
         // A panel in an unnamed dock keeps its old place in the settings.
     }
     ini->WriteBool(General, QStringLiteral("first.run"), false);
+    if (ModuleManager)
+        ModuleManager->SaveModuleList();
+    TFileManager::UnloadFonts();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "zvMessageBox.h"
 #include "zvModuleFiles.h"
 #include "zvPendingInstalls.h"
+#include "zvRestart.h"
 #include "zvSettings.h"
 #include "zvShellHooks.h"
 #include "zvStartup.h"
@@ -147,6 +148,8 @@ void TZelvoraProgram::FinishStartup()
     if (m_startup && !m_minimized)
         m_startup->hide();
     QCoreApplication::setApplicationName(Translate("rc_app_message_title"));
+    // A restart after installations asks the main window first, as closing it does.
+    MainFormCloseQuery = [main = QPointer<TMainReaderForm>(m_main)] { return !main || main->FormCloseQuery(); };
     if (auto* app = TZvApplication::Instance(); app && m_main)
         app->OnException = [main = QPointer<TMainReaderForm>(m_main)](const QString& message) {
             if (main)
@@ -159,7 +162,10 @@ int TZelvoraProgram::Run()
     // Never an event loop without a main window: nothing could end it.
     if (!m_main)
         return 0;
-    if (!m_minimized)
+    // A minimised start puts the window on the task bar without showing it.
+    if (m_minimized)
+        m_main->showMinimized();
+    else
         m_main->show();
     return QApplication::exec();
 }
@@ -168,6 +174,7 @@ void TZelvoraProgram::Finish()
 {
     if (auto* app = TZvApplication::Instance())
         app->OnException = nullptr;
+    MainFormCloseQuery = nullptr;
     m_tips.reset();
     if (m_main) {
         SetMainForm(nullptr);
