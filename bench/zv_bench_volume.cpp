@@ -4,41 +4,16 @@
 // their cache files.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "BenchData.h"
 #include "TVolume.h"
 #include "TVolumeManager.h"
-#include "zvFolders.h"
 #include "zvModuleFiles.h"
 
 namespace {
-
-// The caches go to a folder of their own, never into the user's cache folder.
-struct TBenchFolders {
-    QTemporaryDir home;
-    TBenchFolders()
-    {
-        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        ForgetFolders();
-        // Start-up timings and log lines of every opening would drown the figures.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                fprintf(stderr, "%s\n", qPrintable(text));
-        });
-    }
-};
-
-void UseBenchFolders()
-{
-    static TBenchFolders folders;
-}
 
 QString Kjv() { return BenchSamplesDir() + QStringLiteral("/kjv.ont"); }
 

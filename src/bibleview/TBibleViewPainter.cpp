@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include "RvReader.h"
+#include "TBibleViewColors.h"
 #include "TParsingHelper.h"
 #include "TfmBibleView.h"
 #include "zvFillGradient.h"
@@ -11,15 +12,6 @@
 #include "zvSettings.h"
 
 namespace {
-
-constexpr TColor DerivedColor = 8882567;  // "derive the mark from the background"
-
-TColor Lighten(TColor c, int n)
-{
-    const TColor rgb = ColorToRGB(c);
-    auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-    return RGBToColor(clamp(GetRValue(rgb) + n), clamp(GetGValue(rgb) + n), clamp(GetBValue(rgb) + n));
-}
 
 bool IsVerseParagraph(const RvStyleSheet& sheet, const RvPart& part, int itemNo)
 {

@@ -147,6 +147,11 @@ void TfmBibleView::CreateToolbars()
     tlbxBible->addAction(actZoomIn);
     tlbxBible->addAction(actZoomOut);
     tlbxBible->addSeparator();
+    // Toolbar buttons show a glyph; the full text is the tip.
+    auto glyph = [](QAction* a, const QString& text) {
+        a->setToolTip(a->text());
+        a->setIconText(text);
+    };
     actVerseTarget = new QAction(QStringLiteral("Make this view a target for displaying verse links"), this);
     actVerseTarget->setObjectName(QStringLiteral("actVerseTarget"));
     actVerseTarget->setCheckable(true);
@@ -182,6 +187,12 @@ void TfmBibleView::CreateToolbars()
     actSync->setCheckable(true);
     tlbxBible->addAction(actGrabMode);
     tlbxBible->addAction(actSync);
+    glyph(actVerseTarget, QStringLiteral("\u25ce"));
+    glyph(actParHorizontal, QStringLiteral("\u2016"));
+    glyph(actParVertical, QStringLiteral("\u2550"));
+    glyph(actParallelSelect, QStringLiteral("\u2630"));
+    glyph(actGrabMode, QStringLiteral("\u270b"));
+    glyph(actSync, QStringLiteral("\u21c4"));
 }
 
 void TfmBibleView::CreateReader()
@@ -230,14 +241,14 @@ void TfmBibleView::SetActive(bool value)
         return;
     if (value) {
         reader->setFocus();
-        tlbxBibles->setStyleSheet(QStringLiteral("QToolBar#tlbxBibles { border: 1px solid palette(highlight); }"));
         m_active = true;
+        ApplyBarColor();
         if (OnActivate)
             OnActivate(this);
         RaiseViewChanged();
     } else {
-        tlbxBibles->setStyleSheet(QString());
         m_active = false;
+        ApplyBarColor();
     }
 }
 

@@ -124,6 +124,9 @@ public:
     void RefreshText();
     void RefreshForVolume(TVolume* volume);
     void RefreshIfSameChapter(TfmBibleView* other);
+    // After a commentary entry changed: re-renders when the commentary is shown (as links,
+    // else inline) and the entry's first verse lies in the shown chapter.
+    void RefreshForCommentary(TModule* commentary, const TBCVR& range);
     void PruneVolumes();
 
     // ---- tab bar ----
@@ -213,6 +216,9 @@ private:
     void MarkDefaultTab(QAction* tab, bool on);
     void ApplyTabLook(QAction* tab);
     void SetViewType(TViewType viewType);
+    void ApplyBarColor();
+    // Makes the passage the shown one for the view type and volume; answers the old one.
+    TVsRefArray TakePassage(const TVsRefArray& passage, TViewType viewType, TVolume* volume);
     void UpdateNavigationActions();
     void UpdateHistoryButtons();
     void UpdateWheelStep();

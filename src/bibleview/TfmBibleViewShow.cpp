@@ -60,6 +60,10 @@ void TfmBibleView::FinishRender(const QString& widths)
         }
     }
     reader->Format();
+    // The caret stays at the top, so the view never scrolls back to where building left it.
+    QTextCursor top = reader->textCursor();
+    top.movePosition(QTextCursor::Start);
+    reader->setTextCursor(top);
     UpdateWheelStep();
 }
 
@@ -79,14 +83,7 @@ void TfmBibleView::ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHis
         passage = VerseIndexToVsRefArray(1);
     const int r = passage.front().VerseIndex;
     SelectTab(volume, vtSingle);
-    m_viewType = vtSingle;
-    if (m_currentVolume)
-        m_previousVolume = m_currentVolume;
-    m_currentVolume = volume;
-    const TVsRefArray oldPassage = m_vsRef;
-    m_vsRef = passage;
-    m_chapterIndex = GlobalUtils::VerseIndexToChapterIndex(r);
-    m_book = GlobalUtils::VerseIndexToBook(r);
+    const TVsRefArray oldPassage = TakePassage(passage, vtSingle, volume);
     const bool has = volume->HasVerse(r);
     if (has)
         RvBibleUtil::LoadViewOptions(*m_ph, volume, m_iniSection, Ini());
@@ -105,6 +102,20 @@ void TfmBibleView::ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHis
         ShowNoVerses();
     }
     UpdateNavigationActions();
+}
+
+TVsRefArray TfmBibleView::TakePassage(const TVsRefArray& passage, TViewType viewType, TVolume* volume)
+{
+    m_viewType = viewType;
+    if (m_currentVolume)
+        m_previousVolume = m_currentVolume;
+    m_currentVolume = volume;
+    TVsRefArray old = std::move(m_vsRef);
+    m_vsRef = passage;
+    const int r = passage.front().VerseIndex;
+    m_chapterIndex = GlobalUtils::VerseIndexToChapterIndex(r);
+    m_book = GlobalUtils::VerseIndexToBook(r);
+    return old;
 }
 
 void TfmBibleView::ShowNoVerses()
@@ -145,14 +156,7 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
                     m_shownParallel.push_back(v);
         }
     }
-    m_viewType = vtParallel;
-    if (m_currentVolume)
-        m_previousVolume = m_currentVolume;
-    m_currentVolume = nullptr;
-    const TVsRefArray oldPassage = m_vsRef;
-    m_vsRef = passage;
-    m_chapterIndex = GlobalUtils::VerseIndexToChapterIndex(r);
-    m_book = GlobalUtils::VerseIndexToBook(r);
+    const TVsRefArray oldPassage = TakePassage(passage, vtParallel, nullptr);
     SetViewType(vtParallel);
     if (m_shownParallel.empty()) {
         ClearReader();
@@ -278,6 +282,20 @@ void TfmBibleView::RefreshIfSameChapter(TfmBibleView* other)
 {
     if (other && other->m_viewType == m_viewType && other->m_chapterIndex == m_chapterIndex &&
         other->m_currentVolume == m_currentVolume)
+        RefreshText();
+}
+
+void TfmBibleView::RefreshForCommentary(TModule* commentary, const TBCVR& range)
+{
+    const TBibleFormatOptions& o = m_ph->Options;
+    auto among = [commentary](const std::vector<TModule*>& list) {
+        return std::find(list.begin(), list.end(), commentary) != list.end();
+    };
+    const bool shown = (o.ShowCmtLinks && among(o.CmtLinkModules)) || (o.InlineCmts && among(o.InlineCmtModules));
+    if (!shown || m_chapterIndex < 1)
+        return;
+    const int chapter = GlobalUtils::ChapterIndexToChapter(m_chapterIndex);
+    if (BcvBook(range.First) == m_book && BcvChapter(range.First) == chapter)
         RefreshText();
 }
 

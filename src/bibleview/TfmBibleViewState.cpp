@@ -6,13 +6,12 @@
 #include <QElapsedTimer>
 #include <QToolBar>
 #include "RvReader.h"
+#include "TBibleViewColors.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
 #include "zvSettings.h"
 
 namespace {
-
-constexpr TColor DerivedColor = 8882567;
 
 // A new pane id: the milliseconds of the run, made strictly increasing so that panes
 // created in the same millisecond still get different ids.
@@ -56,7 +55,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     m_barColor = ini.ReadInteger(s, QStringLiteral("dbv.bibles.tlb.backcolor"), clNone);
     m_activeLight = ReadConfigInteger("active.verse.highlight.light", "general", -35);
     m_activeDark = ReadConfigInteger("active.verse.highlight.dark", "general", 40);
-    m_activeVerseColor = ini.ReadInteger(s, QStringLiteral("dbv.active.verse.color"), DerivedColor);
+    m_activeVerseColor = ini.ReadInteger(s, QStringLiteral("dbv.active.verse.color"), BibleViewColors::DerivedActiveVerseColor);
     tlbxBible->setVisible(b("dbv.tlb", true));
     // The sticky flags of Compare and List were read when the tabs were built, possibly
     // before the pane had its section: take them from the section now.

@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include "RvBibleUtil.h"
 #include "RvReader.h"
+#include "TBibleViewColors.h"
 #include "TFlashHeader.h"
 #include "TParsingHelper.h"
 #include "TURLData.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-constexpr TColor DerivedColor = 8882567;
 const QByteArray VerseMark = "_ZV_VLIDX:";
-
-TColor Lighten(TColor c, int n)
-{
-    const TColor rgb = ColorToRGB(c);
-    auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-    return RGBToColor(clamp(GetRValue(rgb) + n), clamp(GetGValue(rgb) + n), clamp(GetBValue(rgb) + n));
-}
 
 // Document y of a verse's checkpoint: -2 when there is no such checkpoint, -1 when it is
 // not laid out.
@@ -80,10 +73,10 @@ bool TfmBibleView::IsGrabSuppressed() const
 
 TColor TfmBibleView::ActiveVerseBrush() const
 {
-    if (m_activeVerseColor != DerivedColor)
+    if (m_activeVerseColor != BibleViewColors::DerivedActiveVerseColor)
         return m_activeVerseColor;
     const TColor back = m_ph->BackColor;
-    return Lighten(back, GlobalUtils::IsDarkColor(back) ? m_activeDark : m_activeLight);
+    return BibleViewColors::Lighten(back, GlobalUtils::IsDarkColor(back) ? m_activeDark : m_activeLight);
 }
 
 void TfmBibleView::ScrollToCurrentVerse()
@@ -137,8 +130,8 @@ void TfmBibleView::ApplyColors()
     TTntMemIniFile* ini = Ini();
     const QString section = QString::fromLatin1(m_iniSection);
     m_activeVerseColor = ini && !section.isEmpty()
-                             ? ini->ReadInteger(section, QStringLiteral("dbv.active.verse.color"), DerivedColor)
-                             : DerivedColor;
+                             ? ini->ReadInteger(section, QStringLiteral("dbv.active.verse.color"), BibleViewColors::DerivedActiveVerseColor)
+                             : BibleViewColors::DerivedActiveVerseColor;
     const int style = ini && !section.isEmpty() ? ini->ReadInteger(section, QStringLiteral("dbv.background.style"), 0) : 0;
     reader->SetBackgroundStyle(RvBackgroundStyle(std::clamp(style & 0x7F, 0, int(RvBackgroundStyle::TopLeft))));
     m_backgroundImage =
@@ -151,12 +144,29 @@ void TfmBibleView::ApplyColors()
     if (picture.isNull()) {
         TColor c = reader->Color() == clNone ? clWindow : reader->Color();
         if (GlobalUtils::IsDarkColor(c) && ColorToRGB(c) != 0 && c != clWindow)
-            c = Lighten(c, 70);
+            c = BibleViewColors::Lighten(c, 70);
         tlbxBible->setStyleSheet(QStringLiteral("QToolBar#tlbxBible { background: %1; }").arg(ToQColor(c).name()));
     } else {
         tlbxBible->setStyleSheet(QString());
     }
+    ApplyBarColor();
     reader->viewport()->update();
+}
+
+void TfmBibleView::ApplyBarColor()
+{
+    if (m_barColor == clNone) {
+        tlbxBibles->setStyleSheet(m_active ? QStringLiteral("QToolBar#tlbxBibles { border: 1px solid palette(highlight); }")
+                                           : QString());
+        return;
+    }
+    // A band from a little darker at the top to a little lighter at the bottom.
+    const QString top = ToQColor(BibleViewColors::Lighten(m_barColor, -20)).name();
+    const QString bottom = ToQColor(BibleViewColors::Lighten(m_barColor, 25)).name();
+    tlbxBibles->setStyleSheet(
+        QStringLiteral("QToolBar#tlbxBibles { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
+                       "stop:1 %2); %3 }")
+            .arg(top, bottom, m_active ? QStringLiteral("border: 1px solid palette(highlight);") : QString()));
 }
 
 // ---- links in the text ----

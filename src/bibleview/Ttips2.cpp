@@ -12,6 +12,7 @@
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "TdataMod.h"
+#include "TdataModViews.h"
 #include "zvSettings.h"
 #include "zvWindowPos.h"
 
@@ -65,6 +66,7 @@ Ttips2::Ttips2(QWidget* parent)
     rows->addWidget(lblBottom);
     rows->addWidget(lblBottomDrag);
 
+    reader2->viewport()->installEventFilter(this);
     m_showTimer = new QTimer(this);
     m_showTimer->setSingleShot(true);
     connect(m_showTimer, &QTimer::timeout, this, [this] { ShowNow(); });
@@ -258,6 +260,8 @@ void Ttips2::ShowNow()
         setGeometry(m_pending);
         show();
         TransferContent();
+        if (!reader2->OnJump)
+            reader2->OnJump = [](RvPart&, int, const QByteArray& tag) { TdataModViews::readerJump(tag); };
         if (!m_activated) {
             lblBottomDrag->hide();
             lblBottom->show();
@@ -358,9 +362,24 @@ void Ttips2::ForgetControl(QWidget* control)
     }
 }
 
+bool Ttips2::eventFilter(QObject* watched, QEvent* e)
+{
+    // Moving onto the shown text: with the window held open it becomes a reader, else
+    // it gets out of the way.
+    if (e->type() == QEvent::MouseMove && watched == reader2->viewport() && !isActiveWindow()) {
+        if (IsHeldOpen())
+            ActivateTip();
+        else if (!m_activated)
+            HideTip(0);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 bool Ttips2::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && !m_activated && isVisible())
+    // The window becomes a reader only when the user moves into it holding it open;
+    // an activation that the window system gives a freshly shown window does not count.
+    if (e->type() == QEvent::WindowActivate && !m_activated && isVisible() && IsHeldOpen())
         ActivateTip();
     else if (e->type() == QEvent::WindowDeactivate && m_activated)
         HideTip(0);

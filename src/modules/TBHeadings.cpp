@@ -67,14 +67,17 @@ void TBHeadings::LoadChapter(TBCV verse)
         rows.push_back({QString::fromUtf8(st.Text(1)), SqlBcv::ColumnBcv(st, 0), SqlBcv::Column32(st, 2),
                         SqlBcv::Column32(st, 3)});
     m_chapterCache = std::move(rows);
+    m_cachedChapter = MakeBcv(book, chapter, 0);
 }
 
 void TBHeadings::GetHeading(TBCV verse, int n, int& count, QString& content, int& level, int& pos)
 {
     content.clear();
     count = 0;
-    if (m_chapterCache.empty() || BcvBook(m_chapterCache.front().Vi) != BcvBook(verse)
-        || BcvChapter(m_chapterCache.front().Vi) != BcvChapter(verse))
+    // The chapter loaded last is remembered apart from its rows, so that a chapter without
+    // headings is not queried again for each of its verses.
+    const TBCV chapter = MakeBcv(BcvBook(verse), BcvChapter(verse), 0);
+    if (chapter != m_cachedChapter)
         LoadChapter(verse);
     for (const THeadingRec& h : m_chapterCache) {
         if (h.Vi > verse)

@@ -32,5 +32,6 @@ private:
     void LoadChapter(TBCV verse);
 
     std::vector<THeadingRec> m_chapterCache;
+    TBCV m_cachedChapter = 0;  // book and chapter of m_chapterCache; 0 before the first load
     TPcrePtr m_tagPattern;
 };

@@ -119,7 +119,11 @@ public:
     void Run()
     {
         QTextCursor c(&m_l.Doc());
+        // One edit block: the document is laid out once at its end, not after every
+        // insertion (inserting into table cells would lay the whole table out each time).
+        c.beginEditBlock();
         Part(c, m_doc.Main(), true);
+        c.endEditBlock();
     }
 
 private:

@@ -52,6 +52,14 @@ bool HeadingOpensChapter(TJob& job)
     return !heading.isEmpty() && pos <= 3;
 }
 
+// The target range of a stored pair; the count byte belongs to the storage form only.
+TBCVR TargetOf(const TBCVR& pair)
+{
+    TBCVR target = CountedBcvToBcvr(pair.Last);
+    target.First &= ~TBCV(0xFF);
+    return target;
+}
+
 QByteArray VerseSuffix(TBCV verse, TVolume* volume)
 {
     return "|verse:" + BcvToStr(verse) + "|modid:" + volume->Name.toUtf8();
@@ -209,7 +217,7 @@ void AddXrefLinks(TJob& job, RvPart& part, TVolume* volume, int verseIndex, cons
     const QByteArray suffix = VerseSuffix(verse, volume);
     job.ShownXrefs.clear();
     for (const TBCVR& pair : xrefs) {
-        const TBCVR target = CountedBcvToBcvr(pair.Last);
+        const TBCVR target = TargetOf(pair);
         if (pair.First != verse || inlineAlready(target.First) || shown(target))
             continue;
         job.ShownXrefs.push_back(target);
@@ -221,7 +229,7 @@ void AddXrefLinks(TJob& job, RvPart& part, TVolume* volume, int verseIndex, cons
         return;
     const QByteArray pattern = s.Options.XrefsBackPattern.toUtf8();
     for (const TBCVR& pair : xrefs) {
-        const TBCVR target = CountedBcvToBcvr(pair.Last);
+        const TBCVR target = TargetOf(pair);
         const TBCVR source = BcvToBcvr(pair.First);
         if (target.First != verse || pair.First == verse || inlineAlready(pair.First) || shown(source))
             continue;
@@ -272,7 +280,7 @@ void RenderCommentaryCells(TJob& job, int verseOffset, int& mergeable)
             labelPart.Clear();
             labelPart.AddText(label, tsVerseNumber, psNormal);
         }
-        const QString key = QStringLiteral("_%1_%2").arg(id).arg(commentary->Title);
+        const QString key = u'_' + QString::number(id) + u'_' + commentary->Title;
         if (id == 0 || job.ShownComments.count(key)) {
             mergeable += leading ? 1 : 0;
             continue;
@@ -309,7 +317,7 @@ bool AppendCommentsAfterVerse(TJob& job, int verseIndex)
         TCommentary* commentary = AsCommentary(module);
         TBCVR found;
         const int32_t id = commentary->CommentExistForVerse(verse, found);
-        const QString key = QStringLiteral("_%1_%2").arg(id).arg(commentary->Abbrev);
+        const QString key = u'_' + QString::number(id) + u'_' + commentary->Abbrev;
         if (id == 0 || job.ShownComments.count(key))
             continue;
         job.ShownComments.insert(key);

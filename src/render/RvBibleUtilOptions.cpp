@@ -38,11 +38,9 @@ QByteArray AnsiName(const QString& name) { return name.toLocal8Bit(); }
 QString DictionaryId(const QString& value, const char* placeholder)
 {
     const QString fallback = QString::fromLatin1(placeholder);
-    if (value.isEmpty())
-        return fallback;
-    if (value == fallback || !ModuleManager)
+    if (value == fallback)
         return value;
-    return ModuleManager->FindById(value) ? value : fallback;
+    return ModuleManager && !value.isEmpty() && ModuleManager->FindById(value) ? value : fallback;
 }
 
 bool NamesModule(const QString& id) { return ModuleManager && !id.isEmpty() && ModuleManager->FindById(id); }

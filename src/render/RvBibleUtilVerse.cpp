@@ -191,13 +191,16 @@ void JoinFirstParagraph(RvDocument& editor, RvPart& target, int first)
 void RenameVerseParaStyles(RvDocument& editor, RvPart& target, int first)
 {
     auto& paras = editor.Style().ParaStyles;
+    int previous = -1;
     for (int i = first; i < target.ItemCount(); ++i) {
         const int no = target.Item(i).paraNo;
-        if (no < RvBibleUtil::Style::FixedParaStyles || no >= int(paras.size()))
+        if (no == previous || no < RvBibleUtil::Style::FixedParaStyles || no >= int(paras.size()))
             continue;
+        previous = no;
         RvParaStyle& s = paras[size_t(no)];
         if (s.name != QLatin1String("Bible Text_"))
-            s.name = QStringLiteral("Bible Text_%1_%2").arg(no).arg(QRandomGenerator::global()->bounded(100000000));
+            s.name = QLatin1String("Bible Text_") + QString::number(no) + u'_'
+                     + QString::number(QRandomGenerator::global()->bounded(100000000));
     }
 }
 

@@ -157,26 +157,24 @@ void CloneItemStyles(RvDocument& editor, RvPart& part, int first, int paraLimit,
     if (last < first)
         last = part.ItemCount() - 1;
     std::map<int, int> texts, paras;
+    // One private copy per style replaced; numbers at or above the limit stay.
+    const auto privateCopy = [](auto& styles, std::map<int, int>& copies, int& no, int limit) {
+        if (no < 0 || no >= limit || no >= int(styles.size()))
+            return;
+        auto [it, added] = copies.try_emplace(no, 0);
+        if (added) {
+            auto copy = styles[size_t(no)];
+            copy.standard = false;
+            styles.push_back(std::move(copy));
+            it->second = int(styles.size()) - 1;
+        }
+        no = it->second;
+    };
     for (int i = std::max(first, 0); i <= last && i < part.ItemCount(); ++i) {
         RvItem& item = part.Item(i);
-        if (item.IsText() && item.styleNo < textLimit) {
-            auto [it, added] = texts.try_emplace(item.styleNo, 0);
-            if (added) {
-                RvTextStyle copy = sheet.Text(item.styleNo);
-                copy.standard = false;
-                it->second = sheet.AddTextStyle(copy);
-            }
-            item.styleNo = it->second;
-        }
-        if (item.paraNo >= 0 && item.paraNo < paraLimit) {
-            auto [it, added] = paras.try_emplace(item.paraNo, 0);
-            if (added) {
-                RvParaStyle copy = sheet.Para(item.paraNo);
-                copy.standard = false;
-                it->second = sheet.AddParaStyle(copy);
-            }
-            item.paraNo = it->second;
-        }
+        if (item.IsText())
+            privateCopy(sheet.TextStyles, texts, item.styleNo, textLimit);
+        privateCopy(sheet.ParaStyles, paras, item.paraNo, paraLimit);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "zvErrors.h"
 #include "zvFilters.h"
 #include "zvFiltersInternal.h"
+#include "zvLinks.h"
 #include "zvStrings.h"
 
 using namespace MarkupRtf;
@@ -56,12 +57,6 @@ std::optional<TBCVR> XrefRange(const TPcreMatch& m)
     } catch (const EZvError&) {
         return std::nullopt;
     }
-}
-
-QByteArray XrefTarget(const QByteArray& ranges, const TBCVR& r)
-{
-    return "zv://bible.*?id=" + ranges + "|_XREF_" + QByteArray::number(int32_t(r.First)) + ':'
-           + QByteArray::number(int32_t(r.Last)) + "|_IGNORE_";
 }
 
 QByteArray DisplayText(const TBCVR& r)
@@ -123,8 +118,7 @@ QByteArray TParsingHelper::ApplyFootnotes(const QByteArray& text)
             // Tags inside the note are converted after wrapping.
             const QByteArray document = Filters::ProcessTags(WrapRtf("{\\f4 " + note + "}", 10), this, ConvertTag);
             const int id = FootnoteDictionary->AddTopic(QString(), document);
-            replacement = LinkField("zv://" + TargetText(FootnoteDictionary->ModuleId().toUtf8()) + "?tid="
-                                        + QByteArray::number(id) + "|_IGNORE_",
+            replacement = LinkField(ZvLinks::MakeTopicIdTarget(TargetText(FootnoteDictionary->ModuleId().toUtf8()), id),
                                     " \\super\\cf5\\fs18\\i\\f4 " + label + " \\b0");
         } else if (pos >= 1 && pos <= 5) {
             QByteArray coloured = note;
@@ -166,7 +160,7 @@ QByteArray TParsingHelper::ApplyXrefs(const QByteArray& text)
             const std::optional<TBCVR> r = XrefRange(m);
             if (!r || !IsValidBcvr(*r))
                 return {};
-            const QByteArray target = XrefTarget(BcvrToStr(*r), *r);
+            const QByteArray target = ZvLinks::MakeXrefTarget(*r);
             if (pos == 2) {
                 ++XrefCounter;
                 XrefVerses.push_back(r->First);
@@ -194,25 +188,22 @@ QByteArray TParsingHelper::ApplyXrefs(const QByteArray& text)
     return ReplaceEach(text, *ExprXrefRun, [&](const TPcreMatch& run) -> QByteArray {
         QByteArray rest = run.Group(0);
         Filters::RemoveTags(rest);
-        QByteArrayList ranges;
+        TBCVRs ranges;
         QByteArray label;
         for (const TPcreMatch& m : ExprXref->MatchAll(run.Group(0))) {
             const std::optional<TBCVR> r = XrefRange(m);
             if (!r)
                 continue;
-            ranges.append(BcvrToStr(*r));
+            ranges.push_back(*r);
             XrefVerses.push_back(r->First);
             if (label.isEmpty())
                 label = TagLabel(m.Named("tags"));
         }
-        if (ranges.isEmpty())
+        if (ranges.empty())
             return rest;
         if (label.isEmpty())
             label = " " + NextXrefLabel();
-        QByteArray target = "zv://bible.*?id=" + ranges.join(',') + "|_XREFMULTI_|_IGNORE_";
-        if (ranges.size() > 1)
-            target += "|_ACTIVATEONCLICK_";
-        return LinkField(target, "\\super\\cf6\\fs18\\i\\f4 " + label + " \\b0") + rest;
+        return LinkField(ZvLinks::MakeXrefMultiTarget(ranges), "\\super\\cf6\\fs18\\i\\f4 " + label + " \\b0") + rest;
     });
 }
 

@@ -2,13 +2,14 @@
 // Pieces the markup converter's units share: link fields and the writers of the link kinds.
 #include <QByteArray>
 #include <QByteArrayView>
+#include "zvLinks.h"
 
 class TParsingHelper;
 
 namespace MarkupRtf {
 
 // Target of the fields that only group text and must not act as links.
-inline constexpr const char* NoLinkTarget = "_NOLINK_|_IGNORE_";
+using ZvLinks::NoLinkTarget;
 
 // A link field: the result text follows "\fldrslt" directly (most begin with a blank).
 QByteArray LinkField(const QByteArray& target, const QByteArray& result);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include "TParsingHelper.h"
 #include "zvFiltersInternal.h"
 #include "zvLanguage.h"
+#include "zvLinks.h"
 #include "zvRtfColor.h"
 #include "zvSafeFormat.h"
 #include "zvStrings.h"
@@ -56,22 +56,23 @@ QByteArray LemmaPart(const QByteArray& tag, const TParsingHelper& s)
         return {};
     const QByteArray gloss = GlobalUtils::GetAttrValue(tag, "lh");
     const int font = s.CurrentVerseIndex <= 23145 ? 2 : 1;  // the popup's Hebrew and Greek fonts
-    QByteArray part = "|zv://*.*?txt={\\b\\fs20 " + GlobalUtils::WideToRtf(GlobalUtils::EscapeRtfW(Translate("rc_lemma")))
+    QByteArray text = "{\\b\\fs20 " + GlobalUtils::WideToRtf(GlobalUtils::EscapeRtfW(Translate("rc_lemma")))
                       + ":} \\fs28\\f" + QByteArray::number(font) + "  "
                       + GlobalUtils::WideToRtf(QString::fromUtf8(RtfText(lemma)));
     if (!gloss.isEmpty())
-        part += "\\f0\\fs20  (" + RtfText(gloss) + ")";
-    return part;
+        text += "\\f0\\fs20  (" + RtfText(gloss) + ")";
+    // The morphology target around it is percent-encoded as a whole.
+    return '|' + ZvLinks::MakeTxtLink(text, ZvLinks::TTxtValue::AsIs);
 }
 
 // The value after a marker in a tag, up to the next "|" or the quote that ends the href
 // the markers stand in; empty without the marker.
-QByteArray MarkerValue(const QByteArray& tag, const char* marker)
+QByteArray MarkerValue(const QByteArray& tag, QByteArrayView marker)
 {
     const qsizetype at = tag.indexOf(marker);
     if (at < 0)
         return {};
-    const qsizetype start = at + qsizetype(std::strlen(marker));
+    const qsizetype start = at + marker.size();
     qsizetype end = start;
     while (end < tag.size() && tag[end] != '|' && tag[end] != '"' && tag[end] != '\'')
         ++end;
@@ -91,6 +92,18 @@ const QByteArray& DictionaryTarget(const QString& id)
         filled = true;
     }
     return lastText;
+}
+
+// The markers of the numbers of an explicit link, "_STRONG_" .. "_STRONG6_", made once.
+const QByteArray& StrongMarkerAt(size_t k)
+{
+    static const std::array<QByteArray, 6> markers = [] {
+        std::array<QByteArray, 6> m;
+        for (size_t i = 0; i < m.size(); ++i)
+            m[i] = ZvLinks::StrongMarker(int(i) + 1);
+        return m;
+    }();
+    return markers[k];
 }
 
 void AppendNumber(QByteArray& out, int value)
@@ -184,20 +197,11 @@ void StrongLink(QByteArrayView tagName, TParsingHelper& s, QByteArray& out)
     }
 
     out.reserve(out.size() + 160 + display.size());
-    out += "{\\field{\\*\\fldinst HYPERLINK \"zv://";
-    out += DictionaryTarget(o.StrongsDictionary);
-    out += "?t=";
-    out += number;
-    out += '&';
-    if (o.StrongsOnCtrl)
-        out += "popup=2";
-    out += "|_STRONG_";
-    out += number;
-    out += "|_IGNORE_";
-    if (untranslated)
-        out += "|_STRONG_IN_ORIG_";
-    else if (sameWord)
-        out += "|_STRONG_SAME_AS_PREV_";
+    out += "{\\field{\\*\\fldinst HYPERLINK \"";
+    ZvLinks::AppendStrongTarget(out, DictionaryTarget(o.StrongsDictionary), number, o.StrongsOnCtrl,
+                                untranslated ? ZvLinks::TStrongFlag::InOrig
+                                : sameWord   ? ZvLinks::TStrongFlag::SameAsPrev
+                                             : ZvLinks::TStrongFlag::None);
     out += "\"}{\\fldrslt \\cf3\\fs";
     AppendNumber(out, o.StrongsFontSize);
     out += font;
@@ -225,8 +229,8 @@ QByteArray MorphLink(const QByteArray& tag, TParsingHelper& s)
     const QByteArray lemma = LemmaPart(tag, s);
 
     display = SafeFormatOr(o.MorphFormat.isEmpty() ? DefaultLinkFormat : o.MorphFormat, DefaultLinkFormat, display);
-    const QByteArray target = "zv://" + GlobalUtils::AnsiToRtfHex(o.MorphDictionary.toUtf8()) + "?t=" + code + "&"
-                              + (o.MorphOnCtrl ? "&popup=2" : "") + "|_IGNORE_" + lemma + "|_MORPH_" + code + "|";
+    const QByteArray target =
+        ZvLinks::MakeMorphTarget(GlobalUtils::AnsiToRtfHex(o.MorphDictionary.toUtf8()), code, o.MorphOnCtrl, lemma);
     return LinkField(GlobalUtils::UrlEncode(target),
                      " \\ltrch\\f4\\cf4\\fs" + QByteArray::number(o.MorphFontSize) + mark + display);
 }
@@ -235,21 +239,19 @@ QByteArray ExplicitLink(const QByteArray& tag, const QByteArray& href, TParsingH
 {
     const TBibleFormatOptions& o = s.Options;
     QByteArray mark;
-    const QString morph = QString::fromUtf8(MarkerValue(tag, "_MORPH_"));
+    const QString morph = QString::fromUtf8(MarkerValue(tag, ZvLinks::MarkMorph));
     // A link without a morphology code is no morphology hit, whatever the pattern.
     if (!morph.isEmpty() && !o.MarkMorph.empty()) {
         QString withLemma = morph;
-        if (tag.contains("_LEMMA_"))
-            withLemma += QStringLiteral(" l=\"") + QString::fromUtf8(MarkerValue(tag, "_LEMMA_")) + '"';
+        if (tag.contains(ZvLinks::MarkLemma))
+            withLemma += QStringLiteral(" l=\"") + QString::fromUtf8(MarkerValue(tag, ZvLinks::MarkLemma)) + '"';
         FindMorphMark(QStringLiteral("<WT") + withLemma + '>', 1, s, mark);
         // The code alone is tested as well; a hit there decides the mark.
         FindMorphMark(QStringLiteral("<WT") + morph + '>', 1, s, mark);
     }
-    static const std::array<const char*, 6> StrongMarkers = {"_STRONG_", "_STRONG2_", "_STRONG3_",
-                                                             "_STRONG4_", "_STRONG5_", "_STRONG6_"};
     std::array<QByteArray, 6> numbers;
     for (size_t k = 0; k < numbers.size(); ++k)
-        numbers[k] = MarkerValue(tag, StrongMarkers[k]);
+        numbers[k] = MarkerValue(tag, StrongMarkerAt(k));
     for (size_t i = 0; i < o.MarkStrongs.size(); ++i) {
         const bool hit = std::any_of(numbers.begin(), numbers.end(), [&](const QByteArray& n) {
             return !n.isEmpty() && n.compare(o.MarkStrongs[i], Qt::CaseInsensitive) == 0;

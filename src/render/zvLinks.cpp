@@ -75,9 +75,9 @@ QByteArray TopicQuery(const QString& subject)
     return "t=" + GlobalUtils::EscapeLinkValue(subject).toUtf8();
 }
 
-QByteArray MakeTxtLink(const QByteArray& rtfUtf8)
+QByteArray MakeTxtLink(const QByteArray& rtfUtf8, TTxtValue form)
 {
-    return MakeLink(KindAny, NameAnyVolume, "txt=" + EncodeTxtValue(rtfUtf8));
+    return MakeLink(KindAny, NameAnyVolume, "txt=" + (form == TTxtValue::Encode ? EncodeTxtValue(rtfUtf8) : rtfUtf8));
 }
 
 QByteArray EncodeTxtValue(const QByteArray& text)
@@ -151,15 +151,22 @@ QByteArray MakeXrefMultiTarget(const TBCVRs& ranges)
 QByteArray MakeStrongTarget(const QByteArray& dictionary, const QByteArray& number, bool popupOnCtrl,
                             TStrongFlag flag)
 {
-    QByteArray out = Scheme + dictionary + "?t=" + number + '&';
-    if (popupOnCtrl)
-        out += "popup=2";
-    out += QByteArray("|") + MarkStrong + number + '|' + MarkIgnore;
-    if (flag == TStrongFlag::InOrig)
-        out += QByteArray("|") + MarkStrongInOrig;
-    else if (flag == TStrongFlag::SameAsPrev)
-        out += QByteArray("|") + MarkStrongSameAsPrev;
+    QByteArray out;
+    AppendStrongTarget(out, dictionary, number, popupOnCtrl, flag);
     return out;
+}
+
+void AppendStrongTarget(QByteArray& out, QByteArrayView dictionary, QByteArrayView number, bool popupOnCtrl,
+                        TStrongFlag flag)
+{
+    out.append(Scheme).append(dictionary).append("?t=").append(number).append('&');
+    if (popupOnCtrl)
+        out.append("popup=2");
+    out.append('|').append(MarkStrong).append(number).append('|').append(MarkIgnore);
+    if (flag == TStrongFlag::InOrig)
+        out.append('|').append(MarkStrongInOrig);
+    else if (flag == TStrongFlag::SameAsPrev)
+        out.append('|').append(MarkStrongSameAsPrev);
 }
 
 QByteArray MakeMorphTarget(const QByteArray& dictionary, const QByteArray& code, bool popupOnCtrl,

@@ -12,6 +12,7 @@
 // caller's to escape or percent-encode, because only the caller knows whether the target
 // goes into an RTF field, a tag or a settings value.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include "zvConst.h"
 
@@ -71,8 +72,13 @@ QByteArray MakeBibleLink(const TBCVR& range, const QByteArray& volume = NameAnyV
 // the key list.
 QByteArray TopicQuery(const QString& subject);
 
-// An inline text link: "zv://*.*?txt=" + the text percent-encoded (blank as "+").
-QByteArray MakeTxtLink(const QByteArray& rtfUtf8);
+// How a txt value is written: percent-encoded by the link itself, or as it stands when
+// the caller percent-encodes the whole target it goes into (encoding twice would leave
+// "%25" where the reader expects the byte).
+enum class TTxtValue { Encode, AsIs };
+// An inline text link: "zv://*.*?txt=" + the text, percent-encoded (blank as "+") unless
+// asked to stand as it is.
+QByteArray MakeTxtLink(const QByteArray& rtfUtf8, TTxtValue form = TTxtValue::Encode);
 // Percent-encoding of txt values: A-Z a-z 0-9 "-" "." "_" stay, a blank becomes "+",
 // every other byte "%HH".
 QByteArray EncodeTxtValue(const QByteArray& text);
@@ -97,6 +103,10 @@ enum class TStrongFlag { None, InOrig, SameAsPrev };
 // dictionary is written as given ("[strong]" or a module id the caller has escaped).
 QByteArray MakeStrongTarget(const QByteArray& dictionary, const QByteArray& number, bool popupOnCtrl,
                             TStrongFlag flag = TStrongFlag::None);
+// The same target appended to out: the converter writes one for most words of a verse
+// and builds its field in place.
+void AppendStrongTarget(QByteArray& out, QByteArrayView dictionary, QByteArrayView number, bool popupOnCtrl,
+                        TStrongFlag flag = TStrongFlag::None);
 // A morphology code: "zv://" + dictionary + "?t=" + code + "&" [+ "&popup=2"] +
 // "|_IGNORE_" + lemmaPart + "|_MORPH_" + code + "|". lemmaPart is empty or a further
 // "|zv://*.*?txt=..." link.

@@ -1,5 +1,10 @@
 #include "SearchWordMatch.h"
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include "zvEncoding.h"
+#include "zvFoldTables.h"
 #include "zvFoldings.h"
 #include "zvPcre.h"
 #include "zvStrings.h"
@@ -19,6 +24,8 @@ bool IsWordSeparator(char16_t c)
     }
 }
 
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 // Walks from index i in direction step until the text's edge or a character that decides.
 bool IsBoundaryTowards(const QString& text, qsizetype i, int step)
 {
@@ -33,13 +40,26 @@ bool IsBoundaryTowards(const QString& text, qsizetype i, int step)
     return true;
 }
 
+// The code-page rule: only the characters right next to the occurrence are looked at.
+bool IsCodePageWholeWordAt(const QString& text, qsizetype start, qsizetype len, const TCodePageLetters& letters)
+{
+    if (start > 0 && letters.IsWordCharOrDigit(text[start - 1]))
+        return false;
+    const qsizetype after = start + len;
+    return after >= text.size() || !letters.IsWordCharOrDigit(text[after]);
+}
+
 bool FindPlainWord(const QString& word, const QString& text, bool allPositions, std::vector<int>& positions,
-                   bool wholeWords)
+                   bool wholeWords, const TCodePageLetters* letters)
 {
     bool found = false;
-    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
-        if (wholeWords && !IsWholeWordAt(text, at, word.size()))
-            continue;
+    for (qsizetype at = IndexOfUnits(text, word, 0); at >= 0; at = IndexOfUnits(text, word, at + word.size())) {
+        if (wholeWords) {
+            const bool whole = letters ? IsCodePageWholeWordAt(text, at, word.size(), *letters)
+                                       : IsWholeWordAt(text, at, word.size());
+            if (!whole)
+                continue;
+        }
         found = true;
         if (!allPositions)
             break;
@@ -54,7 +74,7 @@ bool FindWildcardWord(const TPcre* re, const QString& wildcardWord, const QStrin
     // The cheap glob keeps the expression off texts that cannot hold the word.
     if (!re || !SearchGlobMatch(text, wildcardWord))
         return false;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = WideToUtf8(text);
     const int group = re->GroupNumber("match");
     bool found = false;
     for (const TPcreMatch& m : re->MatchAll(utf8)) {
@@ -67,7 +87,38 @@ bool FindWildcardWord(const TPcre* re, const QString& wildcardWord, const QStrin
     return found;
 }
 
+template <typename IsWord>
+int CountWordStarts(const QString& text, int from, int to, IsWord isWord)
+{
+    if (from > to)
+        std::swap(from, to);
+    from = std::max(from, 1);
+    to = std::min(to, int(text.size()));
+    int count = 0;
+    for (int i = from; i < to; ++i)  // 0-based i: the character after 1-based position i
+        count += isWord(text[i]) && !isWord(text[i - 1]);
+    return count;
+}
+
 } // namespace
+
+// Verse texts are short and most query words rare in them: looking for the first unit with
+// the library's vectorised character search and comparing the rest in place beats a general
+// substring search that first hashes the word.
+qsizetype IndexOfUnits(const QString& text, const QString& word, qsizetype from)
+{
+    if (word.isEmpty())
+        return from <= text.size() ? from : -1;
+    const QChar first = word[0];
+    const qsizetype rest = word.size() - 1;
+    const QChar* units = text.constData();
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + rest < text.size();
+         at = text.indexOf(first, at + 1)) {
+        if (memcmp(units + at + 1, word.constData() + 1, size_t(rest) * sizeof(QChar)) == 0)
+            return at;
+    }
+    return -1;
+}
 
 bool IsWholeWordAt(const QString& text, qsizetype start, qsizetype len)
 {
@@ -97,17 +148,82 @@ bool SearchGlobMatch(const QString& text, const QString& pattern)
     return p == pattern.size();
 }
 
-bool FindSearchWord(const QString& word, const QString& text, bool fold, const TPcre* wildcardRegex,
-                    const QString& wildcardWord, bool allPositions, std::vector<int>& positions,
-                    bool wholeWords)
+bool FindPreparedWord(const QString& word, const QString& subject, const TPcre* wildcardRegex,
+                      const QString& wildcardWord, bool allPositions, std::vector<int>& positions,
+                      bool wholeWords, const TCodePageLetters* letters)
 {
     positions.clear();
-    const QString subject = fold ? Foldings::Fold(text) : text;
     // The wildcard expression demands a non-letter or the text's edge on both sides by itself.
     if (!wildcardWord.isEmpty())
         return FindWildcardWord(wildcardRegex, wildcardWord, subject, allPositions, positions);
     // An empty word would be "found" everywhere and never advance the search.
     if (word.isEmpty())
         return false;
-    return FindPlainWord(word, subject, allPositions, positions, wholeWords);
+    return FindPlainWord(word, subject, allPositions, positions, wholeWords, letters);
+}
+
+bool FindSearchWord(const QString& word, const QString& text, bool fold, const TPcre* wildcardRegex,
+                    const QString& wildcardWord, bool allPositions, std::vector<int>& positions,
+                    bool wholeWords)
+{
+    return FindPreparedWord(word, fold ? Foldings::Fold(text) : text, wildcardRegex, wildcardWord, allPositions,
+                            positions, wholeWords);
+}
+
+bool FindSearchWordAnsi(const QByteArray& word, const QByteArray& text, bool fold, const TPcre* wildcardRegex,
+                        const QByteArray& wildcardWord, bool allPositions, std::vector<int>& positions,
+                        bool wholeWords, uint16_t codePage)
+{
+    const QString decoded = GlobalUtils::AnsiToWide(text, codePage);
+    return FindPreparedWord(GlobalUtils::AnsiToWide(word, codePage), fold ? Foldings::Fold(decoded) : decoded,
+                            wildcardRegex, GlobalUtils::AnsiToWide(wildcardWord, codePage), allPositions,
+                            positions, wholeWords, &TCodePageLetters::For(codePage));
+}
+
+// ---------------------------------------------------------------------------------------
+// Letters of code pages
+
+TCodePageLetters::TCodePageLetters(uint16_t codePage)
+{
+    m_class.fill(Unknown);
+    const TWordCharTable* own = FoldTables::BuiltInWordCharTable(codePage == 0 ? 1252 : codePage);
+    if (!own || CodePages::MaxCharSize(codePage) > 1)
+        return;
+    for (int b = 1; b < 256; ++b) {
+        const QString c = GlobalUtils::AnsiToWide(QByteArray(1, char(b)), codePage);
+        if (c.size() == 1)
+            m_class[c[0].unicode()] = (*own)[b];
+    }
+}
+
+const TCodePageLetters& TCodePageLetters::For(uint16_t codePage)
+{
+    static std::mutex mutex;
+    static std::map<uint16_t, std::unique_ptr<TCodePageLetters>> built;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<TCodePageLetters>& slot = built[codePage];
+    if (!slot)
+        slot = std::make_unique<TCodePageLetters>(codePage);
+    return *slot;
+}
+
+bool TCodePageLetters::IsWordChar(QChar c) const
+{
+    const uint8_t k = m_class[c.unicode()];
+    return k == Unknown ? IsLetterChar(c) : k == 1;
+}
+
+bool TCodePageLetters::IsWordCharOrDigit(QChar c) const
+{
+    return IsWordChar(c) || IsAsciiDigit(c);
+}
+
+int WordStartCountUtf16(const QString& text, int from, int to)
+{
+    return CountWordStarts(text, from, to, [](QChar c) { return IsLetterChar(c); });
+}
+
+int WordStartCount(const QString& text, int from, int to, const TCodePageLetters& letters)
+{
+    return CountWordStarts(text, from, to, [&letters](QChar c) { return letters.IsWordChar(c); });
 }

@@ -1,6 +1,8 @@
 #include "TestEnv.h"
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -60,6 +62,17 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray PngBytes(int width, int height, unsigned rgb)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(QColor::fromRgb(rgb));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
 }
 
 QString Units(std::initializer_list<char16_t> units)

@@ -17,6 +17,8 @@ QString MakeTempDir(const QString& hint = QString());
 void WriteFile(const QString& path, const QByteArray& bytes = "x");
 // A file's bytes, or "<missing>" when it cannot be read.
 QByteArray ReadFile(const QString& path);
+// The bytes of a small one-colour PNG picture (for picture items and data: URLs).
+QByteArray PngBytes(int width, int height, unsigned rgb = 0xFF0000);
 // A QString from raw UTF-16 code units (lone surrogates and all).
 QString Units(std::initializer_list<char16_t> units);
 }

@@ -9,30 +9,21 @@
 //   or zv_fuzz_links --replay file: runs one saved input.
 //   mutates built-in and given seed targets at random until the time is up.
 // With libFuzzer (clang, -DZV_FUZZ_LIBFUZZER): the usual LLVMFuzzerTestOneInput.
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 #include <QByteArray>
-#include <QFile>
+#include "FuzzMutator.h"
 #include "TURLData.h"
 #include "TURLDataHooks.h"
 #include "zvLinks.h"
 
 namespace {
-const QByteArray* g_current = nullptr;
 char g_volume, g_dictionary, g_commentary;
 
 [[noreturn]] void Fail(const char* what)
 {
-    if (g_current) {
-        if (FILE* f = std::fopen("fuzz-failure.link", "wb")) {
-            std::fwrite(g_current->constData(), 1, size_t(g_current->size()), f);
-            std::fclose(f);
-            std::fprintf(stderr, "input written to fuzz-failure.link\n");
-        }
-    }
+    ZvFuzz::SaveCurrent("fuzz-failure.link");
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
@@ -67,7 +58,7 @@ int LinkPieces(const QByteArray& target)
 
 void OneInput(const QByteArray& data)
 {
-    g_current = &data;
+    ZvFuzz::CurrentInput = &data;
     IURLsData list;
     ParseURLList(data, nullptr, QStringLiteral("bible"), list, data.size() % 2 == 0);
     if (int(list.size()) != qMax(1, LinkPieces(data)))
@@ -94,7 +85,7 @@ void OneInput(const QByteArray& data)
     if (ZvLinks::ReadXrefMarker(data, marked) &&
         !ZvLinks::ReadXrefMarker(ZvLinks::MakeXrefMarker(marked), marked))
         Fail("a cross-reference marker could not be read back");
-    g_current = nullptr;
+    ZvFuzz::CurrentInput = nullptr;
 }
 }
 
@@ -164,33 +155,7 @@ QByteArray Mutate(const QByteArray& in, const std::vector<QByteArray>& pool, std
 int main(int argc, char** argv)
 {
     InstallCatalogue();
-    if (argc == 3 && QByteArray(argv[1]) == "--replay") {
-        QFile f(QString::fromLocal8Bit(argv[2]));
-        if (!f.open(QIODevice::ReadOnly))
-            return 2;
-        OneInput(f.readAll());
-        std::puts("replayed without failure");
-        return 0;
-    }
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
-    const unsigned seed = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
-    std::vector<QByteArray> pool(std::begin(kSeeds), std::end(kSeeds));
-    for (int i = 3; i < argc; ++i) {
-        QFile f(QString::fromLocal8Bit(argv[i]));
-        if (f.open(QIODevice::ReadOnly))
-            pool.push_back(f.readAll());
-    }
-    std::printf("seed %u, %d s, %zu seeds\n", seed, seconds, pool.size());
-    std::mt19937 rng(seed);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    long runs = 0;
-    for (const QByteArray& s : pool)
-        OneInput(s);
-    while (std::chrono::steady_clock::now() < end) {
-        for (int i = 0; i < 200; ++i, ++runs)
-            OneInput(Mutate(pool[size_t(rng() % pool.size())], pool, rng));
-    }
-    std::printf("%ld inputs without failure\n", runs);
-    return 0;
+    return ZvFuzz::RunStandalone(argc, argv, {.Name = "zv_fuzz_links", .CrashFile = "fuzz-crash.link", .Seeds = kSeeds,
+                                              .OneInput = OneInput, .OwnMutator = Mutate});
 }
 #endif

@@ -9,45 +9,21 @@
 //   or zv_fuzz_markup --replay file: runs one saved input.
 //   mutates built-in and given seed texts at random until the time is up.
 // With libFuzzer (clang, -DZV_FUZZ_LIBFUZZER): the usual LLVMFuzzerTestOneInput.
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <random>
-#include <string>
 #include <vector>
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QtGlobal>
+#include "FuzzMutator.h"
 #include "TParsingHelper.h"
 #include "zvFilters.h"
 #include "zvRtfColor.h"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
-#define ZV_HAVE_SANITIZER_API 1
-#endif
-#endif
-
 namespace {
-const QByteArray* g_current = nullptr;
-
-void SaveCurrent(const char* file)
-{
-    if (!g_current)
-        return;
-    if (FILE* f = std::fopen(file, "wb")) {
-        std::fwrite(g_current->constData(), 1, size_t(g_current->size()), f);
-        std::fclose(f);
-        std::fprintf(stderr, "input written to %s\n", file);
-    }
-}
-
 [[noreturn]] void Fail(const char* what, const QByteArray& detail)
 {
-    SaveCurrent("fuzz-failure.txt");
+    ZvFuzz::SaveCurrent("fuzz-failure.txt");
     std::fprintf(stderr, "%s\n%s\n", what, detail.left(2000).constData());
     std::abort();
 }
@@ -123,7 +99,7 @@ void SetOptions(TParsingHelper& s, int variant)
 
 void OneInput(const QByteArray& data)
 {
-    g_current = &data;
+    ZvFuzz::CurrentInput = &data;
     RenderHooks::CreateFootnoteDictionary = [] { return std::make_unique<MapNotes>(); };
     const QByteArray escaped = GlobalUtils::EscapeRtf(data);
     for (int variant = 0; variant < 12; ++variant) {
@@ -144,7 +120,7 @@ void OneInput(const QByteArray& data)
     std::vector<int> positions;
     Filters::ToPlainText(plain, &positions);
     (void)Filters::StripTagsKeepStrongs(data);
-    g_current = nullptr;
+    ZvFuzz::CurrentInput = nullptr;
 }
 }
 
@@ -177,89 +153,11 @@ const char* const kTokens[] = {
     "\"", "'", "=", " ", "%s", "%d", "2147483647", "99999999999", "-1", "+", ":", ".", "\xC3\xA9",
     "\xE2\x80", "\xFF", "_MORPH_", "_STRONG_", "_LEMMA_", "|",
 };
-
-QByteArray Mutate(const QByteArray& in, const std::vector<QByteArray>& pool, std::mt19937& rng)
-{
-    QByteArray d = in;
-    auto rnd = [&](size_t n) { return n == 0 ? size_t(0) : size_t(rng() % n); };
-    const int count = 1 + int(rnd(8));
-    for (int k = 0; k < count; ++k) {
-        const qsizetype pos = qsizetype(rnd(size_t(d.size()) + 1));
-        switch (rnd(8)) {
-        case 0:
-            if (!d.isEmpty())
-                d[qsizetype(rnd(size_t(d.size())))] ^= char(1 << rnd(8));
-            break;
-        case 1:
-            d.insert(pos, char(rnd(256)));
-            break;
-        case 2:
-        case 3:
-            d.insert(pos, kTokens[rnd(sizeof kTokens / sizeof kTokens[0])]);
-            break;
-        case 4:
-            if (!d.isEmpty())
-                d.remove(pos, qsizetype(rnd(16)) + 1);
-            break;
-        case 5:
-            if (!d.isEmpty() && d.size() < 20000) {
-                const qsizetype from = qsizetype(rnd(size_t(d.size())));
-                d.insert(pos, d.mid(from, qsizetype(rnd(64)) + 1));
-            }
-            break;
-        case 6: {
-            const QByteArray& other = pool[rnd(pool.size())];
-            d = d.left(pos) + other.mid(qsizetype(rnd(size_t(other.size()) + 1)));
-            break;
-        }
-        default:
-            d.truncate(pos);
-            break;
-        }
-    }
-    return d;
-}
 }
 
 int main(int argc, char** argv)
 {
-#ifdef ZV_HAVE_SANITIZER_API
-    __sanitizer_set_death_callback([] { SaveCurrent("fuzz-crash.txt"); });
-#endif
-    if (argc > 2 && std::string(argv[1]) == "--replay") {
-        QFile f(QString::fromLocal8Bit(argv[2]));
-        if (!f.open(QIODevice::ReadOnly))
-            return 2;
-        OneInput(f.readAll());
-        std::printf("no failure\n");
-        return 0;
-    }
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    const unsigned seed = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
-    std::vector<QByteArray> pool;
-    for (const char* s : kSeeds)
-        pool.emplace_back(s);
-    for (int i = 3; i < argc; ++i) {
-        QFile f(QString::fromLocal8Bit(argv[i]));
-        if (f.open(QIODevice::ReadOnly))
-            pool.push_back(f.readAll());
-    }
-    std::mt19937 rng(seed);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    long long runs = 0;
-    for (const QByteArray& s : pool)
-        OneInput(s), ++runs;
-    while (std::chrono::steady_clock::now() < end) {
-        for (int i = 0; i < 64; ++i) {
-            const QByteArray input = Mutate(pool[rng() % pool.size()], pool, rng);
-            OneInput(input);
-            ++runs;
-            // Interesting survivors widen the pool a little.
-            if (rng() % 512 == 0 && pool.size() < 256)
-                pool.push_back(input);
-        }
-    }
-    std::printf("zv_fuzz_markup: %lld inputs in %d s, seed %u, no failure\n", runs, seconds, seed);
-    return 0;
+    return ZvFuzz::RunStandalone(argc, argv, {.Name = "zv_fuzz_markup", .CrashFile = "fuzz-crash.txt", .Seeds = kSeeds,
+                                              .Tokens = kTokens, .GrowLimit = 20000, .OneInput = OneInput});
 }
 #endif

@@ -105,6 +105,22 @@ TEST(Headings, OneChapterIsCachedUntilAnotherIsAsked)
     EXPECT_EQ(content, "Added");
 }
 
+TEST(Headings, AChapterWithoutHeadingsIsCachedToo)
+{
+    // Rendering asks for every verse of a chapter: a chapter without headings must not
+    // cost one query per verse.
+    TSideIndex idx;
+    int count = 0, level = 0, pos = 0;
+    QString content;
+    idx.headings.GetHeading(MakeBcv(1, 3, 1), 1, count, content, level, pos);
+    idx.headings.IndexVerse(MakeBcv(1, 3, 2), "<TS>Added<Ts>");
+    idx.headings.GetHeading(MakeBcv(1, 3, 2), 1, count, content, level, pos);
+    EXPECT_EQ(count, 0) << "the empty chapter was not read again";
+    idx.headings.GetHeading(MakeBcv(1, 4, 1), 1, count, content, level, pos);
+    idx.headings.GetHeading(MakeBcv(1, 3, 2), 1, count, content, level, pos);
+    EXPECT_EQ(content, "Added");
+}
+
 TEST(Paras, IndexVerseTakesTheMarkThatEndsTheVerse)
 {
     struct Case {

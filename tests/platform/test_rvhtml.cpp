@@ -2,17 +2,13 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
+#include "TestEnv.h"
 #include "RvHtmlImport.h"
 #include "RvPlainText.h"
 
 TEST(RvHtmlImport, LinksTablesRulesAndInlinePictures)
 {
-    QImage img(3, 2, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
+    const QByteArray png = ZvTest::PngBytes(3, 2);
     const QByteArray html =
         "<p>Read <b>this</b> <a href=\"zv://bible.*?id=43.3.16\">John 3:16</a> or "
         "<a href=\"cmd:parallelSelectBible\">Select Bible texts</a></p>"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
+#include "TestEnv.h"
 #include "RvPlainText.h"
 #include "RvRtfReader.h"
 
@@ -214,12 +215,7 @@ TEST(RvRtfReader, NestedTables)
 
 TEST(RvRtfReader, PicturesBookmarksAndSkippedGroups)
 {
-    QImage img(2, 2, QImage::Format_ARGB32);
-    img.fill(Qt::red);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
+    const QByteArray png = ZvTest::PngBytes(2, 2);
     const QByteArray rtf = "{\\rtf1{\\info{\\title secret}}{\\*\\unknowndest junk}{\\*\\bkmkstart intro}"
                            "{\\*\\bkmkend intro}Text {\\pict\\pngblip\\picw2\\pich2\\picwgoal60\\pichgoal60 "
         + png.toHex() + "}{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}}";

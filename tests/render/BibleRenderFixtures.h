@@ -5,6 +5,7 @@
 #include <memory>
 #include <QString>
 #include "RvBibleUtil.h"
+#include "../modules/BibleFixtures.h"
 #include "RvPlainText.h"
 #include "TParsingHelper.h"
 #include "TVolume.h"
@@ -26,6 +27,19 @@ inline TVolume* Sample(const QString& fileName)
 }
 
 inline int Vi(int b, int c, int v) { return BcvToVerseIndex(MakeBcv(b, c, v)); }
+
+// A Bible made for the test: every verse "v<index>" unless the function says otherwise;
+// the name is the file name without extension (".ot" or ".nt" by scope).
+inline std::unique_ptr<TVolume> MakeBible(const QString& name, TTestamentScope scope,
+                                          std::function<QByteArray(int)> verse, const QByteArray& info = {})
+{
+    Fixture::TBibleText t;
+    t.Scope = scope;
+    t.Verse = std::move(verse);
+    t.Info = info;
+    const QString path = Fixture::WriteBible(ZvTest::MakeTempDir(name), name + (scope == tsOldTestament ? ".ot" : ".nt"), t);
+    return std::make_unique<TVolume>(std::make_unique<TBibleModule>(path), QStringList{});
+}
 
 inline void LoadEnglishNames()
 {

@@ -23,14 +23,10 @@ bool Found(const QString& word, const QString& text, bool wholeWords, bool fold 
     return FindSearchWord(word, text, fold, nullptr, QString(), false, pos, wholeWords);
 }
 
-// The expression the search parser builds for a word with "*" (letters and marks only,
-// a non-letter or the text's edge on both sides), compiled ungreedy for UTF-8.
+// The expression the search parser builds for a wildcard word.
 TPcrePtr WildcardRegex(const QString& word)
 {
-    QByteArray body = word.toUtf8();
-    body.replace("*", "([\\pL\\pM]*)");
-    return TPcre::Compile("(\\p{^L}|\\A)(?P<match>" + body + ")(?=(\\p{^L}|\\Z))",
-                          PcreOpt::Utf8 | PcreOpt::Ungreedy);
+    return TPcre::Compile(TaaRPNWord::WildcardPattern(word), PcreOpt::Utf8 | PcreOpt::Ungreedy);
 }
 
 } // namespace

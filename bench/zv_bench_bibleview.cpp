@@ -1,0 +1,108 @@
+// The Bible pane on the bundled Bibles, offscreen: switching the Bible tab in Psalm 119
+// (the longest chapter: render and lay out 176 verses again), and switching from one
+// Bible to the parallel view of KJV, RV 1909 and WEB.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "BenchData.h"
+#include "TVolumeManager.h"
+#include "TfmBibleView.h"
+#include "zvFolders.h"
+#include "zvLanguage.h"
+#include "zvModuleFiles.h"
+#include "zvSettings.h"
+
+namespace {
+
+// A GUI application on the offscreen platform, settings and caches in a folder of their
+// own, the three sample Bibles opened through the volume manager, and one pane.
+struct TBenchPane {
+    QTemporaryDir home;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TVolumeManager> volumes;
+    std::unique_ptr<TfmBibleView> pane;
+    TBenchPane()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                fprintf(stderr, "%s\n", qPrintable(text));
+        });
+        static int argc = 1;
+        static char name[] = "zv_bench_bibleview";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+        ForgetFolders();
+        OpenConfig();
+        UserDefaultLangId = [] { return 1033; };
+        CreateLanguageManager();
+        FinishLanguageSetup();
+        SetProgramFolder(home.path() + "/program");
+        GetConfig()->WriteString("general", "volume.root.paths", BenchSamplesDir());
+        GetConfig()->WriteString("general", "vol.default", "kjv");
+        TFileManager::Initialize();
+        volumes = std::make_unique<TVolumeManager>();
+        TfmBibleView::VolumeManager = volumes.get();
+        pane = std::make_unique<TfmBibleView>();
+        pane->resize(1000, 700);
+        pane->BuildTabs(volumes->VisibleVolumes, volumes->DefaultVolume);
+        pane->LoadState(*GetConfig(), "tlbx.bench");
+        pane->show();
+        QApplication::processEvents();
+    }
+    void Click(QAction* tab)
+    {
+        QTest::mouseClick(pane->tlbxBibles->widgetForAction(tab), Qt::LeftButton, {}, QPoint(3, 3));
+    }
+};
+
+TBenchPane& Bench()
+{
+    static TBenchPane bench;
+    return bench;
+}
+
+int Psalm119() { return BcvToVerseIndex(MakeBcv(19, 119, 1)); }
+
+void BM_SwitchBibleTabInPsalm119(benchmark::State& state)
+{
+    TBenchPane& b = Bench();
+    b.pane->GoToVerseInVolume(Psalm119(), b.volumes->FindByFileName("kjv"));
+    QAction* tabs[] = {b.pane->FindTabByVolume(b.volumes->FindByFileName("rv1909")),
+                       b.pane->FindTabByVolume(b.volumes->FindByFileName("web")),
+                       b.pane->FindTabByVolume(b.volumes->FindByFileName("kjv"))};
+    size_t i = 0;
+    for (auto _ : state) {
+        b.Click(tabs[i++ % 3]);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SwitchBibleTabInPsalm119)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToParallelOfThree(benchmark::State& state)
+{
+    TBenchPane& b = Bench();
+    const TVolumes three = {b.volumes->FindByFileName("kjv"), b.volumes->FindByFileName("rv1909"),
+                            b.volumes->FindByFileName("web")};
+    const int verse = state.range(0) ? Psalm119() : BcvToVerseIndex(MakeBcv(43, 3, 16));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.pane->GoToVerseInVolume(verse, three.front());
+        state.ResumeTiming();
+        b.pane->ShowParallel(b.pane->VsRef(), three, {}, false);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SwitchToParallelOfThree)->Arg(0)->Arg(1)->ArgNames({"psalm119"})->Unit(benchmark::kMillisecond);
+
+} // namespace
