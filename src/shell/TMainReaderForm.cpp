@@ -103,6 +103,16 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
 
 TMainReaderForm::~TMainReaderForm()
 {
+    // The panes' panels go first, while the dock areas they report to still exist; a
+    // panel must not outlive its window (a later window at the same address would
+    // find it among its own).
+    BiblePanes.clear();
+    ActiveBiblePane = nullptr;
+    for (TDockablePanel* panel : TDockablePanel::AllPanels())
+        if (panel->Owner() == this) {
+            panel->OnDockChanged = nullptr;
+            delete panel;
+        }
     // Windows that belong to the main window go with it, whatever shows.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->parentWidget() == this)
