@@ -135,13 +135,15 @@ int TVerseSelectEdit::PopupHeight() const
 
 void TVerseSelectEdit::Populate()
 {
-    m_items.Clear();
+    TSuggestionList found;
     if (OnPopulate)
-        OnPopulate(this, text(), m_items);
+        OnPopulate(this, text(), found);
+    // No suggestions for the new text: a drop-down that shows stays as it is.
+    if (found.IsEmpty())
+        return;
+    m_items = found;
     m_list->clear();
     m_list->addItems(m_items.Texts());
-    if (m_items.IsEmpty())
-        return;
     ShowOrResizePopup();
     setFocus(Qt::OtherFocusReason);
 }

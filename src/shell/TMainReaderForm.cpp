@@ -25,6 +25,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
+#include "zvRestart.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
 
@@ -264,7 +265,12 @@ void TMainReaderForm::closeEvent(QCloseEvent* e)
     QMainWindow::closeEvent(e);
     // Closing the main window ends the program even while other top-level windows
     // (the popup tips window, a picture window, a floating panel) are open.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, qApp, [] {
+        if (TerminateApplication)
+            TerminateApplication();
+        else
+            QCoreApplication::quit();
+    });
 }
 
 bool TMainReaderForm::event(QEvent* e)

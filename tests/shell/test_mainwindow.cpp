@@ -7,7 +7,9 @@
 #include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
+#include "Ttips2.h"
 #include "zvConst.h"
+#include "zvRestart.h"
 
 namespace {
 
@@ -158,6 +160,26 @@ TEST_F(MainWindowTest, TheBibleMenuOfTheReferenceBoxMovesTheActivePane)
     ASSERT_TRUE(main->txtVRef->OnVerseClick);
     main->txtVRef->VerseClicked(43, 3, 16);
     EXPECT_EQ(main->ActiveBiblePane->GetVerseAbsolute(), John316);
+}
+
+}
+
+namespace {
+
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhilePopupsShow)
+{
+    TMainReaderForm* main = StartShown();
+    int ended = 0;
+    const auto saved = TerminateApplication;
+    TerminateApplication = [&] { ++ended; };
+    run->TipsWindow()->show();
+    TTbxDockablePanelEx* panel = main->PanelOf(main->BiblePanes.first());
+    panel->SetFloating(true);
+    main->close();
+    QCoreApplication::processEvents();
+    TerminateApplication = saved;
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(main->isVisible());
 }
 
 }
