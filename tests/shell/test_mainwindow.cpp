@@ -7,6 +7,7 @@
 #include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
+#include "TTntMemIniFile.h"
 #include "Ttips2.h"
 #include "zvConst.h"
 #include "zvRestart.h"
@@ -180,6 +181,52 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhilePopupsShow)
     TerminateApplication = saved;
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(main->isVisible());
+}
+
+}
+
+namespace {
+
+TEST_F(MainWindowTest, ANewWindowFromAPaneCopiesItsSettingsWithItsOwnIdentity)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* source = main->BiblePanes.first();
+    source->GoToVerseInVolume(John316, Bible("kjv"));
+    source->OnNewWindow(source, true, Bible("web"), vtSingle);
+    ASSERT_EQ(main->BiblePanes.size(), 2);
+    TfmBibleView* copy = main->BiblePanes.last();
+    EXPECT_EQ(copy->GetVerseAbsolute(), John316);
+    EXPECT_EQ(copy->CurrentVolume(), Bible("web"));
+    EXPECT_NE(copy->UniqueViewId(), source->UniqueViewId());
+    EXPECT_TRUE(copy->actSync->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheDefaultBibleGoesToEveryOtherPaneAndTheSettings)
+{
+    TMainReaderForm* main = StartShown();
+    main->actNewBibleView->trigger();
+    TfmBibleView* a = main->BiblePanes[0];
+    TfmBibleView* b = main->BiblePanes[1];
+    a->OnSetDefaultVolume(a, Bible("rv1909"));
+    EXPECT_EQ(main->DefaultBible, Bible("rv1909"));
+    EXPECT_EQ(b->DefaultVolume(), Bible("rv1909"));
+    EXPECT_EQ(VolumeManager->DefaultVolume, Bible("rv1909"));
+    EXPECT_EQ(GetConfig()->ReadString("general", "vol.default", ""), Bible("rv1909")->Name);
+}
+
+TEST_F(MainWindowTest, RunCounterCountsOnlyRunsOfTwoMinutesUnlessOverridden)
+{
+    StartShown();
+    CloseAndStop();  // a short run
+    TTntMemIniFile after(ConfigPath());
+    EXPECT_EQ(after.ReadInteger("general", "info.run.times", 0), 0);
+    ASSERT_TRUE(Start());
+    GetConfig()->WriteBool("general", "info.override.delay", true);
+    Show();
+    CloseAndStop();
+    TTntMemIniFile again(ConfigPath());
+    EXPECT_EQ(again.ReadInteger("general", "info.run.times", 0), 1);
+    EXPECT_FALSE(again.ReadBool("general", "first.run", true));
 }
 
 }
