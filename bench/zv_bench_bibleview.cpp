@@ -3,10 +3,7 @@
 // Bible to the parallel view of KJV, RV 1909 and WEB.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -23,31 +20,25 @@ namespace {
 // A GUI application on the offscreen platform, settings and caches in a folder of their
 // own, the three sample Bibles opened through the volume manager, and one pane.
 struct TBenchPane {
-    QTemporaryDir home;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<TVolumeManager> volumes;
     std::unique_ptr<TfmBibleView> pane;
     TBenchPane()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                fprintf(stderr, "%s\n", qPrintable(text));
-        });
+        // The pane needs a widget application; it must exist before the shared folders
+        // helper would make a plain GUI one.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "zv_bench_bibleview";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QApplication>(argc, argv);
-        ForgetFolders();
+        UseBenchFolders();
         OpenConfig();
         UserDefaultLangId = [] { return 1033; };
         CreateLanguageManager();
         FinishLanguageSetup();
-        SetProgramFolder(home.path() + "/program");
+        SetProgramFolder(GetUserDataFolder() + "/program");
         GetConfig()->WriteString("general", "volume.root.paths", BenchSamplesDir());
         GetConfig()->WriteString("general", "vol.default", "kjv");
         TFileManager::Initialize();

@@ -199,7 +199,8 @@ void TfmBibleView::ShowVerseList(bool keepViewType)
     // default page of an empty list.
     if (keepViewType)
         return;
-    m_currentVolume ? (void)(m_previousVolume = m_currentVolume) : (void)0;
+    if (m_currentVolume)
+        m_previousVolume = m_currentVolume;
     m_currentVolume = nullptr;
     m_viewType = vtList;
     SelectTab(nullptr, vtList);

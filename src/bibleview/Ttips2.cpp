@@ -127,8 +127,14 @@ void Ttips2::PrepareContent(int kind)
     std::shared_ptr<RvStyleSheet>& style = kind == 0 ? m_bibleStyle : m_topicStyle;
     if (!style) {
         style = kind == 0 ? dataMod().CopyBibleStyle() : std::make_shared<RvStyleSheet>();
-        reader2->ShowCheckpoints = false;
+        style->Hooks.OnDrawTextBack = TdataModViews::DrawTextBack;
+        if (kind == 1) {
+            style->Hooks.OnDrawCheckpoint = TdataModViews::DrawBookmark;
+            style->Hooks.OnDrawStyleText = TdataModViews::rvsDynaDrawStyleText;
+        }
     }
+    // Topics show their bookmarks; Bible text has none worth showing.
+    reader2->ShowCheckpoints = kind == 1;
     try {
         for (RvReader* r : {reader, reader2}) {
             r->Document().Clear();

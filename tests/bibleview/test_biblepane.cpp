@@ -328,6 +328,32 @@ TEST_F(BiblePane, CurrentVerseColourFollowsTheBackground)
     EXPECT_GT(found, 0);
 }
 
+TEST_F(BiblePane, ScrollingModesBringTheVerseIntoView)
+{
+    pane->show();
+    pane->GoToVerseInVolume(Vi(19, 119, 1), s->Kjv());
+    QCoreApplication::processEvents();
+    RvPart* part = &pane->reader->Document().Main();
+    const TCheckpointRef v100 = RvBibleUtil::FindCheckpointByTag("_ZV_VLIDX:100", part);
+    ASSERT_TRUE(v100);
+    const int y100 = pane->reader->ItemTop(v100.Part, v100.ItemNo);
+    ASSERT_GT(y100, pane->reader->viewport()->height());
+
+    pane->ScrollToVerse(100, true, 2);
+    EXPECT_EQ(pane->reader->ScrollY(), y100) << "mode 2: the verse at the top";
+    pane->ScrollToVerse(1, true, 1);
+    EXPECT_EQ(pane->reader->ScrollY(), 0) << "verse 1: the top of the document";
+    pane->ScrollToVerse(100, true, 1);
+    const int centred = pane->reader->ScrollY();
+    EXPECT_LT(centred, y100) << "mode 1: the verse in the middle";
+    EXPECT_GT(centred + pane->reader->viewport()->height(), y100);
+    pane->ScrollToVerse(101, true, 3);
+    EXPECT_EQ(pane->reader->ScrollY(), centred) << "mode 3: a visible verse does not scroll";
+    pane->ScrollToVerse(176, true, 3);
+    EXPECT_EQ(pane->reader->ScrollY() + pane->reader->viewport()->height(), pane->reader->DocumentHeight())
+        << "the chapter's last verse scrolls to the end";
+}
+
 // ---- the history list on its own ----
 
 namespace {
