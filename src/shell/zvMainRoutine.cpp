@@ -1,6 +1,7 @@
 #include "zvMainRoutine.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPointer>
 #include "TMainReaderForm.h"
 #include "TModuleManager.h"
@@ -196,6 +197,11 @@ int ZelvoraMain(int argc, char** argv)
 {
     PreferXcbPlatform();
     TZvApplication app(argc, argv);
+    // The window icon and the menu entry's name, so the desktop groups the windows
+    // under the program's entry.
+    Q_INIT_RESOURCE(zvShell);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zelvora"), QIcon(QStringLiteral(":/shell/zelvora.png"))));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvora"));
     InitCoreResources();
     InitGlobals();
     InstallShellHooks();
