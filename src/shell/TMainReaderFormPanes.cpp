@@ -18,6 +18,7 @@
 #include "zvPaneFamilies.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
+#include "WindowUtils.h"
 #include "zvSystem.h"
 
 int TMainReaderForm::SyncDepth = 0;
@@ -53,16 +54,26 @@ void CaptionPanel(TDockablePanel* panel, const QString& text, const QString& hin
 TfmBibleView* TMainReaderForm::NewBiblePane(const QString& panelName, bool useTemplate)
 {
     const TPaneFamily& family = BiblePaneFamily();
-    if (!ApplyingLayout)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The side docks do not redraw while the new panel finds its place; the locks and
+    // the cursor come back also when the creation fails.
     struct Restore {
         bool active;
+        QWidget* right;
+        QWidget* bottom;
         ~Restore()
         {
-            if (active)
-                QApplication::restoreOverrideCursor();
+            if (!active)
+                return;
+            Utils::LockRedraw(bottom, false);
+            Utils::LockRedraw(right, false);
+            QApplication::restoreOverrideCursor();
         }
-    } restore{!ApplyingLayout};
+    } restore{!ApplyingLayout, mdckRight, mdckBottom};
+    if (restore.active) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Utils::LockRedraw(mdckRight, true);
+        Utils::LockRedraw(mdckBottom, true);
+    }
 
     const int n = panelName.isEmpty()
                       ? DrawPaneNumber(BiblePaneCounter, family,
