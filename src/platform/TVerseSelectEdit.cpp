@@ -1,5 +1,7 @@
 #include "TVerseSelectEdit.h"
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -82,6 +84,23 @@ TVerseSelectEdit::TVerseSelectEdit(QWidget* parent) : QLineEdit(parent)
     m_itemHeight = QFontMetrics(m_list->font()).height() + 4;
     m_list->setItemDelegate(new TFixedRowDelegate(m_itemHeight, m_list));
     m_list->OnPick = [this] { PickFromList(); };
+    if (BibleMenuFactory)
+        m_menu = BibleMenuFactory(this);
+    if (m_menu) {
+        m_button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        m_button->setObjectName(QStringLiteral("btnDropDown"));
+        connect(m_button, &QAction::triggered, this, &TVerseSelectEdit::DropDown);
+    }
+}
+
+std::function<QMenu*(TVerseSelectEdit*)> TVerseSelectEdit::BibleMenuFactory;
+
+void TVerseSelectEdit::DropDown()
+{
+    // A press on the button closes the suggestions before the picker opens.
+    ClosePopup();
+    if (m_menu)
+        m_menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
 TVerseSelectEdit::~TVerseSelectEdit() = default;
@@ -116,13 +135,16 @@ int TVerseSelectEdit::PopupHeight() const
 
 void TVerseSelectEdit::Populate()
 {
-    m_items.Clear();
+    TSuggestionList found;
     if (OnPopulate)
-        OnPopulate(this, text(), m_items);
+        OnPopulate(this, text(), found);
+    // No suggestions for the new text: a drop-down that shows stays as it is, but the
+    // suggestions are gone, so Enter or a click cannot pick a text that no longer fits.
+    m_items = found;
+    if (found.IsEmpty())
+        return;
     m_list->clear();
     m_list->addItems(m_items.Texts());
-    if (m_items.IsEmpty())
-        return;
     ShowOrResizePopup();
     setFocus(Qt::OtherFocusReason);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QMenu;
 class TPopupForm;
 
 // The suggestions: texts shown in the list, each with a number only the host reads (a
@@ -62,6 +63,16 @@ public:
     // Raised for every released key, before the edit's own handling of it.
     std::function<void(TVerseSelectEdit* sender, int key, Qt::KeyboardModifiers modifiers)> OnKeyUp;
 
+    // The book, chapter and verse picker of the edit's drop-down button. The picker needs
+    // the program's versification, so the shell installs the factory that makes it; a
+    // picker reports its choice through VerseClicked. Without a factory there is no
+    // button.
+    static std::function<QMenu*(TVerseSelectEdit* edit)> BibleMenuFactory;
+    QMenu* BibleMenu() const { return m_menu; }
+    QAction* DropDownButton() const { return m_button; }
+    // Opens the picker under the edit (the button's click).
+    void DropDown();
+
     TVSEListBox* ListBox() const { return m_list; }
     TPopupForm* PopupForm() const { return m_popup; }
     const TSuggestionList& Items() const { return m_items; }
@@ -99,6 +110,8 @@ private:
 
     TPopupForm* m_popup = nullptr;
     TVSEListBox* m_list = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_button = nullptr;
     TSuggestionList m_items;
     int m_itemHeight = 17;
 };

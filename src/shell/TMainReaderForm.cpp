@@ -1,0 +1,289 @@
+#include "TMainReaderForm.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include "DockMultiDock.h"
+#include "TTbxDockablePanelEx.h"
+#include "zvDockAreas.h"
+#include "zvWheelRedirect.h"
+#include "zvPanelPositions.h"
+#include "DockToolbars.h"
+#include "TModuleManager.h"
+#include "TVerseSelectEdit.h"
+#include "zvModuleFiles.h"
+#include "TdataModViews.h"
+#include "TVolumeManager.h"
+#include "TfrmStartup.h"
+#include "WindowPositions.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvMessages.h"
+#include "zvRestart.h"
+#include "zvSettings.h"
+#include "zvStartup.h"
+
+namespace {
+const QString General = QStringLiteral("general");
+
+TTntMemIniFile* Config()
+{
+    return GetConfig();
+}
+
+QLabel* StatusCell(QStatusBar* bar, const char* name, int stretch)
+{
+    auto* cell = new QLabel(bar);
+    cell->setObjectName(QString::fromLatin1(name));
+    bar->addPermanentWidget(cell, stretch);
+    return cell;
+}
+}
+
+TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
+    : QMainWindow(parent), m_volumes(volumes)
+{
+    DebugLog(QStringLiteral("Main form create start"));
+    setObjectName(QStringLiteral("MainReaderForm"));
+    setWindowTitle(QStringLiteral("Zelvora"));
+    setAttribute(Qt::WA_QuitOnClose, true);
+    m_docks = new TDockAreas(this);
+    mdckLeft = m_docks->mdckLeft;
+    mdckRight = m_docks->mdckRight;
+    mdckTop = m_docks->mdckTop;
+    mdckBottom = m_docks->mdckBottom;
+    mdckMain = m_docks->mdckMain;
+    pnlBibleMain = m_docks->pnlBibleMain;
+    dckTop = m_docks->dckTop;
+    dckBottom = m_docks->dckBottom;
+    actShowHideDockCaptions = m_docks->actShowHideDockCaptions;
+    m_docks->ApplyingLayout = [this] { return ApplyingLayout; };
+    m_docks->FamilyPanels = [this] { return FamilyPanels(); };
+    CreateActions();
+    CreateToolbars();
+    CreateStatusBar();
+    DebugLog(QStringLiteral("Default initialization completed"));
+    TFileManager::LoadFonts();
+    DebugLog(QStringLiteral("Loaded fonts"));
+    DefaultBible = volumes ? volumes->DefaultVolume : nullptr;
+    CurrentBible = DefaultBible;
+    CurrentRefIndex = 1;
+    WireVerseReferenceBox();
+    qApp->installEventFilter(new TWheelRedirect(this));
+    // Clicks in the shared popup window go to the active Bible pane.
+    TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {
+        return self ? self->ActiveBiblePane : nullptr;
+    };
+    if (TTntMemIniFile* ini = Config()) {
+        ApplyingLayout = true;
+        actShowHideDockCaptions->setChecked(ini->ReadBool(General, QStringLiteral("dbv.dock.captions"), true));
+        if (!actShowHideDockCaptions->isChecked())
+            m_docks->actShowHideDockCaptionsExecute();
+        ApplyingLayout = false;
+        if (DefaultBible)
+            RestoreBiblePanes(ini);
+        try {
+            LoadPositions(ini);
+        } catch (const std::exception&) {
+            // A broken position store leaves the toolbars and panels where they are.
+        }
+        DebugLog(QStringLiteral("Restore toolbars positions"));
+        for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
+            if (panel->Owner() == this)
+                panel->LoadFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
+        ini->WriteBool(General, QStringLiteral("main.shown"), false);
+    }
+    DebugLog(QStringLiteral("Finished creation of main form"));
+}
+
+TMainReaderForm::~TMainReaderForm()
+{
+    // The panes' panels go first, while the dock areas they report to still exist; a
+    // panel must not outlive its window (a later window at the same address would
+    // find it among its own).
+    BiblePanes.clear();
+    ActiveBiblePane = nullptr;
+    for (TDockablePanel* panel : TDockablePanel::AllPanels())
+        if (panel->Owner() == this) {
+            panel->OnDockChanged = nullptr;
+            delete panel;
+        }
+    // Windows that belong to the main window go with it, whatever shows.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->parentWidget() == this)
+            w->hide();
+}
+
+void TMainReaderForm::CreateActions()
+{
+    actShowHideDockCaptions->setText(QStringLiteral("Show/hide windows captions"));
+    actNewBibleView = new QAction(this);
+    actNewBibleView->setObjectName(QStringLiteral("actNewBibleView"));
+    actNewBibleView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(actNewBibleView, &QAction::triggered, this, [this] { NewBiblePane(QString(), true); });
+    addAction(actNewBibleView);
+}
+
+void TMainReaderForm::CreateToolbars()
+{
+    tlbxVerseRef = new QToolBar(this);
+    tlbxVerseRef->setObjectName(QStringLiteral("tlbxVerseRef"));
+    tlbxVerseRef->setFloatable(false);
+    addToolBar(Qt::TopToolBarArea, tlbxVerseRef);
+    txtVRef = new TVerseSelectEdit(tlbxVerseRef);
+    txtVRef->setObjectName(QStringLiteral("txtVRef"));
+    txtVRef->SetTextWhenEmpty(Translate("rc_verse_ref_text"));
+    txtVRef->setMinimumWidth(220);
+    tlbxVerseRef->addWidget(txtVRef);
+}
+
+void TMainReaderForm::CreateStatusBar()
+{
+    QStatusBar* bar = m_docks->stBar;
+    stBarCurVerse = StatusCell(bar, "stBarCurVerse", 0);
+    stBarActiveBV = StatusCell(bar, "stBarActiveBV", 0);
+    stBarCmt = StatusCell(bar, "stBarCmt", 0);
+    stBarDct = StatusCell(bar, "stBarDct", 0);
+}
+
+void TMainReaderForm::LoadPositions(TTntMemIniFile* ini)
+{
+    LoadToolbarPositions(this, ini, "tlbx.");
+}
+
+void TMainReaderForm::SavePositions(TTntMemIniFile* ini)
+{
+    SaveToolbarPositions(this, ini, "tlbx.");
+}
+
+void TMainReaderForm::OnException(const QString& message)
+{
+    if (ReadConfigBool("debug", "general", false))
+        AppMessageBox(message, MB_OK, this);
+}
+
+void TMainReaderForm::StartMinimized()
+{
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+QString TMainReaderForm::CaptionSuffix(const QString& programFile, const QString& customCaption)
+{
+    QString suffix;
+    if (programFile.compare(QLatin1String("zelvora"), Qt::CaseInsensitive) != 0 && programFile.count(u'.') >= 4)
+        suffix = QStringLiteral(" (") + programFile + u')';
+    return suffix + customCaption;
+}
+
+void TMainReaderForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMainReaderForm::FormShow()
+{
+    TTntMemIniFile* ini = Config();
+    ShowTime = QDateTime::currentDateTime();
+    if (ini)
+        ini->WriteBool(General, QStringLiteral("main.shown"), true);
+    DebugLog(QStringLiteral("MainForm.Show begin"));
+    // A first start gets one Bible pane in the middle.
+    if ((!ConfigFileExisted || ConfigUpgraded) && DefaultBible
+        && (BiblePanes.isEmpty() || mdckMain->Panels().isEmpty()))
+        NewBiblePane(QString(), true);
+    if (ini && !isMinimized())
+        LoadFormPos(this, ini, "general", true);
+    DebugLog(QStringLiteral("Restore main window position"));
+    for (TfmBibleView* pane : std::as_const(BiblePanes))
+        pane->ScrollToCurrentVerse();
+    DebugLog(QStringLiteral("Resized Bible views"));
+    ActivatePaneByName(ReadConfigString(QStringLiteral("active.bible.view"), General, QString()));
+    DebugLog(QStringLiteral("Activated views"));
+    if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
+        AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
+                      MB_OK, this);
+    DebugLog(QStringLiteral("MainForm.Show end"));
+}
+
+bool TMainReaderForm::FormCloseQuery()
+{
+    TTntMemIniFile* ini = Config();
+    TfmBibleView* active = ActiveBiblePane;
+    if (active)
+        active->SetActive(true);
+    hide();
+    if (!ini)
+        return true;
+    SaveFormPos(this, ini, "general");
+    SaveBiblePanes(ini);
+    for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
+        if (panel->Owner() == this)
+            panel->SaveFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
+    if (ActiveBiblePane)
+        ini->WriteString(General, QStringLiteral("active.bible.view"), ActiveBiblePane->objectName());
+    ini->WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
+    ini->WriteInteger(General, QStringLiteral("caption.color.scheme3"),
+                      TTbxDockablePanelEx::GetCaptionColorScheme() & 0x7F);
+    ini->WriteBool(General, QStringLiteral("minmaxbuttons"), TTbxDockablePanelEx::GetShowMinMaxButtons());
+    ini->WriteBool(General, QStringLiteral("overlay.color.on.border.icons"),
+                   TTbxDockablePanelEx::GetOverlayColorOnBorderItems());
+    if (ShowTime.isValid()
+        && (ShowTime.secsTo(QDateTime::currentDateTime()) >= 120
+            || ini->ReadBool(General, QStringLiteral("info.override.delay"), false)))
+        ini->WriteInteger(General, QStringLiteral("info.run.times"),
+                          ini->ReadInteger(General, QStringLiteral("info.run.times"), 0) + 1);
+    try {
+        SavePositions(ini);
+    } catch (const std::exception&) {
+        // A panel in an unnamed dock keeps its old place in the settings.
+    }
+    ini->WriteBool(General, QStringLiteral("first.run"), false);
+    if (ModuleManager)
+        ModuleManager->SaveModuleList();
+    TFileManager::UnloadFonts();
+    return true;
+}
+
+void TMainReaderForm::closeEvent(QCloseEvent* e)
+{
+    if (!m_closing && !FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    e->accept();
+    QMainWindow::closeEvent(e);
+    // Closing the main window ends the program even while other top-level windows
+    // (the popup tips window, a picture window, a floating panel) are open.
+    QTimer::singleShot(0, qApp, [] {
+        if (TerminateApplication)
+            TerminateApplication();
+        else
+            QCoreApplication::quit();
+    });
+}
+
+bool TMainReaderForm::event(QEvent* e)
+{
+    // The system's colours changed: every Bible pane repaints with them.
+    if (e->type() == QEvent::ApplicationPaletteChange)
+        for (TfmBibleView* pane : std::as_const(BiblePanes))
+            pane->ApplyColors();
+    if (e->type() == ZvMessages::WM_STATUS_TEXT) {
+        // wParam 2 leaves the status as it is.
+        if (static_cast<TZvMessageEvent*>(e)->WParam != 2)
+            HandleStatusMessage(e, statusBar());
+        return true;
+    }
+    return QMainWindow::event(e);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The main window: the docked panes in five dock areas (four sides and the middle), the
+// verse-reference box, the status bar. Created hidden by the main routine; its first
+// show marks the run as shown (so the settings are saved at the end), its close query
+// saves the window, panes and panel positions, and closing it ends the program, also
+// while a popup or picture window is open.
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+#include "TfmBibleView.h"
+#include "zvConst.h"
+
+class QLabel;
+class QToolBar;
+class TDockAreas;
+class TDockablePanel;
+class TMultiDock;
+class TTbxDockablePanelEx;
+class TToolbarAreaDock;
+class TTntMemIniFile;
+class TVerseSelectEdit;
+class TVolume;
+class TVolumeManager;
+
+class TMainReaderForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainReaderForm(TVolumeManager* volumes, QWidget* parent = nullptr);
+    ~TMainReaderForm() override;
+
+    // The dock areas; the members below name their docks and the status bar.
+    TDockAreas* DockAreas() const { return m_docks; }
+    // The five dock areas: left, right, top, bottom and the middle.
+    TMultiDock* mdckLeft = nullptr;
+    TMultiDock* mdckRight = nullptr;
+    TMultiDock* mdckTop = nullptr;
+    TMultiDock* mdckBottom = nullptr;
+    TMultiDock* mdckMain = nullptr;
+    QWidget* pnlBibleMain = nullptr;
+    TToolbarAreaDock* dckTop = nullptr;
+    TToolbarAreaDock* dckBottom = nullptr;
+    QToolBar* tlbxVerseRef = nullptr;
+    TVerseSelectEdit* txtVRef = nullptr;
+    QLabel* stBarCurVerse = nullptr;
+    QLabel* stBarActiveBV = nullptr;
+    QLabel* stBarCmt = nullptr;
+    QLabel* stBarDct = nullptr;
+    QAction* actShowHideDockCaptions = nullptr;
+
+    TVolumeManager* Volumes() const { return m_volumes; }
+    TVolume* DefaultBible = nullptr;
+    TVolume* CurrentBible = nullptr;
+    int CurrentRefIndex = 1;  // absolute verse index of the last reported position
+    bool ApplyingLayout = false;
+    QDateTime ShowTime;
+
+    // The application's exception report: the message in debug mode, else silence.
+    void OnException(const QString& message);
+    // -minimized: the window starts minimised and is not shown by the main routine.
+    void StartMinimized();
+    bool FirstShowDone() const { return m_shown; }
+
+    // ---- Bible panes ----
+    QList<TfmBibleView*> BiblePanes;
+    TfmBibleView* ActiveBiblePane = nullptr;
+    int BiblePaneCounter = 0;
+    TTbxDockablePanelEx* ActivePanel = nullptr;
+    TViewType CurrentViewType = vtSingle;
+    QAction* actNewBibleView = nullptr;
+    // Raised while a linked pane is moved by another pane's view change.
+    static int SyncDepth;
+    // Set while several verse-target panes are moved together.
+    static bool CaptionFreeze;
+
+    // A new Bible pane: with a panel name its number comes from the name, else a new
+    // number is drawn; with useTemplate it starts from the closed pane's or the active
+    // pane's settings.
+    TfmBibleView* NewBiblePane(const QString& panelName, bool useTemplate);
+    TfmBibleView* GetActiveBiblePane() const { return ActiveBiblePane; }
+    TfmBibleView* EnsureActiveBiblePane();
+    TTbxDockablePanelEx* PanelOf(const TfmBibleView* pane) const;
+    // The panels of the panes, family by family.
+    QList<TTbxDockablePanelEx*> FamilyPanels() const;
+    // Sets Active on the pane of that name (and its panel), else on the first pane.
+    void ActivatePaneByName(const QString& name);
+    void CloseBiblePane(TfmBibleView* pane);
+    void SetDefaultBible(TfmBibleView* sender, TVolume* volume);
+    void ApplyDefaultBible();
+    void RenameBible(TfmBibleView* sender, TVolume* volume);
+    void RefreshBibleLists();
+    void BroadcastBibleChanged(TVolume* volume);
+
+    // Runs the close query; false when something vetoed it (nothing is saved then).
+    bool FormCloseQuery();
+    // The window caption's suffix: " (" + program file + ")" for a renamed program
+    // file with at least four dots, then general/custom.caption.
+    static QString CaptionSuffix(const QString& programFile, const QString& customCaption);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void CreateToolbars();
+    void CreateStatusBar();
+    void CreateActions();
+    void FormShow();
+    // Bible panes
+    void RestoreBiblePanes(TTntMemIniFile* ini);
+    void HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel);
+    void PlaceNewPanel(TDockablePanel* panel);
+    void ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* panel);
+    void BiblePanelActivated(TTbxDockablePanelEx* panel);
+    void LinkBiblePane(TfmBibleView* pane);
+    void UpdateSyncActions(bool afterClose);
+    bool BiblePanelCloseQuery(TDockablePanel* panel);
+    void BiblePanelClose(TDockablePanel* panel);
+    void BiblePaneActivated(TfmBibleView* pane);
+    void BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, TVolume* volume, TViewType viewType);
+    void BiblePaneContentChanged(TfmBibleView* sender);
+    void CloneBiblePane(TfmBibleView* sender, bool jump, TVolume* volume, TViewType viewType);
+    void WireVerseReferenceBox();
+    void SaveBiblePanes(TTntMemIniFile* ini);
+    void SavePositions(TTntMemIniFile* ini);
+    void LoadPositions(TTntMemIniFile* ini);
+
+    TVolumeManager* m_volumes;
+    TDockAreas* m_docks = nullptr;
+    bool m_shown = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,6 @@
+#include "zvMainRoutine.h"
+
+int main(int argc, char** argv)
+{
+    return ZelvoraMain(argc, argv);
+}

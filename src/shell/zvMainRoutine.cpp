@@ -1,0 +1,220 @@
+#include "zvMainRoutine.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPointer>
+#include "TMainReaderForm.h"
+#include "TModuleManager.h"
+#include "TUserDataManager.h"
+#include "TVolumeManager.h"
+#include "TZvApplication.h"
+#include "TfrmStartup.h"
+#include "Ttips2.h"
+#include "zvCrashReport.h"
+#include "zvFolders.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvModuleFiles.h"
+#include "zvPendingInstalls.h"
+#include "zvRestart.h"
+#include "zvSettings.h"
+#include "zvShellHooks.h"
+#include "zvStartup.h"
+
+QString CustomWelcomeFile;
+TVolumeManager* VolumeManager = nullptr;
+
+namespace {
+const QString General = QStringLiteral("general");
+
+int IndexOfSwitch(const QStringList& args, const QString& name)
+{
+    for (int i = 0; i < args.size(); ++i)
+        if (args[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void Log(const char* text)
+{
+    DebugLog(QString::fromLatin1(text));
+}
+}
+
+TCommandLine ReadCommandLine(const QStringList& args, const QString& programFolder)
+{
+    TCommandLine c;
+    c.Exit = IndexOfSwitch(args, QStringLiteral("-exit")) >= 0;
+    const int w = IndexOfSwitch(args, QStringLiteral("-welcome"));
+    if (w >= 0 && w + 1 < args.size()) {
+        const QString name = args[w + 1];
+        // A name relative to the program folder resolves as given, because the
+        // current folder becomes the program folder.
+        if (QFileInfo::exists(name) || QFileInfo::exists(programFolder + name))
+            c.WelcomeFile = name;
+    }
+    c.Minimized = IndexOfSwitch(args, QStringLiteral("-minimized")) >= 0;
+    return c;
+}
+
+TZelvoraProgram::TZelvoraProgram() = default;
+
+TZelvoraProgram::~TZelvoraProgram()
+{
+    Finish();
+}
+
+bool TZelvoraProgram::Start(const QStringList& args)
+{
+    Log("All units initialized");
+    ClearTerminationRequest();
+    const TCommandLine cmd = ReadCommandLine(args, GetProgramFolder());
+    if (cmd.Exit)
+        return false;
+    if (!cmd.WelcomeFile.isEmpty())
+        CustomWelcomeFile = cmd.WelcomeFile;
+    if (auto* app = TZvApplication::Instance())
+        app->ShowHints = ReadConfigBool("show.hints", "general", true);
+    QCoreApplication::setApplicationName(QStringLiteral("Zelvora"));
+    QDir::setCurrent(GetProgramFolder());
+    m_hasBibles = true;
+    Log("Basic initialization");
+    m_minimized = cmd.Minimized;
+    // The settings are written at the end only when the main window shows in this run;
+    // a value left by an earlier run must not count.
+    if (TTntMemIniFileEx* ini = GetConfig())
+        ini->WriteBool(General, QStringLiteral("main.shown"), false);
+    try {
+        m_startup = std::make_unique<TfrmStartup>();
+        Log("Created splash");
+        if (!m_minimized)
+            m_startup->ShowSplash();
+        m_startup->StepProgress(3);
+        Log("Displayed splash");
+        InstallPendingModules();
+        Log("About to read data");
+        CreateManagers();
+        m_hasBibles = m_volumes && m_volumes->Count > 0 && !TerminationRequested();
+        if (m_hasBibles)
+            CreateWindows();
+    } catch (...) {
+        FinishStartup();
+        throw;
+    }
+    FinishStartup();
+    return m_hasBibles && m_main;
+}
+
+void TZelvoraProgram::CreateManagers()
+{
+    TFileManager::Initialize();
+    m_userData = std::make_unique<TUserDataManager>();
+    UserDataManager = m_userData.get();
+    Log("UserDataManager created");
+    m_modules = std::make_unique<TModuleManager>();
+    ModuleManager = m_modules.get();
+    Log("ModuleManager created");
+    m_volumes = std::make_unique<TVolumeManager>();
+    VolumeManager = m_volumes.get();
+    InstallLinkHooks(m_volumes.get());
+    Log("VolumeManager created");
+    m_userData->CreateDefaultPersonalModules();
+}
+
+void TZelvoraProgram::CreateWindows()
+{
+    m_startup->StepProgress(10);
+    Log("Starting creation of dataMod");
+    Log("Created dataMod");
+    m_main = new TMainReaderForm(m_volumes.get());
+    SetMainForm(m_main);
+    Log("Created mainform");
+    if (m_minimized)
+        m_main->StartMinimized();
+    m_tips = std::make_unique<Ttips2>();
+    Ttips2::MainWindowRect = [main = QPointer<TMainReaderForm>(m_main)] {
+        return main ? main->frameGeometry() : QRect();
+    };
+    Log("Create tips2 form");
+    m_startup->StepProgress(10);
+    m_startup->StepProgress(10);
+    for (int i = 0; i < 4; ++i)
+        m_startup->StepProgress(10);
+}
+
+void TZelvoraProgram::FinishStartup()
+{
+    if (!m_hasBibles)
+        return;
+    if (m_startup && !m_minimized)
+        m_startup->hide();
+    QCoreApplication::setApplicationName(Translate("rc_app_message_title"));
+    // A restart after installations asks the main window first, as closing it does.
+    MainFormCloseQuery = [main = QPointer<TMainReaderForm>(m_main)] { return !main || main->FormCloseQuery(); };
+    if (auto* app = TZvApplication::Instance(); app && m_main)
+        app->OnException = [main = QPointer<TMainReaderForm>(m_main)](const QString& message) {
+            if (main)
+                main->OnException(message);
+        };
+}
+
+int TZelvoraProgram::Run()
+{
+    // Never an event loop without a main window: nothing could end it.
+    if (!m_main)
+        return 0;
+    // A minimised start puts the window on the task bar without showing it.
+    if (m_minimized)
+        m_main->showMinimized();
+    else
+        m_main->show();
+    return QApplication::exec();
+}
+
+void TZelvoraProgram::Finish()
+{
+    if (auto* app = TZvApplication::Instance())
+        app->OnException = nullptr;
+    MainFormCloseQuery = nullptr;
+    m_tips.reset();
+    if (m_main) {
+        SetMainForm(nullptr);
+        delete m_main;
+        m_main = nullptr;
+    }
+    ResetLinkHooks();
+    VolumeManager = nullptr;
+    m_volumes.reset();
+    m_userData.reset();
+    UserDataManager = nullptr;
+    ModuleManager = nullptr;
+    m_modules.reset();
+    m_startup.reset();
+    TFileManager::Finalize();
+}
+
+int ZelvoraMain(int argc, char** argv)
+{
+    PreferXcbPlatform();
+    TZvApplication app(argc, argv);
+    // The window icon and the menu entry's name, so the desktop groups the windows
+    // under the program's entry.
+    Q_INIT_RESOURCE(zvShell);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zelvora"), QIcon(QStringLiteral(":/shell/zelvora.png"))));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvora"));
+    InitCoreResources();
+    InitGlobals();
+    InstallShellHooks();
+    int code = 0;
+    try {
+        TZelvoraProgram program;
+        if (program.Start(app.arguments().mid(1)))
+            code = program.Run();
+        program.Finish();
+    } catch (const std::exception& e) {
+        ReportCrash(ExceptionText(e));
+        code = 1;
+    }
+    ShutdownGlobals();
+    return code;
+}

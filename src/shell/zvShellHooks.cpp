@@ -1,0 +1,104 @@
+#include "zvShellHooks.h"
+#include <QApplication>
+#include <QFileDialog>
+#include "SearchHooks.h"
+#include "StartupWindow.h"
+#include "TBibleMenu.h"
+#include "TCommentary.h"
+#include "TDictionary.h"
+#include "TModuleManager.h"
+#include "TURLDataHooks.h"
+#include "TVerseSelectEdit.h"
+#include "TVolumeManager.h"
+#include "zvMessageBox.h"
+#include "zvModuleHooks.h"
+#include "zvSettings.h"
+
+namespace {
+bool g_terminate = false;
+
+TModule* Raw(const TModulePtr& m)
+{
+    return m.get();
+}
+}
+
+bool TerminationRequested()
+{
+    return g_terminate;
+}
+
+void ClearTerminationRequest()
+{
+    g_terminate = false;
+}
+
+void InstallShellHooks()
+{
+    InstallSearchHooks();
+    ModuleHooks::ResetDefaults();
+    ModuleHooks::BrowseForFolder = [](const QString& caption) {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption);
+    };
+    ModuleHooks::SetStartupStatus = [](const QString& text) {
+        if (IStartupWindow* w = StartupWindow(); w && w->IsShowing())
+            w->SetStatusText(text);
+        else
+            Utils::ShowStatus(text);
+    };
+    ModuleHooks::StepStartupProgress = [](int percent) {
+        if (IStartupWindow* w = StartupWindow())
+            w->StepProgress(percent);
+    };
+    // No event loop runs yet while the managers load: the request is remembered and the
+    // main routine ends instead of creating windows.
+    ModuleHooks::TerminateApplication = [] {
+        g_terminate = true;
+        QCoreApplication::exit(1);
+    };
+    OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
+    InstallBibleMenuFactory();
+}
+
+void InstallBibleMenuFactory()
+{
+    TVerseSelectEdit::BibleMenuFactory = [](TVerseSelectEdit* edit) -> QMenu* {
+        auto* menu = new TBibleMenu(edit);
+        menu->OnVerseClick = [edit](TBibleMenu*, int16_t bi, int16_t ci, int16_t vi) {
+            edit->VerseClicked(uint16_t(bi), uint16_t(ci), uint16_t(vi));
+        };
+        return menu;
+    };
+}
+
+void InstallLinkHooks(TVolumeManager* volumes)
+{
+    URLHooks::FindVolumeByFileName = [volumes](const QString& name) { return volumes->FindByFileName(name); };
+    URLHooks::FindVolumeById = [volumes](const QString& id) { return volumes->FindById(id); };
+    URLHooks::FindModuleById = [](const QString& id, int kind) -> TModule* {
+        return ModuleManager ? Raw(ModuleManager->FindById(id, TModuleKind(kind), true)) : nullptr;
+    };
+    URLHooks::GetStrongsDictionary = [](const QString& section) -> TModule* {
+        return ModuleManager ? Raw(ModuleManager->GetStrongsDictionary(section)) : nullptr;
+    };
+    URLHooks::GetMorphologyDictionary = [](const QString& section) -> TModule* {
+        return ModuleManager ? Raw(ModuleManager->GetMorphologyDictionary(section)) : nullptr;
+    };
+    URLHooks::IsDictionaryLike = [](TModule* m) { return dynamic_cast<TDictionary*>(m) != nullptr; };
+    URLHooks::IsCommentary = [](TModule* m) { return dynamic_cast<TCommentary*>(m) != nullptr; };
+    URLHooks::FindTopicByWord = [](TModule* m, const QString& word) {
+        bool fuzzy = false;
+        return int(m->FindTopicByWord(word, fuzzy));
+    };
+    URLHooks::FindExactComment = [](TModule* m, const TBCVR& range) {
+        auto* c = dynamic_cast<TCommentary*>(m);
+        return c ? int(c->FindExactComment(range)) : 0;
+    };
+    URLHooks::GetTopicSubject = [](TModule* m, int topicId) { return m->GetTopicSubject(topicId); };
+    URLHooks::IsCtrlHeld = [] { return QApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
+}
+
+void ResetLinkHooks()
+{
+    URLHooks::ResetDefaults();
+}

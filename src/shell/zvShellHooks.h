@@ -1,0 +1,18 @@
+#pragma once
+// What the lower libraries reach through hooks, put in place by the shell at start-up:
+// the search library's matchers, the link look-ups of volumes and modules, the module
+// library's folder picker, start-up gauge and termination, and the report of a failed
+// settings save.
+class TVolumeManager;
+
+void InstallShellHooks();
+// Every verse-reference edit made from now on gets the book, chapter and verse menu.
+void InstallBibleMenuFactory();
+// The link look-ups over the managers of the run (the volume manager given, the module
+// manager from its global); uninstalled again by ResetLinkHooks.
+void InstallLinkHooks(TVolumeManager* volumes);
+void ResetLinkHooks();
+
+// Set when the module library asked to end the application (no Bible and no folder).
+bool TerminationRequested();
+void ClearTerminationRequest();
