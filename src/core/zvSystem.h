@@ -24,7 +24,7 @@ void CopyFiles(const QString& wildcard, const QString& destFolder, bool overwrit
 // destination not written.
 void CopyFileTo(const QString& source, const QString& dest, bool overwrite);
 
-// Development aids: time since StartTiming, written to the debug output.
+// Development aids: time since StartTiming, written to the debug output when ZV_DEV is set.
 void StartTiming();
 void ShowTiming(const QString& label);
 // As ShowTiming, but only while Shift is held (Caps Lock cannot be read portably).

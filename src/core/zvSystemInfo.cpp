@@ -75,6 +75,9 @@ void StartTiming()
 
 void ShowTiming(const QString& label)
 {
+    // A developer's aid: silent unless the program runs in a development setting.
+    if (!GlobalUtils::IsDevEnvironment())
+        return;
     const qint64 us = g_timing.isValid() ? g_timing.nsecsElapsed() / 1000 : 0;
     if (us >= 10000)
         qInfo().noquote() << label << us / 1000 << "ms";
