@@ -67,6 +67,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     m_tabVerticalPopup = b("dbv.tab.vertical.popup", true);
     m_tabMultiline = b("dbv.tab.multiline", false);
     m_tabIconsShown = b("dbv.tab.icons", true);
+    ApplyTabBarOptions();
     RefreshLocked = false;
 
     reader->SetPixelsPerInch(std::clamp(ini.ReadInteger(s, QStringLiteral("dbv.ppi"), 96), 10, 1000));
