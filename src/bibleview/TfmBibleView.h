@@ -224,6 +224,8 @@ private:
     void ApplyTabLook(QAction* tab);
     int TabPriority(const QAction* tab) const;
     void ApplyTabBarOptions();
+    void LoadTabLook(QAction* tab, const TTntMemIniFile& ini, const QString& section);
+    void LoadTabLooks(const TTntMemIniFile& ini, const QString& section);
     void SetViewType(TViewType viewType);
     void ApplyBarColor();
     // Makes the passage the shown one for the view type and volume; answers the old one.

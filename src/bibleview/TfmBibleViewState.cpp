@@ -99,11 +99,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     }
     ApplyColors();
     // Per-tab colours and icons may have been written since the tabs were built.
-    for (QAction* a : Tabs())
-        if (TTlbxTabData* d = TabData(a); d && d->Kind == vtSingle) {
-            d->ColorIndex = ini.ReadInteger(s, QStringLiteral("color.idx.") + d->Volume->Name, -1);
-            ApplyTabLook(a);
-        }
+    LoadTabLooks(ini, s);
 }
 
 void TfmBibleView::SaveState(TTntMemIniFile& ini, const QByteArray& section)

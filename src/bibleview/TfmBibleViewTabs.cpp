@@ -168,6 +168,34 @@ void TfmBibleView::ApplyTabLook(QAction* tab)
     }
 }
 
+void TfmBibleView::LoadTabLook(QAction* tab, const TTntMemIniFile& ini, const QString& section)
+{
+    TTlbxTabData* d = TabData(tab);
+    d->ColorIndex = ini.ReadInteger(section, QStringLiteral("color.idx.") + d->Volume->Name, -1);
+    d->IconIndex = -1;
+    tab->setIcon(QIcon());
+    const QByteArray png = ini.ReadBinaryStream(section, QStringLiteral("icon.png.") + d->Volume->Name);
+    QImage icon;
+    // A value that is no PNG leaves the tab without an icon.
+    if (!png.isEmpty() && icon.loadFromData(png, "PNG")) {
+        d->IconIndex = int(m_tabIcons.size());
+        m_tabIcons.push_back(icon);
+        tab->setIcon(QIcon(QPixmap::fromImage(icon)));
+    }
+}
+
+void TfmBibleView::LoadTabLooks(const TTntMemIniFile& ini, const QString& section)
+{
+    m_tabIcons.clear();
+    for (QAction* a : Tabs())
+        if (TTlbxTabData* d = TabData(a); d && d->Kind == vtSingle) {
+            LoadTabLook(a, ini, section);
+            ApplyTabLook(a);
+        }
+    // Buttons with a new icon show it beside the caption; the row is laid out again.
+    tabsVolumes->SetShowIcons(m_tabIconsShown);
+}
+
 void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
 {
     m_volumes = volumes;
@@ -187,16 +215,8 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
         tab->setCheckable(true);
         auto* d = new TTlbxTabData{v, vtSingle, VolumeTabHint(v, int(i)), false, -1, -1};
         tab->setProperty(TabDataProperty, QVariant::fromValue<void*>(d));
-        if (haveSection) {
-            d->ColorIndex = ini->ReadInteger(section, QStringLiteral("color.idx.") + v->Name, -1);
-            const QByteArray png = ini->ReadBinaryStream(section, QStringLiteral("icon.png.") + v->Name);
-            QImage icon;
-            if (!png.isEmpty() && icon.loadFromData(png, "PNG")) {
-                d->IconIndex = int(m_tabIcons.size());
-                m_tabIcons.push_back(icon);
-                tab->setIcon(QIcon(QPixmap::fromImage(icon)));
-            }
-        }
+        if (haveSection)
+            LoadTabLook(tab, *ini, section);
         m_tabGroup->addAction(tab);
     }
     // Compare: a drop-down with the arrangement and the choice of Bibles.

@@ -176,3 +176,24 @@ TEST_F(TabBar, TabOptionsSurviveSaveAndLoad)
         EXPECT_EQ(GetConfig()->ReadBool(Section, "dbv.tab.icons", !c.icons), c.icons);
     }
 }
+
+TEST_F(TabBar, ColoursAndIconsComeFromTheSectionAtLoad)
+{
+    GetConfig()->WriteInteger(Section, "color.idx.kjv", 3);
+    GetConfig()->WriteBinaryStream(Section, "icon.png.kjv", ZvTest::PngBytes(12, 12, 0x336699));
+    GetConfig()->WriteBinaryStream(Section, "icon.png.web", QByteArray("not a picture"));
+    GetConfig()->WriteInteger(Section, "color.idx.web", 8);
+    auto pane = Pane();
+    const QAction* kjv = pane->FindTabByVolume(s->Kjv());
+    const QAction* web = pane->FindTabByVolume(s->Web());
+    EXPECT_EQ(TfmBibleView::TabData(kjv)->ColorIndex, 3);
+    EXPECT_TRUE(pane->TabButton(kjv)->styleSheet().contains(ToQColor(TfmBibleView::TabPaletteColor(3)).name()));
+    EXPECT_FALSE(kjv->icon().isNull());
+    EXPECT_EQ(pane->TabButton(kjv)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_TRUE(web->icon().isNull()) << "a broken picture gives no icon";
+    EXPECT_TRUE(pane->TabButton(web)->styleSheet().isEmpty()) << "no ninth coloured icon";
+
+    GetConfig()->WriteBool(Section, "dbv.tab.icons", false);
+    pane->LoadState(*GetConfig(), Section);
+    EXPECT_EQ(pane->TabButton(kjv)->toolButtonStyle(), Qt::ToolButtonTextOnly) << "icons switched off";
+}
