@@ -101,6 +101,14 @@ TEST_F(TabBar, MultilineWrapsEveryTabOntoRows)
     EXPECT_EQ(pane->tabsVolumes->sizeHint().height(), 5 * oneRow) << "the bar asks for the rows' height";
     EXPECT_GT(pane->TabButton(list)->y(), pane->TabButton(pane->FindTabByVolume(s->Kjv()))->y());
 
+    // In the pane the bar grows to hold the rows.
+    pane->resize(320, 600);
+    QCoreApplication::processEvents();
+    const int rows = pane->tabsVolumes->RowCount();
+    EXPECT_GT(rows, 1);
+    EXPECT_GE(pane->tabsVolumes->height(), rows * oneRow);
+    EXPECT_GE(pane->tlbxBibles->height(), rows * oneRow);
+
     pane->tabsVolumes->SetMultiline(false);
     EXPECT_EQ(pane->tabsVolumes->RowCount(), 1);
     EXPECT_FALSE(pane->tabsVolumes->HiddenTabs().empty());
