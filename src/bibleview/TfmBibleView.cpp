@@ -1,6 +1,7 @@
 // The pane's construction: the tab bar, the navigation toolbar, the reader with the
 // pane's own copy of the Bible style sheet, and the column header over it.
 #include "TfmBibleView.h"
+#include "TVolumeTabBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -97,6 +98,9 @@ void TfmBibleView::CreateToolbars()
     edtVol->setToolTip(QStringLiteral("Search for a Bible module (SHIFT+F3)"));
     edtVol->setMaximumWidth(160);
     tlbxBibles->addWidget(edtVol);
+    tabsVolumes = new TVolumeTabBar(tlbxBibles);
+    tabsVolumes->Priority = [this](const QAction* tab) { return TabPriority(tab); };
+    tlbxBibles->addWidget(tabsVolumes);
     connect(edtVol, &QLineEdit::returnPressed, this, [this] { GoToTypedReference(); });
     edtVol->OnVerseClick = [this](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) {
         const int vi = GlobalUtils::EncodeVerseIndex(b, c, std::max<int>(v, 1));
@@ -226,7 +230,7 @@ void TfmBibleView::resizeEvent(QResizeEvent* e)
 
 bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tlbxBibles)
+    if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tabsVolumes)
         m_tabClickModifiers = static_cast<QMouseEvent*>(e)->modifiers();
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn)
         SetActive(true);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 #include <QByteArray>
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 #include "TModule.h"
@@ -30,6 +31,7 @@ class TFlashHeader;
 class TParsingHelper;
 class TTntMemIniFile;
 class TVerseSelectEdit;
+class TVolumeTabBar;
 class TfmBibleView;
 class TVolumeManager;
 class TBibleHistoryList;
@@ -139,6 +141,10 @@ public:
     QAction* CheckedTab() const;
     std::vector<QAction*> Tabs() const;
     static TTlbxTabData* TabData(const QAction* tab);
+    // The button that shows a tab in the tab row.
+    QToolButton* TabButton(const QAction* tab) const;
+    // The coloured icons a tab's colour index chooses from (one per palette colour).
+    static const std::vector<QIcon>& TabColorIcons();
     // The eight caption colours of the tab palette.
     static TColor TabPaletteColor(int index);
 
@@ -182,6 +188,7 @@ public:
     // ---- widgets (named as the form names them) ----
     RvReader* reader = nullptr;
     QToolBar* tlbxBibles = nullptr;
+    TVolumeTabBar* tabsVolumes = nullptr;  // the tabs inside tlbxBibles
     QToolBar* tlbxBible = nullptr;
     TVerseSelectEdit* edtVol = nullptr;
     TFlashHeader* FlashHeader() const { return m_flashHeader; }
@@ -215,6 +222,10 @@ private:
     QString VolumeTabHint(TVolume* volume, int index) const;
     void MarkDefaultTab(QAction* tab, bool on);
     void ApplyTabLook(QAction* tab);
+    int TabPriority(const QAction* tab) const;
+    void ApplyTabBarOptions();
+    void LoadTabLook(QAction* tab, const TTntMemIniFile& ini, const QString& section);
+    void LoadTabLooks(const TTntMemIniFile& ini, const QString& section);
     void SetViewType(TViewType viewType);
     void ApplyBarColor();
     // Makes the passage the shown one for the view type and volume; answers the old one.

@@ -67,6 +67,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     m_tabVerticalPopup = b("dbv.tab.vertical.popup", true);
     m_tabMultiline = b("dbv.tab.multiline", false);
     m_tabIconsShown = b("dbv.tab.icons", true);
+    ApplyTabBarOptions();
     RefreshLocked = false;
 
     reader->SetPixelsPerInch(std::clamp(ini.ReadInteger(s, QStringLiteral("dbv.ppi"), 96), 10, 1000));
@@ -98,11 +99,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     }
     ApplyColors();
     // Per-tab colours and icons may have been written since the tabs were built.
-    for (QAction* a : Tabs())
-        if (TTlbxTabData* d = TabData(a); d && d->Kind == vtSingle) {
-            d->ColorIndex = ini.ReadInteger(s, QStringLiteral("color.idx.") + d->Volume->Name, -1);
-            ApplyTabLook(a);
-        }
+    LoadTabLooks(ini, s);
 }
 
 void TfmBibleView::SaveState(TTntMemIniFile& ini, const QByteArray& section)

@@ -4,10 +4,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
 #include "RvReader.h"
 #include "TVolumeManager.h"
+#include "TVolumeTabBar.h"
 #include "TfmBibleView.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
@@ -15,7 +18,7 @@
 namespace {
 
 constexpr TColor TabPalette[8] = {194, 12976277, 11938560, 2062848, 31854, 1273776, 5197647, 5273439};
-// Coloured icons the colour index may name (one per palette entry here).
+// Coloured icons the colour index may name (one per palette entry).
 constexpr int ColoredIconCount = 8;
 const char* const TabDataProperty = "zvTabData";
 
@@ -58,6 +61,56 @@ TTlbxTabData* TfmBibleView::TabData(const QAction* tab)
     if (!tab)
         return nullptr;
     return static_cast<TTlbxTabData*>(tab->property(TabDataProperty).value<void*>());
+}
+
+QToolButton* TfmBibleView::TabButton(const QAction* tab) const
+{
+    return tabsVolumes->ButtonFor(tab);
+}
+
+const std::vector<QIcon>& TfmBibleView::TabColorIcons()
+{
+    static const std::vector<QIcon> icons = [] {
+        std::vector<QIcon> out;
+        for (int i = 0; i < ColoredIconCount; ++i) {
+            QPixmap pm(16, 16);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            const QColor c = ToQColor(TabPaletteColor(i));
+            p.setPen(c.darker(140));
+            p.setBrush(c);
+            p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+            p.end();
+            out.emplace_back(pm);
+        }
+        return out;
+    }();
+    return icons;
+}
+
+// Which tabs outlast the others when the row runs out of room: a sticky Compare tab,
+// above it a sticky List tab, above both the checked tab when used tabs move to the
+// front.
+int TfmBibleView::TabPriority(const QAction* tab) const
+{
+    const TTlbxTabData* d = TabData(tab);
+    if (!d)
+        return 0;
+    if (m_tabMoveItems && tab->isChecked())
+        return 3;
+    if (d->Sticky && d->Kind == vtList)
+        return 2;
+    if (d->Sticky && d->Kind == vtParallel)
+        return 1;
+    return 0;
+}
+
+void TfmBibleView::ApplyTabBarOptions()
+{
+    tabsVolumes->SetVerticalPopup(m_tabVerticalPopup);
+    tabsVolumes->SetShowIcons(m_tabIconsShown);
+    tabsVolumes->SetMultiline(m_tabMultiline);
+    tabsVolumes->Relayout();
 }
 
 std::vector<QAction*> TfmBibleView::Tabs() const
@@ -106,13 +159,41 @@ void TfmBibleView::ApplyTabLook(QAction* tab)
     tab->setFont(f);
     const QString hint = isDefault ? d->Hint + DefaultMark() : d->Hint;
     tab->setToolTip(ShowTabHints() ? hint : QString());
-    if (QWidget* w = tlbxBibles->widgetForAction(tab)) {
+    if (QWidget* w = TabButton(tab)) {
         w->setToolTip(tab->toolTip());
         if (d->ColorIndex >= 0 && d->ColorIndex < ColoredIconCount)
             w->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(TabPaletteColor(d->ColorIndex)).name()));
         else
             w->setStyleSheet(QString());
     }
+}
+
+void TfmBibleView::LoadTabLook(QAction* tab, const TTntMemIniFile& ini, const QString& section)
+{
+    TTlbxTabData* d = TabData(tab);
+    d->ColorIndex = ini.ReadInteger(section, QStringLiteral("color.idx.") + d->Volume->Name, -1);
+    d->IconIndex = -1;
+    tab->setIcon(QIcon());
+    const QByteArray png = ini.ReadBinaryStream(section, QStringLiteral("icon.png.") + d->Volume->Name);
+    QImage icon;
+    // A value that is no PNG leaves the tab without an icon.
+    if (!png.isEmpty() && icon.loadFromData(png, "PNG")) {
+        d->IconIndex = int(m_tabIcons.size());
+        m_tabIcons.push_back(icon);
+        tab->setIcon(QIcon(QPixmap::fromImage(icon)));
+    }
+}
+
+void TfmBibleView::LoadTabLooks(const TTntMemIniFile& ini, const QString& section)
+{
+    m_tabIcons.clear();
+    for (QAction* a : Tabs())
+        if (TTlbxTabData* d = TabData(a); d && d->Kind == vtSingle) {
+            LoadTabLook(a, ini, section);
+            ApplyTabLook(a);
+        }
+    // Buttons with a new icon show it beside the caption; the row is laid out again.
+    tabsVolumes->SetShowIcons(m_tabIconsShown);
 }
 
 void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
@@ -122,7 +203,6 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
     tlbxBibles->setUpdatesEnabled(false);
     for (QAction* a : m_tabGroup->actions()) {
         delete TabData(a);
-        tlbxBibles->removeAction(a);
         delete a;
     }
     m_tabIcons.clear();
@@ -135,22 +215,9 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
         tab->setCheckable(true);
         auto* d = new TTlbxTabData{v, vtSingle, VolumeTabHint(v, int(i)), false, -1, -1};
         tab->setProperty(TabDataProperty, QVariant::fromValue<void*>(d));
-        if (haveSection) {
-            d->ColorIndex = ini->ReadInteger(section, QStringLiteral("color.idx.") + v->Name, -1);
-            const QByteArray png = ini->ReadBinaryStream(section, QStringLiteral("icon.png.") + v->Name);
-            QImage icon;
-            if (!png.isEmpty() && icon.loadFromData(png, "PNG")) {
-                d->IconIndex = int(m_tabIcons.size());
-                m_tabIcons.push_back(icon);
-                tab->setIcon(QIcon(QPixmap::fromImage(icon)));
-            }
-        }
+        if (haveSection)
+            LoadTabLook(tab, *ini, section);
         m_tabGroup->addAction(tab);
-        tlbxBibles->addAction(tab);
-        if (d->IconIndex >= 0)
-            if (auto* b = qobject_cast<QToolButton*>(tlbxBibles->widgetForAction(tab)))
-                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        ApplyTabLook(tab);
     }
     // Compare: a drop-down with the arrangement and the choice of Bibles.
     auto* compare = new QAction(Translate("rc_tab_volumes_parallel"), this);
@@ -167,10 +234,6 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
     menu->addAction(actParallelSelect);
     compare->setMenu(menu);
     m_tabGroup->addAction(compare);
-    tlbxBibles->addAction(compare);
-    if (auto* b = qobject_cast<QToolButton*>(tlbxBibles->widgetForAction(compare)))
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-    ApplyTabLook(compare);
 
     auto* list = new QAction(Translate("rc_tab_volumes_list"), this);
     list->setCheckable(true);
@@ -179,12 +242,13 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
     ld->Hint = WithoutAmpersands(Translate("rc_tab_volumes_list") + QStringLiteral(" (Alt+L)"));
     list->setProperty(TabDataProperty, QVariant::fromValue<void*>(ld));
     m_tabGroup->addAction(list);
-    tlbxBibles->addAction(list);
-    ApplyTabLook(list);
-    // Tab buttons report the modifiers of the click itself.
-    for (QAction* a : m_tabGroup->actions())
-        if (QWidget* w = tlbxBibles->widgetForAction(a))
-            w->installEventFilter(this);
+    tabsVolumes->SetTabs(Tabs());
+    TabButton(compare)->setPopupMode(QToolButton::MenuButtonPopup);
+    for (QAction* a : m_tabGroup->actions()) {
+        ApplyTabLook(a);
+        // Tab buttons report the modifiers of the click itself.
+        TabButton(a)->installEventFilter(this);
+    }
     tlbxBibles->setUpdatesEnabled(true);
     if (m_viewType == vtSingle)
         SelectTab(m_currentVolume, vtSingle);
@@ -197,6 +261,7 @@ void TfmBibleView::SelectTab(TVolume* volume, uint8_t kind)
     QAction* tab = kind == vtSingle ? FindTabByVolume(volume) : FindTabByKind(kind);
     if (tab)
         tab->setChecked(true);
+    tabsVolumes->Relayout();
 }
 
 void TfmBibleView::TabTriggered(QAction* tab)
@@ -211,6 +276,7 @@ void TfmBibleView::TabTriggeredWithModifiers(QAction* tab, Qt::KeyboardModifiers
     if (!d)
         return;
     tab->setChecked(true);
+    tabsVolumes->Relayout();
     if ((d->Kind == vtSingle && d->Volume == m_currentVolume && m_viewType == vtSingle) ||
         (d->Kind != vtSingle && d->Kind == m_viewType))
         return;
@@ -226,6 +292,7 @@ void TfmBibleView::TabTriggeredWithModifiers(QAction* tab, Qt::KeyboardModifiers
             ShowParallel(m_vsRef, m_parallelVolumes, {}, false);
         else
             ShowVerseList(false);
+        tabsVolumes->Relayout();
         return;
     }
     // Ctrl: the pane stays as it is and asks for a new pane with the tab's content.
@@ -249,8 +316,10 @@ void TfmBibleView::SetDefaultVolume(TVolume* volume)
 
 void TfmBibleView::UpdateTabCaption(TVolume* volume)
 {
-    if (QAction* tab = FindTabByVolume(volume))
+    if (QAction* tab = FindTabByVolume(volume)) {
         tab->setText(volume->ShortTitle);
+        tabsVolumes->Relayout();
+    }
 }
 
 void TfmBibleView::RetranslateTabs()

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include "BibleViewFixture.h"
 #include "RvBibleUtil.h"
 #include "TBibleHistory.h"
@@ -29,7 +30,7 @@ protected:
     void ClickTab(QAction* tab, Qt::KeyboardModifiers mods = {})
     {
         ASSERT_TRUE(tab);
-        QWidget* button = pane->tlbxBibles->widgetForAction(tab);
+        QWidget* button = pane->TabButton(tab);
         ASSERT_TRUE(button);
         QTest::mouseClick(button, Qt::LeftButton, mods, QPoint(3, 3));
     }
