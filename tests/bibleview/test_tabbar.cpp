@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include "BibleViewFixture.h"
 #include "TVolumeTabBar.h"
