@@ -88,6 +88,8 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
         ApplyingLayout = false;
         if (DefaultBible)
             RestoreBiblePanes(ini);
+        if (m_volumes)
+            RestoreBibleSearchPanes(ini);
         try {
             LoadPositions(ini);
         } catch (const std::exception&) {
@@ -109,6 +111,8 @@ TMainReaderForm::~TMainReaderForm()
     // find it among its own).
     BiblePanes.clear();
     ActiveBiblePane = nullptr;
+    BibleSearchPanes.clear();
+    ActiveBibleSearchPane = nullptr;
     for (TDockablePanel* panel : TDockablePanel::AllPanels())
         if (panel->Owner() == this) {
             panel->OnDockChanged = nullptr;
@@ -128,6 +132,16 @@ void TMainReaderForm::CreateActions()
     actNewBibleView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(actNewBibleView, &QAction::triggered, this, [this] { NewBiblePane(QString(), true); });
     addAction(actNewBibleView);
+    actNewSearchView = new QAction(this);
+    actNewSearchView->setObjectName(QStringLiteral("actNewSearchView"));
+    actNewSearchView->setText(QStringLiteral("New Bible search view"));
+    actNewSearchView->setToolTip(QStringLiteral("New Bible search view (hold Shift for a floating view)"));
+    actNewSearchView->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(actNewSearchView, &QAction::triggered, this, [this] {
+        if (m_volumes)
+            NewBibleSearchPane(QString(), true);
+    });
+    addAction(actNewSearchView);
 }
 
 void TMainReaderForm::CreateToolbars()
@@ -226,6 +240,7 @@ bool TMainReaderForm::FormCloseQuery()
         return true;
     SaveFormPos(this, ini, "general");
     SaveBiblePanes(ini);
+    SaveBibleSearchPanes(ini);
     for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
         if (panel->Owner() == this)
             panel->SaveFloating(ini, QStringLiteral("tlbx.") + panel->objectName());

@@ -20,6 +20,7 @@
 #include "zvStartup.h"
 #include "WindowUtils.h"
 #include "zvSystem.h"
+#include "TfmBibleSearch.h"
 
 int TMainReaderForm::SyncDepth = 0;
 bool TMainReaderForm::CaptionFreeze = false;
@@ -167,17 +168,40 @@ void TMainReaderForm::ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* pan
     ini->EraseSection(own);
     if (!source.isEmpty())
         GlobalUtils::CopyIniSection(ini, source, own);
-    if (ini->SectionExists(family.DockTemplateSection)) {
-        // The closed pane's place: its position values under this panel's name.
-        TTntMemIniFile positions;
-        GlobalUtils::CopyIniSection(&positions, family.DockTemplateSection, Section(panel->objectName()), ini);
-        positions.WriteBool(Section(panel->objectName()), QStringLiteral("Visible"), true);
-        LoadToolbarPositions(this, &positions, "tlbx.");
-    }
+    if (ini->SectionExists(family.DockTemplateSection))
+        ApplyPositionTemplate(panel, family);
     ini->EraseSection(family.TemplateSection);
     ini->EraseSection(family.DockTemplateSection);
     pane->LoadState(*ini, own.toLatin1());
     pane->SetActive(true);
+}
+
+void TMainReaderForm::ApplyPositionTemplate(TDockablePanel* panel, const TPaneFamily& family)
+{
+    TTntMemIniFileEx* ini = GetConfig();
+    if (!ini)
+        return;
+    // The closed pane's place: its position values under this panel's name.
+    TTntMemIniFile positions;
+    GlobalUtils::CopyIniSection(&positions, family.DockTemplateSection, Section(panel->objectName()), ini);
+    positions.WriteBool(Section(panel->objectName()), QStringLiteral("Visible"), true);
+    LoadToolbarPositions(this, &positions, "tlbx.");
+}
+
+void TMainReaderForm::SaveFamilyTemplates(TDockablePanel* panel, const TPaneFamily& family)
+{
+    TTntMemIniFileEx* ini = GetConfig();
+    if (!ini)
+        return;
+    // The pane has just saved its settings into its own section.
+    GlobalUtils::CopyIniSection(ini, Section(panel->Content()->objectName()), family.TemplateSection);
+    TTntMemIniFile positions;
+    try {
+        SaveToolbarPositions(this, &positions, "tlbx.");
+        GlobalUtils::CopyIniSection(ini, Section(panel->objectName()), family.DockTemplateSection, &positions);
+    } catch (const std::exception&) {
+        // Without a place the next pane goes where new panes go.
+    }
 }
 
 void TMainReaderForm::LinkBiblePane(TfmBibleView* pane)
@@ -227,6 +251,9 @@ QList<TTbxDockablePanelEx*> TMainReaderForm::FamilyPanels() const
     QList<TTbxDockablePanelEx*> panels;
     for (TfmBibleView* p : BiblePanes)
         if (TTbxDockablePanelEx* panel = PanelOf(p))
+            panels.append(panel);
+    for (TfmBibleSearch* p : BibleSearchPanes)
+        if (auto* panel = qobject_cast<TTbxDockablePanelEx*>(p->parentWidget()))
             panels.append(panel);
     return panels;
 }
@@ -292,16 +319,8 @@ void TMainReaderForm::BiblePanelClose(TDockablePanel* panel)
     const QString panelSection = Section(panel->objectName());
     if (ini && !ApplyingLayout) {
         // The next new pane starts with this pane's settings and in its place.
-        const TPaneFamily& family = BiblePaneFamily();
         closing->SaveState(*ini, paneSection.toLatin1());
-        GlobalUtils::CopyIniSection(ini, paneSection, family.TemplateSection);
-        TTntMemIniFile positions;
-        try {
-            SaveToolbarPositions(this, &positions, "tlbx.");
-            GlobalUtils::CopyIniSection(ini, panelSection, family.DockTemplateSection, &positions);
-        } catch (const std::exception&) {
-            // Without a place the next pane goes where new panes go.
-        }
+        SaveFamilyTemplates(panel, BiblePaneFamily());
     }
     for (TfmBibleView* p : std::as_const(BiblePanes))
         std::erase(p->LinkedViews, closing);
@@ -482,4 +501,17 @@ void TMainReaderForm::SaveBiblePanes(TTntMemIniFile* ini)
 {
     for (TfmBibleView* p : std::as_const(BiblePanes))
         ForOnePane([&] { p->SaveState(*ini, Section(p->objectName()).toLatin1()); });
+}
+
+void TMainReaderForm::RestoreBibleSearchPanes(TTntMemIniFile* ini)
+{
+    BibleSearchPaneCounter = 0;
+    for (const QString& panel : PanelsToRestore(*ini, BibleSearchPaneFamily()))
+        ForOnePane([&] { NewBibleSearchPane(panel, false); });
+}
+
+void TMainReaderForm::SaveBibleSearchPanes(TTntMemIniFile* ini)
+{
+    for (TfmBibleSearch* p : std::as_const(BibleSearchPanes))
+        ForOnePane([&] { p->SaveSettings(*ini, Section(p->objectName())); });
 }
