@@ -1,4 +1,5 @@
 #include "TMainReaderForm.h"
+#include "TfmBibleSearch.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,12 +137,18 @@ void TMainReaderForm::CreateActions()
     actNewSearchView->setObjectName(QStringLiteral("actNewSearchView"));
     actNewSearchView->setText(QStringLiteral("New Bible search view"));
     actNewSearchView->setToolTip(QStringLiteral("New Bible search view (hold Shift for a floating view)"));
-    actNewSearchView->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    actNewSearchView->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
     connect(actNewSearchView, &QAction::triggered, this, [this] {
         if (m_volumes)
             NewBibleSearchPane(QString(), true);
     });
     addAction(actNewSearchView);
+    actSearch = new QAction(this);
+    actSearch->setObjectName(QStringLiteral("actSearch"));
+    actSearch->setText(QStringLiteral("Search the Bible"));
+    actSearch->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(actSearch, &QAction::triggered, this, [this] { SearchCommand(); });
+    addAction(actSearch);
 }
 
 void TMainReaderForm::CreateToolbars()
@@ -222,6 +229,7 @@ void TMainReaderForm::FormShow()
         pane->ScrollToCurrentVerse();
     DebugLog(QStringLiteral("Resized Bible views"));
     ActivatePaneByName(ReadConfigString(QStringLiteral("active.bible.view"), General, QString()));
+    ActivateSearchPaneByName(ReadConfigString(QStringLiteral("active.search.view"), General, QString()));
     DebugLog(QStringLiteral("Activated views"));
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
@@ -246,6 +254,8 @@ bool TMainReaderForm::FormCloseQuery()
             panel->SaveFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
     if (ActiveBiblePane)
         ini->WriteString(General, QStringLiteral("active.bible.view"), ActiveBiblePane->objectName());
+    if (ActiveBibleSearchPane)
+        ini->WriteString(General, QStringLiteral("active.search.view"), ActiveBibleSearchPane->objectName());
     ini->WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
     ini->WriteInteger(General, QStringLiteral("caption.color.scheme3"),
                       TTbxDockablePanelEx::GetCaptionColorScheme() & 0x7F);

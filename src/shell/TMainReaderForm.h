@@ -97,14 +97,19 @@ public:
     TfmBibleSearch* ActiveBibleSearchPane = nullptr;
     int BibleSearchPaneCounter = 0;
     QAction* actNewSearchView = nullptr;
+    QAction* actSearch = nullptr;
     // A new Bible search pane: with a panel name its number comes from the name; with
     // useTemplate it starts from the settings and place of the search pane closed last.
     TfmBibleSearch* NewBibleSearchPane(const QString& panelName, bool useTemplate);
     // Shows a search hit: one Bible in the active Bible pane (in that Bible when
     // changeVolume), several side by side; the hit words are marked.
     void ShowSearchHit(const TVsRefArray& vref, const TVolumes& vol, bool changeVolume, const QString& setName);
-    // The text the user wants searched, in the active search pane (one is made first).
-    void SearchBible(const QString& text);
+    // A Bible pane's search: the active search pane searches the text, in the given
+    // Bible only when a new search pane had to be made for it.
+    void BiblePaneSearch(const QString& text, TVolume* volume);
+    // "Search the Bible": the active search pane's input, else (or with Ctrl) a new pane.
+    void SearchCommand();
+    void ActivateSearchPaneByName(const QString& name);
 
     // Runs the close query; false when something vetoed it (nothing is saved then).
     bool FormCloseQuery();

@@ -130,6 +130,14 @@ void TMainReaderForm::HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* pan
         views.assign(BiblePanes.begin(), BiblePanes.end());
     };
     pane->OnCloseView = [this](TfmBibleView* s) { CloseBiblePane(s); };
+    pane->OnSearch = [this](TfmBibleView*, const QString& text, TVolume* v) { BiblePaneSearch(text, v); };
+    pane->OnSearchInfo = [this](TfmBibleView*, QString& description, TVolume*& first) {
+        first = nullptr;
+        if (ActiveBibleSearchPane) {
+            description = ActiveBibleSearchPane->GetSearchVolumesDescription();
+            first = ActiveBibleSearchPane->GetSearchVolume(true);
+        }
+    };
     panel->OnCloseQuery = [this](TDockablePanel* p, bool& canClose) { canClose = BiblePanelCloseQuery(p); };
     panel->OnClose = [this](TDockablePanel* p) { BiblePanelClose(p); };
 }
@@ -394,6 +402,8 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
     CurrentViewType = viewType;
     if (vi > 0)
         CurrentRefIndex = vi;
+    for (TfmBibleSearch* p : std::as_const(BibleSearchPanes))
+        ForOnePane([&] { p->ActiveVolumeChanged(); });
 }
 
 void TMainReaderForm::SetDefaultBible(TfmBibleView* sender, TVolume* volume)

@@ -217,10 +217,31 @@ void TMainReaderForm::ShowSearchHit(const TVsRefArray& vref, const TVolumes& vol
         bible->ShowPassage(vref);
 }
 
-void TMainReaderForm::SearchBible(const QString& text)
+void TMainReaderForm::BiblePaneSearch(const QString& text, TVolume* volume)
 {
-    if (BibleSearchPanes.isEmpty())
+    if (!BibleSearchPanes.isEmpty())
+        volume = nullptr;
+    else if (m_volumes)
         NewBibleSearchPane(QString(), true);
-    if (TfmBibleSearch* pane = ActiveBibleSearchPane ? ActiveBibleSearchPane : BibleSearchPanes.value(0))
-        pane->SearchFor(text, nullptr);
+    if (TfmBibleSearch* pane = ActiveBibleSearchPane)
+        pane->SearchFor(text, volume);
+}
+
+void TMainReaderForm::SearchCommand()
+{
+    const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    if (!ctrl && ActiveBibleSearchPane)
+        ActiveBibleSearchPane->ActivateInput();
+    else
+        actNewSearchView->trigger();
+}
+
+void TMainReaderForm::ActivateSearchPaneByName(const QString& name)
+{
+    TfmBibleSearch* chosen = BibleSearchPanes.value(0);
+    for (TfmBibleSearch* p : std::as_const(BibleSearchPanes))
+        if (p->objectName() == name)
+            chosen = p;
+    if (TTbxDockablePanelEx* panel = SearchPanelOf(chosen))
+        panel->SetActive(true);
 }

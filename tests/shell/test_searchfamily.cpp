@@ -101,6 +101,37 @@ TEST_F(SearchFamily, PanesComeBackAfterARestartAndANewPaneTakesTheClosedOnesSett
     EXPECT_FALSE(GetConfig()->SectionExists("tlbx.searchview.template")) << "a template serves one pane";
 }
 
+TEST_F(SearchFamily, ABiblePaneSearchOpensASearchPaneWhenThereIsNone)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    EXPECT_EQ(main->actNewSearchView->shortcut(), QKeySequence(Qt::Key_F10));
+    TfmBibleView* bible = main->EnsureActiveBiblePane();
+    ASSERT_TRUE(bible && bible->OnSearch);
+    TVolume* kjv = main->Volumes()->FindByFileName("kjv");
+    bible->OnSearch(bible, "Jesus wept", kjv);  // searched as a phrase
+    ASSERT_EQ(main->BibleSearchPanes.size(), 1);
+    TfmBibleSearch* search = main->ActiveBibleSearchPane;
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->Results.size(), 1u);
+    EXPECT_EQ(search->Results[0]->Volume, kjv);
+    EXPECT_EQ(search->Results[0]->Hits.size(), 1u);
+
+    QString description;
+    TVolume* first = nullptr;
+    bible->OnSearchInfo(bible, description, first);
+    EXPECT_FALSE(description.isEmpty());
+
+    // The second pane is active at close and again after the restart.
+    TfmBibleSearch* second = OpenSearchPane(main);
+    ASSERT_EQ(main->ActiveBibleSearchPane, second);
+    CloseAndStop();
+    ASSERT_TRUE(Start());
+    main = Show();
+    ASSERT_NE(main->ActiveBibleSearchPane, nullptr);
+    EXPECT_EQ(main->ActiveBibleSearchPane->objectName(), "_search_view_2");
+}
+
 TEST_F(SearchFamily, CloneAndCloseComeFromThePane)
 {
     ASSERT_TRUE(Start());
