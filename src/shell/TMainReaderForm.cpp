@@ -218,10 +218,13 @@ void TMainReaderForm::FormShow()
     if (ini)
         ini->WriteBool(General, QStringLiteral("main.shown"), true);
     DebugLog(QStringLiteral("MainForm.Show begin"));
-    // A first start gets one Bible pane in the middle.
+    // A first start gets one Bible pane in the middle and a search pane beside it.
     if ((!ConfigFileExisted || ConfigUpgraded) && DefaultBible
-        && (BiblePanes.isEmpty() || mdckMain->Panels().isEmpty()))
+        && (BiblePanes.isEmpty() || mdckMain->Panels().isEmpty())) {
         NewBiblePane(QString(), true);
+        if (BibleSearchPanes.isEmpty())
+            actNewSearchView->trigger();
+    }
     if (ini && !isMinimized())
         LoadFormPos(this, ini, "general", true);
     DebugLog(QStringLiteral("Restore main window position"));

@@ -518,6 +518,13 @@ void TMainReaderForm::RestoreBibleSearchPanes(TTntMemIniFile* ini)
     BibleSearchPaneCounter = 0;
     for (const QString& panel : PanelsToRestore(*ini, BibleSearchPaneFamily()))
         ForOnePane([&] { NewBibleSearchPane(panel, false); });
+    // Settings of a version with a single search panel: a visible one becomes a pane.
+    const QString single = QStringLiteral("tlbx.dckPnlSearch");
+    if (ini->ReadBool(single, QStringLiteral("Visible"), false)) {
+        if (BibleSearchPanes.isEmpty())
+            ForOnePane([&] { NewBibleSearchPane(QString(), false); });
+        ini->EraseSection(single);
+    }
 }
 
 void TMainReaderForm::SaveBibleSearchPanes(TTntMemIniFile* ini)

@@ -34,12 +34,12 @@ TEST_F(SearchFamily, AHitShowsInTheActiveBiblePaneWithItsWordsMarked)
     TMainReaderForm* main = Show();
     TfmBibleSearch* search = OpenSearchPane(main);
     ASSERT_NE(search, nullptr);
-    EXPECT_EQ(search->objectName(), "_search_view_1");
+    EXPECT_EQ(search->objectName(), "_search_view_2") << "the first start made the first";
     EXPECT_EQ(main->ActiveBibleSearchPane, search);
     TDockablePanel* panel = PanelOf(search);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->CurrentDock() == main->mdckLeft || panel->CurrentDock() == main->mdckRight) << "search panes go to a side";
-    EXPECT_EQ(panel->Caption(), "Bible Search view [1]");
+    EXPECT_EQ(panel->Caption(), "Bible Search view [2]");
 
     // The pane asks the main window which Bible is current: the active Bible pane's.
     TfmBibleView* bible = main->EnsureActiveBiblePane();
@@ -71,7 +71,7 @@ TEST_F(SearchFamily, PanesComeBackAfterARestartAndANewPaneTakesTheClosedOnesSett
 {
     ASSERT_TRUE(Start());
     TMainReaderForm* main = Show();
-    TfmBibleSearch* first = OpenSearchPane(main);
+    TfmBibleSearch* first = main->BibleSearchPanes.value(0);
     TfmBibleSearch* second = OpenSearchPane(main);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second->objectName(), "_search_view_2");
@@ -106,6 +106,9 @@ TEST_F(SearchFamily, ABiblePaneSearchOpensASearchPaneWhenThereIsNone)
     ASSERT_TRUE(Start());
     TMainReaderForm* main = Show();
     EXPECT_EQ(main->actNewSearchView->shortcut(), QKeySequence(Qt::Key_F10));
+    ASSERT_TRUE(PanelOf(main->BibleSearchPanes.value(0))->CloseDockable());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->BibleSearchPanes.isEmpty());
     TfmBibleView* bible = main->EnsureActiveBiblePane();
     ASSERT_TRUE(bible && bible->OnSearch);
     TVolume* kjv = main->Volumes()->FindByFileName("kjv");
@@ -125,11 +128,34 @@ TEST_F(SearchFamily, ABiblePaneSearchOpensASearchPaneWhenThereIsNone)
     // The second pane is active at close and again after the restart.
     TfmBibleSearch* second = OpenSearchPane(main);
     ASSERT_EQ(main->ActiveBibleSearchPane, second);
+    const QString activeName = second->objectName();
     CloseAndStop();
     ASSERT_TRUE(Start());
     main = Show();
     ASSERT_NE(main->ActiveBibleSearchPane, nullptr);
-    EXPECT_EQ(main->ActiveBibleSearchPane->objectName(), "_search_view_2");
+    EXPECT_EQ(main->ActiveBibleSearchPane->objectName(), activeName);
+}
+
+TEST_F(SearchFamily, AFirstStartAndAnOldSingleSearchPanelEachGiveOnePane)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    EXPECT_EQ(main->BibleSearchPanes.size(), 1) << "a first start opens one";
+    CloseAndStop();
+
+    for (bool visible : {true, false}) {
+        TTntMemIniFile ini(ConfigPath());
+        for (const QString& section : ini.ReadSections())
+            if (section.startsWith("tlbx._search_view"))
+                ini.EraseSection(section);
+        ini.WriteBool("tlbx.dckPnlSearch", "Visible", visible);
+        ini.UpdateFile();
+        ASSERT_TRUE(Start());
+        main = Show();
+        EXPECT_EQ(main->BibleSearchPanes.size(), visible ? 1 : 0) << visible;
+        EXPECT_EQ(GetConfig()->SectionExists("tlbx.dckPnlSearch"), !visible) << "only a visible one is taken over";
+        CloseAndStop();
+    }
 }
 
 TEST_F(SearchFamily, CloneAndCloseComeFromThePane)
@@ -140,12 +166,12 @@ TEST_F(SearchFamily, CloneAndCloseComeFromThePane)
     ASSERT_NE(source, nullptr);
     source->txtNearRange->setText("5");
     source->OnNewWindow(source);
-    ASSERT_EQ(main->BibleSearchPanes.size(), 2);
+    ASSERT_EQ(main->BibleSearchPanes.size(), 3);
     EXPECT_EQ(main->BibleSearchPanes.last()->txtNearRange->text(), "5");
     source->OnCloseView(source);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->BibleSearchPanes.size(), 1);
-    EXPECT_NE(main->BibleSearchPanes.first(), source);
+    EXPECT_EQ(main->BibleSearchPanes.size(), 2);
+    EXPECT_FALSE(main->BibleSearchPanes.contains(source));
 }
 
 TEST_F(SearchFamily, CrossReferenceDialogsReachTheTipsWindowOfTheRun)
