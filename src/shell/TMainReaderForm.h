@@ -131,6 +131,7 @@ private:
     void RestoreBiblePanes(TTntMemIniFile* ini);
     void HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel);
     void PlaceNewPanel(TDockablePanel* panel);
+    void FloatIfShiftHeld(TDockablePanel* panel);
     void ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* panel);
     void BiblePanelActivated(TTbxDockablePanelEx* panel);
     void LinkBiblePane(TfmBibleView* pane);

@@ -107,12 +107,18 @@ TfmBibleView* TMainReaderForm::NewBiblePane(const QString& panelName, bool useTe
         ApplyBibleTemplate(pane, panel);
     LinkBiblePane(pane);
     UpdateSyncActions(false);
-    if (!ApplyingLayout && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
-        panel->SetFloatingPosition(geometry().topLeft() + QPoint(20, 20));
-        panel->SetFloatingSize(QSize(width() / 3, height() / 3));
-        panel->SetFloating(true);
-    }
+    FloatIfShiftHeld(panel);
     return pane;
+}
+
+void TMainReaderForm::FloatIfShiftHeld(TDockablePanel* panel)
+{
+    // Shift held while a pane is made: it floats at a third of the window's size.
+    if (ApplyingLayout || !QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+        return;
+    panel->SetFloatingPosition(geometry().topLeft() + QPoint(20, 20));
+    panel->SetFloatingSize(QSize(width() / 3, height() / 3));
+    panel->SetFloating(true);
 }
 
 void TMainReaderForm::HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel)

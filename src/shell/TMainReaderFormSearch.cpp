@@ -95,11 +95,7 @@ TfmBibleSearch* TMainReaderForm::NewBibleSearchPane(const QString& panelName, bo
         pane->LoadSettings(*ini, Section(pane->objectName()));
     ActiveBibleSearchPane = pane;
     panel->SetActive(true);
-    if (!ApplyingLayout && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
-        panel->SetFloatingPosition(geometry().topLeft() + QPoint(20, 20));
-        panel->SetFloatingSize(QSize(width() / 3, height() / 3));
-        panel->SetFloating(true);
-    }
+    FloatIfShiftHeld(panel);
     return pane;
 }
 
