@@ -1,4 +1,5 @@
 #include "TMainReaderForm.h"
+#include "TfmBibleSearch.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,6 +89,8 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
         ApplyingLayout = false;
         if (DefaultBible)
             RestoreBiblePanes(ini);
+        if (m_volumes)
+            RestoreBibleSearchPanes(ini);
         try {
             LoadPositions(ini);
         } catch (const std::exception&) {
@@ -109,6 +112,8 @@ TMainReaderForm::~TMainReaderForm()
     // find it among its own).
     BiblePanes.clear();
     ActiveBiblePane = nullptr;
+    BibleSearchPanes.clear();
+    ActiveBibleSearchPane = nullptr;
     for (TDockablePanel* panel : TDockablePanel::AllPanels())
         if (panel->Owner() == this) {
             panel->OnDockChanged = nullptr;
@@ -128,6 +133,22 @@ void TMainReaderForm::CreateActions()
     actNewBibleView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(actNewBibleView, &QAction::triggered, this, [this] { NewBiblePane(QString(), true); });
     addAction(actNewBibleView);
+    actNewSearchView = new QAction(this);
+    actNewSearchView->setObjectName(QStringLiteral("actNewSearchView"));
+    actNewSearchView->setText(QStringLiteral("New Bible search view"));
+    actNewSearchView->setToolTip(QStringLiteral("New Bible search view (hold Shift for a floating view)"));
+    actNewSearchView->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    connect(actNewSearchView, &QAction::triggered, this, [this] {
+        if (m_volumes)
+            NewBibleSearchPane(QString(), true);
+    });
+    addAction(actNewSearchView);
+    actSearch = new QAction(this);
+    actSearch->setObjectName(QStringLiteral("actSearch"));
+    actSearch->setText(QStringLiteral("Search the Bible"));
+    actSearch->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(actSearch, &QAction::triggered, this, [this] { SearchCommand(); });
+    addAction(actSearch);
 }
 
 void TMainReaderForm::CreateToolbars()
@@ -197,10 +218,13 @@ void TMainReaderForm::FormShow()
     if (ini)
         ini->WriteBool(General, QStringLiteral("main.shown"), true);
     DebugLog(QStringLiteral("MainForm.Show begin"));
-    // A first start gets one Bible pane in the middle.
+    // A first start gets one Bible pane in the middle and a search pane beside it.
     if ((!ConfigFileExisted || ConfigUpgraded) && DefaultBible
-        && (BiblePanes.isEmpty() || mdckMain->Panels().isEmpty()))
+        && (BiblePanes.isEmpty() || mdckMain->Panels().isEmpty())) {
         NewBiblePane(QString(), true);
+        if (BibleSearchPanes.isEmpty())
+            actNewSearchView->trigger();
+    }
     if (ini && !isMinimized())
         LoadFormPos(this, ini, "general", true);
     DebugLog(QStringLiteral("Restore main window position"));
@@ -208,6 +232,7 @@ void TMainReaderForm::FormShow()
         pane->ScrollToCurrentVerse();
     DebugLog(QStringLiteral("Resized Bible views"));
     ActivatePaneByName(ReadConfigString(QStringLiteral("active.bible.view"), General, QString()));
+    ActivateSearchPaneByName(ReadConfigString(QStringLiteral("active.search.view"), General, QString()));
     DebugLog(QStringLiteral("Activated views"));
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
@@ -226,11 +251,14 @@ bool TMainReaderForm::FormCloseQuery()
         return true;
     SaveFormPos(this, ini, "general");
     SaveBiblePanes(ini);
+    SaveBibleSearchPanes(ini);
     for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
         if (panel->Owner() == this)
             panel->SaveFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
     if (ActiveBiblePane)
         ini->WriteString(General, QStringLiteral("active.bible.view"), ActiveBiblePane->objectName());
+    if (ActiveBibleSearchPane)
+        ini->WriteString(General, QStringLiteral("active.search.view"), ActiveBibleSearchPane->objectName());
     ini->WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
     ini->WriteInteger(General, QStringLiteral("caption.color.scheme3"),
                       TTbxDockablePanelEx::GetCaptionColorScheme() & 0x7F);

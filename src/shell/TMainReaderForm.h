@@ -15,6 +15,8 @@ class QToolBar;
 class TDockAreas;
 class TDockablePanel;
 class TMultiDock;
+class TfmBibleSearch;
+struct TPaneFamily;
 class TTbxDockablePanelEx;
 class TToolbarAreaDock;
 class TTntMemIniFile;
@@ -90,6 +92,25 @@ public:
     void RefreshBibleLists();
     void BroadcastBibleChanged(TVolume* volume);
 
+    // ---- Bible search panes ----
+    QList<TfmBibleSearch*> BibleSearchPanes;
+    TfmBibleSearch* ActiveBibleSearchPane = nullptr;
+    int BibleSearchPaneCounter = 0;
+    QAction* actNewSearchView = nullptr;
+    QAction* actSearch = nullptr;
+    // A new Bible search pane: with a panel name its number comes from the name; with
+    // useTemplate it starts from the settings and place of the search pane closed last.
+    TfmBibleSearch* NewBibleSearchPane(const QString& panelName, bool useTemplate);
+    // Shows a search hit: one Bible in the active Bible pane (in that Bible when
+    // changeVolume), several side by side; the hit words are marked.
+    void ShowSearchHit(const TVsRefArray& vref, const TVolumes& vol, bool changeVolume, const QString& setName);
+    // A Bible pane's search: the active search pane searches the text, in the given
+    // Bible only when a new search pane had to be made for it.
+    void BiblePaneSearch(const QString& text, TVolume* volume);
+    // "Search the Bible": the active search pane's input, else (or with Ctrl) a new pane.
+    void SearchCommand();
+    void ActivateSearchPaneByName(const QString& name);
+
     // Runs the close query; false when something vetoed it (nothing is saved then).
     bool FormCloseQuery();
     // The window caption's suffix: " (" + program file + ")" for a renamed program
@@ -110,6 +131,7 @@ private:
     void RestoreBiblePanes(TTntMemIniFile* ini);
     void HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel);
     void PlaceNewPanel(TDockablePanel* panel);
+    void FloatIfShiftHeld(TDockablePanel* panel);
     void ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* panel);
     void BiblePanelActivated(TTbxDockablePanelEx* panel);
     void LinkBiblePane(TfmBibleView* pane);
@@ -123,6 +145,15 @@ private:
     void WireVerseReferenceBox();
     void SaveBiblePanes(TTntMemIniFile* ini);
     void SavePositions(TTntMemIniFile* ini);
+    void ApplyPositionTemplate(TDockablePanel* panel, const TPaneFamily& family);
+    void SaveFamilyTemplates(TDockablePanel* panel, const TPaneFamily& family);
+    // Bible search panes
+    void HookBibleSearchPane(TfmBibleSearch* pane, TTbxDockablePanelEx* panel);
+    void PlaceSearchPanel(TDockablePanel* panel);
+    void BibleSearchPanelClose(TDockablePanel* panel);
+    void CloneBibleSearchPane(TfmBibleSearch* source);
+    void RestoreBibleSearchPanes(TTntMemIniFile* ini);
+    void SaveBibleSearchPanes(TTntMemIniFile* ini);
     void LoadPositions(TTntMemIniFile* ini);
 
     TVolumeManager* m_volumes;

@@ -20,6 +20,7 @@
 #include "zvStartup.h"
 #include "WindowUtils.h"
 #include "zvSystem.h"
+#include "TfmBibleSearch.h"
 
 int TMainReaderForm::SyncDepth = 0;
 bool TMainReaderForm::CaptionFreeze = false;
@@ -106,12 +107,18 @@ TfmBibleView* TMainReaderForm::NewBiblePane(const QString& panelName, bool useTe
         ApplyBibleTemplate(pane, panel);
     LinkBiblePane(pane);
     UpdateSyncActions(false);
-    if (!ApplyingLayout && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
-        panel->SetFloatingPosition(geometry().topLeft() + QPoint(20, 20));
-        panel->SetFloatingSize(QSize(width() / 3, height() / 3));
-        panel->SetFloating(true);
-    }
+    FloatIfShiftHeld(panel);
     return pane;
+}
+
+void TMainReaderForm::FloatIfShiftHeld(TDockablePanel* panel)
+{
+    // Shift held while a pane is made: it floats at a third of the window's size.
+    if (ApplyingLayout || !QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+        return;
+    panel->SetFloatingPosition(geometry().topLeft() + QPoint(20, 20));
+    panel->SetFloatingSize(QSize(width() / 3, height() / 3));
+    panel->SetFloating(true);
 }
 
 void TMainReaderForm::HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel)
@@ -129,6 +136,14 @@ void TMainReaderForm::HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* pan
         views.assign(BiblePanes.begin(), BiblePanes.end());
     };
     pane->OnCloseView = [this](TfmBibleView* s) { CloseBiblePane(s); };
+    pane->OnSearch = [this](TfmBibleView*, const QString& text, TVolume* v) { BiblePaneSearch(text, v); };
+    pane->OnSearchInfo = [this](TfmBibleView*, QString& description, TVolume*& first) {
+        first = nullptr;
+        if (ActiveBibleSearchPane) {
+            description = ActiveBibleSearchPane->GetSearchVolumesDescription();
+            first = ActiveBibleSearchPane->GetSearchVolume(true);
+        }
+    };
     panel->OnCloseQuery = [this](TDockablePanel* p, bool& canClose) { canClose = BiblePanelCloseQuery(p); };
     panel->OnClose = [this](TDockablePanel* p) { BiblePanelClose(p); };
 }
@@ -167,17 +182,40 @@ void TMainReaderForm::ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* pan
     ini->EraseSection(own);
     if (!source.isEmpty())
         GlobalUtils::CopyIniSection(ini, source, own);
-    if (ini->SectionExists(family.DockTemplateSection)) {
-        // The closed pane's place: its position values under this panel's name.
-        TTntMemIniFile positions;
-        GlobalUtils::CopyIniSection(&positions, family.DockTemplateSection, Section(panel->objectName()), ini);
-        positions.WriteBool(Section(panel->objectName()), QStringLiteral("Visible"), true);
-        LoadToolbarPositions(this, &positions, "tlbx.");
-    }
+    if (ini->SectionExists(family.DockTemplateSection))
+        ApplyPositionTemplate(panel, family);
     ini->EraseSection(family.TemplateSection);
     ini->EraseSection(family.DockTemplateSection);
     pane->LoadState(*ini, own.toLatin1());
     pane->SetActive(true);
+}
+
+void TMainReaderForm::ApplyPositionTemplate(TDockablePanel* panel, const TPaneFamily& family)
+{
+    TTntMemIniFileEx* ini = GetConfig();
+    if (!ini)
+        return;
+    // The closed pane's place: its position values under this panel's name.
+    TTntMemIniFile positions;
+    GlobalUtils::CopyIniSection(&positions, family.DockTemplateSection, Section(panel->objectName()), ini);
+    positions.WriteBool(Section(panel->objectName()), QStringLiteral("Visible"), true);
+    LoadToolbarPositions(this, &positions, "tlbx.");
+}
+
+void TMainReaderForm::SaveFamilyTemplates(TDockablePanel* panel, const TPaneFamily& family)
+{
+    TTntMemIniFileEx* ini = GetConfig();
+    if (!ini)
+        return;
+    // The pane has just saved its settings into its own section.
+    GlobalUtils::CopyIniSection(ini, Section(panel->Content()->objectName()), family.TemplateSection);
+    TTntMemIniFile positions;
+    try {
+        SaveToolbarPositions(this, &positions, "tlbx.");
+        GlobalUtils::CopyIniSection(ini, Section(panel->objectName()), family.DockTemplateSection, &positions);
+    } catch (const std::exception&) {
+        // Without a place the next pane goes where new panes go.
+    }
 }
 
 void TMainReaderForm::LinkBiblePane(TfmBibleView* pane)
@@ -227,6 +265,9 @@ QList<TTbxDockablePanelEx*> TMainReaderForm::FamilyPanels() const
     QList<TTbxDockablePanelEx*> panels;
     for (TfmBibleView* p : BiblePanes)
         if (TTbxDockablePanelEx* panel = PanelOf(p))
+            panels.append(panel);
+    for (TfmBibleSearch* p : BibleSearchPanes)
+        if (auto* panel = qobject_cast<TTbxDockablePanelEx*>(p->parentWidget()))
             panels.append(panel);
     return panels;
 }
@@ -292,16 +333,8 @@ void TMainReaderForm::BiblePanelClose(TDockablePanel* panel)
     const QString panelSection = Section(panel->objectName());
     if (ini && !ApplyingLayout) {
         // The next new pane starts with this pane's settings and in its place.
-        const TPaneFamily& family = BiblePaneFamily();
         closing->SaveState(*ini, paneSection.toLatin1());
-        GlobalUtils::CopyIniSection(ini, paneSection, family.TemplateSection);
-        TTntMemIniFile positions;
-        try {
-            SaveToolbarPositions(this, &positions, "tlbx.");
-            GlobalUtils::CopyIniSection(ini, panelSection, family.DockTemplateSection, &positions);
-        } catch (const std::exception&) {
-            // Without a place the next pane goes where new panes go.
-        }
+        SaveFamilyTemplates(panel, BiblePaneFamily());
     }
     for (TfmBibleView* p : std::as_const(BiblePanes))
         std::erase(p->LinkedViews, closing);
@@ -375,6 +408,8 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
     CurrentViewType = viewType;
     if (vi > 0)
         CurrentRefIndex = vi;
+    for (TfmBibleSearch* p : std::as_const(BibleSearchPanes))
+        ForOnePane([&] { p->ActiveVolumeChanged(); });
 }
 
 void TMainReaderForm::SetDefaultBible(TfmBibleView* sender, TVolume* volume)
@@ -482,4 +517,24 @@ void TMainReaderForm::SaveBiblePanes(TTntMemIniFile* ini)
 {
     for (TfmBibleView* p : std::as_const(BiblePanes))
         ForOnePane([&] { p->SaveState(*ini, Section(p->objectName()).toLatin1()); });
+}
+
+void TMainReaderForm::RestoreBibleSearchPanes(TTntMemIniFile* ini)
+{
+    BibleSearchPaneCounter = 0;
+    for (const QString& panel : PanelsToRestore(*ini, BibleSearchPaneFamily()))
+        ForOnePane([&] { NewBibleSearchPane(panel, false); });
+    // Settings of a version with a single search panel: a visible one becomes a pane.
+    const QString single = QStringLiteral("tlbx.dckPnlSearch");
+    if (ini->ReadBool(single, QStringLiteral("Visible"), false)) {
+        if (BibleSearchPanes.isEmpty())
+            ForOnePane([&] { NewBibleSearchPane(QString(), false); });
+        ini->EraseSection(single);
+    }
+}
+
+void TMainReaderForm::SaveBibleSearchPanes(TTntMemIniFile* ini)
+{
+    for (TfmBibleSearch* p : std::as_const(BibleSearchPanes))
+        ForOnePane([&] { p->SaveSettings(*ini, Section(p->objectName())); });
 }

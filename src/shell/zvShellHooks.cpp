@@ -10,6 +10,10 @@
 #include "TURLDataHooks.h"
 #include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
+#include "RvReader.h"
+#include "Ttips2.h"
+#include "zvStudyPaneHooks.h"
+#include "zvXrefDialogHooks.h"
 #include "zvMessageBox.h"
 #include "zvModuleHooks.h"
 #include "zvSettings.h"
@@ -21,6 +25,37 @@ TModule* Raw(const TModulePtr& m)
 {
     return m.get();
 }
+
+// The cross-reference dialogs reach the popup tips window of the run through this; it
+// follows the window's life, so a dialog asking before or after it finds none free.
+class TTipsWindowAdapter final : public ITipsWindow {
+public:
+    bool IsAvailable() const override { return Ttips2::Instance() && Ttips2::Instance()->IsAvailable(); }
+    RvDocument& HiddenDocument() override
+    {
+        Ttips2* tips = Ttips2::Instance();
+        return tips ? tips->reader->Document() : m_spare;
+    }
+    void PrepareContent(int kind) override
+    {
+        if (Ttips2* tips = Ttips2::Instance())
+            tips->PrepareContent(kind);
+    }
+    void ShowAt(QWidget* control) override
+    {
+        if (Ttips2* tips = Ttips2::Instance())
+            tips->ShowAt(control);
+    }
+    bool IsVisible() const override { return Ttips2::Instance() && Ttips2::Instance()->isVisible(); }
+    void HideTip() override
+    {
+        if (Ttips2* tips = Ttips2::Instance())
+            tips->HideTip();
+    }
+
+private:
+    RvDocument m_spare;  // rendered into and dropped while there is no window
+};
 }
 
 bool TerminationRequested()
@@ -58,6 +93,9 @@ void InstallShellHooks()
     };
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
     InstallBibleMenuFactory();
+    StudyPane::InstallRenderHooks();
+    static TTipsWindowAdapter tips;
+    XrefDialogs::TipsWindow = &tips;
 }
 
 void InstallBibleMenuFactory()
@@ -95,10 +133,12 @@ void InstallLinkHooks(TVolumeManager* volumes)
         return c ? int(c->FindExactComment(range)) : 0;
     };
     URLHooks::GetTopicSubject = [](TModule* m, int topicId) { return m->GetTopicSubject(topicId); };
+    XrefDialogs::DefaultVolume = [volumes] { return volumes->DefaultVolume; };
     URLHooks::IsCtrlHeld = [] { return QApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
 }
 
 void ResetLinkHooks()
 {
     URLHooks::ResetDefaults();
+    XrefDialogs::DefaultVolume = [] { return static_cast<TVolume*>(nullptr); };
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the lower libraries reach through hooks, put in place by the shell at start-up:
 // the search library's matchers, the link look-ups of volumes and modules, the module
-// library's folder picker, start-up gauge and termination, and the report of a failed
-// settings save.
+// library's folder picker, start-up gauge and termination, the report of a failed
+// settings save, the study pane's render hooks and the cross-reference dialogs' tips
+// window and default Bible.
 class TVolumeManager;
 
 void InstallShellHooks();
