@@ -67,6 +67,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     m_docks->ApplyingLayout = [this] { return ApplyingLayout; };
     m_docks->FamilyPanels = [this] { return FamilyPanels(); };
     CreateActions();
+    CreateSystemActions();
     CreateToolbars();
     CreateStatusBar();
     DebugLog(QStringLiteral("Default initialization completed"));
@@ -307,6 +308,8 @@ bool TMainReaderForm::event(QEvent* e)
     if (e->type() == QEvent::ApplicationPaletteChange)
         for (TfmBibleView* pane : std::as_const(BiblePanes))
             pane->ApplyColors();
+    if (e->type() == QEvent::WindowActivate)
+        HandOverActivation();
     if (e->type() == ZvMessages::WM_STATUS_TEXT) {
         // wParam 2 leaves the status as it is.
         if (static_cast<TZvMessageEvent*>(e)->WParam != 2)

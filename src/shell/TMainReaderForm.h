@@ -7,10 +7,13 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include "TfmBibleView.h"
 #include "zvConst.h"
 
 class QLabel;
+class QMenu;
+class QSystemTrayIcon;
 class QToolBar;
 class TDockAreas;
 class TDockablePanel;
@@ -117,8 +120,32 @@ public:
     // file with at least four dots, then general/custom.caption.
     static QString CaptionSuffix(const QString& programFile, const QString& customCaption);
 
+    // ---- System behaviour: tray, help file, language ----
+    // The help file of the current language, taken from the program folder: the first of
+    // "zelvora.<code>.html", "zelvora_<code>.html", "zelvora.html" that exists (bare
+    // name), empty when none does. <code> is the language file's langid, turned into
+    // a two-letter code when it is a number.
+    QString GetHelpFileName() const;
+    static QString HelpFileNameIn(const QString& programFolder, const QString& languageFile);
+    QString HelpFile;
+    QAction* actZVHelp = nullptr;
+    // Makes the item's language (its object name) current, checks it, stores it in
+    // general/lang and brings help file, book names and pane tabs to the language.
+    void SelectLanguage(QAction* item);
+    // The language menu: one checkable item per language of the manager.
+    QMenu* mnuLangs = nullptr;
+    void FillLanguageMenu();
+    // Minimising and restoring: with the tray icon active the minimised window leaves
+    // the task bar and lives only in the tray.
+    void MinimizeToTray();
+    void RestoreFromTray();
+    void SetTrayIconActive(bool active);
+    // Whether the tray icon is active; replaceable for tests (a desktop without a tray).
+    std::function<bool()> TrayIconActive;
+
 protected:
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -155,9 +182,14 @@ private:
     void RestoreBibleSearchPanes(TTntMemIniFile* ini);
     void SaveBibleSearchPanes(TTntMemIniFile* ini);
     void LoadPositions(TTntMemIniFile* ini);
+    void CreateSystemActions();
+    void ShowHelp();
+    void HandOverActivation();
 
     TVolumeManager* m_volumes;
     TDockAreas* m_docks = nullptr;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_minimizing = false;
+    QSystemTrayIcon* m_tray = nullptr;
 };

@@ -1,11 +1,29 @@
 #include "zvWheelRedirect.h"
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include "TVerseSelectEdit.h"
 #include "zvSettings.h"
 
 namespace {
+// The wheel and the mouse's back and forward buttons (pressed or released) follow the
+// pointer; other buttons keep Qt's own way.
+bool Qualifies(const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Wheel:
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        const Qt::MouseButton b = static_cast<const QMouseEvent*>(e)->button();
+        return b == Qt::BackButton || b == Qt::ForwardButton;
+    }
+    default:
+        return false;
+    }
+}
+
 bool InSuggestionList(const QWidget* w)
 {
     for (; w; w = w->parentWidget())
@@ -22,7 +40,7 @@ TWheelRedirect::TWheelRedirect(QObject* parent) : QObject(parent)
 
 bool TWheelRedirect::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() != QEvent::Wheel || m_sending || !watched->isWidgetType())
+    if (m_sending || !Qualifies(e) || !watched->isWidgetType())
         return false;
     auto* target = static_cast<QWidget*>(watched);
     if (InSuggestionList(target))

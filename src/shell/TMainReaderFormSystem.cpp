@@ -1,0 +1,174 @@
+// The main window towards the desktop: minimising into the tray and back, handing the
+// activation to an open modal dialog, the help file of the current language and the
+// switch of the user-interface language.
+#include "TMainReaderForm.h"
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+#include <QUrl>
+#include <QWindowStateChangeEvent>
+#include "TLangManager.h"
+#include "TLngFile.h"
+#include "WindowPositions.h"
+#include "zvFolders.h"
+#include "zvLanguage.h"
+#include "zvSettings.h"
+
+namespace {
+// Restores the normal cursor however the language switch ends.
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}
+
+void TMainReaderForm::CreateSystemActions()
+{
+    actZVHelp = new QAction(this);
+    actZVHelp->setObjectName(QStringLiteral("actZVHelp"));
+    actZVHelp->setText(QStringLiteral("Help"));
+    actZVHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(actZVHelp, &QAction::triggered, this, [this] { ShowHelp(); });
+    addAction(actZVHelp);
+    mnuLangs = menuBar()->addMenu(QStringLiteral("Language"));
+    mnuLangs->setObjectName(QStringLiteral("mnuLangs"));
+    TrayIconActive = [this] { return m_tray && m_tray->isVisible(); };
+    FillLanguageMenu();
+    // The window's own texts follow every language change like every other form's.
+    if (LangManager)
+        LangManager->AddForm(this);
+    HelpFile = GetHelpFileName();
+    actZVHelp->setVisible(!HelpFile.isEmpty());
+}
+
+void TMainReaderForm::ShowHelp()
+{
+    if (!HelpFile.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(GetProgramFolder() + HelpFile));
+}
+
+QString TMainReaderForm::HelpFileNameIn(const QString& programFolder, const QString& languageFile)
+{
+    TLngFile lng;
+    QByteArray code;
+    if (lng.LoadFromFile(languageFile) && lng.RawValue("_main_", "langid", code)) {
+        code = LngUnquoteValue(code).trimmed();
+        bool number = false;
+        const int id = code.toInt(&number);
+        if (number)
+            code = GetLocaleLanguageCode(id);
+    }
+    QString folder = programFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    const QString c = QString::fromUtf8(code);
+    QStringList names;
+    if (!c.isEmpty())
+        names << QStringLiteral("zelvora.") + c + QStringLiteral(".html")
+              << QStringLiteral("zelvora_") + c + QStringLiteral(".html");
+    names << QStringLiteral("zelvora.html");
+    for (const QString& name : std::as_const(names))
+        if (QFileInfo(folder + name).isFile())
+            return name;
+    return {};
+}
+
+QString TMainReaderForm::GetHelpFileName() const
+{
+    if (!LangManager)
+        return HelpFileNameIn(GetProgramFolder(), QString());
+    return HelpFileNameIn(GetProgramFolder(), LangManager->LangFileName(LangManager->CurrentLang()));
+}
+
+void TMainReaderForm::FillLanguageMenu()
+{
+    mnuLangs->clear();
+    if (!LangManager)
+        return;
+    auto* group = new QActionGroup(mnuLangs);
+    for (const QString& name : LangManager->Languages()) {
+        QAction* item = mnuLangs->addAction(name);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setChecked(name.compare(LangManager->CurrentLang(), Qt::CaseInsensitive) == 0);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { SelectLanguage(item); });
+    }
+}
+
+void TMainReaderForm::SelectLanguage(QAction* item)
+{
+    if (!item || !LangManager)
+        return;
+    TWaitCursor wait;
+    for (QAction* a : mnuLangs->actions())
+        a->setChecked(false);
+    // The manager reloads book names and patterns, then translates every form it holds.
+    LangManager->SetCurrentLang(item->objectName());
+    item->setChecked(true);
+    if (TTntMemIniFile* ini = GetConfig())
+        ini->WriteString(QStringLiteral("general"), QStringLiteral("lang"), LangManager->CurrentLang());
+    HelpFile = GetHelpFileName();
+    actZVHelp->setVisible(!HelpFile.isEmpty());
+    for (TfmBibleView* pane : std::as_const(BiblePanes))
+        pane->RetranslateTabs();
+}
+
+void TMainReaderForm::SetTrayIconActive(bool active)
+{
+    if (active && !m_tray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_tray->setToolTip(windowTitle());
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this] { RestoreFromTray(); });
+    }
+    if (m_tray)
+        m_tray->setVisible(active);
+}
+
+void TMainReaderForm::MinimizeToTray()
+{
+    // The normal place is stored while it can still be read.
+    if (isVisible() && !isMinimized())
+        if (TTntMemIniFile* ini = GetConfig())
+            SaveFormPos(this, ini, "general");
+    m_minimizing = true;
+    setWindowState(windowState() | Qt::WindowMinimized);
+    m_minimizing = false;
+    if (TrayIconActive && TrayIconActive())
+        hide();
+}
+
+void TMainReaderForm::RestoreFromTray()
+{
+    if (!isVisible())
+        show();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+void TMainReaderForm::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // Minimised by the window manager's button: with the tray icon active the window
+    // leaves the task bar as well (hidden once the state change has gone through).
+    if (e->type() == QEvent::WindowStateChange && !m_minimizing && isMinimized() && TrayIconActive
+        && TrayIconActive()) {
+        QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+    }
+}
+
+void TMainReaderForm::HandOverActivation()
+{
+    // Activated while a modal dialog blocks the window: the dialog comes to the front.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->window() != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}

@@ -1,0 +1,223 @@
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include "ShellFixture.h"
+#include "TLangManager.h"
+#include "TTntMemIniFile.h"
+#include "zvConst.h"
+#include "zvWheelRedirect.h"
+
+namespace {
+
+QByteArray LngWithId(const QByteArray& langid)
+{
+    return "[_main_]\r\nname=Test\r\nlangid=" + langid + "\r\n[Messages]\r\n";
+}
+
+TEST(HelpFile, TakesTheFirstFileOfTheLanguageThenTheGeneralOne)
+{
+    struct Case {
+        QByteArray langid;
+        QStringList present;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"1033", {"zelvora.en.html", "zelvora_en.html", "zelvora.html"}, "zelvora.en.html"},
+        {"1033", {"zelvora_en.html", "zelvora.html"}, "zelvora_en.html"},
+        {"1049", {"zelvora.en.html", "zelvora.html"}, "zelvora.html"},  // Russian: no "ru" file
+        {"1049", {"zelvora.ru.html"}, "zelvora.ru.html"},
+        {"pt-br", {"zelvora.pt-br.html", "zelvora.pt.html"}, "zelvora.pt-br.html"},  // text used as the code
+        {"1033", {"zelvora.en.chm"}, ""},
+        {"1033", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const QString folder = ZvTest::MakeTempDir("help") + "/";
+        ZvTest::WriteFile(folder + "test.lng", LngWithId(c.langid));
+        for (const QString& name : c.present)
+            ZvTest::WriteFile(folder + name, "<html></html>");
+        EXPECT_EQ(TMainReaderForm::HelpFileNameIn(folder, folder + "test.lng"), c.expected)
+            << c.langid.constData() << " " << c.present.join(',').toStdString();
+    }
+}
+
+TEST(HelpFile, AMissingLanguageFileStillFindsTheGeneralHelp)
+{
+    const QString folder = ZvTest::MakeTempDir("help");
+    ZvTest::WriteFile(folder + "/zelvora.html", "");
+    EXPECT_EQ(TMainReaderForm::HelpFileNameIn(folder, folder + "/none.lng"), "zelvora.html");
+}
+
+class SystemBehaviour : public PortableProgram {
+protected:
+    TMainReaderForm* StartShown()
+    {
+        EXPECT_TRUE(Start());
+        TMainReaderForm* main = Show();
+        main->setGeometry(120, 90, 900, 600);
+        QCoreApplication::processEvents();
+        return main;
+    }
+    // A folder with English and a second language whose Genesis has another name.
+    QString TwoLanguages()
+    {
+        const QString dir = ZvTest::MakeTempDir("langs") + "/";
+        QByteArray english = ZvTest::ReadFile(ZvTest::SamplesDir() + "/../resources/english.lng");
+        ZvTest::WriteFile(dir + "english.lng", english);
+        english.replace("langid=1033", "langid=1031");
+        english.replace("rc_bk_alias1_1='Genesis'", "rc_bk_alias1_1='Erstes Mose'");
+        ZvTest::WriteFile(dir + "testdeutsch.lng", english);
+        return dir;
+    }
+};
+
+TEST_F(SystemBehaviour, SwitchingTheLanguageRenamesBooksStoresItAndFindsItsHelp)
+{
+    TMainReaderForm* main = StartShown();
+    const QString langs = TwoLanguages();
+    ZvTest::WriteFile(program + "zelvora.de.html", "");
+    LangManager->SetLangsDir(langs);
+    main->FillLanguageMenu();
+    const QList<QAction*> items = main->mnuLangs->actions();
+    ASSERT_EQ(items.size(), 2);
+    QAction* german = items[0]->objectName() == "testdeutsch" ? items[0] : items[1];
+    ASSERT_EQ(german->objectName(), "testdeutsch");
+    EXPECT_EQ(BookInfos[1].Name, "Genesis");
+    EXPECT_FALSE(main->actZVHelp->isVisible());
+
+    german->trigger();
+    EXPECT_EQ(LangManager->CurrentLang(), "testdeutsch");
+    EXPECT_EQ(BookInfos[1].Name, "Erstes Mose");
+    EXPECT_EQ(GetConfig()->ReadString("general", "lang", ""), "testdeutsch");
+    EXPECT_EQ(main->HelpFile, "zelvora.de.html");
+    EXPECT_TRUE(main->actZVHelp->isVisible());
+    EXPECT_TRUE(german->isChecked());
+    for (QAction* item : items)
+        EXPECT_EQ(item->isChecked(), item == german);
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    QAction* english = items[0] == german ? items[1] : items[0];
+    english->trigger();
+    EXPECT_EQ(BookInfos[1].Name, "Genesis");
+    EXPECT_EQ(GetConfig()->ReadString("general", "lang", ""), "english");
+    EXPECT_TRUE(main->HelpFile.isEmpty());
+    EXPECT_FALSE(main->actZVHelp->isVisible());
+}
+
+TEST_F(SystemBehaviour, WithTheTrayActiveMinimisingHidesTheWindowAndRestoringBringsItBack)
+{
+    TMainReaderForm* main = StartShown();
+    main->TrayIconActive = [] { return true; };
+    const QRect before(main->pos(), main->size());  // stored with the frame's left and top
+    main->MinimizeToTray();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(main->isMinimized());
+    EXPECT_EQ(GetConfig()->ReadInteger("general", "pos.Left", -1), before.x());
+    EXPECT_EQ(GetConfig()->ReadInteger("general", "pos.Width", -1), before.width());
+
+    // Hidden in the tray, the window's place is not written again.
+    main->setGeometry(300, 200, 500, 400);
+    main->MinimizeToTray();
+    EXPECT_EQ(GetConfig()->ReadInteger("general", "pos.Left", -1), before.x());
+
+    main->RestoreFromTray();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->isMinimized());
+}
+
+TEST_F(SystemBehaviour, WithoutTheTrayMinimisingKeepsTheWindowOnTheTaskBar)
+{
+    TMainReaderForm* main = StartShown();
+    main->TrayIconActive = [] { return false; };
+    main->MinimizeToTray();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isMinimized());
+    main->RestoreFromTray();
+    EXPECT_FALSE(main->isMinimized());
+}
+
+TEST_F(SystemBehaviour, ActivatingTheWindowBehindAModalDialogActivatesTheDialog)
+{
+    TMainReaderForm* main = StartShown();
+    QDialog dialog(main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QCoreApplication::processEvents();
+    main->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &dialog);
+    dialog.close();
+}
+
+struct ButtonCounter : QWidget {
+    int back = 0, forward = 0, left = 0;
+    ButtonCounter() { setFocusPolicy(Qt::StrongFocus); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        back += e->button() == Qt::BackButton;
+        forward += e->button() == Qt::ForwardButton;
+        left += e->button() == Qt::LeftButton;
+        e->accept();
+    }
+};
+
+class BackForwardButtons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(&a);
+        layout->addWidget(&b);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        a.setFocus();
+        QCoreApplication::processEvents();
+        qApp->installEventFilter(&redirect);
+    }
+    void TearDown() override { qApp->removeEventFilter(&redirect); }
+    void Press(QWidget* over, Qt::MouseButton button)
+    {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), button, button,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(over, &e);
+    }
+
+    QWidget window;
+    ButtonCounter a, b;
+    TWheelRedirect redirect;
+};
+
+TEST_F(BackForwardButtons, GoToThePaneUnderThePointerAndGiveItTheFocus)
+{
+    redirect.OnPointer = [] { return true; };
+    Press(&b, Qt::BackButton);
+    EXPECT_EQ(b.back, 1);
+    EXPECT_TRUE(b.hasFocus());
+    Press(&a, Qt::ForwardButton);
+    EXPECT_EQ(a.forward, 1);
+    EXPECT_TRUE(a.hasFocus());
+}
+
+TEST_F(BackForwardButtons, WithTheSettingOffGoToTheFocusedPane)
+{
+    redirect.OnPointer = [] { return false; };
+    Press(&b, Qt::BackButton);
+    Press(&b, Qt::ForwardButton);
+    EXPECT_EQ(a.back, 1);
+    EXPECT_EQ(a.forward, 1);
+    EXPECT_EQ(b.back + b.forward, 0);
+    EXPECT_TRUE(a.hasFocus());
+}
+
+TEST_F(BackForwardButtons, OtherButtonsKeepTheirWay)
+{
+    redirect.OnPointer = [] { return false; };
+    Press(&b, Qt::LeftButton);
+    EXPECT_EQ(b.left, 1);
+    EXPECT_EQ(a.left, 0);
+}
+
+}
