@@ -1,14 +1,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include "ShellFixture.h"
 #include "TLangManager.h"
 #include "TTntMemIniFile.h"
 #include "zvConst.h"
-#include "zvWheelRedirect.h"
+#include "TwoPaneFixture.h"
 
 namespace {
 
@@ -164,30 +163,14 @@ struct ButtonCounter : QWidget {
     }
 };
 
-class BackForwardButtons : public ::testing::Test {
+class BackForwardButtons : public TwoPaneWindow<ButtonCounter> {
 protected:
-    void SetUp() override
-    {
-        auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(&a);
-        layout->addWidget(&b);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        a.setFocus();
-        QCoreApplication::processEvents();
-        qApp->installEventFilter(&redirect);
-    }
-    void TearDown() override { qApp->removeEventFilter(&redirect); }
     void Press(QWidget* over, Qt::MouseButton button)
     {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), button, button,
                       Qt::NoModifier);
         QCoreApplication::sendEvent(over, &e);
     }
-
-    QWidget window;
-    ButtonCounter a, b;
-    TWheelRedirect redirect;
 };
 
 TEST_F(BackForwardButtons, GoToThePaneUnderThePointerAndGiveItTheFocus)

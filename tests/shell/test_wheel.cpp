@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include "TVerseSelectEdit.h"
-#include "zvWheelRedirect.h"
+#include "TwoPaneFixture.h"
 
 namespace {
 
@@ -18,30 +18,14 @@ struct Counter : QWidget {
     }
 };
 
-class WheelRedirect : public ::testing::Test {
+class WheelRedirect : public TwoPaneWindow<Counter> {
 protected:
-    void SetUp() override
-    {
-        auto* layout = new QHBoxLayout(&window);
-        layout->addWidget(&a);
-        layout->addWidget(&b);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        a.setFocus();
-        QCoreApplication::processEvents();
-        qApp->installEventFilter(&redirect);
-    }
-    void TearDown() override { qApp->removeEventFilter(&redirect); }
     void Turn(QWidget* over)
     {
         QWheelEvent e(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(over, &e);
     }
-
-    QWidget window;
-    Counter a, b;
-    TWheelRedirect redirect;
 };
 
 TEST_F(WheelRedirect, TheControlUnderThePointerScrollsAndTakesTheFocus)
