@@ -38,6 +38,7 @@ void TMainReaderForm::CreateSystemActions()
     mnuLangs = menuBar()->addMenu(QStringLiteral("Language"));
     mnuLangs->setObjectName(QStringLiteral("mnuLangs"));
     TrayIconActive = [this] { return m_tray && m_tray->isVisible(); };
+    SetTrayIconActive(ReadConfigBool("trayicon", "clipview", false));
     FillLanguageMenu();
     // The window's own texts follow every language change like every other form's.
     if (LangManager)
@@ -123,8 +124,18 @@ void TMainReaderForm::SetTrayIconActive(bool active)
 {
     if (active && !m_tray && QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
-        m_tray->setToolTip(windowTitle());
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this] { RestoreFromTray(); });
+        m_tray->setObjectName(QStringLiteral("trayIcon"));
+        m_tray->setToolTip(QStringLiteral("Zelvora"));
+        // A single click does nothing; a double click brings the window back or sends it
+        // into the tray.
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason != QSystemTrayIcon::DoubleClick)
+                return;
+            if (isMinimized() || !isVisible())
+                RestoreFromTray();
+            else
+                MinimizeToTray();
+        });
     }
     if (m_tray)
         m_tray->setVisible(active);
