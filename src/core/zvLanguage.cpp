@@ -433,3 +433,13 @@ QByteArray GetLocaleLanguageCode(int localeId)
     }
     }
 }
+
+void ApplyLanguageTextConventions()
+{
+    const QString separator = Translate("chapter.verse.separator");
+    ChapterVerseSeparator = separator == QLatin1String("...") ? QStringLiteral(":") : separator;
+    const QString digits = Translate("digits");
+    if (digits.size() == 10)
+        NativeDigits = digits;
+}
+

@@ -66,6 +66,10 @@ void LoadBookNames();
 // Book names, book-name patterns and the books' current names; a failure is reported
 // through OnLanguageCriticalError and the program goes on with what was set.
 void LoadLanguageData();
+// The reference text conventions of the current language: ChapterVerseSeparator from
+// "chapter.verse.separator" (":" when the language has none) and NativeDigits from "digits"
+// (only a text of exactly ten characters replaces the digits in use).
+void ApplyLanguageTextConventions();
 
 // Writes the built-in English file as english.lng into the cache folder (unless an
 // identical copy is there) and returns the cache folder; empty when the file is not there.

@@ -43,6 +43,7 @@ void TMainReaderForm::CreateSystemActions()
     // The window's own texts follow every language change like every other form's.
     if (LangManager)
         LangManager->AddForm(this);
+    ApplyLanguageTextConventions();
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
 }
@@ -114,6 +115,7 @@ void TMainReaderForm::SelectLanguage(QAction* item)
     item->setChecked(true);
     if (TTntMemIniFile* ini = GetConfig())
         ini->WriteString(QStringLiteral("general"), QStringLiteral("lang"), LangManager->CurrentLang());
+    ApplyLanguageTextConventions();
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
     for (TfmBibleView* pane : std::as_const(BiblePanes))

@@ -298,3 +298,24 @@ TEST(LocaleLanguageCode, NamesTheLanguageOfALocaleId)
 }
 
 } // namespace
+
+TEST_F(Language, ReferenceConventionsFollowTheLanguage)
+{
+    const QString savedSeparator = ChapterVerseSeparator, savedDigits = NativeDigits;
+    ZvTest::WriteFile(program + "english.lng", BuiltInEnglish());
+    Lng("arabic", "[_main_]\r\nlangid=1025\r\n[Messages]\r\nchapter.verse.separator=','\r\n"
+                  "digits='\xD9\xA0\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5\xD9\xA6\xD9\xA7\xD9\xA8\xD9\xA9'\r\n");
+    Lng("short", "[_main_]\r\nlangid=1111\r\n[Messages]\r\ndigits='0123'\r\n");
+    Manager("arabic");
+    ApplyLanguageTextConventions();
+    EXPECT_EQ(ChapterVerseSeparator, ",");
+    EXPECT_EQ(GlobalUtils::IntToDigits(105), QString::fromUtf8("\xD9\xA1\xD9\xA0\xD9\xA5"));
+    // A language without a separator gets ":" (from English here); digits that are not ten
+    // characters long leave the digits in use alone.
+    LangManager->SetCurrentLang("short");
+    ApplyLanguageTextConventions();
+    EXPECT_EQ(ChapterVerseSeparator, ":");
+    EXPECT_EQ(GlobalUtils::IntToDigits(105), QString::fromUtf8("\xD9\xA1\xD9\xA0\xD9\xA5"));
+    ChapterVerseSeparator = savedSeparator;
+    NativeDigits = savedDigits;
+}
