@@ -111,6 +111,7 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
     ConfirmCancel = [this] {
         return AppMessageBox(Translate("rc_booksearch_cancelsearch"), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
     };
+    InitInlineText();
     optBooleanClick();
 }
 
