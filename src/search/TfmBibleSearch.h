@@ -213,6 +213,10 @@ public:
     TVolume* GetDisplayVolume(TSearchResults& results, int hitIndex);
     // The verse tip for the row under a tree-viewport point; false when none was asked for.
     bool vtMouseMove(const QPoint& viewportPos);
+    // History menu rows fade with age: the text colour of the row at position (0 the
+    // newest) of itemCount entries.
+    static QColor HistoryItemColour(int position, int itemCount, const QColor& windowText);
+    void FadeHistoryItems();
     // Whether the hosting dockable panel may dock nowhere (false outside one).
     bool AlwaysFloating() const;
 

@@ -429,6 +429,7 @@ void TfmBibleSearch::cmdHistoryPopup()
     QAction* clear = mnuHistory->addAction("Clear search history", this, [this] { GetHistoryList().clear(); });
     clear->setObjectName("cmdSearchHistoryClear");
     clear->setEnabled(!list.empty());
+    FadeHistoryItems();
 }
 
 void TfmBibleSearch::HistoryItemClick(int index)

@@ -217,3 +217,36 @@ TEST_F(SearchPaneText, AlwaysFloatingFollowsTheHostingPanel)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SearchHistoryFade, OlderEntriesAreLighter)
+{
+    // Black text: lightness position * (160 div count) on a 0..240 scale.
+    EXPECT_EQ(TfmBibleSearch::HistoryItemColour(0, 4, Qt::black).lightness(), 0);
+    EXPECT_EQ(TfmBibleSearch::HistoryItemColour(1, 4, Qt::black).lightness(), 40 * 255 / 240);
+    EXPECT_EQ(TfmBibleSearch::HistoryItemColour(3, 4, Qt::black).lightness(), 120 * 255 / 240);
+    EXPECT_EQ(TfmBibleSearch::HistoryItemColour(0, 0, Qt::black), QColor(Qt::black));  // no entries
+    EXPECT_EQ(TfmBibleSearch::HistoryItemColour(0, 1, Qt::black).lightness(), 0);
+}
+
+TEST_F(SearchPaneText, HistoryMenuFadesFromTheNewestEntry)
+{
+    Run("wept");
+    Run("faith");
+    Run("hope");
+    Q_EMIT pane->mnuHistory->aboutToShow();
+    const QList<QAction*> actions = pane->mnuHistory->actions();
+    ASSERT_GE(actions.size(), 5);
+    int previous = -1;
+    for (int i = 0; i < actions.size() - 2; ++i) {
+        const QColor c = actions[i]->property("zvFadeColour").value<QColor>();
+        ASSERT_TRUE(c.isValid());
+        EXPECT_GT(c.lightness(), previous);
+        previous = c.lightness();
+    }
+    EXPECT_FALSE(actions.back()->property("zvFadeColour").isValid());
+    EXPECT_FALSE(pane->mnuHistory->grab().isNull());  // drawn through the fading style
+}
+
+} // namespace
