@@ -1,5 +1,6 @@
 // Verse text inside the results tree, its zoom, the verse tips over the rows and the
 // hosting panel's always-floating setting.
+#include <optional>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -91,13 +92,28 @@ public:
             m_pane.ZoomText(wheel->angleDelta().y());
             return true;
         }
-        if (e->type() == QEvent::MouseMove && !(static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton))
-            m_pane.vtMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            m_dragStart = mouse->position().toPoint();
+        else if (e->type() == QEvent::MouseButtonRelease)
+            m_dragStart.reset();
+        else if (e->type() == QEvent::MouseMove) {
+            const QPoint at = mouse->position().toPoint();
+            // A row being dragged away must not carry a tip along with it.
+            if (m_dragStart && (std::abs(at.x() - m_dragStart->x()) >= 10 || std::abs(at.y() - m_dragStart->y()) >= 10)) {
+                m_dragStart.reset();
+                if (SearchTips::HideTip)
+                    SearchTips::HideTip();
+            }
+            if (!(mouse->buttons() & Qt::LeftButton))
+                m_pane.vtMouseMove(at);
+        }
         return false;
     }
 
 private:
     TfmBibleSearch& m_pane;
+    std::optional<QPoint> m_dragStart;
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 // The verse text shown inside the Bible search results, its zoom and cache, the verse
 // tips over result rows and the always-floating setting, offscreen over the KJV.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QToolButton>
@@ -194,6 +196,26 @@ TEST_F(SearchPaneText, HoveringAVerseLabelAsksForItsTip)
     EXPECT_EQ(asked.back().Volume, current);
     ASSERT_FALSE(asked.back().Marks.empty());
     EXPECT_TRUE(asked.back().Marks[0].HitStarts.empty());
+}
+
+TEST_F(SearchPaneText, DraggingARowHidesTheTip)
+{
+    int hidden = 0;
+    SearchTips::HideTip = [&] { ++hidden; };
+    QWidget* viewport = pane->vt->viewport();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+    send(QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton);
+    send(QEvent::MouseMove, {25, 28}, Qt::LeftButton);
+    EXPECT_EQ(hidden, 0);
+    send(QEvent::MouseMove, {20, 30}, Qt::LeftButton);
+    EXPECT_EQ(hidden, 1);
+    send(QEvent::MouseMove, {20, 50}, Qt::LeftButton);
+    EXPECT_EQ(hidden, 1);  // once per press
+    SearchTips::HideTip = nullptr;
 }
 
 TEST_F(SearchPaneText, AlwaysFloatingFollowsTheHostingPanel)
