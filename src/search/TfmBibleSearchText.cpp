@@ -39,6 +39,19 @@ QColor VerseRowColour(const QTreeWidgetItem* row)
     return row->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(245, 255, 245) : QColor(255, 249, 249);
 }
 
+// Book rows are tinted by testament while open; a selected row is darkened.
+QColor RowColour(const QTreeWidgetItem* row, bool selected)
+{
+    QColor c = Qt::white;
+    if (IsVerseRow(row))
+        c = VerseRowColour(row);
+    else if (row->parent() && row->isExpanded())
+        c = row->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233);
+    if (selected)
+        c = QColor(std::max(c.red() - 20, 0), std::max(c.green() - 20, 0), std::max(c.blue() - 20, 0));
+    return c;
+}
+
 // Draws the verse picture over columns 1 and 2 of a verse row and makes the row as high.
 class TVerseTextDelegate final : public QStyledItemDelegate {
 public:
@@ -47,8 +60,14 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QTreeWidgetItem* row = Row(index);
+        QStyleOptionViewItem plain(option);
+        if (row && row->parent()) {
+            const bool selected = option.state & QStyle::State_Selected;
+            p->fillRect(option.rect, RowColour(row, selected));
+            plain.state &= ~QStyle::State_Selected;  // the darker fill shows the selection
+        }
         if (!m_pane.ShowText || !IsVerseRow(row) || index.column() == 0) {
-            QStyledItemDelegate::paint(p, option, index);
+            QStyledItemDelegate::paint(p, plain, index);
             return;
         }
         if (index.column() != 1)

@@ -106,6 +106,26 @@ TEST_F(SearchPaneText, ShownTextIsRenderedOncePerHitAndDroppedWhenItsLookChanges
     EXPECT_TRUE(pane->RenderedVerses.empty());
 }
 
+TEST_F(SearchPaneText, RowsAreTintedByTestamentAndSelection)
+{
+    Run("wept");  // hits in the Old and the New Testament
+    std::vector<QTreeWidgetItem*> rows = VerseRows();
+    ASSERT_GE(rows.size(), 2u);
+    pane->vt->clearSelection();
+    QCoreApplication::processEvents();
+    auto colourAt = [&](QTreeWidgetItem* row) {
+        const QRect r = pane->vt->visualItemRect(row);
+        return QColor(pane->vt->viewport()->grab().toImage().pixel(r.right() - 3, r.center().y()));
+    };
+    QTreeWidgetItem* book = rows[0]->parent();
+    EXPECT_EQ(colourAt(book), book->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233));
+    EXPECT_EQ(colourAt(book->child(0)), QColor(Qt::white));
+    if (book->childCount() > 1)
+        EXPECT_NE(colourAt(book->child(1)), QColor(Qt::white));
+    book->child(0)->setSelected(true);
+    EXPECT_EQ(colourAt(book->child(0)), QColor(235, 235, 235));
+}
+
 TEST_F(SearchPaneText, TheCacheIsEmptiedWhenItHoldsMoreThanAHundredVerses)
 {
     Run("faith");
