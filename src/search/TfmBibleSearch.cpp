@@ -1,5 +1,6 @@
 // The pane's construction, settings, input, Bibles and range choices and history. The
 // run, the results tree and the hit actions are in TfmBibleSearchRun.cpp.
+#include "SearchTipHook.h"
 #include "TfmBibleSearch.h"
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -111,6 +112,7 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
     ConfirmCancel = [this] {
         return AppMessageBox(Translate("rc_booksearch_cancelsearch"), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
     };
+    InitInlineText();
     optBooleanClick();
 }
 
@@ -195,6 +197,8 @@ void TfmBibleSearch::BuildFastPage()
     connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { vtCurrentItemChanged(item); });
     vt->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vt, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (SearchTips::HideTip)
+            SearchTips::HideTip();
         BuildContextMenu(vt->itemAt(p))->popup(vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
     });
     vt->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <QImage>
 #include <QWidget>
 #include "TSearchResults.h"
 #include "zvSearchHistory.h"
@@ -22,6 +23,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabBar;
+class RvDocument;
 class RvReader;
 class QToolButton;
 class QTreeWidget;
@@ -184,8 +186,39 @@ public:
     QCheckBox* chkAutoExpand = nullptr;
     QCheckBox* chkSyncVerseText = nullptr;
     QCheckBox* chkTooltips = nullptr;
+    QCheckBox* chkNoTooltipsInTextMode = nullptr;
     QMenu* popupSearchWhat = nullptr;
     QMenu* mnuHistory = nullptr;
+
+    // Verse text inside the results: each verse row shows its hit's verses as a picture
+    // in columns 1 and 2, rendered once per hit and Bible and kept in RenderedVerses.
+    struct TRenderedVerseCache {
+        int HitIndex = -1;
+        TVolume* Volume = nullptr;  // the searched Bible of the row
+        QImage Image;
+    };
+    QToolButton* cmdShowText = nullptr;
+    bool ShowText = false;
+    std::vector<TRenderedVerseCache> RenderedVerses;
+    RvReader* FRVE = nullptr;  // never shown; renders the verse pictures at the text zoom
+    void cmdShowTextClick();
+    // A wheel turn with Ctrl over the tree: delta below 0 (towards the user) zooms out.
+    void ZoomText(int delta);
+    int TextZoom() const;
+    void DropRenderedVerses();
+    const QImage& GetRenderedVerse(QTreeWidgetItem* row);
+    void RenderHitVerse(RvDocument& editor, TSearchResults& results, int hitIndex);
+    // The Bible a hit's text is shown in: the active one when synchronised with a single
+    // searched Bible, else the searched one.
+    TVolume* GetDisplayVolume(TSearchResults& results, int hitIndex);
+    // The verse tip for the row under a tree-viewport point; false when none was asked for.
+    bool vtMouseMove(const QPoint& viewportPos);
+    // History menu rows fade with age: the text colour of the row at position (0 the
+    // newest) of itemCount entries.
+    static QColor HistoryItemColour(int position, int itemCount, const QColor& windowText);
+    void FadeHistoryItems();
+    // Whether the hosting dockable panel may dock nowhere (false outside one).
+    bool AlwaysFloating() const;
 
     // Tree item roles: the three node fields.
     enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults };
@@ -195,6 +228,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void InitInlineText();
+    void LoadTextSettings(TTntMemIniFile& ini, const QString& section);
+    void SaveTextSettings(TTntMemIniFile& ini, const QString& section);
     void BuildHeader(QWidget* host);
     int m_sortColumn = -1;
     bool m_sortAscending = false;

@@ -274,6 +274,11 @@ void TfmBibleSearch::ActiveVolumeChanged()
     // Only the view's settings section is kept; the Bible and book are asked again at
     // the next run.
     ViewSection = AskActiveView().Section;
+    DropRenderedVerses();
+    if (ShowText) {
+        vt->doItemsLayout();
+        vt->viewport()->update();
+    }
     if (pnlFooter->isVisible())
         rvInputChange();
 }
@@ -320,6 +325,7 @@ void TfmBibleSearch::LoadSettings(TTntMemIniFile& ini, const QString& section)
     cmbRange->setCurrentIndex(range >= 0 && range < cmbRange->count() ? range : 0);
     chkAutoExpand->setChecked(rb("dsv.autoexpand", false));
     chkTooltips->setChecked(rb("dsv.tooltips", true));
+    LoadTextSettings(ini, section);
     chkShortBookNames->setChecked(rb("dsv.short.booknames", true));
     BookNameStyle = chkShortBookNames->isChecked() ? 3 : 1;
     chkCopyAllVersesFromRanges->setChecked(rb("dsv.copyall.ranges", false));
@@ -368,6 +374,7 @@ void TfmBibleSearch::SaveSettings(TTntMemIniFile& ini, const QString& section)
     ini.WriteInteger(section, "dsv.tab", tabs->currentIndex());
     wb("dsv.autoexpand", chkAutoExpand->isChecked());
     wb("dsv.tooltips", chkTooltips->isChecked());
+    SaveTextSettings(ini, section);
     wb("dsv.short.booknames", chkShortBookNames->isChecked());
     wb("dsv.copyall.ranges", chkCopyAllVersesFromRanges->isChecked());
     wb("dsv.autosize.font", chkAutoSizeFont->isChecked());
@@ -422,6 +429,7 @@ void TfmBibleSearch::cmdHistoryPopup()
     QAction* clear = mnuHistory->addAction("Clear search history", this, [this] { GetHistoryList().clear(); });
     clear->setObjectName("cmdSearchHistoryClear");
     clear->setEnabled(!list.empty());
+    FadeHistoryItems();
 }
 
 void TfmBibleSearch::HistoryItemClick(int index)

@@ -105,6 +105,7 @@ QString TfmBibleSearch::FillPlaces(const QString& text, const QStringList& value
 void TfmBibleSearch::ClearResults()
 {
     vt->clear();
+    DropRenderedVerses();
     Results.clear();
     lblMatchCount->setText(WithNumber(Translate("rc_searchview_matches"), 0));
 }

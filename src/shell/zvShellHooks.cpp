@@ -1,7 +1,9 @@
 #include "zvShellHooks.h"
 #include <QApplication>
 #include <QFileDialog>
+#include "RvVerseListUtil.h"
 #include "SearchHooks.h"
+#include "SearchTipHook.h"
 #include "StartupWindow.h"
 #include "TBibleMenu.h"
 #include "TCommentary.h"
@@ -96,6 +98,27 @@ void InstallShellHooks()
     StudyPane::InstallRenderHooks();
     static TTipsWindowAdapter tips;
     XrefDialogs::TipsWindow = &tips;
+    InstallSearchTipHooks();
+}
+
+void InstallSearchTipHooks()
+{
+    SearchTips::ShowVerseTip = [](const TSearchTipRequest& r) {
+        Ttips2* tips = Ttips2::Instance();
+        if (!tips || !tips->IsAvailable() || (tips->ContentBible == r.Volume && SameBcvr(tips->ContentRange, r.Range)))
+            return false;
+        tips->ContentBible = r.Volume;
+        tips->ContentRange = r.Range;
+        tips->reader->Clear();
+        tips->PrepareContent(0);
+        RvBibleUtil::RenderPassages(tips->reader->Document(), r.Volume, r.Section, true, r.Marks, {r.Range});
+        tips->ShowAt(r.Control);
+        return true;
+    };
+    SearchTips::HideTip = [] {
+        if (Ttips2* tips = Ttips2::Instance())
+            tips->HideTip();
+    };
 }
 
 void InstallBibleMenuFactory()

@@ -9,6 +9,8 @@ class TVolumeManager;
 void InstallShellHooks();
 // Every verse-reference edit made from now on gets the book, chapter and verse menu.
 void InstallBibleMenuFactory();
+// The search panes' verse tips go to the popup tips window of the run.
+void InstallSearchTipHooks();
 // The link look-ups over the managers of the run (the volume manager given, the module
 // manager from its global); uninstalled again by ResetLinkHooks.
 void InstallLinkHooks(TVolumeManager* volumes);

@@ -1,0 +1,335 @@
+// Verse text inside the results tree, its zoom, the verse tips over the rows and the
+// hosting panel's always-floating setting.
+#include <optional>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeWidget>
+#include "DockPanel.h"
+#include "RvReader.h"
+#include "RvVerseListUtil.h"
+#include "SearchTipHook.h"
+#include "TfmBibleSearch.h"
+#include "TTntMemIniFile.h"
+
+namespace {
+
+constexpr int MaxRenderedVerses = 100;
+constexpr int MinTextZoom = 56;
+constexpr int MaxTextZoom = 400;
+constexpr int TextZoomStep = 8;
+
+bool IsVerseRow(const QTreeWidgetItem* row)
+{
+    return row && row->parent() && row->parent()->parent();
+}
+
+// Verse rows alternate white and a light tint of their testament.
+QColor VerseRowColour(const QTreeWidgetItem* row)
+{
+    const int index = row->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(row));
+    if (index % 2 == 0)
+        return Qt::white;
+    return row->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(245, 255, 245) : QColor(255, 249, 249);
+}
+
+// Book rows are tinted by testament while open; a selected row is darkened.
+QColor RowColour(const QTreeWidgetItem* row, bool selected)
+{
+    QColor c = Qt::white;
+    if (IsVerseRow(row))
+        c = VerseRowColour(row);
+    else if (row->parent() && row->isExpanded())
+        c = row->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233);
+    if (selected)
+        c = QColor(std::max(c.red() - 20, 0), std::max(c.green() - 20, 0), std::max(c.blue() - 20, 0));
+    return c;
+}
+
+// Draws the verse picture over columns 1 and 2 of a verse row and makes the row as high.
+class TVerseTextDelegate final : public QStyledItemDelegate {
+public:
+    TVerseTextDelegate(TfmBibleSearch& pane) : QStyledItemDelegate(pane.vt), m_pane(pane) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTreeWidgetItem* row = Row(index);
+        QStyleOptionViewItem plain(option);
+        if (row && row->parent()) {
+            const bool selected = option.state & QStyle::State_Selected;
+            p->fillRect(option.rect, RowColour(row, selected));
+            plain.state &= ~QStyle::State_Selected;  // the darker fill shows the selection
+        }
+        if (!m_pane.ShowText || !IsVerseRow(row) || index.column() == 0) {
+            QStyledItemDelegate::paint(p, plain, index);
+            return;
+        }
+        if (index.column() != 1)
+            return;  // column 2 is covered by the picture of column 1
+        const QImage& image = m_pane.GetRenderedVerse(row);
+        p->save();
+        p->setClipRect(option.rect.adjusted(0, 0, m_pane.vt->columnWidth(2), 0));
+        p->drawImage(option.rect.topLeft(), image);
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int base = option.fontMetrics.height() + 4;
+        size.setHeight(std::max(size.height(), base));
+        QTreeWidgetItem* row = Row(index);
+        if (m_pane.ShowText && IsVerseRow(row) && index.column() == 1)
+            size.setHeight(std::max(base, m_pane.GetRenderedVerse(row).height()));
+        return size;
+    }
+
+private:
+    QTreeWidgetItem* Row(const QModelIndex& index) const
+    {
+        return m_pane.vt->itemFromIndex(index.siblingAtColumn(0));
+    }
+    TfmBibleSearch& m_pane;
+};
+
+// Ctrl+wheel over the tree zooms the verse text; plain moves over it ask for tips.
+class TTreeWatcher final : public QObject {
+public:
+    TTreeWatcher(TfmBibleSearch& pane) : QObject(&pane), m_pane(pane) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(e);
+            if (!(wheel->modifiers() & Qt::ControlModifier))
+                return false;
+            m_pane.ZoomText(wheel->angleDelta().y());
+            return true;
+        }
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            m_dragStart = mouse->position().toPoint();
+        else if (e->type() == QEvent::MouseButtonRelease)
+            m_dragStart.reset();
+        else if (e->type() == QEvent::MouseMove) {
+            const QPoint at = mouse->position().toPoint();
+            // A row being dragged away must not carry a tip along with it.
+            if (m_dragStart && (std::abs(at.x() - m_dragStart->x()) >= 10 || std::abs(at.y() - m_dragStart->y()) >= 10)) {
+                m_dragStart.reset();
+                if (SearchTips::HideTip)
+                    SearchTips::HideTip();
+            }
+            if (!(mouse->buttons() & Qt::LeftButton))
+                m_pane.vtMouseMove(at);
+        }
+        return false;
+    }
+
+private:
+    TfmBibleSearch& m_pane;
+    std::optional<QPoint> m_dragStart;
+};
+
+} // namespace
+
+void TfmBibleSearch::InitInlineText()
+{
+    FRVE = new RvReader(this);
+    FRVE->setObjectName("FRVE");
+    FRVE->hide();
+    cmdShowText = new QToolButton(cmdExpandAll->parentWidget());
+    cmdShowText->setObjectName("cmdShowText");
+    cmdShowText->setText("Show text");
+    cmdShowText->setCheckable(true);
+    if (auto* row = qobject_cast<QBoxLayout*>(cmdExpandAll->parentWidget()->layout()))
+        row->insertWidget(row->indexOf(cmdExpandAll) + 1, cmdShowText);
+    connect(cmdShowText, &QToolButton::clicked, this, &TfmBibleSearch::cmdShowTextClick);
+    QMenu* options = cmdOptions->menu();
+    QAction* zoomIn = new QAction("Zoom in", options);
+    zoomIn->setObjectName("cmdZoomIn");
+    QAction* zoomOut = new QAction("Zoom out", options);
+    zoomOut->setObjectName("cmdZoomOut");
+    options->insertActions(options->actions().value(1), {zoomIn, zoomOut});
+    // The zoom buttons also switch the text on: zooming hidden text would show nothing.
+    for (auto [action, delta] : {std::pair{zoomIn, 1}, std::pair{zoomOut, -1}})
+        connect(action, &QAction::triggered, this, [this, delta = delta] {
+            ZoomText(delta);
+            if (!ShowText) {
+                cmdShowText->setChecked(true);
+                cmdShowTextClick();
+            }
+        });
+    chkNoTooltipsInTextMode = new QCheckBox("No verse tips while the text is shown", chkTooltips->parentWidget());
+    chkNoTooltipsInTextMode->setObjectName("chkNoTooltipsInTextMode");
+    chkNoTooltipsInTextMode->setChecked(true);
+    if (auto* column = qobject_cast<QBoxLayout*>(chkTooltips->parentWidget()->layout()))
+        column->insertWidget(column->indexOf(chkTooltips) + 1, chkNoTooltipsInTextMode);
+    connect(chkSyncVerseText, &QCheckBox::clicked, this, [this] {
+        DropRenderedVerses();
+        ActiveVolumeChanged();
+    });
+    vt->setItemDelegate(new TVerseTextDelegate(*this));
+    vt->setMouseTracking(true);
+    vt->viewport()->installEventFilter(new TTreeWatcher(*this));
+    connect(vt->header(), &QHeaderView::sectionResized, this, [this] {
+        DropRenderedVerses();
+        if (ShowText)
+            vt->doItemsLayout();
+    });
+}
+
+int TfmBibleSearch::TextZoom() const
+{
+    return FRVE->PixelsPerInch() ? FRVE->PixelsPerInch() : 96;
+}
+
+void TfmBibleSearch::DropRenderedVerses()
+{
+    RenderedVerses.clear();
+}
+
+void TfmBibleSearch::cmdShowTextClick()
+{
+    ShowText = cmdShowText->isChecked();
+    if (!ShowText)
+        DropRenderedVerses();
+    if (vt->columnWidth(0) < 60)
+        vt->setColumnWidth(0, 60);
+    vt->doItemsLayout();
+    vt->viewport()->update();
+    vt->resizeColumnToContents(0);
+}
+
+void TfmBibleSearch::ZoomText(int delta)
+{
+    int ppi = TextZoom();
+    if (delta < 0 && ppi > MinTextZoom)
+        ppi -= TextZoomStep;
+    else if (delta > 0 && ppi < MaxTextZoom)
+        ppi += TextZoomStep;
+    else
+        return;
+    FRVE->SetPixelsPerInch(ppi);
+    if (!ShowText)
+        return;
+    DropRenderedVerses();
+    vt->doItemsLayout();
+    vt->viewport()->update();
+}
+
+TVolume* TfmBibleSearch::GetDisplayVolume(TSearchResults& results, int hitIndex)
+{
+    ComputeHitPositions(results, hitIndex);
+    TVolume* active = AskActiveView().Volume;
+    if (active && chkSyncVerseText->isChecked() && LastSearch.Volumes.size() == 1)
+        return active;
+    return results.Volume;
+}
+
+void TfmBibleSearch::RenderHitVerse(RvDocument& editor, TSearchResults& results, int hitIndex)
+{
+    TVolume* volume = GetDisplayVolume(results, hitIndex);
+    const TBSearchRec& hit = *results.Hits[size_t(hitIndex)];
+    TVsRefArray marks = hit.WordRefs;
+    // Word positions belong to the searched Bible's text; elsewhere they would mark
+    // the wrong words.
+    if (volume != results.Volume)
+        for (TVsRef& ref : marks)
+            ref = TVsRef{ref.VerseIndex, {}, {}, {}, volume};
+    const int last = std::min(hit.FirstVerse + int(hit.Extent), MaxVerseIndex);
+    RvBibleUtil::RenderPassages(editor, volume, LastSearch.ViewSection, false, marks,
+                                {MakeBcvr(VerseIndexToBcv(hit.FirstVerse), VerseIndexToBcv(last))});
+}
+
+const QImage& TfmBibleSearch::GetRenderedVerse(QTreeWidgetItem* row)
+{
+    if (RenderedVerses.size() > size_t(MaxRenderedVerses))
+        DropRenderedVerses();
+    const int hitIndex = row->data(0, RoleHit).toInt();
+    TSearchResults& results = *Results[size_t(row->data(0, RoleResults).toInt())];
+    for (const TRenderedVerseCache& cached : RenderedVerses)
+        if (cached.HitIndex == hitIndex && cached.Volume == results.Volume)
+            return cached.Image;
+    FRVE->Clear();
+    const RvColor colour = RvFromQColor(VerseRowColour(row));
+    RenderHitVerse(FRVE->Document(), results, hitIndex);
+    FRVE->SetColor(colour);
+    FRVE->Format();
+    TRenderedVerseCache entry;
+    entry.HitIndex = hitIndex;
+    entry.Volume = results.Volume;
+    entry.Image = FRVE->RenderImage(std::max(1, vt->columnWidth(1) + vt->columnWidth(2)));
+    RenderedVerses.push_back(std::move(entry));
+    return RenderedVerses.back().Image;
+}
+
+bool TfmBibleSearch::vtMouseMove(const QPoint& viewportPos)
+{
+    if (!SearchTips::ShowVerseTip || !chkTooltips->isChecked()
+        || (cmdShowText->isChecked() && chkNoTooltipsInTextMode->isChecked()))
+        return false;
+    QTreeWidgetItem* row = vt->itemAt(viewportPos);
+    // Only the row's label counts: the blank right of it shows nothing.
+    if (!IsVerseRow(row) || !vt->visualItemRect(row).contains(viewportPos))
+        return false;
+    const QRect label = vt->visualRect(vt->indexFromItem(row, 0));
+    const int textLeft = label.left() + vt->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
+    if (viewportPos.x() > textLeft + vt->fontMetrics().horizontalAdvance(row->text(0)) || viewportPos.x() < label.left())
+        return false;
+    const int hitIndex = row->data(0, RoleHit).toInt();
+    TSearchResults& results = *Results[size_t(row->data(0, RoleResults).toInt())];
+    const TBSearchRec& hit = *results.Hits[size_t(hitIndex)];
+    TSearchTipRequest request;
+    request.Control = vt;
+    request.Volume = GetDisplayVolume(results, hitIndex);
+    const int last = std::min(hit.FirstVerse + int(hit.Extent), MaxVerseIndex);
+    request.Range = MakeBcvr(VerseIndexToBcv(hit.FirstVerse), VerseIndexToBcv(last));
+    if (request.Volume == results.Volume) {
+        request.Marks = hit.WordRefs;
+        request.Section = LastSearch.ViewSection;
+    } else {
+        for (const TVsRef& ref : hit.WordRefs)
+            request.Marks.push_back(TVsRef{ref.VerseIndex, {}, {}, {}, request.Volume});
+        request.Section = ViewSection;
+    }
+    return SearchTips::ShowVerseTip(request);
+}
+
+bool TfmBibleSearch::AlwaysFloating() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* panel = qobject_cast<TDockablePanel*>(w))
+            return panel->SupportedDocks() == dkNone;
+    return false;
+}
+
+void TfmBibleSearch::LoadTextSettings(TTntMemIniFile& ini, const QString& section)
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* panel = qobject_cast<TDockablePanel*>(w)) {
+            if (ini.ReadBool(section, "dsv.always.floating", false) && panel->Floating())
+                panel->SetSupportedDocks(dkNone);
+            break;
+        }
+    chkNoTooltipsInTextMode->setChecked(ini.ReadBool(section, "dsv.notooltips.text", true));
+    FRVE->SetPixelsPerInch(std::clamp(ini.ReadInteger(section, "dsv.pixelsperinch", 96), MinTextZoom, MaxTextZoom));
+    cmdShowText->setChecked(ini.ReadBool(section, "dsv.showtext", false));
+    cmdShowTextClick();
+}
+
+void TfmBibleSearch::SaveTextSettings(TTntMemIniFile& ini, const QString& section)
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<TDockablePanel*>(w)) {
+            ini.WriteBool(section, "dsv.always.floating", AlwaysFloating());
+            break;
+        }
+    ini.WriteBool(section, "dsv.showtext", cmdShowText->isChecked());
+    ini.WriteBool(section, "dsv.notooltips.text", chkNoTooltipsInTextMode->isChecked());
+    ini.WriteInteger(section, "dsv.pixelsperinch", TextZoom());
+}

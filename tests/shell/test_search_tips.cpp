@@ -1,0 +1,49 @@
+// Hovering a result of the Bible search pane in the running program puts the verse into
+// the popup tips window, once per Bible and range.
+#include <QCheckBox>
+#include <QTest>
+#include <QTreeWidget>
+#include "RvPlainText.h"
+#include "RvReader.h"
+#include "SearchTipHook.h"
+#include "ShellFixture.h"
+#include "TVolumeManager.h"
+#include "TfmBibleSearch.h"
+#include "Ttips2.h"
+
+namespace {
+
+class SearchPaneTips : public PortableProgram {};
+
+TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    main->actNewSearchView->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(main->BibleSearchPanes.isEmpty());
+    TfmBibleSearch* search = main->BibleSearchPanes.last();
+    Ttips2* tips = Ttips2::Instance();
+    ASSERT_NE(tips, nullptr);
+    TVolume* kjv = main->Volumes()->FindByFileName("kjv");
+    main->EnsureActiveBiblePane()->ShowVolume(VerseIndexToVsRefArray(1), kjv, false);
+    search->chkTooltips->setChecked(true);
+    search->SetInputText("\"Jesus wept\"");
+    search->cmdDetailedSearchClick(false);
+    QTreeWidgetItem* verse = search->vt->topLevelItem(0)->child(0)->child(0);
+    verse->parent()->setExpanded(true);
+    search->vt->scrollToItem(verse);
+    const QRect label = search->vt->visualRect(search->vt->indexFromItem(verse, 0));
+    const QPoint onLabel(label.left() + 4, label.center().y());
+    ASSERT_TRUE(tips->IsAvailable());
+    ASSERT_TRUE(bool(::SearchTips::ShowVerseTip));
+    ASSERT_TRUE(search->vtMouseMove(onLabel));
+    EXPECT_EQ(tips->ContentBible, kjv);
+    EXPECT_EQ(tips->ContentRange.First, MakeBcv(43, 11, 35));
+    const QString shown = RvPlainText::FromDocument(tips->reader->Document());
+    EXPECT_TRUE(shown.contains("John 11:35") && shown.contains("wept")) << shown.left(300).toStdString();
+    // The popup already holds that verse: nothing is rendered again.
+    EXPECT_FALSE(search->vtMouseMove(onLabel));
+}
+
+} // namespace
