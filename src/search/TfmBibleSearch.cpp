@@ -2,6 +2,7 @@
 // run, the results tree and the hit actions are in TfmBibleSearchRun.cpp.
 #include "SearchTipHook.h"
 #include "TfmBibleSearch.h"
+#include "TfmBibleSearchPaint.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,12 +187,14 @@ void TfmBibleSearch::BuildFastPage()
     tree->setObjectName("vt");
     tree->MakeDragData = [this]() -> QMimeData* { return MakeDraggedVerses(); };
     vt = tree;
+    vt->setHeader(new TSearchResultsHeader(vt));
     vt->setDragEnabled(true);
     vt->setDragDropMode(QAbstractItemView::DragOnly);
     vt->header()->setSectionsClickable(true);
     connect(vt->header(), &QHeaderView::sectionClicked, this, &TfmBibleSearch::vtHeaderClick);
     vt->setColumnCount(3);
     vt->setHeaderLabels({"Bible", "Book", "Count/Graph"});
+    vt->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     vt->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vt->setFocusPolicy(Qt::ClickFocus);
     connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { vtCurrentItemChanged(item); });

@@ -18,6 +18,7 @@
 #include "TParsingHelper.h"
 #include "TSearchVerseTexts.h"
 #include "TfmBibleSearch.h"
+#include "TfmBibleSearchPaint.h"
 #include "TVolume.h"
 #include "zvEncoding.h"
 #include "zvFoldings.h"
@@ -317,7 +318,7 @@ void TfmBibleSearch::AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& resu
         const int percent = int(std::nearbyint(double(hits) * 100.0 / total));
         row->setText(1, QString("%1 (%2%)").arg(hits).arg(percent));
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        const QColor colour = book <= 39 ? QColor(0, 102, 0) : QColor(128, 0, 0);
+        const QColor colour = SearchPaint::BookColour(book);
         row->setForeground(0, colour);
         row->setForeground(1, colour);
         row->setData(0, RoleBook, book);
@@ -337,7 +338,7 @@ void TfmBibleSearch::AddVerseRows(QTreeWidgetItem* bookRow)
     TSearchResults& results = *Results[size_t(bookRow->data(0, RoleResults).toInt())];
     const int first = results.LowerBound(BookFirstVerse[book]);
     const int count = results.GetBookHits(book);
-    const QColor colour = book <= 39 ? QColor(0, 102, 0) : QColor(128, 0, 0);
+    const QColor colour = SearchPaint::BookColour(book);
     for (int i = first; i < first + count; ++i) {
         const TBSearchRec& hit = *results.Hits[size_t(i)];
         auto* row = new QTreeWidgetItem(bookRow);

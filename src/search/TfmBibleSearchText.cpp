@@ -16,6 +16,7 @@
 #include "RvVerseListUtil.h"
 #include "SearchTipHook.h"
 #include "TfmBibleSearch.h"
+#include "TfmBibleSearchPaint.h"
 #include "TTntMemIniFile.h"
 
 namespace {
@@ -61,11 +62,15 @@ public:
     {
         QTreeWidgetItem* row = Row(index);
         QStyleOptionViewItem plain(option);
+        if (row && !row->parent())
+            SearchPaint::PaintBibleCell(*p, option.rect, option.palette);
         if (row && row->parent()) {
             const bool selected = option.state & QStyle::State_Selected;
             p->fillRect(option.rect, RowColour(row, selected));
             plain.state &= ~QStyle::State_Selected;  // the darker fill shows the selection
         }
+        if (row && row->parent() && !IsVerseRow(row) && index.column() == 2)
+            PaintBar(*p, option, row);
         if (!m_pane.ShowText || !IsVerseRow(row) || index.column() == 0) {
             QStyledItemDelegate::paint(p, plain, index);
             return;
@@ -91,6 +96,13 @@ public:
     }
 
 private:
+    void PaintBar(QPainter& p, const QStyleOptionViewItem& option, QTreeWidgetItem* bookRow) const
+    {
+        const int book = bookRow->data(0, TfmBibleSearch::RoleBook).toInt();
+        TSearchResults& results = *m_pane.Results[size_t(bookRow->data(0, TfmBibleSearch::RoleResults).toInt())];
+        SearchPaint::PaintBookBar(p, option.rect, results.GetBookHits(book), results.MaxBookHits(),
+                                  SearchPaint::BookColour(book), option.palette);
+    }
     QTreeWidgetItem* Row(const QModelIndex& index) const
     {
         return m_pane.vt->itemFromIndex(index.siblingAtColumn(0));

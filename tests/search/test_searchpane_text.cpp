@@ -114,8 +114,9 @@ TEST_F(SearchPaneText, RowsAreTintedByTestamentAndSelection)
     pane->vt->clearSelection();
     QCoreApplication::processEvents();
     auto colourAt = [&](QTreeWidgetItem* row) {
-        const QRect r = pane->vt->visualItemRect(row);
-        return QColor(pane->vt->viewport()->grab().toImage().pixel(r.right() - 3, r.center().y()));
+        // The blank left end of column 1: column 2 of a book row holds its bar.
+        const QRect r = pane->vt->visualRect(pane->vt->indexFromItem(row, 1));
+        return QColor(pane->vt->viewport()->grab().toImage().pixel(r.left() + 3, r.center().y()));
     };
     QTreeWidgetItem* book = rows[0]->parent();
     EXPECT_EQ(colourAt(book), book->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233));
