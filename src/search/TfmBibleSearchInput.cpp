@@ -421,7 +421,17 @@ void TfmBibleSearch::cmdHistoryPopup()
     for (int i = 0; i < int(list.size()) && i < maxItems; ++i) {
         if (list[size_t(i)].Phrase.isEmpty())
             continue;
-        mnuHistory->addAction(SearchHistory::HistoryCaption(list[size_t(i)]), this, [this, i] { HistoryItemClick(i); });
+        const SearchParams& entry = list[size_t(i)];
+        QAction* item = mnuHistory->addAction(SearchHistory::HistoryCaption(entry), this, [this, i] { HistoryItemClick(i); });
+        // An entry shows in its first Bible's own font, a little larger, so its script reads well.
+        const QString font = entry.Volumes.empty() || !entry.Volumes.front() ? QString()
+                                                                              : entry.Volumes.front()->GetPreferredFont();
+        if (!font.isEmpty()) {
+            QFont f = mnuHistory->font();
+            f.setFamily(font);
+            f.setPointSizeF(f.pointSizeF() * 1.1);
+            item->setFont(f);
+        }
     }
     while (int(list.size()) > maxItems)
         list.pop_back();

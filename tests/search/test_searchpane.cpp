@@ -397,6 +397,14 @@ TEST_F(SearchPane, HistoryKeepsRunsAndReplaysThem)
     for (QAction* a : pane->mnuHistory->actions())
         captions.append(a->text());
     EXPECT_EQ(captions, (QStringList{"mercy (KJV)", "grace (KJV)", "", "Clear search history"}));
+    // A Bible with a font of its own shows its entries in that font at 110 %.
+    const QStringList savedFonts = Kjv()->Fonts;
+    Kjv()->Fonts = {QStringLiteral("DejaVu Serif")};
+    Q_EMIT pane->mnuHistory->aboutToShow();
+    const QFont itemFont = pane->mnuHistory->actions().first()->font();
+    EXPECT_EQ(itemFont.family(), "DejaVu Serif");
+    EXPECT_NEAR(itemFont.pointSizeF(), pane->mnuHistory->font().pointSizeF() * 1.1, 0.01);
+    Kjv()->Fonts = savedFonts;
     pane->HistoryItemClick(1);  // runs "grace" again, over the entry's Bibles
     EXPECT_EQ(pane->GetInputText(), "grace");
     EXPECT_EQ(pane->WhichBibles, TfmBibleSearch::wbSelection);
