@@ -112,18 +112,24 @@ void RvRtfBuilder::AddObject(RvItem item)
         m_pendingPara = true;
 }
 
+// An empty text item keeps a line (or paragraph) that holds nothing else in the document.
+void RvRtfBuilder::AddEmptyText()
+{
+    RvItem it = EmptyText(m_textStyle());
+    StartItem(it);
+    const int idx = m_part->AddItem(std::move(it));
+    if (m_paraFirst < 0)
+        m_paraFirst = idx;
+    if (m_part == m_target && m_firstNew < 0)
+        m_firstNew = idx;
+}
+
 void RvRtfBuilder::LineBreak()
 {
     Flush();
     m_runLocked = false;
     if (m_pendingLine || m_pendingPara) {
-        RvItem it = EmptyText(m_textStyle());
-        StartItem(it);
-        const int idx = m_part->AddItem(std::move(it));
-        if (m_paraFirst < 0)
-            m_paraFirst = idx;
-        if (m_part == m_target && m_firstNew < 0)
-            m_firstNew = idx;
+        AddEmptyText();
     }
     m_pendingLine = true;
 }
@@ -133,13 +139,7 @@ void RvRtfBuilder::EndParagraph()
     Flush();
     m_runLocked = false;
     if (m_pendingLine || m_paraFirst < 0) {
-        RvItem it = EmptyText(m_textStyle());
-        StartItem(it);
-        const int idx = m_part->AddItem(std::move(it));
-        if (m_paraFirst < 0)
-            m_paraFirst = idx;
-        if (m_part == m_target && m_firstNew < 0)
-            m_firstNew = idx;
+        AddEmptyText();
     }
     AssignParagraph();
     m_pendingPara = true;

@@ -79,6 +79,7 @@ public:
     void Finish();
 
 private:
+    void AddEmptyText();
     struct Row {
         std::vector<std::unique_ptr<RvPart>> cells;
         RvRtfRowDef def;
