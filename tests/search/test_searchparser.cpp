@@ -63,7 +63,6 @@ TEST(SearchParser, GrammarAndPrecedence)
         // Phrases keep blanks and operator characters; an empty pair of quotes ends the query.
         {"\"pure & holy\" x", "pure & holy x AND", "(pure & holy AND x)"},
         {"a \"\" b c", "a", "a"},
-        {"a \"b c", "a b c AND", "(a AND b c)"},
         // A backslash protects operator characters and keywords.
         {"\\and", "and", "and"},
         {"\\nearby", "nearby", "nearby"},
@@ -110,6 +109,9 @@ TEST(SearchParser, SyntaxErrors)
         {"(a", "TaaSearchParser: missing close parenthesis in phrase"},
         {"(a or (b)", "TaaSearchParser: missing close parenthesis in phrase"},
         {"()", "TaaSearchParser: missing close parenthesis in phrase"},
+        {"a \"b c", "TaaSearchParser: missing close quote in phrase"},
+        {"\"", "TaaSearchParser: missing close quote in phrase"},
+        {"\"a\" \"b", "TaaSearchParser: missing close quote in phrase"},
     };
     for (const Case& c : cases) {
         try {
