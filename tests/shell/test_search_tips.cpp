@@ -2,7 +2,7 @@
 // the popup tips window, once per Bible and range.
 #include <QCheckBox>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "SearchTipHook.h"
@@ -30,10 +30,11 @@ TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
     search->chkTooltips->setChecked(true);
     search->SetInputText("\"Jesus wept\"");
     search->cmdDetailedSearchClick(false);
-    QTreeWidgetItem* verse = search->vt->topLevelItem(0)->child(0)->child(0);
-    verse->parent()->setExpanded(true);
-    search->vt->scrollToItem(verse);
-    const QRect label = search->vt->visualRect(search->vt->indexFromItem(verse, 0));
+    const QAbstractItemModel* rows = search->vt->model();
+    const QModelIndex verse = rows->index(0, 0, rows->index(0, 0, rows->index(0, 0)));
+    search->vt->expand(verse.parent());
+    search->vt->scrollTo(verse);
+    const QRect label = search->vt->visualRect(verse);
     const QPoint onLabel(label.left() + 4, label.center().y());
     ASSERT_TRUE(tips->IsAvailable());
     ASSERT_TRUE(bool(::SearchTips::ShowVerseTip));

@@ -3,7 +3,7 @@
 // restart and a close.
 #include <QLineEdit>
 #include <QCheckBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "RvReader.h"
@@ -53,8 +53,8 @@ TEST_F(SearchFamily, AHitShowsInTheActiveBiblePaneWithItsWordsMarked)
     ASSERT_EQ(search->Results.size(), 1u);
     EXPECT_EQ(search->Results[0]->Volume, kjv);
 
-    QTreeWidgetItem* verse = search->vt->topLevelItem(0)->child(0)->child(0);
-    search->vt->setCurrentItem(verse);
+    const QAbstractItemModel* rows = search->vt->model();
+    search->vt->setCurrentIndex(rows->index(0, 0, rows->index(0, 0, rows->index(0, 0))));
     const int jesusWept = GlobalUtils::EncodeVerseIndex(43, 11, 35);
     ASSERT_FALSE(bible->VsRef().empty());
     EXPECT_EQ(bible->VsRef().front().VerseIndex, jesusWept);
