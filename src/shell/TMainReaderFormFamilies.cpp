@@ -262,11 +262,13 @@ void TMainReaderForm::PanelActivated(TTbxDockablePanelEx* panel)
 {
     if (ApplyingLayout)
         return;
-    ActivePanel = panel;
+    // A panel whose pane has left the registry (closing, or the window going) is never
+    // remembered as the active one.
     QWidget* pane = m_panes.PaneOf(panel);
     const TPaneFamily* family = m_panes.FamilyOf(pane);
     if (!family)
         return;
+    ActivePanel = panel;
     m_panes.SetActive(*family, pane);
     if (const TPaneRecipe& recipe = m_panes.Recipe(*family); recipe.Activate)
         recipe.Activate(pane);
