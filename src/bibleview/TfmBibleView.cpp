@@ -50,6 +50,9 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(tlbxBible);
+    // Shown from the start (the settings may hide it), so that a pane saved before it was
+    // ever on screen keeps its toolbar.
+    tlbxBible->setVisible(true);
     body->addWidget(reader, 1);
     rows->addLayout(body, 1);
 
@@ -70,6 +73,15 @@ TfmBibleView::~TfmBibleView()
     // The shared tips window may hold our reader as its asking control.
     if (Ttips2* tips = Ttips2::Instance())
         tips->ForgetControl(reader);
+    // The reader outlives this part of the pane: it goes with the pane's children, and
+    // while its document and scroll bars are torn down it still signals. None of that
+    // may reach a pane that is already half gone.
+    reader->verticalScrollBar()->disconnect(this);
+    reader->disconnect(this);
+    reader->removeEventFilter(this);
+    reader->viewport()->removeEventFilter(this);
+    reader->OnJump = nullptr;
+    reader->OnHoverItem = nullptr;
     for (QAction* a : m_tabGroup->actions())
         delete TabData(a);
 }

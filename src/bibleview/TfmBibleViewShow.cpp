@@ -361,8 +361,6 @@ void TfmBibleView::SetViewType(TViewType viewType)
         m_flashHeader->raise();
         m_flashHeader->Reposition();
     }
-    if (tlbxBible->isHidden() && viewType != vtList)
-        tlbxBible->setVisible(true);
     m_viewType = viewType;
     RaiseViewChanged();
 }

@@ -118,8 +118,7 @@ void TMainReaderForm::SelectLanguage(QAction* item)
     ApplyLanguageTextConventions();
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
-    for (TfmBibleView* pane : std::as_const(BiblePanes))
-        pane->RetranslateTabs();
+    m_panes.Notify(TPaneNotice{TPaneNotice::LanguageChanged});
 }
 
 void TMainReaderForm::SetTrayIconActive(bool active)

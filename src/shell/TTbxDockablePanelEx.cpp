@@ -473,7 +473,8 @@ void TTbxDockablePanelEx::keyPressEvent(QKeyEvent* e)
 void TTbxDockablePanelEx::AskCloseOnEscape()
 {
     const QString text = u'\'' + Caption() + QStringLiteral("'\r") + Translate("rc_close_view_warn");
-    if (AppMessageBox(text, MB_OKCANCEL) == IDOK)
+    // No is the default: a stray Enter after Esc must not close the pane.
+    if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
         QCoreApplication::postEvent(this, new QCloseEvent);
 }
 

@@ -189,10 +189,11 @@ TEST_F(DockPanel, EscapeClosesThePanelAfterAQuestion)
     auto* eater = new TEscapeEater;
     p->SetContent(eater);
     QStringList questions;
-    int answer = IDCANCEL;
+    int answer = IDNO;
     SetMessageBoxHook([&](const TMessageBoxRequest& r) {
         questions << r.text;
-        EXPECT_EQ(r.type & MB_TYPEMASK, MB_OKCANCEL);
+        EXPECT_EQ(r.type & MB_TYPEMASK, MB_YESNO);
+        EXPECT_EQ(MessageBoxTypes::DefaultButtonId(r.type), IDNO) << "a stray Enter keeps the pane";
         return answer;
     });
     int closed = 0;
@@ -208,9 +209,9 @@ TEST_F(DockPanel, EscapeClosesThePanelAfterAQuestion)
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0], "'Bible view'\rWould you like to close this view?");
     Settle();
-    EXPECT_TRUE(p->PanelVisible()) << "Cancel leaves the pane open";
+    EXPECT_TRUE(p->PanelVisible()) << "No leaves the pane open";
 
-    answer = IDOK;
+    answer = IDYES;
     PressEscape(plain);
     EXPECT_TRUE(p->PanelVisible()) << "the close comes from the event loop";
     Settle();

@@ -13,6 +13,11 @@
 
 namespace {
 
+QList<TfmBibleSearch*> SearchPanes(const TMainReaderForm* main)
+{
+    return main->Panes().PanesOf<TfmBibleSearch>(BibleSearchPaneFamily());
+}
+
 class SearchPaneTips : public PortableProgram {};
 
 TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
@@ -21,8 +26,8 @@ TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
     TMainReaderForm* main = Show();
     main->actNewSearchView->trigger();
     QCoreApplication::processEvents();
-    ASSERT_FALSE(main->BibleSearchPanes.isEmpty());
-    TfmBibleSearch* search = main->BibleSearchPanes.last();
+    ASSERT_FALSE(SearchPanes(main).isEmpty());
+    TfmBibleSearch* search = SearchPanes(main).last();
     Ttips2* tips = Ttips2::Instance();
     ASSERT_NE(tips, nullptr);
     TVolume* kjv = main->Volumes()->FindByFileName("kjv");
