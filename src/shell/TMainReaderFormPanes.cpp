@@ -1,10 +1,12 @@
 // The Bible panes of the main window: what the pane manager does with a Bible pane (its
 // making, settings, linking, activation and close), and the main window's answers to
 // the panes' events.
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStatusBar>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TTbxDockablePanelEx.h"
@@ -19,6 +21,8 @@
 #include "zvSettings.h"
 #include "zvStartup.h"
 #include "zvSystem.h"
+#include "zvSafeFormat.h"
+#include "zvTypedRefs.h"
 #include "TfmBibleSearch.h"
 
 int TMainReaderForm::SyncDepth = 0;
@@ -318,6 +322,15 @@ void TMainReaderForm::CloneBiblePane(TfmBibleView* sender, bool jump, TVolume* v
 
 void TMainReaderForm::WireVerseReferenceBox()
 {
+    // F4 from anywhere in the window puts the keyboard into the box.
+    auto* focusBox = new QAction(this);
+    focusBox->setObjectName(QStringLiteral("actFocusVerseRef"));
+    focusBox->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(focusBox, &QAction::triggered, this, [this] {
+        txtVRef->setFocus(Qt::ShortcutFocusReason);
+        txtVRef->selectAll();
+    });
+    addAction(focusBox);
     // A verse picked from the box's Bible menu, or a typed reference picked from its
     // suggestions, shows in the active Bible pane.
     txtVRef->OnVerseClick = [this](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) {
@@ -328,23 +341,32 @@ void TMainReaderForm::WireVerseReferenceBox()
     };
     txtVRef->OnPopulate = [this](TVerseSelectEdit*, const QString& text, TSuggestionList& items) {
         TTntStringListWin9x found;
-        TVolume::ListReferenceSuggestions(text, CurrentBible, found);
+        ListVerseBoxSuggestions(text, CurrentBible, CurrentRefIndex, found);
         for (int i = 0; i < found.Count(); ++i)
             items.Add(found.Strings(i), found.Data(i));
     };
+    // Each suggestion carries its verse index.
     txtVRef->OnSelectedItem = [this](TVerseSelectEdit*, const TSuggestionList& items, int index) {
-        TTntStringListWin9x list;
-        for (int i = 0; i < items.Count(); ++i)
-            list.AddData(items.Strings(i), items.Data(i));
-        TBCVR range;
-        TVolume::SuggestionToRange(list, index, CurrentBible, false, range);
-        // A reference to a whole chapter (or book) starts at its first verse.
-        const TBCV first = range.First;
-        const int vi = BcvBook(first) > 0 ? GlobalUtils::EncodeVerseIndex(BcvBook(first), std::max(BcvChapter(first), 1),
-                                                                         std::max(BcvVerse(first), 1))
-                                          : -1;
-        if (vi > 0)
-            if (TfmBibleView* pane = EnsureActiveBiblePane())
-                pane->GoToVerse(vi);
+        const int vi = index >= 0 && index < items.Count() ? int(items.Data(index)) : -1;
+        if (vi < 1 || vi > MaxVerseIndex)
+            return;
+        TfmBibleView* pane = EnsureActiveBiblePane();
+        if (!pane)
+            return;
+        pane->GoToVerse(vi);
+        if (!ReadConfigBool("keep.focus.on.inputbox", "general", false)) {
+            // Activated afresh, the pane takes the keyboard, so reading goes on at once.
+            pane->SetActive(false);
+            pane->SetActive(true);
+        }
+    };
+    // Enter with nothing to pick: the text names no verse, and the user is told so.
+    txtVRef->OnKeyUp = [this](TVerseSelectEdit* sender, int key, Qt::KeyboardModifiers) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && sender->Items().IsEmpty()
+            && !sender->text().trimmed().isEmpty())
+            statusBar()->showMessage(QString::fromUtf8(SafeFormatOr(TranslateUtf8("rc_verse_ref_not_found"),
+                                                                    "No verse found for \"%s\"",
+                                                                    sender->text().trimmed().toUtf8())),
+                                     5000);
     };
 }
