@@ -43,7 +43,7 @@ protected:
         QTest::keyClick(main->txtVRef, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    static int Shown(TMainReaderForm* main) { return main->ActiveBiblePane->GetVerseAbsolute(); }
+    static int Shown(TMainReaderForm* main) { return main->GetActiveBiblePane()->GetVerseAbsolute(); }
 };
 
 // Regression: the box handed verse indexes to an operation that reads book numbers, so
@@ -65,7 +65,7 @@ TEST_F(VerseBox, EnterGoesToTheSuggestedVerse)
         {"ps 23", Vi(19, 23, 1)},
     };
     for (const auto& c : cases) {
-        main->ActiveBiblePane->GoToVerse(Vi(40, 1, 1));
+        main->GetActiveBiblePane()->GoToVerse(Vi(40, 1, 1));
         Type(main, QString::fromUtf8(c.text));
         Enter(main);
         EXPECT_EQ(Shown(main), c.verse) << c.text << " shows " << Name(Shown(main));
@@ -73,7 +73,7 @@ TEST_F(VerseBox, EnterGoesToTheSuggestedVerse)
     }
     // The keyboard moves on into the pane, so that reading goes on at once.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_TRUE(main->ActiveBiblePane->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(main->GetActiveBiblePane()->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(VerseBox, AClickOnASuggestionGoesToIt)
@@ -92,7 +92,7 @@ TEST_F(VerseBox, AClickOnASuggestionGoesToIt)
 TEST_F(VerseBox, NumbersAloneAreReadInTheBookShown)
 {
     TMainReaderForm* main = StartShown();
-    main->ActiveBiblePane->GoToVerse(Vi(43, 1, 1));
+    main->GetActiveBiblePane()->GoToVerse(Vi(43, 1, 1));
     Type(main, QStringLiteral("3:1"));
     ASSERT_GT(main->txtVRef->Items().Count(), 0);
     EXPECT_EQ(main->txtVRef->Items().Data(0), Vi(43, 3, 1));
@@ -104,7 +104,7 @@ TEST_F(VerseBox, ANameOfNoBookOrANumberPastTheEndGoesNowhereAndSaysSo)
 {
     TMainReaderForm* main = StartShown();
     for (const char* text : {"Juan 3:16", "Hezekiah 1:1", "Enoch 1:9", "John 3:999", "Ps 151"}) {
-        main->ActiveBiblePane->GoToVerse(Vi(40, 1, 1));
+        main->GetActiveBiblePane()->GoToVerse(Vi(40, 1, 1));
         main->statusBar()->clearMessage();
         Type(main, QString::fromUtf8(text));
         EXPECT_EQ(main->txtVRef->Items().Count(), 0) << text;
@@ -119,8 +119,8 @@ TEST_F(VerseBox, ANameOfNoBookOrANumberPastTheEndGoesNowhereAndSaysSo)
 TEST_F(VerseBox, F4ReachesTheBoxFromThePane)
 {
     TMainReaderForm* main = StartShown();
-    main->ActiveBiblePane->SetActive(false);
-    main->ActiveBiblePane->SetActive(true);
+    main->GetActiveBiblePane()->SetActive(false);
+    main->GetActiveBiblePane()->SetActive(true);
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     ASSERT_NE(focused, main->txtVRef);
