@@ -1,6 +1,7 @@
 #include "zvSearchTags.h"
 #include <QByteArrayList>
 #include "zvEncoding.h"
+#include "SearchWordMatch.h"
 #include "zvMarkupFilters.h"
 
 namespace {
@@ -66,6 +67,26 @@ bool IsStrongTag(const QString& text, qsizetype at)
 {
     return at + 2 < text.size() && text[at] == u'<' && text[at + 1] == u'W'
            && (text[at + 2] == u'G' || text[at + 2] == u'H');
+}
+
+bool HasStrongTag(const QString& text, const QString& tag)
+{
+    if (IndexOfUnits(text, tag) >= 0)
+        return true;
+    // Rare: a module that pads its numbers. Each "<WG0" is read past its zeros and the rest
+    // compared with the number.
+    if (tag.size() < 4)
+        return false;
+    const QString padded = tag.left(3) + u'0';
+    const QStringView rest = QStringView(tag).mid(3);  // digits and ">"
+    for (qsizetype at = IndexOfUnits(text, padded); at >= 0; at = IndexOfUnits(text, padded, at + 1)) {
+        qsizetype i = at + 3;
+        while (i + 1 < text.size() && text[i] == u'0' && text[i + 1] >= u'0' && text[i + 1] <= u'9')
+            ++i;
+        if (QStringView(text).mid(i, rest.size()) == rest)
+            return true;
+    }
+    return false;
 }
 
 std::vector<TWordTagPair> PairWordsWithTags(const QString& tagged)
