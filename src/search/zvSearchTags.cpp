@@ -71,22 +71,7 @@ bool IsStrongTag(const QString& text, qsizetype at)
 
 bool HasStrongTag(const QString& text, const QString& tag)
 {
-    if (IndexOfUnits(text, tag) >= 0)
-        return true;
-    // Rare: a module that pads its numbers. Each "<WG0" is read past its zeros and the rest
-    // compared with the number.
-    if (tag.size() < 4)
-        return false;
-    const QString padded = tag.left(3) + u'0';
-    const QStringView rest = QStringView(tag).mid(3);  // digits and ">"
-    for (qsizetype at = IndexOfUnits(text, padded); at >= 0; at = IndexOfUnits(text, padded, at + 1)) {
-        qsizetype i = at + 3;
-        while (i + 1 < text.size() && text[i] == u'0' && text[i + 1] >= u'0' && text[i + 1] <= u'9')
-            ++i;
-        if (QStringView(text).mid(i, rest.size()) == rest)
-            return true;
-    }
-    return false;
+    return IndexOfUnits(text, tag) >= 0;
 }
 
 std::vector<TWordTagPair> PairWordsWithTags(const QString& tagged)

@@ -13,8 +13,8 @@ struct TWordTagPair {
 // True for a tag text (from "<") that begins "<WG" or "<WH".
 bool IsStrongTag(const QString& text, qsizetype at = 0);
 
-// Whether text holds the Strong's tag tag ("<WG26>", its number without leading zeros),
-// also when the text writes the number with leading zeros ("<WG0026>").
+// Whether text holds the Strong's tag tag ("<WG26>", its number without leading zeros):
+// a plain substring test, run on every verse of a Bible.
 bool HasStrongTag(const QString& text, const QString& tag);
 
 // Titles, footnotes and NB blocks are dropped and every tag but Strong's tags removed;
