@@ -247,12 +247,10 @@ void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
 
 bool TfmBibleSearch::EvaluateRegex(TVolume* volume, int verse, TBSearchRec& rec)
 {
-    const QByteArray text =
-        SearchRegex::SearchedText(m_texts->Plain(verse), volume->IsUtf8(), LastSearch.IgnoreCase, volume->CodePage);
     TVsRef ref;
     ref.VerseIndex = int16_t(verse);
     ref.Volume = volume;
-    if (!SearchRegex::MatchVerse(*m_regex, text, ref))
+    if (!SearchRegex::MatchVerse(*m_regex, *m_texts, verse, LastSearch.IgnoreCase, ref))
         return false;
     rec.FirstVerse = verse;
     rec.WordRefs = {std::move(ref)};

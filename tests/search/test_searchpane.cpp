@@ -547,3 +547,36 @@ TEST_F(SearchPane, ParsedBoxShowsBiblesRangeAndQuery)
 }
 
 }  // namespace
+
+namespace {
+
+// Romans 1:1 begins after a title, which leaves a blank in front of its plain text; an
+// expression anchored at the start must still find it, and the hit handed on must still
+// cover "Paul" in the text as shown.
+TEST_F(SearchPane, AnchoredRegexFindsVersesThatFollowATitle)
+{
+    pane->optRegEx->setChecked(true);
+    pane->cmbRange->setCurrentIndex(0);  // the whole Bible
+    TVsRefArray got;
+    pane->OnSearchResultClick = [&](const TVsRefArray& refs, const TVolumes&, bool, const QString&) { got = refs; };
+    Run("^paul");
+    const std::vector<int> hits = HitVerses();
+    EXPECT_EQ(hits.size(), 15u);  // the first verses of Paul's letters and two verses of Acts
+    const int romans11 = Index(45, 1, 1);
+    ASSERT_NE(std::find(hits.begin(), hits.end(), romans11), hits.end());
+    for (int v : hits)
+        EXPECT_TRUE(Kjv()->GetVerseText(v, vmSearchRules).contains("Paul")) << v;
+
+    pane->FireSearchResultClick({Kjv()}, romans11);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].HitStarts.size(), 1u);
+    QByteArray plain = Kjv()->GetVerseText(romans11, vmSearchRules);
+    std::vector<int> blanks;
+    Filters::ToPlainText(plain, &blanks);
+    ASSERT_FALSE(blanks.empty());
+    ASSERT_EQ(blanks.front(), 1);  // the title's blank, which the shown text lacks
+    const QString shown = Utf8ToWide(plain).mid(1);
+    EXPECT_EQ(shown.mid(got[0].HitStarts[0], got[0].HitEnds[0] - got[0].HitStarts[0]), "Paul");
+}
+
+}  // namespace

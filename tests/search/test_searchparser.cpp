@@ -54,6 +54,9 @@ TEST(SearchParser, GrammarAndPrecedence)
         // Tags.
         {"G26 tr love", "S:G26 love TR", "(S:G26 TR love)"},
         {"h430", "S:H430", "S:H430"},
+        // Leading zeros of a number name the same number; one zero stays for zero itself.
+        {"G0025 h00430", "S:G25 S:H430 AND", "(S:G25 AND S:H430)"},
+        {"G0 G000 G0100", "S:G0 S:G0 S:G100 AND AND", "(S:G0 AND (S:G0 AND S:G100))"},
         {"G", "G", "G"},
         {"Gx1", "Gx1", "Gx1"},
         {"m/N-NSM", "M:N-NSM", "M:N-NSM"},
