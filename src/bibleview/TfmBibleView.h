@@ -176,6 +176,10 @@ public:
     TColor ActiveVerseBrush() const;
     TColor ActiveVerseColor() const { return m_activeVerseColor; }
     bool IsGrabSuppressed() const;
+    // Paragraph marks break verses also outside paragraph mode (dbv.paras on and
+    // dbv.paras.para off): a verse paragraph may then hold more than one verse, so the
+    // current verse is marked item by item. Read with the display options of a rendering.
+    bool ParasOutsideParagraphMode() const { return m_parasOutsideParagraphMode; }
     int HoveredVerse = 0;
 
     // A click on a link of the pane's text (also routed here from the popup window).
@@ -236,6 +240,9 @@ private:
     TModules LoadLookupDictionaries(TVolume* volume) const;
     void ShowHistoryEntry(const TBibleHistoryData& entry);
     void ShowNoVerses();
+    // The display options of the pane's section for a rendering in that volume, and the
+    // settings the painters act on (painting reads no settings).
+    void LoadViewOptions(TVolume* volume);
     void ClearReader();
     void FinishRender(const QString& widths);
     void RaiseViewChanged();
@@ -271,6 +278,7 @@ private:
     std::unique_ptr<TBibleHistoryList> m_history;
     TModules m_lookupDictionaries;
     bool m_refreshing = false;
+    bool m_parasOutsideParagraphMode = false;
     TColor m_barColor = clNone;
     int m_barLuma = 210;
     QString m_widthsSingle, m_widthsHor, m_widthsVer;

@@ -16,6 +16,7 @@
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
 #include "WindowUtils.h"
+#include "zvBibleViewKeys.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
 
@@ -37,6 +38,18 @@ TTntMemIniFile* TfmBibleView::Ini() const
     // Display options always come from the settings of the run, also for a pane that a
     // layout's ini text restored.
     return GetConfig();
+}
+
+void TfmBibleView::LoadViewOptions(TVolume* volume)
+{
+    TTntMemIniFile* ini = Ini();
+    RvBibleUtil::LoadViewOptions(*m_ph, volume, m_iniSection, ini);
+    const QString section = QString::fromLatin1(m_iniSection);
+    auto setting = [&](const char* key) {
+        return ini ? BibleViewKeys::ReadBool(*ini, section, key)
+                   : BibleViewKeys::DefaultText(BibleViewKeys::Find(key)).toInt() != 0;
+    };
+    m_parasOutsideParagraphMode = setting("dbv.paras") && !setting("dbv.paras.para");
 }
 
 void TfmBibleView::ClearReader()
@@ -86,7 +99,7 @@ void TfmBibleView::ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHis
     const TVsRefArray oldPassage = TakePassage(passage, vtSingle, volume);
     const bool has = volume->HasVerse(r);
     if (has)
-        RvBibleUtil::LoadViewOptions(*m_ph, volume, m_iniSection, Ini());
+        LoadViewOptions(volume);
     SetViewType(vtSingle);
     if (has) {
         ClearReader();
@@ -148,7 +161,7 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
     SelectTab(nullptr, vtParallel);
     m_shownParallel = volumes;
     if (!volumes.empty()) {
-        RvBibleUtil::LoadViewOptions(*m_ph, volumes.front(), m_iniSection, Ini());
+        LoadViewOptions(volumes.front());
         if (m_ph->ParHideVolumes) {
             m_shownParallel.clear();
             for (TVolume* v : volumes)
