@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include "DockCaptionBar.h"
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TTbxDockablePanelEx.h"
@@ -96,7 +97,10 @@ TfmBibleView* TMainReaderForm::NewBiblePane(const QString& panelName, bool useTe
     pane->setObjectName(family.FrameName(n));
     pane->setProperty("paneNumber", n);
     pane->BuildTabs(m_volumes ? m_volumes->VisibleVolumes : TVolumes{}, DefaultBible);
-    pane->setToolTip(Translate("rc_bibleview_title") + QStringLiteral(" [") + QString::number(n) + u']');
+    // The name goes on the caption: a tip on the pane itself would cover the text
+    // wherever the pointer rests.
+    panel->CaptionBar()->Label()->setToolTip(Translate("rc_bibleview_title") + QStringLiteral(" [") +
+                                             QString::number(n) + u']');
     BiblePanes.append(pane);
     pane->RefreshLocked = true;
     HookBiblePane(pane, panel);

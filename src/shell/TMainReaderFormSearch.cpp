@@ -3,6 +3,7 @@
 // in a Bible pane.
 #include <QApplication>
 #include <QGuiApplication>
+#include "DockCaptionBar.h"
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TMainReaderForm.h"
@@ -64,7 +65,7 @@ TfmBibleSearch* TMainReaderForm::NewBibleSearchPane(const QString& panelName, bo
     panel->SetGroupIndex(1);
     const QString caption = Translate("rc_searchview_title").replace(QStringLiteral("%d"), QString::number(n));
     panel->SetCaption(caption);
-    panel->setToolTip(caption);
+    panel->CaptionBar()->Label()->setToolTip(caption);  // not over the pane's lists
     panel->setObjectName(family.PanelName(n));
     if (ReadConfigBool("use.dock.colors.search", "general", ReadConfigBool("use.dock.colors", "general", true)))
         panel->SetCaptionColor(SearchCaptionColor);
