@@ -220,6 +220,8 @@ protected:
 private:
     friend class TBibleViewPainter;
     void CreateToolbars();
+    // The toolbar buttons' tips in the current language.
+    void ApplyToolTips();
     void CreateReader();
     QAction* AddNavAction(const QString& text, const char* name, void (TfmBibleView::*slot)());
     void TabTriggered(QAction* tab);
@@ -268,6 +270,9 @@ private:
     TVolume* m_defaultVolume = nullptr;
     TVolume* m_currentVolume = nullptr;
     TVolume* m_previousVolume = nullptr;
+    // The saved Bible that is missing in this run, and the Bible shown in its stead.
+    QString m_missingVolumeName;
+    TVolume* m_missingVolumeStandIn = nullptr;
     TViewType m_viewType = vtNone;
     TVsRefArray m_vsRef;
     int m_chapterIndex = 0;

@@ -87,6 +87,8 @@ void TfmBibleView::ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHis
         return;
     }
     const int oldScroll = reader->ScrollY();
+    if (volume != m_missingVolumeStandIn)
+        m_missingVolumeName.clear();  // the user chose another Bible
     if (!volume) {
         ShowNoVerses();
         UpdateNavigationActions();
@@ -160,8 +162,14 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
     m_parallelVolumes = volumes;
     SelectTab(nullptr, vtParallel);
     m_shownParallel = volumes;
+    // The options, colours above all, are loaded for the empty page too: a pane that
+    // opens straight into a Compare view without Bibles has loaded none before, and its
+    // page would be drawn on the parsing helper's black.
+    LoadViewOptions(volumes.empty() ? m_defaultVolume : volumes.front());
+    // The arrangement buttons are the pane's own state: the settings hold it only from
+    // the last save, and a click must change the view at once.
+    m_ph->ParVertical = ParVertical();
     if (!volumes.empty()) {
-        LoadViewOptions(volumes.front());
         if (m_ph->ParHideVolumes) {
             m_shownParallel.clear();
             for (TVolume* v : volumes)
@@ -178,17 +186,26 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
     } else {
         TTntMemIniFile* ini = Ini();
         const QString section = QString::fromLatin1(m_iniSection);
-        const QString joined = TVolumeManager::JoinVolumeList(volumes);
         const QString lastKey = QString::fromLatin1(LastSetKey());
+        // Stored lists are compared by the Bibles they name that are loaded now: a list
+        // that also names a Bible missing in this run (not installed, failed to load)
+        // is still the user's choice and stays as written, for when the Bible is back.
+        auto sameBibles = [this, &volumes](const QString& stored) {
+            TVolumes named;
+            if (VolumeManager)
+                VolumeManager->ParseVolumeList(stored, u',', nullptr, named);
+            return named == volumes;
+        };
         if (ini && !section.isEmpty()) {
             const QString last = ini->ReadString(section, lastKey, {});
             if (!last.isEmpty() && ini->ValueExists(QStringLiteral("Bibles.Sets"), last) &&
-                ini->ReadString(QStringLiteral("Bibles.Sets"), last, {}) != joined)
+                !sameBibles(ini->ReadString(QStringLiteral("Bibles.Sets"), last, {})))
                 ini->DeleteKey(section, lastKey);
             if (!setName.isEmpty())
                 ini->WriteString(section, lastKey, setName);
         }
-        ArrangementSet() = joined;
+        if (!sameBibles(ArrangementSet()))
+            ArrangementSet() = TVolumeManager::JoinVolumeList(volumes);
         ClearReader();
         m_lookupDictionaries = LoadLookupDictionaries(m_shownParallel.front());
         RvBibleUtil::RenderVolumes(reader->Document(), m_shownParallel,

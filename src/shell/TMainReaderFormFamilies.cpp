@@ -5,6 +5,7 @@
 #include <utility>
 #include <QApplication>
 #include <QGuiApplication>
+#include "DockCaptionBar.h"
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TMainReaderForm.h"
@@ -77,7 +78,9 @@ QWidget* TMainReaderForm::NewPane(const TPaneFamily& family, const QString& pane
     panel->SetTitleColor(family.TitleColor);
     panel->SetGroupIndex(family.GroupIndex);
     panel->SetCaption(family.PanelCaption(n));
-    panel->setToolTip(family.PaneHint(n));
+    // The name goes on the caption: a tip on the panel or the pane would cover the text
+    // wherever the pointer rests.
+    panel->CaptionBar()->Label()->setToolTip(family.PaneHint(n));
     panel->SetSupportedDocks(dkMultiDock);
     panel->SetShowCaptionWhenDocked(actShowHideDockCaptions->isChecked());
     if (ReadConfigBool(family.DockColorKey.toLatin1(), "general",

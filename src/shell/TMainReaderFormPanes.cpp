@@ -85,7 +85,6 @@ TfmBibleView* TMainReaderForm::CreateBiblePane(TTbxDockablePanelEx* panel, int n
     TfmBibleView::VolumeManager = m_volumes;
     auto* pane = new TfmBibleView(panel);
     pane->BuildTabs(m_volumes ? m_volumes->VisibleVolumes : TVolumes{}, DefaultBible);
-    pane->setToolTip(BiblePaneFamily().PaneHint(n));
     // No event of the pane renders while it is being hooked.
     pane->RefreshLocked = true;
     pane->OnSetDefaultVolume = [this](TfmBibleView* s, TVolume* v) { SetDefaultBible(s, v); };

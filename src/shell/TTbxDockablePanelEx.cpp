@@ -359,6 +359,12 @@ void TTbxDockablePanelEx::SetAlwaysFloating(bool always)
         return;
     }
     SetSupportedDocks(dkNone);
+    if (!Floating() && isVisible() && width() > 0 && height() > 0) {
+        // A docked pane floats where the user sees it and at the size it has, not at the
+        // floating place and size of a panel that never floated (the screen's corner).
+        SetFloatingPosition(mapToGlobal(QPoint(0, 0)));
+        SetFloatingSize(size());
+    }
     SetFloating(true);
     TDockFloatingWindow* window = FloatingWindow();
     if (!window || !QGuiApplication::primaryScreen())

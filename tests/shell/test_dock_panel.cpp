@@ -282,6 +282,23 @@ TEST_F(DockPanel, AlwaysFloatingKeepsThePanelOutOfTheDocks)
     EXPECT_EQ(ini.ReadString("tlbx.p", "ex.floating", ""), "1");
 }
 
+TEST_F(DockPanel, AlwaysFloatingFloatsADockedPaneWhereItWasAtItsSize)
+{
+    TMainFixture f(true, QSize(700, 500));
+    TTbxDockablePanelEx* p = f.NewPanel("p");
+    Settle();
+    ASSERT_EQ(p->CurrentDock(), f.areas->mdckMain);
+    const QRect before(p->mapToGlobal(QPoint(0, 0)), p->size());
+    ASSERT_GT(before.width(), 250);
+    p->RefreshOptionsMenu();
+    Item(p->OptionsMenu(), "rc_wctx_floating")->trigger();
+    Settle();
+    ASSERT_TRUE(p->Floating());
+    const QRect window = p->FloatingWindow()->geometry();
+    EXPECT_EQ(window.topLeft(), before.topLeft()) << "not the screen's corner";
+    EXPECT_EQ(window.size(), before.size()) << "not the size of a panel that never floated";
+}
+
 TEST_F(DockPanel, DockToPlacesThePanelAtTheChosenCell)
 {
     TMainFixture f;
