@@ -15,6 +15,7 @@
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleView.h"
+#include "zvPaneFamilies.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(MainWindowUse, ANewPaneAfterAClosedComparePaneIsReadable)
 {
     TMainReaderForm* main = StartShown();
     main->resize(900, 650);
-    TfmBibleView* pane = main->BiblePanes.first();
+    TfmBibleView* pane = main->GetBiblePanes().first();
     pane->ShowParallel(pane->VsRef(), {}, {}, false);  // Compare before choosing Bibles
     ASSERT_TRUE(main->PanelOf(pane)->CloseDockable());
     QCoreApplication::processEvents();
@@ -81,8 +82,8 @@ TEST_F(MainWindowUse, ANewPaneAfterAClosedComparePaneIsReadable)
     main = StartShown();
     main->resize(900, 650);
     main->actNewBibleView->trigger();
-    ASSERT_FALSE(main->BiblePanes.isEmpty());
-    TfmBibleView* fresh = main->BiblePanes.last();
+    ASSERT_FALSE(main->GetBiblePanes().isEmpty());
+    TfmBibleView* fresh = main->GetBiblePanes().last();
     QCoreApplication::processEvents();
     const auto [light, dark] = LightAndDark(fresh->reader->viewport()->grab().toImage());
     EXPECT_GT(light, 0.5) << "a light page";
@@ -96,9 +97,10 @@ TEST_F(MainWindowUse, NoTipNamingThePaneCoversItsText)
     TMainReaderForm* main = StartShown();
     main->resize(900, 650);
     QCoreApplication::processEvents();
-    TfmBibleView* pane = main->BiblePanes.first();
-    ASSERT_FALSE(main->BibleSearchPanes.isEmpty());
-    QWidget* search = main->BibleSearchPanes.first();
+    TfmBibleView* pane = main->GetBiblePanes().first();
+    const QList<QWidget*> searches = main->Panes().Panes(BibleSearchPaneFamily());
+    ASSERT_FALSE(searches.isEmpty());
+    QWidget* search = searches.first();
     for (QWidget* inside : {static_cast<QWidget*>(pane->reader->viewport()), search}) {
         QToolTip::hideText();
         const QPoint at = inside->rect().center();
