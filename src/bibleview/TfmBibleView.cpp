@@ -177,7 +177,7 @@ void TfmBibleView::CreateToolbars()
     actVerseTarget->setCheckable(true);
     tlbxBible->addAction(actVerseTarget);
     tlbxBible->addSeparator();
-    actParHorizontal = new QAction(QStringLiteral("Arrange modules one besides the other"), this);
+    actParHorizontal = new QAction(QStringLiteral("Arrange modules side by side"), this);
     actParHorizontal->setObjectName(QStringLiteral("actParHorizontal"));
     actParVertical = new QAction(QStringLiteral("Arrange modules one below the other"), this);
     actParVertical->setObjectName(QStringLiteral("actParVertical"));

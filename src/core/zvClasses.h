@@ -11,7 +11,8 @@
 #include <QStringList>
 
 // Base of everything a list item may carry; lists hold objects by shared pointer, so a
-// copied list shares its objects with the original and the last holder frees them.
+// copied list shares its objects with the list it was copied from and the last holder
+// frees them.
 class TObject {
 public:
     virtual ~TObject();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
+#include "TModuleTexts.h"
 #include "zvConst.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
@@ -233,8 +234,8 @@ bool ConvertUtf16FileToUtf8(const QString& fileName)
         return false;
     if (!IsUtf16File(fileName))
         return true;
-    // The converted text goes to a temporary file that replaces the original by one
-    // rename: a failure anywhere leaves the original file untouched.
+    // The converted text goes to a temporary file that replaces the UTF-16 file by one
+    // rename: a failure anywhere leaves that file untouched.
     return ConvertUtf16FileTo(fileName, fileName);
 }
 
@@ -437,7 +438,7 @@ void TBibleModule::BuildIndex()
     const int n = ScopeLineCount(header.Scope);
     std::vector<TBibleIndexEntry> entries(static_cast<size_t>(n));
     if (BreakInLines(stream, utf8 ? 3 : 0, entries, n, header.MaxLength) < n)
-        throw EZvError(QStringLiteral("Bible file contains less lines than expected [%1]").arg(FileName));
+        throw EZvError(ModuleTexts::TranslateFormat("rc_bible_fewer_lines", {FileName}));
 
     QByteArray body;
     body.reserve(n * TBibleIndexEntry::Size);

@@ -40,6 +40,7 @@ bool TModule::GetTopicContent(int32_t id, QByteArray& content, bool followMeta)
     std::vector<int32_t> visited{id};
     int32_t current = id;
     bool found = false;
+    m_contentFault = TContentFault::None;
     try {
         for (;;) {
             TSqlStatement st(Db, "select decompress(data) from content where topic_id=?", {current});
@@ -56,7 +57,13 @@ bool TModule::GetTopicContent(int32_t id, QByteArray& content, bool followMeta)
             current = link.TopicId;
             found = false;
         }
+    } catch (const ESQLiteError& e) {
+        if (!found)
+            m_contentFault = (e.Code() & 0xFF) == SQLITE_TOOBIG ? TContentFault::TooLarge : TContentFault::Damaged;
+        return found;
     } catch (const std::exception&) {
+        if (!found)
+            m_contentFault = TContentFault::Damaged;
         return found;
     }
 }

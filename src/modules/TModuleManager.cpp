@@ -14,6 +14,7 @@
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvModuleChecks.h"
 #include "zvModuleFiles.h"
 #include "zvModuleFormat.h"
 #include "zvSettings.h"
@@ -31,6 +32,9 @@ namespace {
 const QByteArray kCachePrefix = "_cache.";
 const QByteArray kCacheAge = "_cache.file.age";
 const QByteArray kCacheSize = "_cache.file.size";
+// Set once the file passed the engine's quick check; kept in the cache file like every
+// "_cache." value, so an unchanged file is not read through again at every start.
+const QByteArray kCacheChecked = "_cache.file.checked";
 
 // The file's last write as a DOS date-time (-1 without one) and its size.
 std::pair<int64_t, int64_t> FileAgeAndSize(const QString& path)
@@ -168,15 +172,19 @@ void TModuleManager::LoadModules()
 void TModuleManager::LoadModuleFile(const QString& path)
 {
     auto config = std::make_unique<TModuleConfig>();
-    // Values computed in an earlier run, trusted only while the file is unchanged.
+    // Values computed in an earlier run, trusted only while the file is unchanged. Whether
+    // the file passed its check is taken from the cache alone, never from the file's rows.
+    bool checkedBefore = false;
     try {
         if (auto it = m_cache.find(path); it != m_cache.end()) {
             const auto [age, size] = FileAgeAndSize(path);
             if (it->age != age || it->size != size)
                 m_cache.erase(it);
             else
-                for (const auto& [name, value] : it->values)
+                for (const auto& [name, value] : it->values) {
                     config->Add(name, value);
+                    checkedBefore = checkedBefore || (name == kCacheChecked && value == "1");
+                }
         }
     } catch (const std::exception&) {
     }
@@ -185,6 +193,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
     try {
         // A file is only read until it has proved to be a module this program can use.
         db = OpenModuleDatabase(path, TModuleOpenMode::ReadOnly);
+        ModuleChecks::CheckHasConfig(db);
         config->ReadFrom(db);
         QByteArray required = config->Value("requires");
         if (required.isEmpty())
@@ -192,6 +201,12 @@ void TModuleManager::LoadModuleFile(const QString& path)
         bool typeOk = false;
         const int type = config->Value("type").trimmed().toInt(&typeOk);
         const bool newer = GlobalUtils::IsNewerThanApp(QString::fromUtf8(required));
+        if (typeOk && type >= 1 && type <= 5 && !newer) {
+            if (!checkedBefore)
+                ModuleChecks::CheckIntegrity(db);
+            config->SetValue(kCacheChecked, "1");
+            ModuleChecks::CheckTables(db, type);
+        }
         sql_close(db);
         db = nullptr;
         if (newer) {
@@ -222,7 +237,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
     } catch (const std::exception& e) {
         if (db)
             sql_close(db);
-        RecordFailure(path, ExceptionMessage(e));
+        RecordFailure(path, ModuleChecks::DescribeFailure(e));
     }
 }
 

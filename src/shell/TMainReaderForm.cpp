@@ -18,6 +18,7 @@
 #include "DockToolbars.h"
 #include "TModuleManager.h"
 #include "TVerseSelectEdit.h"
+#include "zvFailedModules.h"
 #include "zvModuleFiles.h"
 #include "TdataModViews.h"
 #include "TVolumeManager.h"
@@ -243,6 +244,8 @@ void TMainReaderForm::FormShow()
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
                       MB_OK, this);
     DebugLog(QStringLiteral("MainForm.Show end"));
+    // Posted, so the window shows and paints before any start-up report.
+    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_STARTUP_CHECKS));
 }
 
 bool TMainReaderForm::FormCloseQuery()
@@ -307,6 +310,16 @@ bool TMainReaderForm::event(QEvent* e)
         m_panes.Notify(TPaneNotice{TPaneNotice::ColorsChanged});
     if (e->type() == QEvent::WindowActivate)
         HandOverActivation();
+    if (e->type() == ZvMessages::WM_STARTUP_CHECKS) {
+        QEvent failed(ZvMessages::WM_SHOW_FAILED_MODULES);
+        QCoreApplication::sendEvent(this, &failed);
+        return true;
+    }
+    if (e->type() == ZvMessages::WM_SHOW_FAILED_MODULES) {
+        if (ModuleManager)
+            FailedModules::ShowReport(ModuleManager->FailedPaths, ModuleManager->FailedErrors, this);
+        return true;
+    }
     if (e->type() == ZvMessages::WM_STATUS_TEXT) {
         // wParam 2 leaves the status as it is.
         if (static_cast<TZvMessageEvent*>(e)->WParam != 2)

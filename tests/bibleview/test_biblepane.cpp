@@ -129,6 +129,9 @@ TEST_F(BiblePane, ParallelViewOfThreeBibles)
     ASSERT_TRUE(main.Item(table).table);
     EXPECT_EQ(main.Item(table).table->ColCount(), 3);
     EXPECT_TRUE(pane->actParVertical->isVisible());
+    // The two arrangements in plain English (once "one besides the other").
+    EXPECT_EQ(pane->actParHorizontal->text(), "Arrange modules side by side");
+    EXPECT_EQ(pane->actParVertical->text(), "Arrange modules one below the other");
 
     // The strip over the columns names the Bibles.
     pane->show();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include "TestEnv.h"
+#include "InflateFixtures.h"
 #include "zvSqlFunctions.h"
 #include "zvSqlite.h"
 
@@ -371,6 +372,22 @@ TEST_F(SqliteTest, DamagedCompressedBlobIsAnSqlError)
         sql_exec_params(db, "insert into d values(?)", {TSqlBlob(b)});
         EXPECT_EQ(StepError("select decompress(b) from d"), "[1]: decompress: damaged compressed data");
     }
+}
+
+// A blob of a few kilobytes that inflates to gigabytes once took all memory: decompress
+// stops at its cap with an SQL error of its own, and a value right at the cap still reads.
+TEST_F(SqliteTest, DecompressRefusesOutputPastItsCap)
+{
+    const qsizetype cap = SqlFunctions::MaxInflatedSize;
+    sql_exec(db, "create table z(id, b)");
+    for (const qsizetype size : {cap, cap + 1}) {
+        const QByteArray packed = ZvTest::CompressedFill(size, 'z');
+        EXPECT_LT(packed.size(), 1 << 20);
+        sql_exec_params(db, "insert into z values(?, ?)", {int(size - cap), TSqlBlob(packed)});
+    }
+    EXPECT_EQ(sql_scalar_int(db, "select length(decompress(b)) from z where id = 0", -1), cap);
+    EXPECT_EQ(StepError("select decompress(b) from z where id = 1"),
+              QStringLiteral("[%1]: ").arg(SQLITE_TOOBIG) + SqlFunctions::InflatedTooBigMessage);
 }
 
 TEST_F(SqliteTest, LocateReadsFlagsAndSubjectEncoding)
