@@ -156,7 +156,8 @@ TEST(SafeFile, ReplacesTheFileALinkPointsToAndKeepsItsAccessRights)
     ASSERT_TRUE(SafeFile::Write(link, "new", TFileDurability::Durable));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ZvTest::ReadFile(real), "new");
-    EXPECT_EQ(QFile::permissions(real) & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner);
+    // The "user" bits only repeat the owner's for the file's own owner.
+    EXPECT_EQ(QFile::permissions(real) & ~QFileDevice::Permissions(0x0F00), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(FilesIn(folder), (QStringList{"link.txt", "real.txt"}));
 }
 
