@@ -11,6 +11,7 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QString>
+#include "SafeFileWriter.h"
 #include "zvErrors.h"
 
 // Kind of a Bible text file, from its extension.
@@ -109,8 +110,10 @@ int32_t GetFileSize32(const QString& fileName);
 bool ConvertUtf16FileToUtf8(const QString& fileName);
 // Whether the file begins with a UTF-16 byte-order mark.
 bool IsUtf16File(const QString& fileName);
-// Writes a UTF-16 file's text as UTF-8 with EF BB BF to another file (atomically).
-bool ConvertUtf16FileTo(const QString& source, const QString& target);
+// Writes a UTF-16 file's text as UTF-8 with EF BB BF to another file (atomically; a
+// copy in the cache folder is rebuildable and need not be synced).
+bool ConvertUtf16FileTo(const QString& source, const QString& target,
+                        TFileDurability durability = TFileDurability::Durable);
 
 // The entries of an information block: lines split at CR LF, LF or CR, empty lines
 // skipped, a line ending in "\" joined with the next non-empty one by CR LF.

@@ -167,7 +167,7 @@ TEST_F(BookPatterns, DamagedOrForeignCacheIsRebuilt)
     TTntStringListWin9x damaged;
     damaged.Add("x|genesis");
     damaged.Add(header);
-    damaged.SaveToFile(cache);
+    damaged.SaveToFile(cache, TFileDurability::Rebuildable);
     LoadSearchPatterns(&manager, "");
     EXPECT_EQ(Entries(), "genesis|1");
 

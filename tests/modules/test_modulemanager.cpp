@@ -380,7 +380,7 @@ TEST_F(ModuleManagerTest, CacheKeepsComputedValuesOnlyForUnchangedFiles)
     // A value only the cache knows shows that the section was used.
     lines.insert(1, QStringLiteral("_cache.probe=é1"));
     lines.append(QStringLiteral("_cache.probe=2"));
-    ASSERT_TRUE(WideStringFile::Save(TModuleManager::CacheFileName(), lines));
+    ASSERT_TRUE(WideStringFile::Save(TModuleManager::CacheFileName(), lines, TFileDurability::Rebuildable));
     TModuleManager& mm = Start();
     EXPECT_EQ(mm.FindById(QStringLiteral("a"))->Config->Value("_cache.probe"), "é1");
     manager.reset();
@@ -494,4 +494,55 @@ TEST(ModuleManagerNames, KindNames)
 {
     EXPECT_STREQ(ModuleKindNames[mkReadingPlan], "Reading Plan");
     EXPECT_STREQ(ModuleKindNames[mkAny], "Unknown");
+}
+
+// Ids, titles, paths and cached values come from module files and may hold line breaks;
+// none of them may split or add a line of a list file.
+TEST_F(ModuleManagerTest, LineBreaksInModuleTextsKeepEveryListOneLinePerModule)
+{
+    const QString broken = Module("x\ny.zvm", mkDictionary, {{"type", "1"}, {"id", "a\nb"}, {"title", "T\r\nU"}});
+    Module("c.zvm", mkDictionary, {{"type", "1"}, {"id", "c\r\n[d]"}, {"_cache.note", "one\n_cache.probe=forged"}});
+    Module("plain.zvm", mkDictionary, {{"type", "1"}, {"id", "plain"}});
+    GetConfig()->WriteBool("general", "known.modules.list", true);
+    Start().SaveModuleList();
+    QStringList lines;
+    ASSERT_TRUE(WideStringFile::Load(TModuleManager::ModuleListFileName(), lines));
+    EXPECT_EQ(lines.size(), 3);
+    ASSERT_TRUE(WideStringFile::Load(TModuleManager::KnownModulesFileName(), lines));
+    EXPECT_EQ(lines.size(), 4) << "a header and one line per module";
+
+    manager.reset();  // writes the cache
+    ASSERT_TRUE(WideStringFile::Load(TModuleManager::CacheFileName(), lines));
+    const qsizetype section = lines.indexOf(u'[' + WideStringFile::EscapeLine(broken) + u']');
+    ASSERT_GE(section, 0) << lines.join('\n').toStdString();
+    lines.insert(section + 1, QStringLiteral("_cache.probe=1"));
+    ASSERT_TRUE(WideStringFile::Save(TModuleManager::CacheFileName(), lines, TFileDurability::Rebuildable));
+
+    TModules fresh;
+    Start().GetNewModules(fresh);
+    EXPECT_TRUE(fresh.empty()) << "every id of the list was read back whole";
+    EXPECT_EQ(manager->FindById("a\nb")->Config->Value("_cache.probe"), "1") << "the section of the path was found";
+    const TModulePtr c = manager->FindById("c\r\n[d]");
+    EXPECT_EQ(c->Config->Value("_cache.note"), "one\n_cache.probe=forged");
+    EXPECT_FALSE(c->Config->Has("_cache.probe")) << "a value cannot add an entry";
+}
+
+// A disk that runs full while the list is written keeps the list of the last run, so
+// that modules it named are not announced as new, and the others still are.
+TEST_F(ModuleManagerTest, ModuleListSurvivesAFullDisk)
+{
+    Module("a.zvm", mkDictionary, {{"type", "1"}, {"id", "a"}});
+    Start().SaveModuleList();
+    const QByteArray before = ZvTest::ReadFile(TModuleManager::ModuleListFileName());
+    Module("b.zvm", mkDictionary, {{"type", "1"}, {"id", QByteArray(3000, 'b')}});
+    Start();
+    {
+        ZvTest::TFileSizeLimit full(4096);
+        manager->SaveModuleList();
+    }
+    EXPECT_EQ(ZvTest::ReadFile(TModuleManager::ModuleListFileName()), before);
+    TModules fresh;
+    manager->GetNewModules(fresh);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0]->Id.size(), 3000);
 }
