@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 #include <QToolTip>
 #include "DockCaptionBar.h"
 #include "DockMultiDock.h"
@@ -85,10 +86,15 @@ TEST_F(MainWindowUse, ANewPaneAfterAClosedComparePaneIsReadable)
     ASSERT_FALSE(main->GetBiblePanes().isEmpty());
     TfmBibleView* fresh = main->GetBiblePanes().last();
     QCoreApplication::processEvents();
-    const auto [light, dark] = LightAndDark(fresh->reader->viewport()->grab().toImage());
+    // The new panel takes its place in the dock once the layout has run.
+    QTRY_VERIFY(fresh->reader->viewport()->height() > 20);
+    const QImage page = fresh->reader->viewport()->grab().toImage();
+    ASSERT_GT(page.width(), 20) << "the new pane has room on screen";
+    ASSERT_GT(page.height(), 20);
+    const auto [light, dark] = LightAndDark(page);
     EXPECT_GT(light, 0.5) << "a light page";
     EXPECT_GT(dark, 0.001) << "with dark letters on it";
-    const QColor back = QColor(fresh->reader->viewport()->grab().toImage().pixel(5, 5));
+    const QColor back = QColor(page.pixel(5, 5));
     EXPECT_GT(back.lightness(), 180) << back.name().toStdString();
 }
 

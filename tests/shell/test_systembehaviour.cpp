@@ -134,7 +134,7 @@ TEST_F(SystemBehaviour, WithTheTrayActiveMinimisingHidesTheWindowAndRestoringBri
 {
     TMainReaderForm* main = StartShown();
     main->TrayIconActive = [] { return true; };
-    const QRect before(main->pos(), main->size());  // stored with the frame's left and top
+    const QRect before = main->geometry();  // stored as the client rectangle
     main->MinimizeToTray();
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->isMinimized());

@@ -72,8 +72,9 @@ TEST_F(VerseBox, EnterGoesToTheSuggestedVerse)
         EXPECT_EQ(main->txtVRef->text(), GlobalUtils::VerseRangeToDisplayText(c.verse, 3, 0)) << c.text;
     }
     // The keyboard moves on into the pane, so that reading goes on at once.
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_TRUE(main->GetActiveBiblePane()->isAncestorOf(QApplication::focusWidget()));
+    // (The window's own focus child: an offscreen window is not always the active one.)
+    ASSERT_NE(main->focusWidget(), nullptr);
+    EXPECT_TRUE(main->GetActiveBiblePane()->isAncestorOf(main->focusWidget()));
 }
 
 TEST_F(VerseBox, AClickOnASuggestionGoesToIt)
