@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "BenchData.h"
+#include "BenchPaneApp.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
 #include "zvFolders.h"
@@ -19,32 +19,11 @@
 
 namespace {
 
-// A GUI application on the offscreen platform, settings and caches in a folder of their
-// own, the three sample Bibles opened through the volume manager, and one pane.
-struct TBenchPane {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<TVolumeManager> volumes;
+// One shown pane over the sample Bibles.
+struct TBenchPane : TBenchPaneApp {
     std::unique_ptr<TfmBibleView> pane;
-    TBenchPane()
+    TBenchPane() : TBenchPaneApp("zv_bench_bibleview")
     {
-        // The pane needs a widget application; it must exist before the shared folders
-        // helper would make a plain GUI one.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zv_bench_bibleview";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        UseBenchFolders();
-        OpenConfig();
-        UserDefaultLangId = [] { return 1033; };
-        CreateLanguageManager();
-        FinishLanguageSetup();
-        SetProgramFolder(GetUserDataFolder() + "/program");
-        GetConfig()->WriteString("general", "volume.root.paths", BenchSamplesDir());
-        GetConfig()->WriteString("general", "vol.default", "kjv");
-        TFileManager::Initialize();
-        volumes = std::make_unique<TVolumeManager>();
         TfmBibleView::VolumeManager = volumes.get();
         pane = std::make_unique<TfmBibleView>();
         pane->resize(1000, 700);

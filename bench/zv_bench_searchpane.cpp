@@ -4,9 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QToolButton>
 #include <QTreeView>
 
-#include "BenchData.h"
+#include "BenchPaneApp.h"
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
 #include "zvFolders.h"
@@ -16,30 +17,11 @@
 
 namespace {
 
-// A widget application on the offscreen platform, settings and caches in a folder of
-// their own, the sample Bibles opened through the volume manager, and one shown pane.
-struct TBenchSearchPane {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<TVolumeManager> volumes;
+// One shown pane over the sample Bibles.
+struct TBenchSearchPane : TBenchPaneApp {
     std::unique_ptr<TfmBibleSearch> pane;
-    TBenchSearchPane()
+    TBenchSearchPane() : TBenchPaneApp("zv_bench_searchpane")
     {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zv_bench_searchpane";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        UseBenchFolders();
-        OpenConfig();
-        UserDefaultLangId = [] { return 1033; };
-        CreateLanguageManager();
-        FinishLanguageSetup();
-        SetProgramFolder(GetUserDataFolder() + "/program");
-        GetConfig()->WriteString("general", "volume.root.paths", BenchSamplesDir());
-        GetConfig()->WriteString("general", "vol.default", "kjv");
-        TFileManager::Initialize();
-        volumes = std::make_unique<TVolumeManager>();
         pane = std::make_unique<TfmBibleSearch>(*volumes);
         pane->OnGetSearchVolume = [this](TVolume*& vol, int& book, QString& section, TParsingHelper*&) {
             vol = volumes->FindByFileName("kjv");

@@ -1,0 +1,39 @@
+#pragma once
+// What the pane benchmarks share: a widget application on the offscreen platform, settings
+// and caches in a folder of their own, English texts, and the sample Bibles opened
+// through the volume manager (KJV the default).
+#include <memory>
+#include <QApplication>
+#include "BenchData.h"
+#include "TVolumeManager.h"
+#include "zvFolders.h"
+#include "zvLanguage.h"
+#include "zvModuleFiles.h"
+#include "zvSettings.h"
+
+struct TBenchPaneApp {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TVolumeManager> volumes;
+    explicit TBenchPaneApp(const char* programName)
+    {
+        // A pane needs a widget application; it must exist before the shared folders
+        // helper would make a plain GUI one.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static QByteArray name;
+        name = programName;
+        static char* argv[] = {name.data(), nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+        UseBenchFolders();
+        OpenConfig();
+        UserDefaultLangId = [] { return 1033; };
+        CreateLanguageManager();
+        FinishLanguageSetup();
+        SetProgramFolder(GetUserDataFolder() + "/program");
+        GetConfig()->WriteString("general", "volume.root.paths", BenchSamplesDir());
+        GetConfig()->WriteString("general", "vol.default", "kjv");
+        TFileManager::Initialize();
+        volumes = std::make_unique<TVolumeManager>();
+    }
+};
