@@ -6,7 +6,9 @@
 # user's own settings and data are never touched.
 source "$(dirname "$0")/tools/common.sh"
 zv_install_missing
-zv_build
+# Only what is started: the program and its relauncher (the test programs are test.sh's).
+zv_configure
+zv_make zelvora zvrestart
 PORTABLE="$ZV_BUILD/portable"
 mkdir -p "$PORTABLE/Modules" "$PORTABLE/Templates"
 touch "$PORTABLE/compact"

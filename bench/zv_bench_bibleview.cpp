@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QToolBar>
+#include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
 
 #include "BenchData.h"
 #include "TVolumeManager.h"
@@ -53,7 +55,13 @@ struct TBenchPane {
     }
     void Click(QAction* tab)
     {
-        QTest::mouseClick(pane->tlbxBibles->widgetForAction(tab), Qt::LeftButton, {}, QPoint(3, 3));
+        // The tabs are buttons of the pane's tab row, not of a toolbar.
+        QWidget* button = tab ? pane->TabButton(tab) : nullptr;
+        if (!button) {
+            std::fprintf(stderr, "zv_bench_bibleview: no button for a Bible tab\n");
+            std::exit(1);
+        }
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
     }
 };
 

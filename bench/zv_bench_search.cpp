@@ -11,11 +11,9 @@
 #include "TSearchTextCache.h"
 #include "TSearchVerseTexts.h"
 #include "TVolume.h"
-#include "zvEncoding.h"
 #include "zvFolders.h"
-#include "zvFoldings.h"
-#include "zvMarkupFilters.h"
 #include "zvPcre.h"
+#include "zvSearchRegex.h"
 
 namespace {
 
@@ -85,35 +83,60 @@ BENCHMARK(BM_SearchKjvWildcard)->Unit(benchmark::kMillisecond);
 void BM_SearchKjvStrongs(benchmark::State& state) { RunKjvQuery(state, "G25"); }
 BENCHMARK(BM_SearchKjvStrongs)->Unit(benchmark::kMillisecond);
 
+void BM_SearchKjvTranslatedAs(benchmark::State& state) { RunKjvQuery(state, "G26 > love"); }
+BENCHMARK(BM_SearchKjvTranslatedAs)->Unit(benchmark::kMillisecond);
+
+void BM_SearchKjvLeadingWildcard(benchmark::State& state) { RunKjvQuery(state, "*eth"); }
+BENCHMARK(BM_SearchKjvLeadingWildcard)->Unit(benchmark::kMillisecond);
+
 void BM_SearchKjvNearVerses(benchmark::State& state) { RunKjvQuery(state, "faith #3 hope"); }
 BENCHMARK(BM_SearchKjvNearVerses)->Unit(benchmark::kMillisecond);
 
 void BM_SearchKjvNearWords(benchmark::State& state) { RunKjvQuery(state, "faith @10 hope"); }
 BENCHMARK(BM_SearchKjvNearWords)->Unit(benchmark::kMillisecond);
 
-// A regular-expression pass as the search pane makes it on a Unicode Bible while ignoring
-// case: plain text, folded, matched as UTF-8.
-int RegexVolume(TVolume& volume, const TPcre& re)
+// A regular-expression run as the search pane makes it while ignoring case: the pattern
+// compiled for the Bible, each verse matched on the run's search texts, its hit ranges
+// kept.
+int RegexVolume(TVolume& volume, const QString& query)
 {
+    const std::shared_ptr<TPcre> re = SearchRegex::Compile(query, volume.IsUtf8(), true, volume.CodePage);
+    TSearchVerseTexts texts(volume);
     int hits = 0;
-    QByteArray text;
     for (int v = volume.GetFirstVerse(); v <= volume.GetLastVerse(); ++v) {
-        volume.GetVerseText(v, nullptr, text, nullptr, nullptr, vmSearchRules);
-        Filters::ToPlainText(text);
-        hits += re.Match(WideToUtf8(Foldings::Fold(Utf8ToWide(text))));
+        TVsRef ref;
+        ref.VerseIndex = int16_t(v);
+        hits += SearchRegex::MatchVerse(*re, texts, v, true, ref);
     }
     return hits;
 }
 
-void BM_SearchKjvRegex(benchmark::State& state)
+void RunKjvRegex(benchmark::State& state, const char* query)
 {
-    const TPcrePtr re = TPcre::Compile("lov(e|ed|eth)\\b.*god", PcreOpt::Utf8 | PcreOpt::Ungreedy);
-    int hits = RegexVolume(Kjv(), *re);
+    int hits = RegexVolume(Kjv(), QString::fromUtf8(query));
     for (auto _ : state)
-        benchmark::DoNotOptimize(hits = RegexVolume(Kjv(), *re));
+        benchmark::DoNotOptimize(hits = RegexVolume(Kjv(), QString::fromUtf8(query)));
     state.counters["hits"] = hits;
 }
+
+void BM_SearchKjvRegex(benchmark::State& state) { RunKjvRegex(state, "lov(e|ed|eth)\\b.*god"); }
 BENCHMARK(BM_SearchKjvRegex)->Unit(benchmark::kMillisecond);
+
+void BM_SearchKjvRegexAnchored(benchmark::State& state) { RunKjvRegex(state, "^paul"); }
+BENCHMARK(BM_SearchKjvRegexAnchored)->Unit(benchmark::kMillisecond);
+
+// The same query over each sample Bible alone: the three-Bible run below should take no
+// more than these together.
+void BM_SearchOneBible(benchmark::State& state)
+{
+    static const char* const names[] = {"kjv.ont", "rv1909.ont", "web.ont"};
+    TVolume& volume = Sample(names[state.range(0)]);
+    int hits = SearchVolume(volume, QStringLiteral("love God"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hits = SearchVolume(volume, QStringLiteral("love God")));
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_SearchOneBible)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The same query over the three sample Bibles in one run.
 void BM_SearchThreeBibles(benchmark::State& state)

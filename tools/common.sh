@@ -27,7 +27,8 @@ zv_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-zv_build() {
+# Configures the build folder; the arguments go to cmake (-DCMAKE_BUILD_TYPE=Release, ...).
+zv_configure() {
   export CCACHE_BASEDIR="$ZV_ROOT"
   export CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
@@ -40,5 +41,15 @@ zv_build() {
     find "$ZV_BUILD" -path '*_autogen/timestamp' -delete
     echo "$sources" > "$ZV_BUILD/.zv_sources"
   fi
-  cmake --build "$ZV_BUILD" -j"$(nproc)"
+}
+
+# Builds the named targets (and what they need), or everything when none is named.
+zv_make() {
+  cmake --build "$ZV_BUILD" -j"$(nproc)" ${1:+--target "$@"}
+}
+
+# Configures with the given cmake arguments and builds everything.
+zv_build() {
+  zv_configure "$@"
+  zv_make
 }

@@ -9,13 +9,31 @@
 #include "TfmBibleView.h"
 #include "zvFillGradient.h"
 #include "zvRtfColor.h"
-#include "zvSettings.h"
 
 namespace {
 
 bool IsVerseParagraph(const RvStyleSheet& sheet, const RvPart& part, int itemNo)
 {
     return sheet.Para(part.Items[size_t(itemNo)].paraNo).name.startsWith(QLatin1String("Bible Text"));
+}
+
+// Whether the text-background painter marks the item: an item of the current verse,
+// when the verse is not marked by its paragraph (paragraph mode, the parallel view, or
+// paragraph marks that break verses also outside paragraph mode). Asked for every text
+// item painted, so the quick test on the tag comes before the full parse of it.
+bool MarksTextItem(TfmBibleView& v, const RvPart& part, int itemNo)
+{
+    if (v.IsGrabSuppressed() || v.GetVerseAbsolute() < 1 || !part.ValidIndex(itemNo))
+        return false;
+    if (!v.ParsingHelper().Options.ParagraphMode && v.ViewType() != vtParallel && !v.ParasOutsideParagraphMode())
+        return false;
+    const QByteArray& tag = part.Items[size_t(itemNo)].tag;
+    if (tag.contains("_IGNORE_"))
+        return false;
+    const TBCV verse = VerseIndexToBcv(v.GetVerseAbsolute());
+    if (!tag.contains("verse:" + BcvToStr(verse)))
+        return false;
+    return TfmBibleView::VerseOfItem(part, itemNo) == verse;
 }
 
 QRect Rounded(const QRect& r)
@@ -43,18 +61,14 @@ void TBibleViewPainter::Install(TfmBibleView& pane, RvStyleSheet& sheet)
 {
     RvStyleSheet* s = &sheet;
     TfmBibleView* v = &pane;
+    // Painting reads no settings: what they decide was read with the display options for
+    // the rendering (the parsing helper's options and the pane's own copy).
     sheet.Hooks.OnDrawParaBack = [v, s](QPainter& p, const QRect& rect, const RvPart& part, int itemNo,
                                         bool& doDefault) {
         if (v->GetVerseAbsolute() < 1 || !part.ValidIndex(itemNo))
             return;
         const TParsingHelper& ph = v->ParsingHelper();
-        const QString section = QString::fromLatin1(v->IniSection());
-        const bool paragraphMode = ReadConfigBool("dbv.paragraph.mode", v->IniSection(), true);
-        const bool parallel = v->ViewType() == vtParallel;
-        const bool verseText = IsVerseParagraph(*s, part, itemNo);
-        const int verse = TfmBibleView::VerseNumberOfItem(part, itemNo);
         const QString& text = part.Items[size_t(itemNo)].text;
-        const bool dark = GlobalUtils::IsDarkColor(ph.BackColor);
         const bool picture = !v->reader->BackgroundPicture().isNull();
         if (text == QLatin1String("reading_plan_tbl_start") || text == QLatin1String("reading_plan_tbl_stop")) {
             const bool start = text == QLatin1String("reading_plan_tbl_start");
@@ -63,6 +77,7 @@ void TBibleViewPainter::Install(TfmBibleView& pane, RvStyleSheet& sheet)
                 c.setAlpha(128);
                 p.fillRect(rect, c);
             } else {
+                const bool dark = GlobalUtils::IsDarkColor(ph.BackColor);
                 const TColor tint = GlobalUtils::SetColorLuminance(v->ActiveVerseColor(), dark ? 50 : 200);
                 const TColor line = GlobalUtils::SetColorLuminance(v->ActiveVerseColor(), 150);
                 if (start)
@@ -73,14 +88,15 @@ void TBibleViewPainter::Install(TfmBibleView& pane, RvStyleSheet& sheet)
             doDefault = false;
             return;
         }
-        if (paragraphMode || parallel || !verseText || verse <= 0)
+        if (ph.Options.ParagraphMode || v->ViewType() == vtParallel || !IsVerseParagraph(*s, part, itemNo))
             return;
-        const bool paras = ReadConfigBool("dbv.paras", v->IniSection(), true);
-        const bool parasPara = ReadConfigBool("dbv.paras.para", v->IniSection(), true);
+        const int verse = TfmBibleView::VerseNumberOfItem(part, itemNo);
+        if (verse <= 0)
+            return;
         const QRect box = Rounded(rect);
         p.save();
         p.setPen(ToQColor(ph.Options.FontColor));
-        if (verse == v->Verse() && !v->IsGrabSuppressed() && (!paras || parasPara)) {
+        if (verse == v->Verse() && !v->IsGrabSuppressed() && !v->ParasOutsideParagraphMode()) {
             QColor brush = ToQColor(v->ActiveVerseBrush());
             if (picture)
                 brush.setAlpha(128);
@@ -101,25 +117,13 @@ void TBibleViewPainter::Install(TfmBibleView& pane, RvStyleSheet& sheet)
         }
         p.restore();
     };
-    sheet.Hooks.OnDrawTextBack = [v, s](QPainter& p, const QRect& box, const RvPart& part, int itemNo,
-                                        bool& doDefault) {
-        const bool paragraphMode = ReadConfigBool("dbv.paragraph.mode", v->IniSection(), true);
-        const bool parallel = v->ViewType() == vtParallel;
-        const bool paras = ReadConfigBool("dbv.paras", v->IniSection(), true);
-        const bool parasPara = ReadConfigBool("dbv.paras.para", v->IniSection(), true);
-        if (!paragraphMode && !parallel && !v->IsGrabSuppressed() && (parasPara || !paras))
-            return;
-        if (v->IsGrabSuppressed() || !part.ValidIndex(itemNo) || v->GetVerseAbsolute() < 1)
-            return;
-        if (part.Items[size_t(itemNo)].tag.contains("_IGNORE_"))
-            return;
-        if (TfmBibleView::VerseOfItem(part, itemNo) != VerseIndexToBcv(v->GetVerseAbsolute()))
+    sheet.Hooks.WantsTextBack = [v](const RvPart& part, int itemNo) { return MarksTextItem(*v, part, itemNo); };
+    sheet.Hooks.OnDrawTextBack = [v](QPainter& p, const QRect& box, const RvPart& part, int itemNo, bool&) {
+        if (!MarksTextItem(*v, part, itemNo))
             return;
         QColor brush = ToQColor(v->ActiveVerseBrush());
         if (!v->reader->BackgroundPicture().isNull())
             brush.setAlpha(128);
         p.fillRect(box, brush);
-        (void)s;
-        (void)doDefault;
     };
 }

@@ -10,7 +10,8 @@
 TFlashHeader::TFlashHeader(TfmBibleView* pane, RvReader* reader) : QWidget(pane), m_pane(pane), m_reader(reader)
 {
     setObjectName(QStringLiteral("FlashHeader"));
-    resize(0, 0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(HeightForFont(font()));
     setMouseTracking(true);
 }
 
@@ -22,11 +23,15 @@ int TFlashHeader::HeightForFont(const QFont& font)
 
 void TFlashHeader::Reposition()
 {
-    const QRect area = m_reader->viewport()->geometry();
-    const QPoint topLeft = m_reader->mapTo(m_pane, area.topLeft());
-    setGeometry(topLeft.x(), topLeft.y(), area.width(), HeightForFont(font()));
-    m_reader->viewport()->update();
+    // The pane's layout gives the strip the reader's width in the row above it.
+    setFixedHeight(HeightForFont(font()));
     update();
+}
+
+int TFlashHeader::ViewportOffset() const
+{
+    // Columns are measured in the viewport; the strip starts at the reader's frame.
+    return m_reader->viewport()->mapTo(m_reader, QPoint(0, 0)).x() + (m_reader->x() - x());
 }
 
 std::vector<TFlashHeader::TColumn> TFlashHeader::Columns() const
@@ -77,12 +82,6 @@ void TFlashHeader::paintEvent(QPaintEvent*)
     if (width() <= 0 || height() <= 0)
         return;
     try {
-        m_snapshot = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        m_snapshot.fill(Qt::white);
-        {
-            QPainter s(&m_snapshot);
-            m_reader->viewport()->render(&s, QPoint(), QRegion(0, 0, width(), height()), QWidget::DrawChildren);
-        }
         QPainter p(this);
         p.fillRect(rect(), ToQColor(m_pane->ParsingHelper().BackColor));
         QFont f = m_pane->tlbxBibles->font();
@@ -91,13 +90,14 @@ void TFlashHeader::paintEvent(QPaintEvent*)
         p.setFont(f);
         const TColor frame = m_pane->ParsingHelper().Options.FontColor;
         p.setPen(frame < 0 && frame != clNone && !IsSystemColor(frame) ? QColor(Qt::black) : ToQColor(frame));
+        const int offset = ViewportOffset();
         for (const TColumn& c : Columns()) {
-            const QRect r(c.Left + 8, 0, c.Width, height());
+            const QRect r(offset + c.Left + 8, 0, c.Width, height());
             p.drawText(r, Qt::AlignCenter, p.fontMetrics().elidedText(c.Caption, Qt::ElideRight, std::max(0, c.Width)));
         }
-        // The text below shows through at 55 of 255, lifted a little.
-        p.setOpacity((55.0 + 20.0) / 255.0);
-        p.drawImage(0, 0, m_snapshot);
+        // A thin line in the frame colour closes the strip towards the text.
+        p.setOpacity(0.3);
+        p.drawLine(0, height() - 1, width(), height() - 1);
     } catch (...) {
         // A failed composition leaves the strip as it was.
     }

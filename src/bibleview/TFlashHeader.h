@@ -1,8 +1,8 @@
 #pragma once
-// The translucent strip over the top of a Bible pane's reader that names each column of
-// the parallel table (Bibles, then inline commentaries). The reader's text shows faintly
-// through it.
-#include <QImage>
+// The strip above a Bible pane's reader that names each column of the parallel table
+// (Bibles, then inline commentaries). It stands in a row of its own over the reader,
+// in the text's background colour, and follows the columns as the reader scrolls
+// sideways; it never covers the text.
 #include <QStringList>
 #include <QWidget>
 
@@ -14,7 +14,7 @@ class TFlashHeader : public QWidget {
 public:
     TFlashHeader(TfmBibleView* pane, RvReader* reader);
 
-    // Sizes and places the strip over the reader, then repaints it.
+    // Sizes the strip for its font, then repaints it.
     void Reposition();
     // Height for a font: "Wpy" plus 2, kept within 14..40.
     static int HeightForFont(const QFont& font);
@@ -32,7 +32,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    // Where the reader's viewport begins, in the strip's coordinates.
+    int ViewportOffset() const;
+
     TfmBibleView* m_pane;
     RvReader* m_reader;
-    QImage m_snapshot;
 };

@@ -50,11 +50,20 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(tlbxBible);
-    body->addWidget(reader, 1);
-    rows->addLayout(body, 1);
-
+    // Shown from the start (the settings may hide it), so that a pane saved before it was
+    // ever on screen keeps its toolbar.
+    tlbxBible->setVisible(true);
+    // The column header stands in its own row above the reader, so that it never hides
+    // the top of the text (the chapter links) while it names the columns.
+    auto* textColumn = new QVBoxLayout;
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(0);
     m_flashHeader = new TFlashHeader(this, reader);
     m_flashHeader->hide();
+    textColumn->addWidget(m_flashHeader);
+    textColumn->addWidget(reader, 1);
+    body->addLayout(textColumn, 1);
+    rows->addLayout(body, 1);
     // The field starts true so that the change takes effect: the bar loses its border.
     m_active = true;
     SetActive(false);
@@ -70,6 +79,15 @@ TfmBibleView::~TfmBibleView()
     // The shared tips window may hold our reader as its asking control.
     if (Ttips2* tips = Ttips2::Instance())
         tips->ForgetControl(reader);
+    // The reader outlives this part of the pane: it goes with the pane's children, and
+    // while its document and scroll bars are torn down it still signals. None of that
+    // may reach a pane that is already half gone.
+    reader->verticalScrollBar()->disconnect(this);
+    reader->disconnect(this);
+    reader->removeEventFilter(this);
+    reader->viewport()->removeEventFilter(this);
+    reader->OnJump = nullptr;
+    reader->OnHoverItem = nullptr;
     for (QAction* a : m_tabGroup->actions())
         delete TabData(a);
 }
@@ -151,17 +169,15 @@ void TfmBibleView::CreateToolbars()
     tlbxBible->addAction(actZoomIn);
     tlbxBible->addAction(actZoomOut);
     tlbxBible->addSeparator();
-    // Toolbar buttons show a glyph; the full text is the tip.
-    auto glyph = [](QAction* a, const QString& text) {
-        a->setToolTip(a->text());
-        a->setIconText(text);
-    };
+    // Toolbar buttons show a glyph; the tip says in words what the button does
+    // (ApplyToolTips).
+    auto glyph = [](QAction* a, const QString& text) { a->setIconText(text); };
     actVerseTarget = new QAction(QStringLiteral("Make this view a target for displaying verse links"), this);
     actVerseTarget->setObjectName(QStringLiteral("actVerseTarget"));
     actVerseTarget->setCheckable(true);
     tlbxBible->addAction(actVerseTarget);
     tlbxBible->addSeparator();
-    actParHorizontal = new QAction(QStringLiteral("Arrange modules one besides the other"), this);
+    actParHorizontal = new QAction(QStringLiteral("Arrange modules side by side"), this);
     actParHorizontal->setObjectName(QStringLiteral("actParHorizontal"));
     actParVertical = new QAction(QStringLiteral("Arrange modules one below the other"), this);
     actParVertical->setObjectName(QStringLiteral("actParVertical"));
@@ -197,6 +213,33 @@ void TfmBibleView::CreateToolbars()
     glyph(actParallelSelect, QStringLiteral("\u2630"));
     glyph(actGrabMode, QStringLiteral("\u270b"));
     glyph(actSync, QStringLiteral("\u21c4"));
+    ApplyToolTips();
+}
+
+void TfmBibleView::ApplyToolTips()
+{
+    const std::pair<QAction*, const char*> tips[] = {
+        {actBibleHistoryBack, "rc_bibleview_hint_back"},
+        {actBibleHistoryNext, "rc_bibleview_hint_next"},
+        {actBiblePrevBook, "rc_bibleview_hint_prev_book"},
+        {actBibleNextBook, "rc_bibleview_hint_next_book"},
+        {actBiblePrevChapter, "rc_bibleview_hint_prev_chapter"},
+        {actBibleNextChapter, "rc_bibleview_hint_next_chapter"},
+        {actBiblePrevVerse, "rc_bibleview_hint_prev_verse"},
+        {actBibleNextVerse, "rc_bibleview_hint_next_verse"},
+        {actZoomIn, "rc_bibleview_hint_zoom_in"},
+        {actZoomOut, "rc_bibleview_hint_zoom_out"},
+        {actVerseTarget, "rc_bibleview_hint_verse_target"},
+        {actParHorizontal, "rc_bibleview_hint_par_horizontal"},
+        {actParVertical, "rc_bibleview_hint_par_vertical"},
+        {actParallelSelect, "rc_bibleview_hint_par_select"},
+        {actGrabMode, "rc_bibleview_hint_grab_mode"},
+        {actSync, "rc_bibleview_hint_sync"},
+    };
+    for (const auto& [action, key] : tips)
+        action->setToolTip(Translate(key));
+    if (auto* context = tlbxBibles->findChild<QToolButton*>(QStringLiteral("tbitemTabContext")))
+        context->setToolTip(Translate("rc_bibleview_hint_tab_menu"));
 }
 
 void TfmBibleView::CreateReader()

@@ -176,6 +176,10 @@ public:
     TColor ActiveVerseBrush() const;
     TColor ActiveVerseColor() const { return m_activeVerseColor; }
     bool IsGrabSuppressed() const;
+    // Paragraph marks break verses also outside paragraph mode (dbv.paras on and
+    // dbv.paras.para off): a verse paragraph may then hold more than one verse, so the
+    // current verse is marked item by item. Read with the display options of a rendering.
+    bool ParasOutsideParagraphMode() const { return m_parasOutsideParagraphMode; }
     int HoveredVerse = 0;
 
     // A click on a link of the pane's text (also routed here from the popup window).
@@ -216,6 +220,8 @@ protected:
 private:
     friend class TBibleViewPainter;
     void CreateToolbars();
+    // The toolbar buttons' tips in the current language.
+    void ApplyToolTips();
     void CreateReader();
     QAction* AddNavAction(const QString& text, const char* name, void (TfmBibleView::*slot)());
     void TabTriggered(QAction* tab);
@@ -236,6 +242,9 @@ private:
     TModules LoadLookupDictionaries(TVolume* volume) const;
     void ShowHistoryEntry(const TBibleHistoryData& entry);
     void ShowNoVerses();
+    // The display options of the pane's section for a rendering in that volume, and the
+    // settings the painters act on (painting reads no settings).
+    void LoadViewOptions(TVolume* volume);
     void ClearReader();
     void FinishRender(const QString& widths);
     void RaiseViewChanged();
@@ -261,6 +270,9 @@ private:
     TVolume* m_defaultVolume = nullptr;
     TVolume* m_currentVolume = nullptr;
     TVolume* m_previousVolume = nullptr;
+    // The saved Bible that is missing in this run, and the Bible shown in its stead.
+    QString m_missingVolumeName;
+    TVolume* m_missingVolumeStandIn = nullptr;
     TViewType m_viewType = vtNone;
     TVsRefArray m_vsRef;
     int m_chapterIndex = 0;
@@ -271,6 +283,7 @@ private:
     std::unique_ptr<TBibleHistoryList> m_history;
     TModules m_lookupDictionaries;
     bool m_refreshing = false;
+    bool m_parasOutsideParagraphMode = false;
     TColor m_barColor = clNone;
     int m_barLuma = 210;
     QString m_widthsSingle, m_widthsHor, m_widthsVer;

@@ -16,6 +16,7 @@
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
 #include "WindowUtils.h"
+#include "zvBibleViewKeys.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
 
@@ -37,6 +38,18 @@ TTntMemIniFile* TfmBibleView::Ini() const
     // Display options always come from the settings of the run, also for a pane that a
     // layout's ini text restored.
     return GetConfig();
+}
+
+void TfmBibleView::LoadViewOptions(TVolume* volume)
+{
+    TTntMemIniFile* ini = Ini();
+    RvBibleUtil::LoadViewOptions(*m_ph, volume, m_iniSection, ini);
+    const QString section = QString::fromLatin1(m_iniSection);
+    auto setting = [&](const char* key) {
+        return ini ? BibleViewKeys::ReadBool(*ini, section, key)
+                   : BibleViewKeys::DefaultText(BibleViewKeys::Find(key)).toInt() != 0;
+    };
+    m_parasOutsideParagraphMode = setting("dbv.paras") && !setting("dbv.paras.para");
 }
 
 void TfmBibleView::ClearReader()
@@ -74,6 +87,8 @@ void TfmBibleView::ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHis
         return;
     }
     const int oldScroll = reader->ScrollY();
+    if (volume != m_missingVolumeStandIn)
+        m_missingVolumeName.clear();  // the user chose another Bible
     if (!volume) {
         ShowNoVerses();
         UpdateNavigationActions();
@@ -86,7 +101,7 @@ void TfmBibleView::ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHis
     const TVsRefArray oldPassage = TakePassage(passage, vtSingle, volume);
     const bool has = volume->HasVerse(r);
     if (has)
-        RvBibleUtil::LoadViewOptions(*m_ph, volume, m_iniSection, Ini());
+        LoadViewOptions(volume);
     SetViewType(vtSingle);
     if (has) {
         ClearReader();
@@ -147,8 +162,14 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
     m_parallelVolumes = volumes;
     SelectTab(nullptr, vtParallel);
     m_shownParallel = volumes;
+    // The options, colours above all, are loaded for the empty page too: a pane that
+    // opens straight into a Compare view without Bibles has loaded none before, and its
+    // page would be drawn on the parsing helper's black.
+    LoadViewOptions(volumes.empty() ? m_defaultVolume : volumes.front());
+    // The arrangement buttons are the pane's own state: the settings hold it only from
+    // the last save, and a click must change the view at once.
+    m_ph->ParVertical = ParVertical();
     if (!volumes.empty()) {
-        RvBibleUtil::LoadViewOptions(*m_ph, volumes.front(), m_iniSection, Ini());
         if (m_ph->ParHideVolumes) {
             m_shownParallel.clear();
             for (TVolume* v : volumes)
@@ -165,17 +186,26 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
     } else {
         TTntMemIniFile* ini = Ini();
         const QString section = QString::fromLatin1(m_iniSection);
-        const QString joined = TVolumeManager::JoinVolumeList(volumes);
         const QString lastKey = QString::fromLatin1(LastSetKey());
+        // Stored lists are compared by the Bibles they name that are loaded now: a list
+        // that also names a Bible missing in this run (not installed, failed to load)
+        // is still the user's choice and stays as written, for when the Bible is back.
+        auto sameBibles = [this, &volumes](const QString& stored) {
+            TVolumes named;
+            if (VolumeManager)
+                VolumeManager->ParseVolumeList(stored, u',', nullptr, named);
+            return named == volumes;
+        };
         if (ini && !section.isEmpty()) {
             const QString last = ini->ReadString(section, lastKey, {});
             if (!last.isEmpty() && ini->ValueExists(QStringLiteral("Bibles.Sets"), last) &&
-                ini->ReadString(QStringLiteral("Bibles.Sets"), last, {}) != joined)
+                !sameBibles(ini->ReadString(QStringLiteral("Bibles.Sets"), last, {})))
                 ini->DeleteKey(section, lastKey);
             if (!setName.isEmpty())
                 ini->WriteString(section, lastKey, setName);
         }
-        ArrangementSet() = joined;
+        if (!sameBibles(ArrangementSet()))
+            ArrangementSet() = TVolumeManager::JoinVolumeList(volumes);
         ClearReader();
         m_lookupDictionaries = LoadLookupDictionaries(m_shownParallel.front());
         RvBibleUtil::RenderVolumes(reader->Document(), m_shownParallel,
@@ -361,8 +391,6 @@ void TfmBibleView::SetViewType(TViewType viewType)
         m_flashHeader->raise();
         m_flashHeader->Reposition();
     }
-    if (tlbxBible->isHidden() && viewType != vtList)
-        tlbxBible->setVisible(true);
     m_viewType = viewType;
     RaiseViewChanged();
 }

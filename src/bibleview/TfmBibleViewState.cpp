@@ -94,6 +94,10 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
         TVolume* v = VolumeManager && !name.isEmpty() ? VolumeManager->FindByFileName(name) : nullptr;
         if (v && !FindTabByVolume(v) && !m_volumes.empty())
             v = nullptr;  // a Bible this pane offers no tab for
+        // A Bible that is missing in this run stays the pane's choice while the default
+        // stands in for it (see SaveState).
+        m_missingVolumeName = v ? QString() : name;
+        m_missingVolumeStandIn = v ? nullptr : m_defaultVolume;
         ShowVolume(VerseIndexToVsRefArray(verse), v ? v : m_defaultVolume, false);
     }
     }
@@ -111,7 +115,10 @@ void TfmBibleView::SaveState(TTntMemIniFile& ini, const QByteArray& section)
     auto wb = [&](const char* key, bool v) { ini.WriteBool(s, QString::fromLatin1(key), v); };
     auto ws = [&](const char* key, const QString& v) { ini.WriteString(s, QString::fromLatin1(key), v); };
     ini.WriteInteger(s, QStringLiteral("dbv.view.type"), m_viewType == vtNone ? vtSingle : m_viewType);
-    ws("dbv.current.volume", m_viewType == vtSingle && m_currentVolume ? m_currentVolume->Name : QString());
+    QString currentName = m_viewType == vtSingle && m_currentVolume ? m_currentVolume->Name : QString();
+    if (m_viewType == vtSingle && !m_missingVolumeName.isEmpty() && m_currentVolume == m_missingVolumeStandIn)
+        currentName = m_missingVolumeName;
+    ws("dbv.current.volume", currentName);
     ini.WriteInteger(s, QStringLiteral("dbv.current.verse"), std::max(1, GetVerseAbsolute()));
     wb("dbv.hl.vs.notes", HighlightVersesWithNotes);
     ws("dbv.par.vols.vis.hor", m_setHor);

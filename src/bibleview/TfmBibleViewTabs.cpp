@@ -339,5 +339,6 @@ void TfmBibleView::RetranslateTabs()
         }
         ApplyTabLook(a);
     }
+    ApplyToolTips();
     RefreshText();
 }

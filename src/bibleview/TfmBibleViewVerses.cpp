@@ -7,7 +7,6 @@
 #include "RvBibleUtil.h"
 #include "RvReader.h"
 #include "TBibleViewColors.h"
-#include "TFlashHeader.h"
 #include "TParsingHelper.h"
 #include "TURLData.h"
 #include "TdataModViews.h"
@@ -90,7 +89,6 @@ void TfmBibleView::ScrollToVerse(int verse, bool scroll, int mode)
         return;
     if (mode == -1)
         mode = ReadConfigInteger("dbv.verse.in.view", m_iniSection, 1);
-    const int header = m_flashHeader->isVisible() ? m_flashHeader->height() : 0;
     if (scroll && mode > 0 && verse > 1) {
         int y = CheckpointY(reader, verse);
         if (y == -1)
@@ -101,11 +99,10 @@ void TfmBibleView::ScrollToVerse(int verse, bool scroll, int mode)
             if (mode == 1) {
                 if (next > 0 && next - y < height)
                     y = y + (next - y) / 2 - height / 2;
-                reader->ScrollTo(std::max(0, y - header));
+                reader->ScrollTo(std::max(0, y));
             } else if (mode == 2) {
-                reader->ScrollTo(std::max(0, y - header));
+                reader->ScrollTo(std::max(0, y));
             } else if (mode == 3) {
-                y -= header;
                 if (y < reader->ScrollY())
                     reader->ScrollTo(std::max(0, y));
                 const int w = QFontMetrics(reader->font()).height() * 2;

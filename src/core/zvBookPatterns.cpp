@@ -80,7 +80,7 @@ void SaveCachedPatterns(const QString& cacheFile, const QString& header, const T
             lines.Add(QString::number(list.Data(i)) + u'|' + list.Strings(i));
         lines.Add(header);
         EnsureFolder(QFileInfo(cacheFile).path());
-        lines.SaveToFile(cacheFile);
+        lines.SaveToFile(cacheFile, TFileDurability::Rebuildable);
     } catch (...) {
         // Without a cache the next start rebuilds the list.
     }

@@ -1,7 +1,7 @@
 #include "zvClasses.h"
 #include <algorithm>
 #include <QFile>
-#include <QSaveFile>
+#include "SafeFileWriter.h"
 #include <QStringDecoder>
 #include "zvErrors.h"
 
@@ -225,7 +225,7 @@ void TTntStringListWin9x::LoadFromFile(const QString& fileName)
     SetText(DecodeFile(raw));
 }
 
-void TTntStringListWin9x::SaveToFile(const QString& fileName) const
+void TTntStringListWin9x::SaveToFile(const QString& fileName, TFileDurability durability) const
 {
     const QString text = Text();
     QByteArray raw("\xFF\xFE", 2);
@@ -234,9 +234,9 @@ void TTntStringListWin9x::SaveToFile(const QString& fileName) const
         raw += char(c.unicode() & 0xFF);
         raw += char(c.unicode() >> 8);
     }
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(raw) != raw.size() || !f.commit())
-        throw EZvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+    QString reason;
+    if (!SafeFile::Write(fileName, raw, durability, &reason))
+        throw EZvError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
 }
 
 void TTntStringListWin9x::CheckIndex(int index) const

@@ -9,9 +9,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include "SafeFileWriter.h"
 
 // Base of everything a list item may carry; lists hold objects by shared pointer, so a
-// copied list shares its objects with the original and the last holder frees them.
+// copied list shares its objects with the list it was copied from and the last holder
+// frees them.
 class TObject {
 public:
     virtual ~TObject();
@@ -87,8 +89,8 @@ public:
     // cannot be read raises EZvError and leaves the list unchanged.
     void LoadFromFile(const QString& fileName);
     // Writes UTF-16LE with a byte-order mark, lines ended by CR LF, replacing the file
-    // atomically. Failure raises EZvError.
-    void SaveToFile(const QString& fileName) const;
+    // atomically (synced to disk unless it is a rebuildable cache). Failure raises EZvError.
+    void SaveToFile(const QString& fileName, TFileDurability durability) const;
 
 private:
     struct TItem {

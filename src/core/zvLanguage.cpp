@@ -160,6 +160,14 @@ int DefaultNameStyle()
     return ok && style >= 1 && style <= 3 ? style : 1;
 }
 
+bool IsListedLanguage(const TLangManager* manager, const QString& name)
+{
+    for (int i = 0; i < manager->LanguageCount(); ++i)
+        if (manager->LanguageName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
 // The font list needs the GUI application; without one no face counts as installed.
@@ -230,9 +238,13 @@ QByteArray TranslateSection(const QByteArray& name)
 QByteArray ChooseLanguage(TLangManager* manager)
 {
     const QString lang = ReadConfigString(QStringLiteral("lang"), QStringLiteral("general"), QString());
-    if (!lang.isEmpty())
-        return lang.toUtf8();
     QString result = QStringLiteral("english");
+    if (!lang.isEmpty()) {
+        // A language without a file (removed, renamed, or a value edited by hand) would
+        // leave every text and book name empty: English serves instead. The setting is
+        // kept, so the language comes back once its file does.
+        return (!manager || IsListedLanguage(manager, lang) ? lang : result).toUtf8();
+    }
     if (manager) {
         const int userId = UserDefaultLangId() & 0xFFFF;
         for (const auto& [name, id] : ListedLangIds(manager)) {
@@ -318,7 +330,7 @@ QString ExtractDefaultLanguageFile()
         if (ReadWholeFile(QStringLiteral(":/DEFAULT_LNG"), builtIn)
             && !(ReadWholeFile(path, existing) && existing == builtIn)) {
             EnsureFolder(folder);
-            WideStringFile::SaveBytes(path, builtIn);
+            WideStringFile::SaveBytes(path, builtIn, TFileDurability::Rebuildable);
         }
     } catch (...) {
         // Judged by whether the file is there.
@@ -338,8 +350,13 @@ void FinishLanguageSetup()
 {
     if (!LangManager)
         CreateLanguageManager();
-    if (LangManager->LanguageCount() == 0)
+    if (!IsListedLanguage(LangManager, LangManager->CurrentLang())) {
+        // No file for the language (not even english.lng): the built-in English file,
+        // written into the cache folder, is the one language of this run.
         LangManager->SetLangsDir(ExtractDefaultLanguageFile());
+        if (!IsListedLanguage(LangManager, LangManager->CurrentLang()))
+            LangManager->SetCurrentLang(QStringLiteral("english"));
+    }
     SetupDefaultFont();
     if (!LangChangingDelegate)
         LangChangingDelegate = new TLangChangingDelegate;

@@ -52,9 +52,10 @@ QByteArray TranslateUtf8(const QByteArray& key);
 // A whole named block (HTML, RTF) of the current language, else the English one.
 QByteArray TranslateSection(const QByteArray& name);
 
-// The language to start with: the setting `lang` of section `general`; when that is
-// empty, the first listed language file whose langid (within its first 10 lines) is the
-// user's language, else "english". The choice is stored in `lang`.
+// The language to start with: the setting `lang` of section `general` when the manager
+// lists a file of that name ("english" when it does not; the setting stays); when the
+// setting is empty, the first listed language file whose langid (within its first 10
+// lines) is the user's language, else "english", and that choice is stored in `lang`.
 QByteArray ChooseLanguage(TLangManager* manager);
 // The value of key among the first lineCount lines of a language file: all text after the
 // first "=" of the first line whose part before it, trimmed, is the key (case matters).

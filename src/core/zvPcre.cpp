@@ -1,9 +1,42 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include "zvPcre.h"
 #include <pcre2.h>
+#include <ctime>
+#include <new>
+#include <optional>
 
 namespace {
 pcre2_code* Code(void* p) { return static_cast<pcre2_code*>(p); }
+
+// Limits of a bounded pattern. The match limit counts backtracking steps per start
+// position: 100,000 is far above what a sensible rule needs on a long verse (a lazy ".*?"
+// over 30 KB takes about 30,000). Depth and heap limits only matter to the interpreter
+// (the compiled code has its own small stack).
+constexpr uint32_t kMatchLimit = 100000;
+constexpr uint32_t kDepthLimit = 20000;
+constexpr uint32_t kHeapLimitKiB = 8192;
+// The processor time one search may take, looked at every so many callbacks (a callback
+// costs a few nanoseconds, the clock a hundred or so).
+constexpr int64_t kSearchBudgetNs = 5'000'000;
+constexpr uint32_t kTicksPerClockCheck = 256;
+
+int64_t ThreadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+int BudgetCallout(pcre2_callout_block*, void* data)
+{
+    return static_cast<const TPcreBudget*>(data)->Tick() ? PCRE2_ERROR_CALLOUT : 0;
+}
+
+bool IsLimitError(int rc)
+{
+    return rc == PCRE2_ERROR_CALLOUT || rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT
+           || rc == PCRE2_ERROR_JIT_STACKLIMIT || rc == PCRE2_ERROR_NOMEMORY;
+}
 
 uint32_t ToPcre2Options(unsigned o)
 {
@@ -48,18 +81,37 @@ QByteArray TPcreMatch::Named(const char* name) const
     return m_re ? Group(m_re->GroupNumber(name)) : QByteArray();
 }
 
+TPcreBudget::TPcreBudget() : m_endNs(ThreadCpuNs() + kSearchBudgetNs) {}
+
+bool TPcreBudget::Tick() const
+{
+    return ++m_ticks % kTicksPerClockCheck == 0 && ThreadCpuNs() >= m_endNs;
+}
+
 TPcre::~TPcre()
 {
+    pcre2_match_context_free(static_cast<pcre2_match_context*>(m_context));
     pcre2_code_free(Code(m_code));
 }
 
 std::shared_ptr<TPcre> TPcre::Compile(const QByteArray& pattern, unsigned options, QString* error)
 {
+    return DoCompile(pattern, options, false, error);
+}
+
+std::shared_ptr<TPcre> TPcre::CompileBounded(const QByteArray& pattern, unsigned options, QString* error)
+{
+    return DoCompile(pattern, options, true, error);
+}
+
+std::shared_ptr<TPcre> TPcre::DoCompile(const QByteArray& pattern, unsigned options, bool bounded,
+                                        QString* error)
+{
     int errCode = 0;
     PCRE2_SIZE errOffset = 0;
+    const uint32_t flags = ToPcre2Options(options) | (bounded ? PCRE2_AUTO_CALLOUT : 0u);
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()),
-                                     PCRE2_SIZE(pattern.size()), ToPcre2Options(options),
-                                     &errCode, &errOffset, nullptr);
+                                     PCRE2_SIZE(pattern.size()), flags, &errCode, &errOffset, nullptr);
     if (!code) {
         if (error) {
             PCRE2_UCHAR buf[256];
@@ -74,35 +126,75 @@ std::shared_ptr<TPcre> TPcre::Compile(const QByteArray& pattern, unsigned option
     re->m_code = code;
     re->m_options = options;
     re->m_pattern = pattern;
+    if (bounded) {
+        pcre2_match_context* context = pcre2_match_context_create(nullptr);
+        if (!context)
+            throw std::bad_alloc();
+        pcre2_set_match_limit(context, kMatchLimit);
+        pcre2_set_depth_limit(context, kDepthLimit);
+        pcre2_set_heap_limit(context, kHeapLimitKiB);
+        re->m_context = context;
+    }
     return re;
+}
+
+int TPcre::MatchOnce(const QByteArray& subject, int startOffset, void* matchData, void* context) const
+{
+    return pcre2_match(Code(m_code), reinterpret_cast<PCRE2_SPTR>(subject.constData()), PCRE2_SIZE(subject.size()),
+                       PCRE2_SIZE(startOffset), 0, static_cast<pcre2_match_data*>(matchData),
+                       static_cast<pcre2_match_context*>(context));
+}
+
+void TPcre::FillMatch(const QByteArray& subject, void* matchData, TPcreMatch* m) const
+{
+    auto* md = static_cast<pcre2_match_data*>(matchData);
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+    const int groups = CaptureCount() + 1;
+    m->m_subject = subject;
+    m->m_spans.assign(size_t(groups), {-1, -1});
+    for (int i = 0; i < groups && i < int(pcre2_get_ovector_count(md)); ++i) {
+        if (ov[2 * i] != PCRE2_UNSET)
+            m->m_spans[size_t(i)] = {int(ov[2 * i]), int(ov[2 * i + 1])};
+    }
+    m->m_re = shared_from_this();
+}
+
+TPcreResult TPcre::Find(const QByteArray& subject, int startOffset, TPcreMatch* m, const TPcreBudget* budget) const
+{
+    if (m)
+        *m = TPcreMatch();
+    if (startOffset < 0 || startOffset > subject.size())
+        return TPcreResult::NoMatch;
+    std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> md(
+        pcre2_match_data_create_from_pattern(Code(m_code), nullptr), pcre2_match_data_free);
+    if (!md)
+        throw std::bad_alloc();
+    int rc = PCRE2_ERROR_NOMATCH;
+    if (!Bounded()) {
+        rc = MatchOnce(subject, startOffset, md.get(), nullptr);
+    } else {
+        // The callbacks of this search see its own budget (or the caller's), so the
+        // shared limits context is copied.
+        std::unique_ptr<pcre2_match_context, void (*)(pcre2_match_context*)> context(
+            pcre2_match_context_copy(static_cast<pcre2_match_context*>(m_context)), pcre2_match_context_free);
+        if (!context)
+            throw std::bad_alloc();
+        std::optional<TPcreBudget> ownBudget;
+        if (!budget)
+            budget = &ownBudget.emplace();
+        pcre2_set_callout(context.get(), BudgetCallout, const_cast<TPcreBudget*>(budget));
+        rc = MatchOnce(subject, startOffset, md.get(), context.get());
+    }
+    if (rc < 0)
+        return Bounded() && IsLimitError(rc) ? TPcreResult::LimitHit : TPcreResult::NoMatch;
+    if (m)
+        FillMatch(subject, md.get(), m);
+    return TPcreResult::Match;
 }
 
 bool TPcre::Match(const QByteArray& subject, int startOffset, TPcreMatch* m) const
 {
-    if (startOffset < 0 || startOffset > subject.size())
-        return false;
-    pcre2_match_data* md = pcre2_match_data_create_from_pattern(Code(m_code), nullptr);
-    const int rc = pcre2_match(Code(m_code), reinterpret_cast<PCRE2_SPTR>(subject.constData()),
-                               PCRE2_SIZE(subject.size()), PCRE2_SIZE(startOffset), 0, md, nullptr);
-    if (rc < 0) {
-        pcre2_match_data_free(md);
-        if (m)
-            *m = TPcreMatch();
-        return false;
-    }
-    if (m) {
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
-        const int groups = CaptureCount() + 1;
-        m->m_subject = subject;
-        m->m_spans.assign(size_t(groups), {-1, -1});
-        for (int i = 0; i < groups && i < int(pcre2_get_ovector_count(md)); ++i) {
-            if (ov[2 * i] != PCRE2_UNSET)
-                m->m_spans[size_t(i)] = {int(ov[2 * i]), int(ov[2 * i + 1])};
-        }
-        m->m_re = shared_from_this();
-    }
-    pcre2_match_data_free(md);
-    return true;
+    return Find(subject, startOffset, m) == TPcreResult::Match;
 }
 
 int TPcre::NextStart(const QByteArray& subject, const TPcreMatch& m) const
@@ -129,13 +221,24 @@ std::vector<TPcreMatch> TPcre::MatchAll(const QByteArray& subject) const
     return out;
 }
 
-QByteArray TPcre::Replace(const QByteArray& subject, const QByteArray& replacement, bool all) const
+QByteArray TPcre::Replace(const QByteArray& subject, const QByteArray& replacement, bool all, bool* limitHit) const
 {
     QByteArray out;
     int pos = 0;
     int copied = 0;
     TPcreMatch m;
-    while (pos <= subject.size() && Match(subject, pos, &m)) {
+    const TPcreBudget budget;
+    for (;;) {
+        if (pos > subject.size())
+            break;
+        const TPcreResult found = Find(subject, pos, &m, &budget);
+        if (found == TPcreResult::LimitHit) {
+            if (limitHit)
+                *limitHit = true;
+            return subject;
+        }
+        if (found == TPcreResult::NoMatch)
+            break;
         out += subject.mid(copied, m.Start() - copied);
         for (int i = 0; i < replacement.size(); ++i) {
             const char c = replacement[i];

@@ -245,7 +245,7 @@ bool AddPendingModuleInstall(const QString& target, const QString& source)
     if (QFileInfo::exists(listPath) && !WideStringFile::Load(listPath, lines))
         return false;  // never overwrite a list that could not be read
     lines.append(target + u'=' + source);
-    return WideStringFile::Save(listPath, lines);
+    return WideStringFile::Save(listPath, lines, TFileDurability::Durable);
 }
 
 void InstallPendingModules()
@@ -265,5 +265,5 @@ void InstallPendingModules()
     if (lines.isEmpty())
         QFile::remove(listPath);
     else
-        WideStringFile::Save(listPath, lines);
+        WideStringFile::Save(listPath, lines, TFileDurability::Durable);
 }

@@ -33,7 +33,10 @@ namespace Utils {
 // Reads the reference at the start of a short piece of text (a candidate found by the
 // caller's own search, a clipboard text). ranges, starts and ends are cleared and filled
 // with one entry per range: starts/ends are the 1-based positions of the first and last
-// character of the text that names the range. Numbers above 255 are stored as 255.
+// character of the text that names the range. A chapter or verse past the end of its book
+// names nothing; a range's end past the end of its chapter stops at the chapter's last
+// verse. A name may have several words ("Song of Solomon 2:4"), a range an en dash, and a
+// number prefix that starts the next book ("; 1 John") is no chapter.
 // currentBook/currentChapter (0 for none) give the chapter a commentary is about, so that
 // "v. 16" or "3:16" can be read without a book name. Never raises; nothing found leaves
 // the arrays empty.

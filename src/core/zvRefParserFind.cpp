@@ -18,7 +18,11 @@ QString ReferencePatternText(bool greek, bool bookOptional)
     const QString prefix = greek ? QStringLiteral(u"(iii|ii|i|III|II|I|1|2|3|4|5|α|β|γ|Α|Β|Γ)?")
                                  : QStringLiteral("(iii|ii|i|III|II|I|1|2|3|4|5)?");
     return prefix
-        + QStringLiteral(R"([\ '\.]{0,1}[\ ]{0,1}([\pL\pM]{1,20}|[\x{4E00}-\x{9fc3}]{1,10}|[\x{AC00}-\x{d7a3}]{1,10}))")
+        + QStringLiteral(R"([\ '\.]{0,1}[\ ]{0,1}([\pL\pM]{1,20})")
+        // Further words belong to the name only when numbers follow them ("Song of
+        // Solomon 2:4"); otherwise a roman chapter ("Psalms xxiii") would be taken for one.
+        + QStringLiteral(R"((?:(?:\ [\pL\pM]{1,20}){1,3}(?=\.?\ {0,5}\d))?)")
+        + QStringLiteral(R"(|[\x{4E00}-\x{9fc3}]{1,10}|[\x{AC00}-\x{d7a3}]{1,10}))")
         + (bookOptional ? QStringLiteral("?") : QString())
         + QStringLiteral(R"(\.?\ {0,5}((\d{1}[\d\ \,\-\;\:\.\/abcf]*)|(()") + RomanPattern()
         + QStringLiteral(R"((?![ivxlc]{1})\ {0,5}[\:\.\;]{0,1}[\d\ \,\-\;\.]*)*)(()")
@@ -53,11 +57,34 @@ bool IsVerseKeyword(const QString& text)
     return keywords.contains(text.toLower());
 }
 
+// Typographic dashes ("Rom 8:28–30") read as the plain one; one code unit for another,
+// so positions stay true to the given text.
+QString WithPlainDashes(QString text)
+{
+    for (QChar& c : text)
+        if (c == QChar(0x2012) || c == QChar(0x2013) || c == QChar(0x2014) || c == QChar(0x2212))
+            c = u'-';
+    return text;
+}
+
+// The numbers run up to a letter; their last piece is then the number prefix of the next
+// book ("John 3:16; 1 John 2:1", "Gen 1, 2 Sam 3"), not a chapter: it is cut off.
+int LengthBeforeNextBook(const QString& text, int numStart, int numLength)
+{
+    static const QRegularExpression nextBookPrefix(QStringLiteral(R"([;,\s]\s*[1-5]?\s*[abcf]*$)"));
+    const int after = numStart + numLength;
+    if (after >= text.size() || !text.at(after).isLetter())
+        return numLength;
+    const QString numbers = text.mid(numStart, numLength);
+    const QRegularExpressionMatch m = nextBookPrefix.match(numbers);
+    return m.hasMatch() ? int(m.capturedStart(0)) : numLength;
+}
+
 class TReferenceFinder {
 public:
     TReferenceFinder(const QString& text, int currentBook, int currentChapter, TBCVRs& ranges,
                      std::vector<int>& starts, std::vector<int>& ends)
-        : m_text(text), m_currentBook(currentBook), m_currentChapter(currentChapter),
+        : m_text(WithPlainDashes(text)), m_currentBook(currentBook), m_currentChapter(currentChapter),
           m_ranges(ranges), m_starts(starts), m_ends(ends)
     {
     }
@@ -85,7 +112,7 @@ private:
     void AddFoundRange(int chapter, int firstVerse, int endChapter, int endVerse, bool hasEnd,
                        int start, int end);
 
-    const QString& m_text;
+    const QString m_text;  // dashes made plain; positions are those of the given text
     int m_currentBook;
     int m_currentChapter;
     TBCVRs& m_ranges;
@@ -117,7 +144,7 @@ bool TReferenceFinder::LocateReference()
 bool TReferenceFinder::LocateFromMatch(const QRegularExpressionMatch& m)
 {
     m_numStart = int(m.capturedStart(3));
-    m_numLength = int(m.capturedLength(3));
+    m_numLength = LengthBeforeNextBook(m_text, m_numStart, int(m.capturedLength(3)));
     // Without prefix and name (only numbers after a current book), the reference starts
     // at its numbers.
     m_refStart = int(m.hasCaptured(1) ? m.capturedStart(1)
@@ -136,7 +163,8 @@ bool TReferenceFinder::FindBook(const QRegularExpressionMatch& m)
 {
     static const QRegularExpression letters(QStringLiteral(R"([^\pL\pM]*([\pL\pM]{1,20}))"));
     const QString prefix = m.captured(1).trimmed();
-    const QString bookText = prefix + m.captured(2).trimmed();
+    // A name of several words is looked up without its blanks, as a prefix is joined.
+    const QString bookText = prefix + m.captured(2).trimmed().remove(u' ');
     m_book = Utils::FindBookByName(bookText);
     if (m_book >= 1)
         return true;
@@ -298,14 +326,19 @@ bool TReferenceFinder::ReadItem(const TVerseItem& verseItem, int chapter, const 
 void TReferenceFinder::AddFoundRange(int chapter, int firstVerse, int endChapter, int endVerse,
                                      bool hasEnd, int start, int end)
 {
-    const auto limit = [](int n) { return std::min(n, 255); };
-    const int book = limit(m_book);
-    chapter = limit(chapter);
-    firstVerse = limit(firstVerse);
-    endChapter = limit(endChapter);
-    endVerse = limit(endVerse);
-    if (hasEnd && endChapter == 0 && endVerse < firstVerse)
-        endVerse = firstVerse;
+    // A verse or chapter past the end of the book names nothing; an end past the end of
+    // its chapter means the rest of that chapter ("Gen 1:1-99").
+    const int book = m_book;
+    const int chapters = BookChapterCount(book);
+    if (chapter < 1 || chapter > chapters || firstVerse > ChapterVerseCount(book, chapter))
+        return;
+    if (hasEnd) {
+        if (endChapter > chapters)
+            return;
+        endVerse = std::min(endVerse, ChapterVerseCount(book, endChapter != 0 ? endChapter : chapter));
+        if (endChapter == 0 && endVerse < firstVerse)
+            endVerse = firstVerse;
+    }
     TBCVR r;
     r.First = MakeBcv(book, chapter, firstVerse);
     if (hasEnd)

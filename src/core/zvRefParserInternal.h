@@ -48,7 +48,7 @@ struct TVerseItem {
 // "28-9.2" keeps its end chapter); then the text is trimmed, remaining dots become commas,
 // the first blank of a run of blanks between two digits becomes a comma, and the text is
 // cut at commas (enclosing double quotes of each piece removed). Replacements keep the
-// length, so item positions stay true to the original text.
+// length, so item positions stay true to the text as it was given.
 std::vector<TVerseItem> SplitVerseText(QString verseText, int pos, const QString& separator);
 
 } // namespace RefParserInternal

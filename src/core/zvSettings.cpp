@@ -2,6 +2,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <memory>
+#include "SafeFileWriter.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
 #include "zvSystem.h"
@@ -214,6 +215,8 @@ void OpenConfig()
     const QString path = GetConfigFilePath();
     const QString templates = GetTemplatesFolder();
     const QString templateIni = templates + QStringLiteral("config.ini");
+    // A save that was killed half-way leaves its temporary beside the file.
+    SafeFile::RemoveStaleTemporaries(path);
     ConfigFileExisted = QFileInfo::exists(path);
     ConfigUpgraded = false;
     if (PortableMode || GlobalUtils::IsWin9x()) {

@@ -95,17 +95,19 @@ void SqlDecompress(sqlite3_context* ctx, int, sqlite3_value** argv)
         ResultBlob(ctx, QByteArray::fromRawData(in, in ? size : 0));
         return;
     }
-    const qsizetype limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    const qsizetype limit = qMin<qsizetype>(SqlFunctions::MaxInflatedSize,
+                                            sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1));
     QByteArray out;
     switch (SqlFunctions::InflateZlib(in, size - SqlFunctions::CompressedMarker().size(), limit, &out)) {
     case SqlFunctions::TInflateResult::Ok:
         ResultBlob(ctx, out);
         break;
     case SqlFunctions::TInflateResult::TooBig:
-        sqlite3_result_error_toobig(ctx);
+        sqlite3_result_error(ctx, SqlFunctions::InflatedTooBigMessage, -1);
+        sqlite3_result_error_code(ctx, SQLITE_TOOBIG);
         break;
     case SqlFunctions::TInflateResult::Damaged:
-        sqlite3_result_error(ctx, "decompress: damaged compressed data", -1);
+        sqlite3_result_error(ctx, SqlFunctions::InflateDamagedMessage, -1);
         break;
     }
 }

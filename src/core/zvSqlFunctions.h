@@ -28,6 +28,13 @@ bool IsCompressedBlob(const char* data, qsizetype size);
 inline bool IsCompressedBlob(const QByteArray& b) { return IsCompressedBlob(b.constData(), b.size()); }
 
 enum class TInflateResult { Ok, Damaged, TooBig };
+// The most decompress() hands back. A few hundred bytes of a module file can inflate to
+// gigabytes; no topic or search text a reader can use comes near this.
+inline constexpr qsizetype MaxInflatedSize = 64 * 1024 * 1024;
+// What decompress() reports, as an SQL error, for a blob past that size (result code
+// SQLITE_TOOBIG) and for one that does not inflate (SQLITE_ERROR).
+inline constexpr const char* InflatedTooBigMessage = "decompress: the content is larger than 64 MB";
+inline constexpr const char* InflateDamagedMessage = "decompress: damaged compressed data";
 // Inflates a zlib stream into *out, refusing to grow past maxSize bytes.
 TInflateResult InflateZlib(const char* data, qsizetype size, qsizetype maxSize, QByteArray* out);
 

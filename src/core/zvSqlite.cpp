@@ -151,6 +151,11 @@ sqlite3* sql_create(const QString& fileName)
     return OpenDatabase(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+void sql_skip_syncs(sqlite3* db)
+{
+    sql_exec(db, "pragma synchronous=off");
+}
+
 void sql_close(sqlite3* db)
 {
     sqlite3_close_v2(db);
@@ -378,6 +383,34 @@ void sql_commit(sqlite3* db)
         }
         throw;
     }
+}
+
+TSqlTransaction::TSqlTransaction(sqlite3* db) : m_db(db)
+{
+    sql_begin(db);
+}
+
+TSqlTransaction::~TSqlTransaction()
+{
+    if (!m_open)
+        return;
+    try {
+        sql_rollback(m_db);
+    } catch (...) {
+        // The engine may already have ended the transaction; the first failure counts.
+    }
+}
+
+void TSqlTransaction::Commit()
+{
+    m_open = false;
+    sql_commit(m_db);
+}
+
+void TSqlTransaction::Rollback()
+{
+    m_open = false;
+    sql_rollback(m_db);
 }
 
 int sql_transaction_depth(sqlite3* db)

@@ -66,6 +66,10 @@ using TSqlParams = std::initializer_list<TSqlParam>;
 // sqlite3_close (or sql_close).
 sqlite3* sql_open(const QString& fileName);
 sqlite3* sql_create(const QString& fileName);
+// For a database that only caches what the program can build again (a Bible's side
+// index): the engine no longer syncs it to disk at every commit. The journal still
+// undoes a transaction cut short by a crash of the program.
+void sql_skip_syncs(sqlite3* db);
 void sql_close(sqlite3* db);
 
 // Running statements.
@@ -121,3 +125,23 @@ void sql_begin(sqlite3* db);
 void sql_commit(sqlite3* db);
 void sql_rollback(sqlite3* db);
 int sql_transaction_depth(sqlite3* db);
+
+// One level of a nested transaction for the length of a scope: the constructor begins
+// it, Commit or Rollback ends it, and a scope left without either (an exception) rolls
+// the level back, which dooms the whole transaction. A failure of that rollback is not
+// raised from the destructor: the exception already on its way is the one that counts.
+class TSqlTransaction {
+public:
+    explicit TSqlTransaction(sqlite3* db);
+    ~TSqlTransaction();
+    TSqlTransaction(const TSqlTransaction&) = delete;
+    TSqlTransaction& operator=(const TSqlTransaction&) = delete;
+
+    // Both end the level even when they raise, so the destructor never ends it twice.
+    void Commit();
+    void Rollback();
+
+private:
+    sqlite3* m_db;
+    bool m_open = true;
+};

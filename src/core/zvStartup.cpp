@@ -150,6 +150,8 @@ void InitGlobals()
     ConfigFileName = QStringLiteral("config.ini");
     DecidePortableMode();
     CreateDataFolders(PortableMode);
+    // Caches whose save was killed half-way leave their temporaries behind.
+    SafeFile::RemoveStaleTemporariesIn(GetCacheFolder());
     OpenConfig();
     InstallDefaultDialogs();
     StartCrashReports();

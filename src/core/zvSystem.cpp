@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUrl>
 #include <dirent.h>
 #include "WideStringFile.h"
@@ -97,9 +96,9 @@ void CopyFileTo(const QString& source, const QString& dest, bool overwrite)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw EZvError(QStringLiteral("Cannot open file \"%1\". %2").arg(source, in.errorString()));
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EZvError(QStringLiteral("Cannot create file \"%1\". %2").arg(dest, out.errorString()));
+    TSafeFileWriter out(dest, TFileDurability::Durable);
+    if (!out.Open())
+        throw EZvError(QStringLiteral("Cannot create file \"%1\". %2").arg(dest, out.ErrorString()));
     char buf[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buf, sizeof buf);
@@ -107,11 +106,11 @@ void CopyFileTo(const QString& source, const QString& dest, bool overwrite)
             throw EZvError(QStringLiteral("Cannot read file \"%1\". %2").arg(source, in.errorString()));
         if (n == 0)
             break;
-        if (out.write(buf, n) != n)
-            throw EZvError(QStringLiteral("Cannot write file \"%1\". %2").arg(dest, out.errorString()));
+        if (!out.Write(buf, n))
+            throw EZvError(QStringLiteral("Cannot write file \"%1\". %2").arg(dest, out.ErrorString()));
     }
-    if (!out.commit())
-        throw EZvError(QStringLiteral("Cannot create file \"%1\". %2").arg(dest, out.errorString()));
+    if (!out.Commit())
+        throw EZvError(QStringLiteral("Cannot create file \"%1\". %2").arg(dest, out.ErrorString()));
 }
 
 void CopyFiles(const QString& wildcard, const QString& destFolder, bool overwrite)
@@ -202,7 +201,7 @@ void SaveResourceToFile(const QByteArray& name, const QString& path)
 {
     QFile res(QStringLiteral(":/") + QString::fromUtf8(name));
     if (res.open(QIODevice::ReadOnly))
-        WideStringFile::SaveBytes(path, res.readAll());
+        WideStringFile::SaveBytes(path, res.readAll(), TFileDurability::Rebuildable);
 }
 
 void ShowInExplorer(const QString& path)

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "SafeFileWriter.h"
+#include "TModuleTexts.h"
 #include "zvConst.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
@@ -191,15 +192,15 @@ bool IsUtf16File(const QString& fileName)
     return head == QByteArray("\xFF\xFE", 2) || head == QByteArray("\xFE\xFF", 2);
 }
 
-bool ConvertUtf16FileTo(const QString& source, const QString& target)
+bool ConvertUtf16FileTo(const QString& source, const QString& target, TFileDurability durability)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = in.peek(2);
     const bool bigEndian = head == QByteArray("\xFE\xFF", 2);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    TSafeFileWriter out(target, durability);
+    if (!out.Open())
         return false;
     // Units are converted by whole blocks; a surrogate pair split over two blocks is
     // carried into the next one so that it still becomes one four-byte sequence.
@@ -218,12 +219,12 @@ bool ConvertUtf16FileTo(const QString& source, const QString& target)
             pending = units.back();
             units.chop(1);
         }
-        if (out.write(WideToUtf8(units)) < 0)
+        if (!out.Write(WideToUtf8(units)))
             return false;
         if (last)
             break;
     }
-    return out.commit();
+    return out.Commit();
 }
 
 bool ConvertUtf16FileToUtf8(const QString& fileName)
@@ -233,8 +234,8 @@ bool ConvertUtf16FileToUtf8(const QString& fileName)
         return false;
     if (!IsUtf16File(fileName))
         return true;
-    // The converted text goes to a temporary file that replaces the original by one
-    // rename: a failure anywhere leaves the original file untouched.
+    // The converted text goes to a temporary file that replaces the UTF-16 file by one
+    // rename: a failure anywhere leaves that file untouched.
     return ConvertUtf16FileTo(fileName, fileName);
 }
 
@@ -410,7 +411,7 @@ void TBibleModule::BuildIndex()
     ConvertUtf16FileToUtf8(FileName);
     ChooseTextPath();
     EnsureFolder(GetCacheFolder());
-    if (m_textPath != FileName && !ConvertUtf16FileTo(FileName, m_textPath))
+    if (m_textPath != FileName && !ConvertUtf16FileTo(FileName, m_textPath, TFileDurability::Rebuildable))
         throw EZvError(QStringLiteral("Cannot convert the UTF-16 file [%1]").arg(FileName));
 
     const int32_t size = GetFileSize32(FileName);
@@ -437,7 +438,7 @@ void TBibleModule::BuildIndex()
     const int n = ScopeLineCount(header.Scope);
     std::vector<TBibleIndexEntry> entries(static_cast<size_t>(n));
     if (BreakInLines(stream, utf8 ? 3 : 0, entries, n, header.MaxLength) < n)
-        throw EZvError(QStringLiteral("Bible file contains less lines than expected [%1]").arg(FileName));
+        throw EZvError(ModuleTexts::TranslateFormat("rc_bible_fewer_lines", {FileName}));
 
     QByteArray body;
     body.reserve(n * TBibleIndexEntry::Size);
@@ -446,11 +447,11 @@ void TBibleModule::BuildIndex()
         PutU16(body, e.Length);
     }
     // Written under a temporary name and renamed: a reader of the old index (another
-    // running copy of the program) never sees a half-written one.
-    QSaveFile out(m_indexPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(header.Encode()) < 0 || out.write(body) < 0
-        || !out.commit())
-        throw EZvError(QStringLiteral("Cannot write the index %1: %2").arg(m_indexPath, out.errorString()));
+    // running copy of the program) never sees a half-written one. The index is rebuilt
+    // from the text whenever its header does not match, so it is not synced to disk.
+    TSafeFileWriter out(m_indexPath, TFileDurability::Rebuildable);
+    if (!out.Open() || !out.Write(header.Encode()) || !out.Write(body) || !out.Commit())
+        throw EZvError(QStringLiteral("Cannot write the index %1: %2").arg(m_indexPath, out.ErrorString()));
     Rebuilt = true;
 }
 

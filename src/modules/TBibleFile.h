@@ -11,6 +11,7 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QString>
+#include "SafeFileWriter.h"
 #include "zvErrors.h"
 
 // Kind of a Bible text file, from its extension.
@@ -103,14 +104,16 @@ uint32_t GetFileDosTime(const QString& fileName);
 // -1 for a missing file; a size of 4 GiB or more is a range error.
 int32_t GetFileSize32(const QString& fileName);
 // Rewrites a UTF-16 (LE or BE, with byte-order mark) file as UTF-8 with EF BB BF,
-// through a temporary file renamed over the original. True when the file is UTF-8 or
-// 8-bit text afterwards; false for a file shorter than 2 bytes or when the rewrite
-// failed (the original is then left as it was).
+// through a temporary file renamed over it. True when the file is UTF-8 or 8-bit text
+// afterwards; false for a file shorter than 2 bytes or when the rewrite failed (the
+// file is then left as it was).
 bool ConvertUtf16FileToUtf8(const QString& fileName);
 // Whether the file begins with a UTF-16 byte-order mark.
 bool IsUtf16File(const QString& fileName);
-// Writes a UTF-16 file's text as UTF-8 with EF BB BF to another file (atomically).
-bool ConvertUtf16FileTo(const QString& source, const QString& target);
+// Writes a UTF-16 file's text as UTF-8 with EF BB BF to another file (atomically; a
+// copy in the cache folder is rebuildable and need not be synced).
+bool ConvertUtf16FileTo(const QString& source, const QString& target,
+                        TFileDurability durability = TFileDurability::Durable);
 
 // The entries of an information block: lines split at CR LF, LF or CR, empty lines
 // skipped, a line ending in "\" joined with the next non-empty one by CR LF.

@@ -1,6 +1,7 @@
 #include "TCommentary.h"
 #include <QDir>
 #include <QFile>
+#include "SafeFileWriter.h"
 #include "TModuleTexts.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -399,19 +400,13 @@ int32_t TCommentary::GetOrAddCommentTopic(TBCVR range)
         range.Last = range.First;
     if (const int32_t existing = FindExactComment(range))
         return existing;
-    BeginTransaction();
-    int32_t id = 0;
-    try {
-        sql_exec_params(Db, "insert into bible_refs(bi,ci,fvi,tvi) values(?, ?, ?, ?)",
-                        {BcvBook(range.First), BcvChapter(range.First), BcvVerse(range.First), BcvVerse(range.Last)});
-        id = int32_t(sqlite3_last_insert_rowid(Db));
-        sql_exec_params(Db, "insert into content(topic_id) values(?)", {id});
-        sql_exec_params(Db, "insert into content_search(topic_id) values (?)", {id});
-        CommitTransaction();
-    } catch (...) {
-        RollbackTransaction();
-        throw;
-    }
+    TSqlTransaction transaction(Db);
+    sql_exec_params(Db, "insert into bible_refs(bi,ci,fvi,tvi) values(?, ?, ?, ?)",
+                    {BcvBook(range.First), BcvChapter(range.First), BcvVerse(range.First), BcvVerse(range.Last)});
+    const int32_t id = int32_t(sqlite3_last_insert_rowid(Db));
+    sql_exec_params(Db, "insert into content(topic_id) values(?)", {id});
+    sql_exec_params(Db, "insert into content_search(topic_id) values (?)", {id});
+    transaction.Commit();
     LoadTopics(TreeMode);
     return id;
 }
@@ -424,40 +419,35 @@ bool TCommentary::SetCommentContent(int32_t id, const QByteArray& content, const
         if (IsUserModule())
             BuildSearchIndex(true, false);
         id = ResolveTopicId(id);
-        BeginTransaction();
-        try {
-            // An entry made elsewhere may have no content row yet: the text is then inserted,
-            // never silently dropped.
-            sql_exec_params(Db, "update content set data=" + GetContentValueExpr() + " where topic_id=?",
-                            {TSqlBlob(content), id});
+        TSqlTransaction transaction(Db);
+        // An entry made elsewhere may have no content row yet: the text is then inserted,
+        // never silently dropped.
+        sql_exec_params(Db, "update content set data=" + GetContentValueExpr() + " where topic_id=?",
+                        {TSqlBlob(content), id});
+        if (sqlite3_changes(Db) == 0)
+            sql_exec_params(Db, "insert into content(topic_id, data) values(?, " + GetContentValueExpr() + ")",
+                            {id, TSqlBlob(content)});
+        TTopic* topic = Topics.FindByKey(id);
+        if (topic)
+            topic->ContentState = plainText.trimmed().isEmpty() ? 1 : 0;
+        if (IsSearchIndexInMemory()) {
+            const QByteArray bytes = GlobalUtils::WideToBytes(plainText);
+            sql_exec_params(Db, "update content_search set data=" + GetSearchValueExpr() + " where topic_id=?",
+                            {TSqlBlob(bytes), id});
             if (sqlite3_changes(Db) == 0)
-                sql_exec_params(Db, "insert into content(topic_id, data) values(?, " + GetContentValueExpr() + ")",
-                                {id, TSqlBlob(content)});
-            TTopic* topic = Topics.FindByKey(id);
-            if (topic)
-                topic->ContentState = plainText.trimmed().isEmpty() ? 1 : 0;
-            if (IsSearchIndexInMemory()) {
-                const QByteArray bytes = GlobalUtils::WideToBytes(plainText);
-                sql_exec_params(Db, "update content_search set data=" + GetSearchValueExpr() + " where topic_id=?",
-                                {TSqlBlob(bytes), id});
-                if (sqlite3_changes(Db) == 0)
-                    sql_exec_params(Db,
-                                    "insert into content_search(topic_id, data) values(?, " + GetSearchValueExpr() + ")",
-                                    {id, TSqlBlob(bytes)});
-            }
-            const QByteArray type = topic ? topic->ContentType
-                                          : sql_scalar_text(Db, "select content_type from bible_refs where topic_id=?",
-                                                            {}, {id});
-            if (type != ContentTypes::Rvf) {
-                sql_exec_params(Db, "update bible_refs set content_type=\"rvf\" where topic_id=?", {id});
-                if (topic)
-                    topic->ContentType = ContentTypes::Rvf;
-            }
-            CommitTransaction();
-        } catch (...) {
-            RollbackTransaction();
-            throw;
+                sql_exec_params(Db,
+                                "insert into content_search(topic_id, data) values(?, " + GetSearchValueExpr() + ")",
+                                {id, TSqlBlob(bytes)});
         }
+        const QByteArray type = topic ? topic->ContentType
+                                      : sql_scalar_text(Db, "select content_type from bible_refs where topic_id=?",
+                                                        {}, {id});
+        if (type != ContentTypes::Rvf) {
+            sql_exec_params(Db, "update bible_refs set content_type=\"rvf\" where topic_id=?", {id});
+            if (topic)
+                topic->ContentType = ContentTypes::Rvf;
+        }
+        transaction.Commit();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -492,8 +482,7 @@ bool TCommentary::SaveTopicsToFolder(const QString& folder, bool)
             continue;
         const QString name =
             GlobalUtils::ReplaceInvalidFileChars(Utf8ToWide(t->Subject).trimmed() + u'.' + QString::fromUtf8(type), u'.');
-        QFile file(prefix + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        if (!SafeFile::Write(prefix + name, content, TFileDurability::Durable))
             return false;
     }
     return true;

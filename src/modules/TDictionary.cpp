@@ -13,14 +13,9 @@ template <typename F>
 bool InModuleTransaction(TModule& m, F&& body)
 {
     try {
-        m.BeginTransaction();
-        try {
-            body();
-        } catch (...) {
-            m.RollbackTransaction();
-            throw;
-        }
-        m.CommitTransaction();
+        TSqlTransaction transaction(m.Db);
+        body();
+        transaction.Commit();
         return true;
     } catch (const std::exception&) {
         return false;

@@ -52,17 +52,12 @@ void TMemDictionary::Clear()
 int32_t TMemDictionary::AddTopic(const QString& subject, const QByteArray& content)
 {
     try {
-        sql_exec(Db, "begin transaction");
-        try {
-            sql_exec_params(Db, "insert into topics(subject) values(?)", {WideToUtf8(subject)});
-            const int32_t id = int32_t(sqlite3_last_insert_rowid(Db));
-            sql_exec_params(Db, "insert into content(topic_id, data) values (?,?)", {id, TSqlBlob(content)});
-            sql_exec(Db, "commit");
-            return id;
-        } catch (...) {
-            sqlite3_exec(Db, "rollback", nullptr, nullptr, nullptr);
-            throw;
-        }
+        TSqlTransaction transaction(Db);
+        sql_exec_params(Db, "insert into topics(subject) values(?)", {WideToUtf8(subject)});
+        const int32_t id = int32_t(sqlite3_last_insert_rowid(Db));
+        sql_exec_params(Db, "insert into content(topic_id, data) values (?,?)", {id, TSqlBlob(content)});
+        transaction.Commit();
+        return id;
     } catch (const std::exception&) {
         return 0;
     }

@@ -196,15 +196,10 @@ void TModule::RollbackIgnoringErrors()
 void TModule::WriteConfig(const QByteArray& name, const QByteArray& value)
 {
     try {
-        sql_begin(Db);
-        try {
-            sql_exec_params(Db, "delete from config where name=?", {name});
-            sql_exec_params(Db, "insert into config(name,value) values(?,?)", {name, value});
-        } catch (...) {
-            sql_rollback(Db);
-            throw;
-        }
-        sql_commit(Db);
+        TSqlTransaction transaction(Db);
+        sql_exec_params(Db, "delete from config where name=?", {name});
+        sql_exec_params(Db, "insert into config(name,value) values(?,?)", {name, value});
+        transaction.Commit();
     } catch (const std::exception&) {
         // A read-only or damaged file keeps its old value; the in-memory list still changes.
     }

@@ -36,6 +36,11 @@ enum TModuleKind : uint8_t {
 // How a module matched a looked-up word, as the study pane marks modules.
 enum class TMarkedStyle { msNone, msExact, msFuzzy };
 
+// Why the last GetTopicContent read nothing from a topic that has a content row: its data
+// inflates past decompress()'s cap, or it is damaged (does not inflate, or the file
+// around it is damaged). The reader shows a notice instead of an empty page.
+enum class TContentFault { None, TooLarge, Damaged };
+
 // A meta topic's link (Kind 1) to another topic of the same module.
 struct TMetaRec {
     uint8_t Kind = 0;  // 0 none, 1 link
@@ -89,6 +94,7 @@ public:
     virtual QString GetTopicSubject(int32_t id);
     virtual QByteArray GetTopicContentType(int32_t id, bool followMeta);
     virtual bool GetTopicContent(int32_t id, QByteArray& content, bool followMeta);
+    TContentFault LastContentFault() const { return m_contentFault; }
     virtual int32_t FindTopicByWord(const QString& word, bool& fuzzy);
     virtual bool TopicExists(int32_t id);
     virtual QByteArray GetTopicAnchor(int32_t id);
@@ -270,6 +276,7 @@ private:
 
     TModuleKind m_classKind;
     std::vector<int> m_fontIds;
+    TContentFault m_contentFault = TContentFault::None;
 };
 
 using TModulePtr = std::shared_ptr<TModule>;

@@ -40,6 +40,7 @@ bool TModule::GetTopicContent(int32_t id, QByteArray& content, bool followMeta)
     std::vector<int32_t> visited{id};
     int32_t current = id;
     bool found = false;
+    m_contentFault = TContentFault::None;
     try {
         for (;;) {
             TSqlStatement st(Db, "select decompress(data) from content where topic_id=?", {current});
@@ -56,7 +57,13 @@ bool TModule::GetTopicContent(int32_t id, QByteArray& content, bool followMeta)
             current = link.TopicId;
             found = false;
         }
+    } catch (const ESQLiteError& e) {
+        if (!found)
+            m_contentFault = (e.Code() & 0xFF) == SQLITE_TOOBIG ? TContentFault::TooLarge : TContentFault::Damaged;
+        return found;
     } catch (const std::exception&) {
+        if (!found)
+            m_contentFault = TContentFault::Damaged;
         return found;
     }
 }
@@ -285,32 +292,27 @@ void TModule::RestoreOriginalContent(int32_t id)
         || sql_scalar_int(Db, "select count(topic_id) from content_orig where topic_id=?", 0, {rid}) == 0)
         throw EModuleAssertion();
     try {
-        BeginTransaction();
-        try {
+        TSqlTransaction transaction(Db);
+        sql_exec_params(Db,
+                        "update content set data=(select data from content_orig where topic_id=? limit 1) "
+                        "where topic_id=?",
+                        {rid, rid});
+        if (IsCommentaryFamily())
             sql_exec_params(Db,
-                            "update content set data=(select data from content_orig where topic_id=? limit 1) "
-                            "where topic_id=?",
+                            "update bible_refs set content_type=(select content_type from content_orig where "
+                            "topic_id=? limit 1) where topic_id=?",
                             {rid, rid});
-            if (IsCommentaryFamily())
-                sql_exec_params(Db,
-                                "update bible_refs set content_type=(select content_type from content_orig where "
-                                "topic_id=? limit 1) where topic_id=?",
-                                {rid, rid});
-            else
-                sql_exec_params(Db,
-                                "update topics set content_type=(select content_type from content_orig where "
-                                "topic_id=? limit 1) where id=?",
-                                {rid, rid});
-            sql_exec_params(Db, "delete from content_orig where topic_id=?", {rid});
-            if (TTopic* t = Topics.FindByKey(rid))
-                t->ContentType = IsCommentaryFamily()
-                                     ? sql_scalar_text(Db, "select content_type from bible_refs where topic_id=?", {}, {rid})
-                                     : sql_scalar_text(Db, "select content_type from topics where id=?", {}, {rid});
-        } catch (...) {
-            RollbackTransaction();
-            throw;
-        }
-        CommitTransaction();
+        else
+            sql_exec_params(Db,
+                            "update topics set content_type=(select content_type from content_orig where "
+                            "topic_id=? limit 1) where id=?",
+                            {rid, rid});
+        sql_exec_params(Db, "delete from content_orig where topic_id=?", {rid});
+        if (TTopic* t = Topics.FindByKey(rid))
+            t->ContentType = IsCommentaryFamily()
+                                 ? sql_scalar_text(Db, "select content_type from bible_refs where topic_id=?", {}, {rid})
+                                 : sql_scalar_text(Db, "select content_type from topics where id=?", {}, {rid});
+        transaction.Commit();
     } catch (const std::exception&) {
     }
 }
@@ -326,25 +328,20 @@ bool TModule::RestoreAllOriginalContent()
             saved.emplace_back(st.Int(0), st.Text(1));
     }
     try {
-        BeginTransaction();
-        try {
-            sql_exec(Db, "update content set data=(select data from content_orig where topic_id=content.topic_id) "
-                         "where topic_id in (select topic_id from content_orig)");
-            if (IsCommentaryFamily())
-                sql_exec(Db, "update bible_refs set content_type=(select content_type from content_orig where "
-                             "topic_id=bible_refs.topic_id) where topic_id in (select topic_id from content_orig)");
-            else
-                sql_exec(Db, "update topics set content_type=(select content_type from content_orig where "
-                             "topic_id=topics.id) where id in (select topic_id from content_orig)");
-            sql_exec(Db, "delete from content_orig");
-            for (const auto& [topicId, type] : saved)
-                if (TTopic* t = Topics.FindByKey(topicId))
-                    t->ContentType = type;
-        } catch (...) {
-            RollbackTransaction();
-            throw;
-        }
-        CommitTransaction();
+        TSqlTransaction transaction(Db);
+        sql_exec(Db, "update content set data=(select data from content_orig where topic_id=content.topic_id) "
+                     "where topic_id in (select topic_id from content_orig)");
+        if (IsCommentaryFamily())
+            sql_exec(Db, "update bible_refs set content_type=(select content_type from content_orig where "
+                         "topic_id=bible_refs.topic_id) where topic_id in (select topic_id from content_orig)");
+        else
+            sql_exec(Db, "update topics set content_type=(select content_type from content_orig where "
+                         "topic_id=topics.id) where id in (select topic_id from content_orig)");
+        sql_exec(Db, "delete from content_orig");
+        for (const auto& [topicId, type] : saved)
+            if (TTopic* t = Topics.FindByKey(topicId))
+                t->ContentType = type;
+        transaction.Commit();
     } catch (const std::exception&) {
     }
     return true;

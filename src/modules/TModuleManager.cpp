@@ -14,6 +14,7 @@
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvModuleChecks.h"
 #include "zvModuleFiles.h"
 #include "zvModuleFormat.h"
 #include "zvSettings.h"
@@ -31,6 +32,9 @@ namespace {
 const QByteArray kCachePrefix = "_cache.";
 const QByteArray kCacheAge = "_cache.file.age";
 const QByteArray kCacheSize = "_cache.file.size";
+// Set once the file passed the engine's quick check; kept in the cache file like every
+// "_cache." value, so an unchanged file is not read through again at every start.
+const QByteArray kCacheChecked = "_cache.file.checked";
 
 // The file's last write as a DOS date-time (-1 without one) and its size.
 std::pair<int64_t, int64_t> FileAgeAndSize(const QString& path)
@@ -62,8 +66,11 @@ bool StripIdExtension(const QString& id, QString& stripped)
 }
 
 // A field of a comma text: quoted when it holds a blank, comma, quote or control character.
-QString CommaField(const QString& field)
+// A line break inside a field would split the module's line of the list: it becomes a
+// blank (the list is for reading by people and other tools, nothing reads it back).
+QString CommaField(QString field)
 {
+    field.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     const bool quote = std::any_of(field.begin(), field.end(),
                                    [](QChar c) { return c <= u' ' || c == u',' || c == u'"'; });
     if (!quote)
@@ -84,6 +91,7 @@ QString YesNo(bool flag)
 
 TModuleManager::TModuleManager()
 {
+    SafeFile::RemoveStaleTemporaries(ModuleListFileName());
     ReadCache();
     LoadModules();
 }
@@ -127,14 +135,14 @@ void TModuleManager::ReadCache()
         for (const QString& raw : lines) {
             const QString line = raw.trimmed();
             if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-                entry = &m_cache[line.mid(1, line.size() - 2)];
+                entry = &m_cache[WideStringFile::UnescapeLine(line.mid(1, line.size() - 2))];
                 continue;
             }
             const qsizetype eq = line.indexOf(u'=');
             if (!entry || eq <= 0)
                 continue;
-            const QByteArray name = line.left(eq).toUtf8();
-            const QString value = line.mid(eq + 1);
+            const QByteArray name = WideStringFile::UnescapeLine(line.left(eq)).toUtf8();
+            const QString value = WideStringFile::UnescapeLine(line.mid(eq + 1));
             if (name == kCacheAge || name == kCacheSize) {
                 bool ok = false;
                 const qint64 number = value.toLongLong(&ok);
@@ -168,15 +176,19 @@ void TModuleManager::LoadModules()
 void TModuleManager::LoadModuleFile(const QString& path)
 {
     auto config = std::make_unique<TModuleConfig>();
-    // Values computed in an earlier run, trusted only while the file is unchanged.
+    // Values computed in an earlier run, trusted only while the file is unchanged. Whether
+    // the file passed its check is taken from the cache alone, never from the file's rows.
+    bool checkedBefore = false;
     try {
         if (auto it = m_cache.find(path); it != m_cache.end()) {
             const auto [age, size] = FileAgeAndSize(path);
             if (it->age != age || it->size != size)
                 m_cache.erase(it);
             else
-                for (const auto& [name, value] : it->values)
+                for (const auto& [name, value] : it->values) {
                     config->Add(name, value);
+                    checkedBefore = checkedBefore || (name == kCacheChecked && value == "1");
+                }
         }
     } catch (const std::exception&) {
     }
@@ -185,6 +197,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
     try {
         // A file is only read until it has proved to be a module this program can use.
         db = OpenModuleDatabase(path, TModuleOpenMode::ReadOnly);
+        ModuleChecks::CheckHasConfig(db);
         config->ReadFrom(db);
         QByteArray required = config->Value("requires");
         if (required.isEmpty())
@@ -192,6 +205,12 @@ void TModuleManager::LoadModuleFile(const QString& path)
         bool typeOk = false;
         const int type = config->Value("type").trimmed().toInt(&typeOk);
         const bool newer = GlobalUtils::IsNewerThanApp(QString::fromUtf8(required));
+        if (typeOk && type >= 1 && type <= 5 && !newer) {
+            if (!checkedBefore)
+                ModuleChecks::CheckIntegrity(db);
+            config->SetValue(kCacheChecked, "1");
+            ModuleChecks::CheckTables(db, type);
+        }
         sql_close(db);
         db = nullptr;
         if (newer) {
@@ -222,7 +241,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
     } catch (const std::exception& e) {
         if (db)
             sql_close(db);
-        RecordFailure(path, ExceptionMessage(e));
+        RecordFailure(path, ModuleChecks::DescribeFailure(e));
     }
 }
 
@@ -288,17 +307,20 @@ void TModuleManager::WriteCache()
 {
     try {
         QStringList lines;
+        // Paths, names and values are escaped when they hold a line break, so that no
+        // text of a module can start a section or an entry of its own.
         for (const TModulePtr& m : m_modules) {
-            lines << u'[' + m->FileName + u']';
+            lines << u'[' + WideStringFile::EscapeLine(m->FileName) + u']';
             const auto [age, size] = FileAgeAndSize(m->FileName);
             m->Config->SetValue(kCacheAge, QByteArray::number(age));
             m->Config->SetValue(kCacheSize, QByteArray::number(size));
             for (int i = 0; i < m->Config->Count(); ++i)
                 if (m->Config->Name(i).startsWith(kCachePrefix))
-                    lines << QString::fromUtf8(m->Config->Name(i)) + u'=' + Utf8ToWide(m->Config->ValueAt(i));
+                    lines << WideStringFile::EscapeLine(QString::fromUtf8(m->Config->Name(i)), u"=")
+                                 + u'=' + WideStringFile::EscapeLine(Utf8ToWide(m->Config->ValueAt(i)));
         }
         EnsureFolder(GetCacheFolder());
-        WideStringFile::Save(CacheFileName(), lines);
+        WideStringFile::Save(CacheFileName(), lines, TFileDurability::Rebuildable);
     } catch (const std::exception&) {
         // Without a cache the values are only computed again next time.
     }
@@ -326,18 +348,18 @@ void TModuleManager::WriteKnownModules() const
         lines << quoted.join(u',');
     }
     EnsureFolder(GetCacheFolder());
-    WideStringFile::Save(KnownModulesFileName(), lines);
+    WideStringFile::Save(KnownModulesFileName(), lines, TFileDurability::Rebuildable);
 }
 
 void TModuleManager::SaveModuleList() const
 {
     try {
-        const QString path = ModuleListFileName();
-        QFile::remove(path);
+        // Replaced as a whole, never deleted first: a save that fails keeps the list of
+        // the last run, so that its modules are not announced as new again.
         QStringList ids;
         for (const TModulePtr& m : m_modules)
-            ids << m->Id;
-        WideStringFile::Save(path, ids);
+            ids << WideStringFile::EscapeLine(m->Id);
+        WideStringFile::Save(ModuleListFileName(), ids, TFileDurability::Durable);
     } catch (const std::exception&) {
     }
 }
@@ -351,7 +373,7 @@ void TModuleManager::GetNewModules(TModules& result) const
         return;
     QSet<QString> known;
     for (const QString& line : lines)
-        known.insert(IndexKey(line));
+        known.insert(IndexKey(WideStringFile::UnescapeLine(line)));
     for (const TModulePtr& m : m_modules)
         if (!known.contains(IndexKey(m->Id)))
             result.push_back(m);

@@ -117,7 +117,7 @@ bool TModule::ConvertTopicsForSearch(int rowCount)
                                     "on c.topic_id = f.id where f.hidden is null or f.hidden<>1")
                        : QByteArray("select topic_id, decompress(data) from content");
     TSqlStatement rows(Db, select);
-    BeginTransaction();
+    TSqlTransaction transaction(Db);
     TSqlStatement insert(Db, "insert into content_search(topic_id, data ) values (?," + GetSearchValueExpr() + ")");
     const QString abbrev = EscapeAmpersands(Abbrev);
     int n = 0, lastPercent = -1, errors = 0;
@@ -160,11 +160,11 @@ bool TModule::ConvertTopicsForSearch(int rowCount)
     }
     Utils::ClearStatus();
     if (stopped) {
-        RollbackTransaction();
+        transaction.Rollback();
         if (errors > 0)
             AppMessageBox(Translate("rc_bookview_createsidx_err3"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    CommitTransaction();
+    transaction.Commit();
     return true;
 }

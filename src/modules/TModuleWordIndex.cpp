@@ -125,25 +125,20 @@ void TModule::BuildTopicsWordIndex()
                      "where b.hidden is null or b.hidden<>1"
                    : "select id, strong_orig_word, 2 from topics";
         const bool withStrongWords = IsStrongsDictionary() && TableHasColumn("topics", "strong_orig_word");
-        BeginTransaction();
-        try {
-            TSqlStatement rows(Db, withStrongWords ? subjects + " union " + strongWords : subjects);
-            TSqlStatement insert(Db, kInsertWordSql);
-            while (rows.Step()) {
-                TTopicWords words;
-                CollectTopicWords(rows.Text(1), rows.Int(2), words);
-                InsertTopicWords(insert.Handle(), rows.Int(0), words);
-            }
-            const QByteArray version = QByteArray::number(ModuleFormat::TopicsIndexVersion);
-            Config->SetValue("search.topics.index.ver", version);
-            sql_exec(Db, "delete from config where name='search.topics.index.ver'");
-            sql_exec_params(Db, "insert into config(name, value) values(?,?)",
-                            {QByteArray("search.topics.index.ver"), version});
-        } catch (...) {
-            RollbackTransaction();
-            throw;
+        TSqlTransaction transaction(Db);
+        TSqlStatement rows(Db, withStrongWords ? subjects + " union " + strongWords : subjects);
+        TSqlStatement insert(Db, kInsertWordSql);
+        while (rows.Step()) {
+            TTopicWords words;
+            CollectTopicWords(rows.Text(1), rows.Int(2), words);
+            InsertTopicWords(insert.Handle(), rows.Int(0), words);
         }
-        CommitTransaction();
+        const QByteArray version = QByteArray::number(ModuleFormat::TopicsIndexVersion);
+        Config->SetValue("search.topics.index.ver", version);
+        sql_exec(Db, "delete from config where name='search.topics.index.ver'");
+        sql_exec_params(Db, "insert into config(name, value) values(?,?)",
+                        {QByteArray("search.topics.index.ver"), version});
+        transaction.Commit();
         sql_exec(Db, ModuleFormat::CreateWordIndexIndexSql);
     } catch (const std::exception&) {
     }

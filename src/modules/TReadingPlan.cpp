@@ -179,27 +179,22 @@ void TReadingPlan::SetSessions(const TBCVRsArray& sessions, const std::vector<TD
     if (!dates.empty() && dates.size() != sessions.size())
         throw EZvError(QStringLiteral("Length of ranges cannot be different from number of days"));
     try {
-        BeginTransaction();
-        try {
-            sql_exec(Db, "delete from sessions; delete from instance; delete from calendar;");
-            for (size_t i = 0; i < sessions.size(); ++i) {
-                const TBCVRs& passages = sessions[i];
-                if (passages.empty())
-                    continue;
-                sql_exec_params(Db, "insert into sessions(itemorder, url) values(?, ?)", {1, BcvrToStr(passages[0])});
-                const int sid = int(sqlite3_last_insert_rowid(Db));
-                sql_exec_params(Db, "update sessions set sid=? where id=?", {sid, sid});
-                for (size_t j = 1; j < passages.size(); ++j)
-                    sql_exec_params(Db, "insert into sessions(sid, itemorder, url) values(?,?,?)",
-                                    {sid, int(j + 1), BcvrToStr(passages[j])});
-                if (!dates.empty())
-                    sql_exec_params(Db, "insert into calendar(sid, wdate) values(?,?)", {sid, DateText(dates[i])});
-            }
-        } catch (...) {
-            RollbackTransaction();
-            throw;
+        TSqlTransaction transaction(Db);
+        sql_exec(Db, "delete from sessions; delete from instance; delete from calendar;");
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            const TBCVRs& passages = sessions[i];
+            if (passages.empty())
+                continue;
+            sql_exec_params(Db, "insert into sessions(itemorder, url) values(?, ?)", {1, BcvrToStr(passages[0])});
+            const int sid = int(sqlite3_last_insert_rowid(Db));
+            sql_exec_params(Db, "update sessions set sid=? where id=?", {sid, sid});
+            for (size_t j = 1; j < passages.size(); ++j)
+                sql_exec_params(Db, "insert into sessions(sid, itemorder, url) values(?,?,?)",
+                                {sid, int(j + 1), BcvrToStr(passages[j])});
+            if (!dates.empty())
+                sql_exec_params(Db, "insert into calendar(sid, wdate) values(?,?)", {sid, DateText(dates[i])});
         }
-        CommitTransaction();
+        transaction.Commit();
     } catch (const std::exception&) {
         // The plan keeps what it had; the wizard reads the sessions again.
     }
@@ -251,17 +246,12 @@ TReadingPlanSession TReadingPlan::GetSession(int32_t sid)
 void TReadingPlan::SetSessionDone(int32_t sid, bool done)
 {
     try {
-        BeginTransaction();
-        try {
-            if (sql_exec_params(Db, "select id from instance where sid=?", {sid}))
-                sql_exec_params(Db, "update instance set status=? where sid=?", {done ? 1 : 0, sid});
-            else
-                sql_exec_params(Db, "insert into instance(sid, status) values(?, ?)", {sid, done ? 1 : 0});
-        } catch (...) {
-            RollbackTransaction();
-            throw;
-        }
-        CommitTransaction();
+        TSqlTransaction transaction(Db);
+        if (sql_exec_params(Db, "select id from instance where sid=?", {sid}))
+            sql_exec_params(Db, "update instance set status=? where sid=?", {done ? 1 : 0, sid});
+        else
+            sql_exec_params(Db, "insert into instance(sid, status) values(?, ?)", {sid, done ? 1 : 0});
+        transaction.Commit();
         if (const auto it = m_sessionIndex.find(sid); it != m_sessionIndex.end())
             m_sessions[it->second].Done = done;
     } catch (const std::exception&) {
@@ -330,18 +320,13 @@ void TReadingPlan::RescheduleFromToday(bool reload)
     if (ZvDate::FromQDateTime(now) < m_sessions[k].Date)
         return;
     try {
-        BeginTransaction();
-        try {
-            QDate day = NextScheduledDay(now.date(), days);
-            for (size_t i = k; i < m_sessions.size(); ++i) {
-                sql_exec_params(Db, "update calendar set wDate=? where sid=?", {DateText(day), m_sessions[i].Sid});
-                day = NextScheduledDay(day.addDays(1), days);
-            }
-        } catch (...) {
-            RollbackTransaction();
-            throw;
+        TSqlTransaction transaction(Db);
+        QDate day = NextScheduledDay(now.date(), days);
+        for (size_t i = k; i < m_sessions.size(); ++i) {
+            sql_exec_params(Db, "update calendar set wDate=? where sid=?", {DateText(day), m_sessions[i].Sid});
+            day = NextScheduledDay(day.addDays(1), days);
         }
-        CommitTransaction();
+        transaction.Commit();
         if (reload)
             GetSessions(true);
     } catch (const std::exception&) {
@@ -356,15 +341,10 @@ void TReadingPlan::RestartPlan()
         GetSessions(false);
         for (TReadingPlanSession& s : m_sessions)
             s.Done = false;
-        BeginTransaction();
-        try {
-            RescheduleFromToday(false);
-            sql_exec(Db, "delete from instance");
-        } catch (...) {
-            RollbackTransaction();
-            throw;
-        }
-        CommitTransaction();
+        TSqlTransaction transaction(Db);
+        RescheduleFromToday(false);
+        sql_exec(Db, "delete from instance");
+        transaction.Commit();
         StoreConfig("create.date", DateText(TReadingPlan::Now().date()));
         GetSessions(true);
     } catch (const std::exception&) {

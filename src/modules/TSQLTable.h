@@ -140,16 +140,7 @@ inline TBCV ColumnBcv(const TSqlStatement& st, int column) { return FromSql(Colu
 template <typename F>
 void TSQLTable::InTransaction(F&& body)
 {
-    sql_begin(Db());
-    try {
-        body();
-    } catch (...) {
-        try {
-            sql_rollback(Db());
-        } catch (...) {
-            // The engine may already have ended the transaction; the first failure counts.
-        }
-        throw;
-    }
-    sql_commit(Db());
+    TSqlTransaction transaction(Db());
+    body();
+    transaction.Commit();
 }

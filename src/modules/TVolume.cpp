@@ -147,6 +147,9 @@ void TVolume::LoadProperties(const QStringList& userSectionLines)
     TagRules.clear();
     VerseRules.clear();
     ParseRuleLines(Properties, TagRules, VerseRules);
+    for (TParseRules* rules : {&TagRules, &VerseRules})
+        for (TParseRule& rule : *rules)
+            rule.Module = Name;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -180,13 +183,9 @@ void TVolume::ApplyVerseRules(const QByteArray& text, int verseIndex, QByteArray
             continue;
         if (options && !options->IsOptionOn(rule.Toggle))
             continue;
-        if (!rule.Compiled) {
-            rule.Compiled = 1;
-            rule.Regex = TPcre::Compile(rule.Pattern, IsUtf8() ? PcreOpt::Utf8 : 0u);
-        }
-        if (!rule.Regex)
+        if (!PrepareRule(rule, IsUtf8() ? PcreOpt::Utf8 : 0u))
             continue;
-        result = rule.Regex->Replace(result, rule.Replacement);
+        result = ApplyRule(rule, result);
         if (result.contains("[vref]"))
             result.replace("[vref]", BcvToStr(VerseIndexToBcv(verseIndex)));
     }

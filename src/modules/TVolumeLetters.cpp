@@ -2,7 +2,7 @@
 // character picker can show plain lower-case letters first. Computed once per text
 // file version and kept in the cache folder.
 #include <QFile>
-#include <QSaveFile>
+#include "SafeFileWriter.h"
 #include "TVolume.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
@@ -84,10 +84,6 @@ QString TVolume::GetLetters()
     }
     Letters = GroupLetters(MarkedUnits(*this));
     EnsureFolder(GetCacheFolder());
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(GlobalUtils::WideToBytes(Letters));
-        out.commit();
-    }
+    SafeFile::Write(path, GlobalUtils::WideToBytes(Letters), TFileDurability::Rebuildable);
     return Letters;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cxxabi.h>
 #include <QFileInfo>
 #include "TBHeadings.h"
 #include "TBParas.h"
@@ -20,15 +19,8 @@ const QString SeparatorMarker = QStringLiteral("__SEPARATOR__");
 const QString SeparatorCandidates = QStringLiteral(",|;~#%*/_=+-@`!");
 constexpr int32_t NoOrder = INT_MAX;
 
-QString ClassName(const std::exception& e)
-{
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    const QString out = status == 0 && name ? QString::fromLatin1(name) : QStringLiteral("Exception");
-    std::free(name);
-    return out;
-}
-
+// The reader is told what is wrong with the file; the name of an exception class would
+// mean nothing to them.
 QString FailureText(const std::exception& e)
 {
     const auto* zv = dynamic_cast<const EZvError*>(&e);
@@ -103,7 +95,7 @@ TVolumeManager::TVolumeManager()
         } catch (const std::exception& e) {
             ModuleHooks::ShowMessage(
                 ModuleHooks::FormatMessage(Translate("rc_error_opening_bible_file"),
-                                           {path, FailureText(e) + QStringLiteral(" (") + ClassName(e) + u')'}),
+                                           {path, FailureText(e)}),
                 ModuleHooks::TIcon::Error);
         }
     }

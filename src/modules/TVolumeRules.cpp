@@ -1,6 +1,45 @@
 #include "TVolumeRules.h"
+#include <mutex>
+#include <set>
+#include <QCoreApplication>
+#include <QThread>
+#include "TModuleTexts.h"
+#include "zvModuleHooks.h"
 
 namespace {
+
+// Rules switched off for running into the matching limits, by module and pattern: the
+// markup conversion works on copies of a module's tag rules, and none of them may run the
+// pattern again or report it a second time.
+std::mutex g_droppedMutex;
+std::set<std::pair<QString, QByteArray>> g_dropped;
+
+bool IsDropped(const TParseRule& rule)
+{
+    std::lock_guard<std::mutex> lock(g_droppedMutex);
+    return g_dropped.count({rule.Module, rule.Pattern}) != 0;
+}
+
+// True the first time the pair is dropped.
+bool MarkDropped(const TParseRule& rule)
+{
+    std::lock_guard<std::mutex> lock(g_droppedMutex);
+    return g_dropped.insert({rule.Module, rule.Pattern}).second;
+}
+
+void ReportDropped(const TParseRule& rule)
+{
+    const QString text = ModuleTexts::TranslateFormat(
+        "rc_rule_too_slow", {rule.Module, QString::fromUtf8(rule.Pattern.left(200))});
+    auto show = [text] {
+        if (ModuleHooks::ShowMessage)
+            ModuleHooks::ShowMessage(text, ModuleHooks::TIcon::Warning);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+    else
+        show();
+}
 
 bool IsBlank(char c) { return c != 0 && uint8_t(c) <= ' '; }
 
@@ -107,4 +146,27 @@ void ParseRuleLines(const QByteArrayList& lines, TParseRules& tagRules, TParseRu
             AddVerseRule(SplitCommaText(line.mid(eq + 1)), verseRules);
         }
     }
+}
+
+bool PrepareRule(TParseRule& rule, unsigned options)
+{
+    if (!rule.Compiled) {
+        rule.Compiled = 1;
+        rule.Regex = IsDropped(rule) ? nullptr : TPcre::CompileBounded(rule.Pattern, options);
+    }
+    return rule.Regex != nullptr;
+}
+
+QByteArray ApplyRule(TParseRule& rule, const QByteArray& text)
+{
+    if (!rule.Regex)
+        return text;
+    bool limitHit = false;
+    QByteArray result = rule.Regex->Replace(text, rule.Replacement, true, &limitHit);
+    if (!limitHit)
+        return result;
+    rule.Regex.reset();
+    if (MarkDropped(rule))
+        ReportDropped(rule);
+    return text;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QString>
 #include "zvPcre.h"
 
 struct TParseRule {
@@ -15,6 +16,7 @@ struct TParseRule {
     QByteArray Toggle;       // display option the verse rule depends on
     uint8_t OnSearch = 0;    // the verse rule also applies to search texts
     TPcrePtr Regex;          // compiled on first use; null when it did not compile
+    QString Module;          // name of the Bible module that carries the rule (for reports)
 };
 using TParseRules = std::vector<TParseRule>;
 
@@ -35,3 +37,13 @@ QByteArrayList SplitCommaText(const QByteArray& text);
 // "verse.rule" verse rules (pattern, replacement, and optional "name=value" words:
 // toggle, onsearch). Other lines and rules with the wrong number of items are skipped.
 void ParseRuleLines(const QByteArrayList& lines, TParseRules& tagRules, TParseRules& verseRules);
+
+// Compiles the rule's pattern on first use. Rule patterns come from module files, so they
+// are compiled bounded (TPcre::CompileBounded). False when the rule is off: its pattern
+// does not compile, or it ran into the matching limits earlier in this run (also in
+// another copy of the same module's rules).
+bool PrepareRule(TParseRule& rule, unsigned options);
+// Replaces every match of a prepared rule in the text. A rule that runs into the matching
+// limits leaves the text as it was, is switched off for the rest of the run and is
+// reported to the user once (queued to the GUI thread, so never in the middle of drawing).
+QByteArray ApplyRule(TParseRule& rule, const QByteArray& text);

@@ -75,27 +75,23 @@ void TVolume::BuildSideIndex(const QString& path)
 {
     EnsureFolder(GetCacheFolder());
     SideIndexDb = sql_create(path);
+    sql_skip_syncs(SideIndexDb);
     Xrefs = std::make_unique<TBXrefs>(path, SideIndexDb, "xrefs", false, Name, false);
     Headings = std::make_unique<TBHeadings>(path, SideIndexDb, "headings", false, Name);
     Paras = std::make_unique<TBParas>(path, SideIndexDb, "paragraphs", false, Name);
     Xrefs->CreateTable();
     Headings->CreateTable();
     Paras->CreateTable();
-    Xrefs->BeginTransaction();
-    try {
-        QByteArray text;
-        for (int vi = GetFirstVerse(); vi <= GetLastVerse(); ++vi) {
-            GetVerseText(vi, nullptr, text, nullptr, nullptr, vmAllRules);
-            const TBCV bcv = VerseIndexToBcv(vi);
-            Xrefs->IndexVerse(bcv, text);
-            Headings->IndexVerse(bcv, text);
-            Paras->IndexVerse(bcv, text);
-        }
-    } catch (...) {
-        Xrefs->Rollback();
-        throw;
+    TSqlTransaction transaction(SideIndexDb);
+    QByteArray text;
+    for (int vi = GetFirstVerse(); vi <= GetLastVerse(); ++vi) {
+        GetVerseText(vi, nullptr, text, nullptr, nullptr, vmAllRules);
+        const TBCV bcv = VerseIndexToBcv(vi);
+        Xrefs->IndexVerse(bcv, text);
+        Headings->IndexVerse(bcv, text);
+        Paras->IndexVerse(bcv, text);
     }
-    Xrefs->Commit();
+    transaction.Commit();
 }
 
 bool TVolume::HasXrefs() const { return Xrefs && Xrefs->HasRows(); }

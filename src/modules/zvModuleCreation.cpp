@@ -9,16 +9,15 @@ sqlite3* WriteNewFile(const QString& fileName, const QByteArrayList& statements,
     HardenModuleConnection(db);
     try {
         sql_exec(db, "pragma synchronous=full;");
-        sql_exec(db, "begin transaction;");
         try {
+            TSqlTransaction transaction(db);
             for (const QByteArray& sql : statements)
                 sql_exec(db, sql);
             for (const auto& [name, value] : rows)
                 sql_exec_params(db, "insert into config(name,value) values(?,?);", {name, value});
-            sql_exec(db, "commit;");
+            transaction.Commit();
         } catch (const std::exception&) {
             // A module without its tables reports that when it is used.
-            sqlite3_exec(db, "rollback;", nullptr, nullptr, nullptr);
         }
     } catch (...) {
         sql_close(db);

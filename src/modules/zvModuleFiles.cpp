@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QSaveFile>
+#include "SafeFileWriter.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvModuleHooks.h"
@@ -321,8 +321,7 @@ bool TFileManager::InstallEmbeddedFont(const QString& fileName, const QByteArray
     EnsureFolder(GetCacheFolder());
     const QString path = GetCacheFolder() + name;
     if (!QFileInfo::exists(path)) {
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        if (!SafeFile::Write(path, data, TFileDurability::Rebuildable))
             return false;
     }
     RegisterFontFile(path);

@@ -176,22 +176,17 @@ int CopyOldTable(IOldStore& store, const QByteArray& oldTable, sqlite3* target, 
                                      + marks.join(',') + ");");
     std::unique_ptr<IOldTable> table = store.OpenTable(oldTable);
     table->First();
-    sql_begin(target);
+    TSqlTransaction transaction(target);
     int count = 0;
-    try {
-        for (; !table->Eof(); table->Next()) {
-            for (qsizetype i = 0; i < oldColumns.size(); ++i)
-                BindOldField(insert, *table, oldColumns[i], int(i) + 1, TransformOf(transforms, i), offset, callback);
-            insert.Step();
-            sqlite3_reset(insert.Handle());
-            sqlite3_clear_bindings(insert.Handle());
-            ++count;
-        }
-        sql_commit(target);
-    } catch (...) {
-        sql_rollback(target);
-        throw;
+    for (; !table->Eof(); table->Next()) {
+        for (qsizetype i = 0; i < oldColumns.size(); ++i)
+            BindOldField(insert, *table, oldColumns[i], int(i) + 1, TransformOf(transforms, i), offset, callback);
+        insert.Step();
+        sqlite3_reset(insert.Handle());
+        sqlite3_clear_bindings(insert.Handle());
+        ++count;
     }
+    transaction.Commit();
     return count;
 }
 
@@ -217,25 +212,20 @@ void ImportOldHighlights(const QString& path, sqlite3* target, bool merge, const
                          const QByteArray& master, TVolumeManager* volumes)
 {
     try {
-        sql_begin(target);
-        try {
-            const QByteArray rowsInto = merge ? rows + "tmp" : rows;
-            const QByteArray masterInto = merge ? master + "tmp" : master;
-            if (merge) {
-                Exec(target, "create table " + rowsInto + " as select * from " + rows + " limit 0");
-                Exec(target, "create table " + masterInto + " as select * from " + master + " limit 0");
-            }
-            if (std::unique_ptr<IOldStore> store = ConnectOldStore(path)) {
-                CopyHighlights(*store, target, rowsInto, masterInto, rows);
-                store->Disconnect();
-            }
-            if (merge)
-                MergeStagedHighlights(target, rows, master, volumes);
-            sql_commit(target);
-        } catch (...) {
-            sql_rollback(target);
-            throw;
+        TSqlTransaction transaction(target);
+        const QByteArray rowsInto = merge ? rows + "tmp" : rows;
+        const QByteArray masterInto = merge ? master + "tmp" : master;
+        if (merge) {
+            Exec(target, "create table " + rowsInto + " as select * from " + rows + " limit 0");
+            Exec(target, "create table " + masterInto + " as select * from " + master + " limit 0");
         }
+        if (std::unique_ptr<IOldStore> store = ConnectOldStore(path)) {
+            CopyHighlights(*store, target, rowsInto, masterInto, rows);
+            store->Disconnect();
+        }
+        if (merge)
+            MergeStagedHighlights(target, rows, master, volumes);
+        transaction.Commit();
     } catch (const std::exception&) {
         // The highlights stay as they were; this import reports nothing.
     }

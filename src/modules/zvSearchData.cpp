@@ -34,7 +34,8 @@ TPlainTextResult ConvertContentToPlainText(const QByteArray& content, const QByt
     if (contentType.isEmpty() || contentType == ContentTypes::Rtf)
         return LoadRtf(ContentToRtfDocument(content), text);
     if (contentType == ContentTypes::Rvf) {
-        // Streams of the original program's binary format cannot be read; ours are RTF.
+        // A binary rich-text stream whose format is not described cannot be read; the
+        // streams this program writes are RTF.
         if (!IsRtfContent(content))
             return TPlainTextResult::Failed;
         return LoadRtf(ContentToRtfDocument(content), text);

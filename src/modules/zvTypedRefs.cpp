@@ -9,6 +9,7 @@
 #include "zvClasses.h"
 #include "zvFoldings.h"
 #include "zvPcre.h"
+#include "zvRefParser.h"
 #include "zvStrings.h"
 
 namespace {
@@ -216,11 +217,16 @@ int ScoreAbbreviation(const QString& typed, const QString& pattern)
     return score;
 }
 
-void TVolume::MatchReferenceText(const QString& text, TVolume* volume, std::vector<int>& candidates, int& chapter,
-                                 int& verse)
+namespace {
+
+// The candidates of TVolume::MatchReferenceText; shortened tells that no pattern took the
+// typed book part whole, only a shorter beginning of it.
+void MatchCandidates(const QString& text, TVolume* volume, std::vector<int>& candidates, int& chapter, int& verse,
+                     bool& shortened)
 {
     candidates.clear();
     chapter = verse = 0;
+    shortened = false;
     try {
         const TTypedParts parts = SplitTyped(text);
         chapter = parts.ChapterText.isEmpty() ? 0 : GlobalUtils::DigitsToInt(parts.ChapterText);
@@ -241,12 +247,52 @@ void TVolume::MatchReferenceText(const QString& text, TVolume* volume, std::vect
                 continue;
             }
             AppendBest(std::move(found), candidates);
-            if (matched)
+            if (matched) {
+                shortened = n < book.size();
                 break;
+            }
         }
     } catch (const std::exception&) {
         // an unreadable number or book: what was found so far stands
     }
+}
+
+// The verse the language's book-name patterns read in a typed reference, -1 when they
+// read none: with numbers, what the free-text reader makes of it (so that "Jude 24" is
+// verse 24 of Jude's one chapter and "Jn 1:1" is John); a name alone is its book's first
+// verse.
+int LanguageReading(const QString& text, TVolume* volume)
+{
+    const TTypedParts parts = SplitTyped(text);
+    int vi = -1;
+    if (parts.ChapterText.isEmpty()) {
+        QString name = parts.Book;
+        while (name.endsWith(u'.'))
+            name.chop(1);
+        const int book = name.isEmpty() ? -1 : Utils::FindBookByName(name);
+        if (book >= 1)
+            vi = GlobalUtils::EncodeVerseIndex(book, 1, 1);
+    } else {
+        TBCVRs ranges;
+        std::vector<int> starts, ends;
+        Utils::FindReferences(text.trimmed(), ranges, starts, ends, 0, 0);
+        if (!ranges.empty()) {
+            const TBCV first = ranges.front().First;
+            vi = GlobalUtils::EncodeVerseIndex(BcvBook(first), BcvChapter(first), std::max(BcvVerse(first), 1));
+        }
+    }
+    if (vi > 0 && volume && volume->GetTestamentScope() != tsWholeBible && !volume->HasVerse(vi))
+        return -1;
+    return vi;
+}
+
+} // namespace
+
+void TVolume::MatchReferenceText(const QString& text, TVolume* volume, std::vector<int>& candidates, int& chapter,
+                                 int& verse)
+{
+    bool shortened = false;
+    MatchCandidates(text, volume, candidates, chapter, verse, shortened);
 }
 
 void TVolume::ListReferenceSuggestions(const QString& text, TVolume* volume, TTntStringListWin9x& items)
@@ -254,8 +300,20 @@ void TVolume::ListReferenceSuggestions(const QString& text, TVolume* volume, TTn
     items.Clear();
     std::vector<int> candidates;
     int chapter = 0, verse = 0;
-    MatchReferenceText(text, volume, candidates, chapter, verse);
+    bool shortened = false;
+    MatchCandidates(text, volume, candidates, chapter, verse, shortened);
     try {
+        // Where the scoring above and the language's patterns disagree, the patterns hold:
+        // their reading comes first. A name that no pattern takes whole and the language
+        // does not read is no book at all, so nothing of another book is offered for it
+        // ("Juan 3:16" is not Judges 3:16).
+        const int reading = LanguageReading(text, volume);
+        if (shortened && reading < 1)
+            candidates.clear();
+        if (reading > 0) {
+            std::erase(candidates, reading);
+            candidates.insert(candidates.begin(), reading);
+        }
         for (int vi : candidates)
             items.AddData(GlobalUtils::VerseRangeToDisplayText(vi, 3, 0), vi);
     } catch (const std::exception&) {
@@ -312,5 +370,30 @@ void TVolume::ParseReferenceRange(const QString& text, TBCVR& range)
         }
         ParseInto(text, nullptr, items, chapter, verse, false, range);
     } catch (const std::exception&) {
+    }
+}
+
+void ListVerseBoxSuggestions(const QString& text, TVolume* volume, int currentVerse, TTntStringListWin9x& items)
+{
+    TVolume::ListReferenceSuggestions(text, volume, items);
+    if (HasLetter(text) || currentVerse < 1 || currentVerse > MaxVerseIndex)
+        return;
+    try {
+        // Numbers alone ("3:16") are first read in the book being shown.
+        const int book = GlobalUtils::VerseIndexToBook(currentVerse);
+        TTntStringListWin9x inBook;
+        TVolume::ListReferenceSuggestions(BookName(book, 1) + u' ' + text.trimmed(), volume, inBook);
+        for (int i = 0; i < inBook.Count(); ++i) {
+            const int vi = int(inBook.Data(i));
+            if (GlobalUtils::VerseIndexToBook(vi) != book)
+                continue;
+            for (int k = items.Count() - 1; k >= 0; --k)
+                if (items.Data(k) == vi)
+                    items.Delete(k);
+            items.Insert(0, inBook.Strings(i), nullptr, vi);
+            break;
+        }
+    } catch (const std::exception&) {
+        // the suggestions for the text itself stand
     }
 }

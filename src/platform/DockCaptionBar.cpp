@@ -38,15 +38,21 @@ TDockCaptionBar::TDockCaptionBar(TDockablePanel* panel) : QWidget(panel), m_pane
 
 void TDockCaptionBar::SetCloseButton(QToolButton* button)
 {
+    if (!button)
+        return;
     if (button != m_close) {
         button->setParent(this);
-        m_layout->replaceWidget(m_close, button);
+        // The layout hands back the item that held the old button; it is ours to free.
+        delete m_layout->replaceWidget(m_close, button);
         delete m_close;
         m_close = button;
     }
     m_close->setObjectName(QStringLiteral("_close_button_"));
     m_close->setFocusPolicy(Qt::NoFocus);
-    connect(m_close, &QToolButton::clicked, this, [this] { m_panel->CloseDockable(); });
+    // Once per button: setting the same button again must not close the panel twice.
+    if (m_closeConnection)
+        disconnect(m_closeConnection);
+    m_closeConnection = connect(m_close, &QToolButton::clicked, this, [this] { m_panel->CloseDockable(); });
 }
 
 void TDockCaptionBar::AddLeftButton(QToolButton* button)

@@ -53,4 +53,5 @@ private:
     QHBoxLayout* m_layout;
     TElidedLabel* m_label;
     QToolButton* m_close;
+    QMetaObject::Connection m_closeConnection;
 };

@@ -356,6 +356,8 @@ void RvLayout::Build(RvDocument& doc, int ppi)
     m_ppi = std::clamp(ppi, 10, 2000);
     const bool undo = m_doc->isUndoRedoEnabled();
     m_doc->setUndoRedoEnabled(false);
+    // clear() rather than removing the text: it also drops the formats of the old items,
+    // which a document otherwise keeps for as long as it lives.
     m_doc->clear();
     m_doc->setDocumentMargin(5 * Scale());
     m_entries.clear();

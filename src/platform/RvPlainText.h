@@ -16,8 +16,8 @@ inline QString FromDocument(const RvDocument& doc) { return FromPart(doc.Main())
 // bare RTF body and gets the fixed module header around it. False when nothing could
 // be loaded or the document is empty; `text` is then empty.
 bool FromRtfContent(const QByteArray& content, QString& text);
-// Content typed "rvf": this program's native stream (RTF). Data in the original
-// program's binary format cannot be read: false.
+// Content typed "rvf": this program's native stream (RTF). A binary rich-text stream
+// whose format is not described cannot be read: false.
 bool FromNativeContent(const QByteArray& content, QString& text);
 // The header put around bare RTF bodies (198 bytes).
 QByteArray BareRtfHeader();

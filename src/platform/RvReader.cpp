@@ -41,12 +41,27 @@ void RvReader::Clear()
 
 void RvReader::Format()
 {
-    const int y = verticalScrollBar()->value();
+    QScrollBar* bar = verticalScrollBar();
+    const int y = bar->value();
     m_hover = RvHit();
     setExtraSelections({});
+    // The document is empty for a moment while it is rebuilt. A scroll bar that went away
+    // then would widen the text and cost a layout of the new document, and coming back one
+    // more: it stays while the document is rebuilt and goes afterwards if it is not needed.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    const bool keepBar = policy == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum();
+    if (keepBar)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_layout.Build(*m_doc, m_ppi);
-    document()->setTextWidth(viewport()->width());
-    verticalScrollBar()->setValue(y);
+    // Qt lays the whole document out again for any width it is given, also the one it has.
+    if (document()->textWidth() != viewport()->width())
+        document()->setTextWidth(viewport()->width());
+    // Qt lays a new document out in steps on a timer; the scroll range must be whole to
+    // take the old position back.
+    document()->size();
+    if (keepBar)
+        setVerticalScrollBarPolicy(policy);
+    bar->setValue(y);
     SchedulePlaceControls();
     viewport()->update();
 }
@@ -134,11 +149,12 @@ QRectF RvReader::BlockRect(const QTextBlock& block) const
 }
 
 // Lines of blocks inside table cells are placed relative to their cell: the block's
-// bounding rectangle gives the place in the document.
+// bounding rectangle gives the place in the document. Its corner is the origin the lines
+// are placed from (their own x and y count from it), not the corner of the lines: a
+// paragraph of one indented, centred or right-aligned line starts to the right of it.
 QPointF RvReader::LayoutOrigin(const QTextBlock& block) const
 {
-    const QTextLayout* tl = block.layout();
-    return BlockRect(block).topLeft() - (tl ? tl->boundingRect().topLeft() : QPointF());
+    return BlockRect(block).topLeft();
 }
 
 std::vector<RvReader::Box> RvReader::LineBoxes(const QTextBlock& block, int from, int to) const
@@ -147,12 +163,18 @@ std::vector<RvReader::Box> RvReader::LineBoxes(const QTextBlock& block, int from
     const QTextLayout* tl = block.layout();
     if (!tl)
         return out;
-    const QPointF origin = LayoutOrigin(block);
     const int base = block.position();
-    for (int i = 0; i < tl->lineCount(); ++i) {
+    // From the line that holds `from` on, up to the first line past `to`.
+    const QTextLine first = tl->lineForTextPosition(std::max(0, from - base));
+    if (!first.isValid())
+        return out;
+    const QPointF origin = LayoutOrigin(block);
+    for (int i = first.lineNumber(); i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
         const int ls = base + line.textStart();
         const int le = ls + line.textLength();
+        if (ls >= to && i > first.lineNumber())
+            break;
         const int s = std::max(from, ls);
         const int e = std::min(to, le);
         if (s >= e)

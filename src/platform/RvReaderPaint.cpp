@@ -157,21 +157,27 @@ void RvReader::PaintBlock(QPainter& p, const QTextBlock& b, const QPointF& offse
             continue;
         const RvTextStyle& ts = sheet.Text(it.styleNo);
         const QTextCharFormat cf = frag.charFormat();
+        // Boxes cost a walk over the block's lines: only for fragments something is painted on.
+        const QColor back = under ? RvToQColor(ts.backColor) : QColor();
+        const bool hookBack = under && hooks.OnDrawTextBack && (!hooks.WantsTextBack || hooks.WantsTextBack(*e->part, e->item));
+        const bool styleText = under && hooks.OnDrawStyleText;
+        const bool underline = !under && cf.hasProperty(RvProp::Underline);
+        if (!hookBack && !back.isValid() && !styleText && !underline)
+            continue;
         for (const Box& box : LineBoxes(b, from, to)) {
             const QRectF r = box.rect.translated(offset);
             if (under) {
                 bool doDefault = true;
-                if (hooks.OnDrawTextBack)
+                if (hookBack)
                     hooks.OnDrawTextBack(p, r.toRect(), *e->part, e->item, doDefault);
-                const QColor back = RvToQColor(ts.backColor);
                 if (doDefault && back.isValid())
                     p.fillRect(r, back);
-                if (hooks.OnDrawStyleText) {
+                if (styleText) {
                     const bool selected = sel.hasSelection() && sel.selectionStart() < to && sel.selectionEnd() > from;
                     bool unused = true;
                     hooks.OnDrawStyleText(p, r.toRect(), *e->part, e->item, selected, unused);
                 }
-            } else if (cf.hasProperty(RvProp::Underline)) {
+            } else {
                 // The underlines Qt has no line style for.
                 QColor c = cf.underlineColor();
                 if (!c.isValid())

@@ -114,6 +114,10 @@ struct RvPaintHooks {
     // Background of one text item's box on one line.
     std::function<void(QPainter&, const QRect& box, const RvPart& part, int itemNo, bool& doDefault)>
         OnDrawTextBack;
+    // Whether OnDrawTextBack paints anything for an item. Views work out the boxes of a
+    // text item only when something is painted on them; without this every text item
+    // goes to OnDrawTextBack, so a hook that marks a few items answers it cheaply.
+    std::function<bool(const RvPart& part, int itemNo)> WantsTextBack;
     // Called for each text item's box just before its text is drawn (search marks).
     std::function<void(QPainter&, const QRect& box, const RvPart& part, int itemNo, bool selected,
                        bool& doDefault)>

@@ -201,7 +201,7 @@ bool TTntMemIniFile::SaveFile(QString* error) const
     if (m_fileName.isEmpty())
         return true;
     QString reason;
-    if (WideStringFile::Save(m_fileName, GetStrings(), &reason))
+    if (WideStringFile::Save(m_fileName, GetStrings(), TFileDurability::Durable, &reason))
         return true;
     if (error)
         *error = UpdateErrorText(m_fileName, reason);

@@ -1,8 +1,8 @@
 #include "WideStringFile.h"
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 
 namespace WideStringFile {
 namespace {
@@ -70,6 +70,63 @@ QString JoinLines(const QStringList& lines)
     return text;
 }
 
+namespace {
+
+constexpr char16_t kLineEscapeMark = 0xE000;
+
+int HexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+}
+
+QString EscapeLine(const QString& item, QStringView special)
+{
+    const auto isSpecial = [special](QChar c) {
+        return c == u'\r' || c == u'\n' || special.contains(c);
+    };
+    const bool needed = (!item.isEmpty() && item.front().unicode() == kLineEscapeMark)
+                        || std::any_of(item.begin(), item.end(), isSpecial);
+    if (!needed)
+        return item;
+    QString out(1, QChar(kLineEscapeMark));
+    for (QChar c : item) {
+        if (isSpecial(c) || c == u'%')
+            out += QStringLiteral("%%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString UnescapeLine(const QString& line)
+{
+    if (line.isEmpty() || line.front().unicode() != kLineEscapeMark)
+        return line;
+    QString out;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line.at(i) == u'%' && i + 2 < line.size()) {
+            const int hi = HexValue(line.at(i + 1));
+            const int lo = HexValue(line.at(i + 2));
+            if (hi >= 0 && lo >= 0) {
+                out += QChar(char16_t(hi * 16 + lo));
+                i += 2;
+                continue;
+            }
+        }
+        out += line.at(i);
+    }
+    return out;
+}
+
 QByteArray ToUtf16Le(const QString& text, bool withBom)
 {
     QByteArray out;
@@ -101,20 +158,15 @@ bool Load(const QString& path, QStringList& lines, QString* error)
     return true;
 }
 
-bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
+bool SaveBytes(const QString& path, const QByteArray& bytes, TFileDurability durability,
+               QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return SafeFile::Write(path, bytes, durability, error);
 }
 
-bool Save(const QString& path, const QStringList& lines, QString* error)
+bool Save(const QString& path, const QStringList& lines, TFileDurability durability, QString* error)
 {
-    return SaveBytes(path, Encode(lines), error);
+    return SaveBytes(path, Encode(lines), durability, error);
 }
 
 }

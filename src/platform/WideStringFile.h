@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include "SafeFileWriter.h"
 
 namespace WideStringFile {
 
@@ -18,6 +19,14 @@ QStringList SplitLines(const QString& text);
 // Joins lines, each followed by CR LF (the last one too).
 QString JoinLines(const QStringList& lines);
 
+// One list item as one line, whatever it holds. An item with a line break, with one of
+// the `special` characters, or beginning with the escape mark U+E000 is written as the
+// mark followed by the item with CR, LF, "%" and the special characters as "%" and two
+// hexadecimal digits; any other item stands as it is. UnescapeLine reverses it, and
+// gives every line that does not begin with the mark back unchanged.
+QString EscapeLine(const QString& item, QStringView special = {});
+QString UnescapeLine(const QString& line);
+
 // The UTF-16LE code units of a text, with the byte-order mark in front when asked.
 // Every code unit is written as it stands, so unpaired surrogates survive a round trip.
 QByteArray ToUtf16Le(const QString& text, bool withBom);
@@ -29,10 +38,13 @@ QByteArray Encode(const QStringList& lines);
 // a missing file is an error too, callers test for it first when it is optional.
 bool Load(const QString& path, QStringList& lines, QString* error = nullptr);
 
-// Writes a list file atomically: a crash leaves either the old or the new file.
-bool Save(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Writes a list file atomically: a crash or a full disk leaves either the old or the new
+// file. The durability says whether the file is user data or a cache (SafeFileWriter.h).
+bool Save(const QString& path, const QStringList& lines, TFileDurability durability,
+          QString* error = nullptr);
 
-// Writes any bytes atomically (temporary file renamed over the target).
-bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Writes any bytes the same way.
+bool SaveBytes(const QString& path, const QByteArray& bytes, TFileDurability durability,
+               QString* error = nullptr);
 
 }

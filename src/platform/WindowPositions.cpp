@@ -178,11 +178,17 @@ void SaveFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section)
     if (!form || !ini || form->isMinimized())
         return;
     const QString s = QString::fromUtf8(section);
+    // The client rectangle is stored, not the frame's corner with the client's size: a
+    // window manager places a window by its client area and draws the frame around it, so
+    // the frame's corner read back as a client corner walks the window up and left by the
+    // frame's height and width at every start. A maximised window keeps the place it had
+    // before it was maximised.
+    const QRect client = form->isMaximized() ? form->normalGeometry() : form->geometry();
     ini->WriteInteger(s, QStringLiteral("pos.ws"), form->isMaximized() ? 2 : 0);
-    ini->WriteInteger(s, QStringLiteral("pos.Left"), form->x());
-    ini->WriteInteger(s, QStringLiteral("pos.Top"), form->y());
-    ini->WriteInteger(s, QStringLiteral("pos.Width"), form->width());
-    ini->WriteInteger(s, QStringLiteral("pos.Height"), form->height());
+    ini->WriteInteger(s, QStringLiteral("pos.Left"), client.x());
+    ini->WriteInteger(s, QStringLiteral("pos.Top"), client.y());
+    ini->WriteInteger(s, QStringLiteral("pos.Width"), client.width());
+    ini->WriteInteger(s, QStringLiteral("pos.Height"), client.height());
 }
 
 void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, bool fitWorkArea)
@@ -193,26 +199,24 @@ void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, 
         const QString s = QString::fromUtf8(section);
         int state = ini->ReadInteger(s, QStringLiteral("pos.ws"), -1);
         if (fitWorkArea && state == -1) {
-            const QRect r = FitToWorkArea(ScreenOf(form)->availableGeometry());
-            form->move(r.topLeft());
-            form->resize(r.size());
+            form->setGeometry(FitToWorkArea(ScreenOf(form)->availableGeometry()));
             state = 0;
         }
+        const QRect current = form->geometry();
+        const QRect wanted(ini->ReadInteger(s, QStringLiteral("pos.Left"), current.x()),
+                           ini->ReadInteger(s, QStringLiteral("pos.Top"), current.y()),
+                           std::max(1, ini->ReadInteger(s, QStringLiteral("pos.Width"), current.width())),
+                           std::max(1, ini->ReadInteger(s, QStringLiteral("pos.Height"), current.height())));
         if (state == 2) {
-            form->move(ini->ReadInteger(s, QStringLiteral("pos.Left"), form->x()),
-                       ini->ReadInteger(s, QStringLiteral("pos.Top"), form->y()));
-            // Like a posted maximise command: takes effect when the form is shown.
+            // The normal place first, so that un-maximising goes back to it; the
+            // maximise takes effect when the form is shown.
+            form->setGeometry(KeepOnScreen(wanted, MonitorRects()));
             form->setWindowState(form->windowState() | Qt::WindowMaximized);
             return;
         }
         form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-        const QRect wanted(ini->ReadInteger(s, QStringLiteral("pos.Left"), form->x()),
-                           ini->ReadInteger(s, QStringLiteral("pos.Top"), form->y()),
-                           ini->ReadInteger(s, QStringLiteral("pos.Width"), form->width()),
-                           ini->ReadInteger(s, QStringLiteral("pos.Height"), form->height()));
-        const QRect r = KeepOnScreen(wanted, MonitorRects());
-        form->move(r.topLeft());
-        form->resize(r.size());
+        // Client coordinates throughout (see SaveFormPos).
+        form->setGeometry(KeepOnScreen(wanted, MonitorRects()));
     } catch (...) {
         // A bad stored value must never keep a window from opening.
     }

@@ -20,13 +20,15 @@ class QWidget;
 class TTntMemIniFile;
 
 // Position keys in the form's section: pos.ws (2 maximised, 0 otherwise), pos.Left,
-// pos.Top, pos.Width, pos.Height. Nothing without form or settings, or while the form
-// is minimised (so the last normal place stays stored).
+// pos.Top, pos.Width, pos.Height: the client rectangle (without the window manager's
+// frame), the normal one for a maximised form, so that a save and a load give back the
+// same place whatever frame the window manager draws. Nothing without form or
+// settings, or while the form is minimised (so the last normal place stays stored).
 void SaveFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section);
 // Restores the stored place. A form never saved keeps its designed bounds, or with
 // fitWorkArea fills the work area less 50 pixels on each side. A maximised form comes
-// back maximised at its stored left and top. Otherwise the form is moved, not resized,
-// to lie within the monitors. Never raises.
+// back maximised over its stored normal place. Otherwise the form is moved, not
+// resized, to lie within the monitors. Never raises.
 void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, bool fitWorkArea);
 // Moves bounds so that their right and bottom edges do not pass the largest right and
 // bottom edges of the monitors, and their left and top are not negative.

@@ -1,9 +1,8 @@
 #pragma once
-// The program's private window messages. Each is a custom event type at the same offset
-// above QEvent::User as the message has above WM_USER in the original message numbering,
-// so the numbers stay recognisable in logs; all of them are kept in this one place. As
-// with window messages, a number means something only together with its receiver: the
-// small numbers are reused by several kinds of window. Posted messages go through
+// The program's private window messages. Each is a custom event type at a fixed offset
+// above QEvent::User, so the numbers stay recognisable in logs; all of them are kept in
+// this one place. As with window messages, a number means something only together with
+// its receiver: the small numbers are reused by several kinds of window. Posted messages go through
 // QCoreApplication::postEvent; sent ones through sendEvent on the GUI thread, or from a
 // worker thread as a blocking queued call (ZvSendMessage), so the worker waits for the
 // answer as it would for a sent window message.

@@ -1,8 +1,8 @@
 #pragma once
 // The rich-text editor the study pane and table cells edit with. Unicode input works
-// through Qt as it is; WMChar keeps the one character message of the original window
-// procedure that callers may still send: a character code of 255 carries a UTF-16
-// code unit in the high 16 bits, which replaces the selection.
+// through Qt as it is; WMChar is the one-character message callers may send to put a
+// character in: a character code of 255 carries a UTF-16 code unit in the high 16 bits,
+// which replaces the selection.
 #include "RvEditor.h"
 
 class TTntRichViewEdit : public RvEditor {

@@ -7,6 +7,7 @@
 #include "TReadingPlan.h"
 #include "zvConst.h"
 #include "zvContentType.h"
+#include "zvLanguage.h"
 #include "zvBibleViewKeys.h"
 #include "zvRtfColor.h"
 #include "zvSettings.h"
@@ -163,6 +164,14 @@ void RenderRtf(RvDocument& editor, RvPart& target, TModule* module, QByteArray c
         RvMergeTextItems(target);
 }
 
+// A topic whose content cannot be read is not shown as an empty page: the reader learns
+// why, and that the module file is at fault rather than the topic being empty.
+void RenderContentFault(RvPart& target, TContentFault fault)
+{
+    const char* key = fault == TContentFault::TooLarge ? "rc_topic_too_large" : "rc_topic_damaged";
+    target.AddText(Translate(key), 0, 0);
+}
+
 bool RenderContent(RvDocument& editor, RvPart& target, TModule* module, int32_t topicId, const QString& text,
                    const TTopicRenderFlags& flags)
 {
@@ -170,6 +179,10 @@ bool RenderContent(RvDocument& editor, RvPart& target, TModule* module, int32_t 
     bool result = true;
     if (module) {
         result = module->GetTopicContent(topicId, content, true);
+        if (!result && module->LastContentFault() != TContentFault::None) {
+            RenderContentFault(target, module->LastContentFault());
+            return true;
+        }
         // A plan's statistics topic has no stored content: the frame shows the plan itself.
         auto* plan = dynamic_cast<TReadingPlan*>(module);
         if ((!result || content.isEmpty()) && !(plan && topicId == 3))
@@ -192,7 +205,8 @@ bool RenderContent(RvDocument& editor, RvPart& target, TModule* module, int32_t 
     } else if (type == ContentTypes::Rvf) {
         RenderNative(editor, target, *module, content, flags);
     } else if (type == "rvf-foreign") {
-        // The binary stream of the original program cannot be read: nothing to show.
+        // A binary rich-text stream whose format is not described cannot be read: nothing
+        // to show.
     } else if (ContentTypes::IsPictureType(type)) {
         RenderPicture(target, type, content);
     } else {

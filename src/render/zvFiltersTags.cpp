@@ -48,19 +48,16 @@ const char* SimpleCode(QByteArrayView name)
 }
 
 // The volume's tag rules rewrite tags that begin like the rule's tag (or that the rule's
-// tag begins like). A rule that does not compile is skipped from then on.
+// tag begins like). A rule that does not compile, or runs into the matching limits, is
+// skipped from then on.
 void ApplyTagRules(QByteArray& tag, TParseRules& rules)
 {
     for (TParseRule& rule : rules) {
-        if (!rule.Compiled) {
-            rule.Compiled = 1;
-            rule.Regex = TPcre::Compile(rule.Pattern);
-        }
-        if (!rule.Regex || rule.Tag.isEmpty())
+        if (!PrepareRule(rule, 0) || rule.Tag.isEmpty())
             continue;
         const qsizetype n = std::min(rule.Tag.size(), tag.size());
         if (std::memcmp(rule.Tag.constData(), tag.constData(), size_t(n)) == 0)
-            tag = rule.Regex->Replace(tag, rule.Replacement);
+            tag = ApplyRule(rule, tag);
     }
 }
 

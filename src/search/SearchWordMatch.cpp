@@ -68,19 +68,71 @@ bool FindPlainWord(const QString& word, const QString& text, bool allPositions, 
     return found;
 }
 
-bool FindWildcardWord(const TPcre* re, const QString& wildcardWord, const QString& text, bool allPositions,
-                      std::vector<int>& positions)
+// Whether the code point that ends just before index i (before) or starts at i (after) is
+// a letter, as the wildcard expression's "\p{^L}" sees it; the text's edge and a broken
+// surrogate are not.
+bool IsLetterBefore(const QString& text, qsizetype i)
 {
+    if (i <= 0)
+        return false;
+    const QChar c = text[i - 1];
+    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
+        return QChar::isLetter(QChar::surrogateToUcs4(text[i - 2], c));
+    return !c.isSurrogate() && c.isLetter();
+}
+
+bool IsLetterAfter(const QString& text, qsizetype i)
+{
+    if (i >= text.size())
+        return false;
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::isLetter(QChar::surrogateToUcs4(c, text[i + 1]));
+    return !c.isSurrogate() && c.isLetter();
+}
+
+// A wildcard word that is one run of plain characters with "*" at its start, its end or
+// both ("*eth", "lov*", "*ove*") needs no expression to tell whether it occurs. Its "*"
+// takes any run of letters and marks, which can always stretch to where the run stops
+// (a character that is no letter, or the edge), and the expression demands a non-letter
+// or the edge before the word and after it. So an occurrence of the run counts when, on
+// each side that has no "*", the character next to it is no letter. -1 when the word is
+// of another form.
+int FindStarredRun(const QString& word, const QString& text)
+{
+    const bool starFirst = word.startsWith(u'*');
+    const bool starLast = word.size() > 1 && word.endsWith(u'*');
+    if (!starFirst && !starLast)
+        return -1;
+    const QString run = word.mid(starFirst ? 1 : 0, word.size() - int(starFirst) - int(starLast));
+    if (run.isEmpty() || run.contains(u'*') || run.contains(u'?'))
+        return -1;
+    for (qsizetype at = IndexOfUnits(text, run, 0); at >= 0; at = IndexOfUnits(text, run, at + 1)) {
+        if ((starFirst || !IsLetterBefore(text, at)) && (starLast || !IsLetterAfter(text, at + run.size())))
+            return 1;
+    }
+    return 0;
+}
+
+bool FindWildcardWord(const TPcre* re, const QString& word, const QString& wildcardWord, const QString& text,
+                      bool allPositions, std::vector<int>& positions)
+{
+    if (!re)
+        return false;
+    if (!allPositions) {
+        if (const int found = FindStarredRun(word, text); found >= 0)
+            return found == 1;
+    }
     // The cheap glob keeps the expression off texts that cannot hold the word.
-    if (!re || !SearchGlobMatch(text, wildcardWord))
+    if (!SearchGlobMatch(text, wildcardWord))
         return false;
     const QByteArray utf8 = WideToUtf8(text);
+    if (!allPositions)
+        return re->Match(utf8);
     const int group = re->GroupNumber("match");
     bool found = false;
     for (const TPcreMatch& m : re->MatchAll(utf8)) {
         found = true;
-        if (!allPositions)
-            break;
         const int byteStart = group >= 0 && m.HasGroup(group) ? m.Start(group) : m.Start();
         positions.push_back(GlobalUtils::Utf8PrefixWideLen(utf8, byteStart) + 1);
     }
@@ -155,7 +207,7 @@ bool FindPreparedWord(const QString& word, const QString& subject, const TPcre* 
     positions.clear();
     // The wildcard expression demands a non-letter or the text's edge on both sides by itself.
     if (!wildcardWord.isEmpty())
-        return FindWildcardWord(wildcardRegex, wildcardWord, subject, allPositions, positions);
+        return FindWildcardWord(wildcardRegex, word, wildcardWord, subject, allPositions, positions);
     // An empty word would be "found" everywhere and never advance the search.
     if (word.isEmpty())
         return false;

@@ -11,8 +11,8 @@ class TPcre;
 
 // Looks for word in text. With fold the text is folded first (the word must already be
 // folded). With a wildcard word ("*"/"?" glob of the whole text, such as "*lov*") the
-// wildcard expression is run over the UTF-8 form of the text and its group "match" marks
-// each hit; otherwise the word is searched as a substring, occurrences never overlapping,
+// wildcard expression (TaaRPNWord::WildcardPattern of word, as typed) is run over the
+// UTF-8 form of the text and its group "match" marks each hit; otherwise the word is searched as a substring, occurrences never overlapping,
 // and with wholeWords only occurrences that stand as whole words count. With allPositions
 // every counted occurrence's 1-based start (in the folded text when folding) goes to
 // positions; otherwise the first counted occurrence ends the search. positions is cleared

@@ -106,6 +106,20 @@ TRegistry& Registry()
     return registry;
 }
 
+// Cuts the blanks at both ends of a plain text (bytes of UTF-8 or of a code page, where a
+// blank is never part of a longer character); returns how many were cut at the start.
+int TrimBlanks(QByteArray& text)
+{
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first] == ' ')
+        ++first;
+    while (end > first && text[end - 1] == ' ')
+        --end;
+    if (first > 0 || end < text.size())
+        text = text.mid(first, end - first);
+    return int(first);
+}
+
 template <typename S>
 size_t Cost(const S& text)
 {
@@ -120,6 +134,7 @@ TSearchTextCache::TSearchTextCache(TVolume& volume, TOptionSwitches* options)
     const int count = std::max(0, volume.GetLastVerse() - m_first + 1);
     m_plainWide.resize(size_t(count));
     m_folded.resize(size_t(count));
+    m_leadingBlanks.resize(size_t(count));
     if (m_codePageText)
         m_plainBytes.resize(size_t(count));
     QByteArray text;
@@ -130,12 +145,14 @@ TSearchTextCache::TSearchTextCache(TVolume& volume, TOptionSwitches* options)
             // Code-page Bibles are searched in their stored bytes, without verse rules.
             volume.GetRawVerseText(verse, text);
             Filters::ToPlainText(text);
+            m_leadingBlanks[size_t(i)] = TrimBlanks(text);
             wide = GlobalUtils::AnsiToWide(text, m_codePage);
             m_plainBytes[size_t(i)] = text;
             m_bytes += Cost(text);
         } else {
             volume.GetVerseText(verse, nullptr, text, options, nullptr, vmSearchRules);
             Filters::ToPlainText(text);
+            m_leadingBlanks[size_t(i)] = TrimBlanks(text);
             wide = Utf8ToWide(text);
         }
         wide.squeeze();
@@ -150,7 +167,7 @@ TSearchTextCache::TSearchTextCache(TVolume& volume, TOptionSwitches* options)
         }
     }
     m_bytes += (m_plainWide.capacity() + m_folded.capacity()) * sizeof(QString)
-               + m_plainBytes.capacity() * sizeof(QByteArray);
+               + m_plainBytes.capacity() * sizeof(QByteArray) + m_leadingBlanks.capacity() * sizeof(int);
 }
 
 std::shared_ptr<const TSearchTextCache> TSearchTextCache::For(TVolume& volume, TOptionSwitches* options)

@@ -1,6 +1,7 @@
 #pragma once
 // The searchable texts of one Bible kept between search runs: every verse's plain text
-// (markup removed, verse rules for searching applied) and its folded form. Making these
+// (markup removed, verse rules for searching applied, no blank at either end) and its
+// folded form. Making these
 // is most of the cost of a word search, and they only change when the Bible, its verse
 // rules or the rule switches change, so they are made once, on the first search that
 // needs them, and shared by every later search of the same Bible.
@@ -32,11 +33,18 @@ public:
     static size_t CachedBytes();
 
     // The plain text of a verse: UTF-16 (decoded from the code page for code-page Bibles)
-    // and, for code-page Bibles, the bytes. Empty for a verse outside the volume.
+    // and, for code-page Bibles, the bytes. Empty for a verse outside the volume. The
+    // blanks the markup filter leaves at either end (where a title or a paragraph mark
+    // stood) are cut off, so that a pattern anchored at the start of a verse finds its
+    // first word.
     QString PlainWide(int verse) const { return At(m_plainWide, verse); }
     QByteArray Plain(int verse) const { return At(m_plainBytes, verse); }
     // Foldings::Fold of PlainWide.
     QString Folded(int verse) const { return At(m_folded, verse); }
+    // How many blanks were cut from the start of the verse's plain text: a position in
+    // the texts above plus this is a position in the markup filter's plain text, which
+    // hit positions are shown in.
+    int LeadingBlanks(int verse) const { return At(m_leadingBlanks, verse); }
 
     bool IsCodePage() const { return m_codePageText; }
     // The code page PlainWide was decoded with (code-page Bibles).
@@ -61,4 +69,5 @@ private:
     std::vector<QString> m_plainWide;
     std::vector<QString> m_folded;      // shares the plain string where folding changes nothing
     std::vector<QByteArray> m_plainBytes;  // code-page Bibles only
+    std::vector<int> m_leadingBlanks;
 };

@@ -79,7 +79,7 @@ const QByteArray& TSearchVerseTexts::Stored(TVerse& v)
 // Reading a verse from the volume rejects an index outside every Bible; the cache, which
 // only knows this Bible's verses, must not answer such an index with an empty text, so the
 // volume is asked and raises its own error.
-const TSearchTextCache& TSearchVerseTexts::Texts(int verse)
+const TSearchTextCache& TSearchVerseTexts::SearchTexts(int verse)
 {
     if (verse < 1 || verse > MaxVerseIndex)
         Stored(Slot(verse));
@@ -91,13 +91,19 @@ const TSearchTextCache& TSearchVerseTexts::Texts(int verse)
 QByteArray TSearchVerseTexts::Plain(int verse)
 {
     if (!m_utf8)
-        return Texts(verse).Plain(verse);
+        return SearchTexts(verse).Plain(verse);
     // The UTF-8 bytes exactly as stored, which a round trip through UTF-16 would not keep
     // for a malformed sequence; only callers outside the search ask for them.
     TVerse& v = Slot(verse);
     if (!v.HasPlain) {
         v.Plain = Stored(v);
         Filters::ToPlainText(v.Plain);
+        qsizetype first = 0, end = v.Plain.size();
+        while (first < end && v.Plain[first] == ' ')
+            ++first;
+        while (end > first && v.Plain[end - 1] == ' ')
+            --end;
+        v.Plain = v.Plain.mid(first, end - first);
         v.HasPlain = true;
     }
     return v.Plain;
@@ -105,7 +111,7 @@ QByteArray TSearchVerseTexts::Plain(int verse)
 
 QString TSearchVerseTexts::PlainWide(int verse)
 {
-    return Texts(verse).PlainWide(verse);
+    return SearchTexts(verse).PlainWide(verse);
 }
 
 void TSearchVerseTexts::GetNearTextW(int verse, int offset, QString& text, bool& outOfRange, bool tagged)
@@ -167,7 +173,7 @@ bool TSearchVerseTexts::EvaluateVerse(const TaaSearchParser& parser, int verse, 
         return m_utf8 ? parser.EvaluateWide(QString(), parser.Root, state, toOffset, fromOffset, verse)
                       : parser.Evaluate(QByteArray(), parser.Root, state, toOffset, fromOffset, verse);
     }
-    const TSearchTextCache& texts = Texts(verse);
+    const TSearchTextCache& texts = SearchTexts(verse);
     // A parser told another code page than the Bible's decodes the bytes its own way.
     if (!m_utf8 && parser.CodePage != texts.CodePage())
         return parser.Evaluate(texts.Plain(verse), parser.Root, state, toOffset, fromOffset, verse);

@@ -36,10 +36,13 @@ public:
     TVerseWideTextEvent WideTextEvent();
     TVerseTextEvent TextEvent();
 
-    // The plain searchable text of a verse (markup removed): UTF-16 (decoded from the code
-    // page for code-page Bibles), and the stored encoding's bytes.
+    // The plain searchable text of a verse (markup removed, no blank at either end): UTF-16
+    // (decoded from the code page for code-page Bibles), and the stored encoding's bytes.
     QString PlainWide(int verse);
     QByteArray Plain(int verse);
+    // The Bible's search texts (plain and folded) this run works on; verse is checked as
+    // for PlainWide.
+    const TSearchTextCache& SearchTexts(int verse);
 
     // Evaluates the parser's query on one verse of this Bible; the offsets come back as
     // the evaluation widened them from 0.
@@ -59,7 +62,6 @@ private:
     };
     TVerse& Slot(int verse);
     const QByteArray& Stored(TVerse& v);
-    const TSearchTextCache& Texts(int verse);
 
     TVolume& m_volume;
     TNearBreak m_break;

@@ -38,6 +38,14 @@ TaaRPNWord::TaaRPNWord(const QString& word) : TaaRPNNode(TRpnKind::Word), Word(w
         WildcardWord.append(u'*');
 }
 
+QString TaaRPNTag_Strong::WithoutLeadingZeros(const QString& number)
+{
+    qsizetype zeros = 0;
+    while (1 + zeros + 1 < number.size() && number[1 + zeros] == u'0' && number[1 + zeros + 1] >= u'0' && number[1 + zeros + 1] <= u'9')
+        ++zeros;
+    return zeros ? number.left(1) + number.mid(1 + zeros) : number;
+}
+
 int ProximityDistance(const TaaRPNNode& node)
 {
     if (node.Kind() == TRpnKind::Near)

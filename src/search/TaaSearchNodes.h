@@ -62,13 +62,16 @@ protected:
     using TaaRPNWord::TaaRPNWord;
 };
 
-// A Strong's number such as "G26" (upper case).
+// A Strong's number such as "G26" (upper case). Leading zeros of the number, as other
+// software writes it ("G0026"), are dropped: they name the same number.
 class TaaRPNTag_Strong : public TaaRPNTag {
 public:
     explicit TaaRPNTag_Strong(const QString& number)
-        : TaaRPNTag(TRpnKind::Strong, number), Tag(QStringLiteral("<W") + number + u'>')
+        : TaaRPNTag(TRpnKind::Strong, WithoutLeadingZeros(number)), Tag(QStringLiteral("<W") + Word + u'>')
     {
     }
+    // The number's letter and its digits without leading zeros (one zero stays for 0).
+    static QString WithoutLeadingZeros(const QString& number);
     QString Tag;  // the markup tag of the number, "<WG26>"
 };
 

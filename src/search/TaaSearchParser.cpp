@@ -8,6 +8,7 @@ namespace {
 const QString MissingCloseParenthesis = QStringLiteral("TaaSearchParser: missing close parenthesis in phrase");
 const QString MissingFinalWord = QStringLiteral("TaaSearchParser: missing final search word");
 const QString OperatorAsWord = QStringLiteral("TaaSearchParser: operator used as search word");
+const QString MissingCloseQuote = QStringLiteral("TaaSearchParser: missing close quote in phrase");
 
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -141,9 +142,11 @@ void TaaSearchParser::NextToken()
     if (c == u'"') {
         InQuote = true;
         ++Position;
-        qsizetype close = Query.indexOf(u'"', start + 1);
+        const qsizetype close = Query.indexOf(u'"', start + 1);
+        // A phrase without its closing quote is half typed: searching it as far as it
+        // goes would look for words the user has not finished.
         if (close < 0)
-            close = n;
+            throw BooleanSearchParseException(MissingCloseQuote);
         Token = Query.mid(start + 1, close - start - 1);
         return;
     }

@@ -20,13 +20,16 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include "RvReader.h"
+#include <QScrollArea>
+#include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include "TDraggedVerses.h"
 #include "TfrmDefineRanges.h"
 #include "TfrmSelectBibles.h"
 #include "TVolumeManager.h"
+#include "TSearchResultsModel.h"
 #include "TSearchVerseTexts.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -72,20 +75,6 @@ T* Named(QWidget* parent, const char* name, const QString& caption)
     return w;
 }
 
-// The results tree hands its drags to the pane, which knows what a row stands for.
-class TSearchResultsTree : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    std::function<QMimeData*()> MakeDragData;
-
-protected:
-    QStringList mimeTypes() const override { return {TDraggedVerses::MimeType()}; }
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>&) const override
-    {
-        return MakeDragData ? MakeDragData() : nullptr;
-    }
-};
-
 }  // namespace
 
 TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidget(parent), m_volumes(volumes)
@@ -117,12 +106,30 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
     optBooleanClick();
 }
 
-TfmBibleSearch::~TfmBibleSearch() = default;
+TfmBibleSearch::~TfmBibleSearch()
+{
+    // The child widgets outlive this body, and some of them signal while they are torn
+    // down (a header resizing its sections, a combo box losing its items). Their handlers
+    // use members that are freed before the children: cut those calls first, and take
+    // the tree down while what its painting and handlers read still exists.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    delete vt;
+    vt = nullptr;
+    ResultsModel = nullptr;  // went with the tree
+    // The Bibles popup is a window of its own that reports to this pane when it hides.
+    if (m_selectBibles) {
+        m_selectBibles->removeEventFilter(this);
+        QObject::disconnect(m_selectBibles.get(), nullptr, this, nullptr);
+        m_selectBibles.reset();
+    }
+}
 
 void TfmBibleSearch::BuildHeader(QWidget* host)
 {
     auto* header = new QWidget(host);
     header->setObjectName("pnlHeader");
+    pnlHeader = header;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(2, 2, 2, 2);
     rvInput = Named<QLineEdit>(header, "rvInput");
@@ -134,8 +141,12 @@ void TfmBibleSearch::BuildHeader(QWidget* host)
     lblResults = Named<QLabel>(header, "lblResults");
     prg = Named<QProgressBar>(header, "prg");
     prg->setRange(1, 100);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblResults, prg})
+    // Shown only while a run works: they take what room there is and never hold the
+    // pane wide.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblResults, prg}) {
+        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         w->hide();
+    }
     row->addWidget(rvInput, 1);
     row->addWidget(lblResults);
     row->addWidget(prg, 1);
@@ -154,19 +165,26 @@ void TfmBibleSearch::BuildFastPage()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     BuildHeader(page);
+    // A tool bar: when the pane is narrow, the buttons that do not fit move into its
+    // overflow menu instead of holding the pane wide.
     auto* bar = new QWidget(page);
-    bar->setObjectName("tlbxSearch");
+    bar->setObjectName("pnlSearchBar");
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 0, 2, 0);
-    cmdHistory = Named<QToolButton>(bar, "cmdHistory", "History");
+    auto* tools = new QToolBar(bar);
+    tools->setObjectName("tlbxSearch");
+    tools->setIconSize(QSize(16, 16));
+    cmdHistory = Named<QToolButton>(tools, "cmdHistory", "History");
     mnuHistory = new QMenu(cmdHistory);
     cmdHistory->setMenu(mnuHistory);
     cmdHistory->setPopupMode(QToolButton::InstantPopup);
     connect(mnuHistory, &QMenu::aboutToShow, this, &TfmBibleSearch::cmdHistoryPopup);
-    cmdExpandAll = Named<QToolButton>(bar, "cmdExpandAll", "Expand all");
+    cmdExpandAll = Named<QToolButton>(tools, "cmdExpandAll", "Expand all");
     cmdExpandAll->setCheckable(true);
     connect(cmdExpandAll, &QToolButton::toggled, this, [this](bool on) { on ? vt->expandAll() : vt->collapseAll(); });
-    cmdOptions = Named<QToolButton>(bar, "cmdOptions", "Options");
+    cmdShowText = Named<QToolButton>(tools, "cmdShowText", "Show text");
+    cmdShowText->setCheckable(true);
+    cmdOptions = Named<QToolButton>(tools, "cmdOptions", "Options");
     auto* options = new QMenu(cmdOptions);
     options->addAction("New search window", this, [this] {
         if (OnNewWindow)
@@ -175,34 +193,40 @@ void TfmBibleSearch::BuildFastPage()
     options->addAction("Clear", this, [this] { cmdOpClick(nullptr); })->setObjectName("cmdClear");
     cmdOptions->setMenu(options);
     cmdOptions->setPopupMode(QToolButton::InstantPopup);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdHistory, cmdExpandAll, cmdShowText, cmdOptions})
+        tools->addWidget(w);
     lblESC = Named<QLabel>(bar, "lblESC", "Press ESC to cancel");
+    lblESC->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblESC->hide();
     lblMatchCount = Named<QLabel>(bar, "lblMatchCount");
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdHistory, cmdExpandAll, cmdOptions, lblESC})
-        row->addWidget(w);
-    row->addStretch();
-    row->addWidget(lblMatchCount);
+    // The count gives way first when the pane narrows.
+    lblMatchCount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblMatchCount->setMinimumWidth(0);
+    lblMatchCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(tools, 0);
+    row->addWidget(lblESC);
+    row->addWidget(lblMatchCount, 1);
     layout->addWidget(bar);
-    auto* tree = new TSearchResultsTree(page);
-    tree->setObjectName("vt");
-    tree->MakeDragData = [this]() -> QMimeData* { return MakeDraggedVerses(); };
-    vt = tree;
+    vt = new TSearchResultsView(page);
+    vt->setObjectName("vt");
+    ResultsModel = new TSearchResultsModel(Results, vt);
+    ResultsModel->MakeDragData = [this]() -> QMimeData* { return MakeDraggedVerses(); };
     vt->setHeader(new TSearchResultsHeader(vt));
+    vt->setModel(ResultsModel);
     vt->setDragEnabled(true);
     vt->setDragDropMode(QAbstractItemView::DragOnly);
+    vt->setUniformRowHeights(true);
     vt->header()->setSectionsClickable(true);
     connect(vt->header(), &QHeaderView::sectionClicked, this, &TfmBibleSearch::vtHeaderClick);
-    vt->setColumnCount(3);
-    vt->setHeaderLabels({"Bible", "Book", "Count/Graph"});
-    vt->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     vt->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vt->setFocusPolicy(Qt::ClickFocus);
-    connect(vt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { vtCurrentItemChanged(item); });
+    connect(vt->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { vtCurrentItemChanged(current); });
     vt->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vt, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    connect(vt, &QTreeView::customContextMenuRequested, this, [this](const QPoint& p) {
         if (SearchTips::HideTip)
             SearchTips::HideTip();
-        BuildContextMenu(vt->itemAt(p))->popup(vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
+        BuildContextMenu(vt->indexAt(p))->popup(vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
     });
     vt->installEventFilter(this);
     layout->addWidget(vt, 1);
@@ -210,17 +234,30 @@ void TfmBibleSearch::BuildFastPage()
     pnlFooter->setObjectName("pnlFooter");
     auto* footer = new QVBoxLayout(pnlFooter);
     lblParsed = Named<QLabel>(pnlFooter, "lblParsed", "Is this what you are looking for?");
+    lblParsed->setWordWrap(true);  // a narrow pane wraps the caption instead of staying wide
     rvParsed = Named<RvReader>(pnlFooter, "rvParsed");
     rvParsed->setMaximumHeight(90);
+    rvParsed->setMinimumHeight(24);  // in a low pane the box scrolls rather than holding it tall
     footer->addWidget(lblParsed);
     footer->addWidget(rvParsed);
     layout->addWidget(pnlFooter);
+    m_fastLayout = layout;
     pages->addWidget(page);
 }
 
 void TfmBibleSearch::BuildDetailedPage()
 {
-    auto* page = new QWidget(pages);
+    // The page holds the input and the parsed box while it is shown (see
+    // tabsActiveTabChange); the options scroll between them when the pane is small.
+    auto* host = new QWidget(pages);
+    host->setObjectName("tbScrDetailed");
+    m_detailedLayout = new QVBoxLayout(host);
+    m_detailedLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(host);
+    scroll->setObjectName("scrDetailed");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
     page->setObjectName("pnlDetailed");
     auto* layout = new QVBoxLayout(page);
     RadioPair(page, optBoolean, "optBoolean", "Boolean search", optRegEx, "optRegEx", "Regular expression");
@@ -268,12 +305,18 @@ void TfmBibleSearch::BuildDetailedPage()
     connect(lnkRange, &QPushButton::clicked, this, &TfmBibleSearch::lnkRangeClick);
     connect(lblSelectBibles, &QPushButton::clicked, this,
             [this] { popupSearchWhat->popup(cmdSearchWhat->mapToGlobal(QPoint(0, cmdSearchWhat->height() + 1))); });
-    pages->addWidget(page);
+    scroll->setWidget(page);
+    m_detailedLayout->addWidget(scroll);
+    pages->addWidget(host);
 }
 
 void TfmBibleSearch::BuildOptionsPage()
 {
-    auto* page = new QWidget(pages);
+    auto* scroll = new QScrollArea(pages);
+    scroll->setObjectName("tbScrOptions");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
     page->setObjectName("scrollBox");
     auto* layout = new QVBoxLayout(page);
     chkShowParsedBox = Named<QCheckBox>(page, "chkShowParsedBox", "Show the parsed expression");
@@ -312,7 +355,10 @@ void TfmBibleSearch::BuildOptionsPage()
     chkShowParsedBox->setChecked(true);
     chkShortBookNames->setChecked(true);
     chkTooltips->setChecked(true);
-    connect(chkShortBookNames, &QCheckBox::toggled, this, [this](bool on) { BookNameStyle = on ? 3 : 1; });
+    connect(chkShortBookNames, &QCheckBox::toggled, this, [this](bool on) {
+        BookNameStyle = on ? 3 : 1;
+        ResultsModel->SetBookNameStyle(BookNameStyle);
+    });
     for (QCheckBox* b : {chkShowParsedBox, chkShowParsedBoxAlways})
         connect(b, &QCheckBox::clicked, this, [this] {
             chkShowParsedBoxAlways->setEnabled(chkShowParsedBox->isChecked());
@@ -328,7 +374,8 @@ void TfmBibleSearch::BuildOptionsPage()
                 e->setText(e == txtNearRange ? "3" : "30");
             rvInputChange();
         });
-    pages->addWidget(page);
+    scroll->setWidget(page);
+    pages->addWidget(scroll);
 }
 
 QStringList TfmBibleSearch::SplitCommaText(const QString& text)

@@ -25,9 +25,11 @@ class QStackedWidget;
 class QTabBar;
 class RvDocument;
 class RvReader;
+class QModelIndex;
+class QPainter;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class TSearchResultsModel;
 class TParsingHelper;
 class TPcre;
 class TSearchVerseTexts;
@@ -86,8 +88,12 @@ public:
     // The search run; fromButton: a click on the search button, Enter or a history item
     // (Ctrl held then opens a new pane instead).
     void cmdDetailedSearchClick(bool fromButton = true);
-    // The Boolean parser for one Bible; null (success false) when the query does not parse.
-    std::unique_ptr<TaaSearchParser> CreateParser(TVolume* volume, bool& success);
+    // The Boolean parser for one Bible; null (success false, the parser's message in
+    // *error) when the query does not parse.
+    std::unique_ptr<TaaSearchParser> CreateParser(TVolume* volume, bool& success, QString* error = nullptr);
+    // Why the query cannot be searched as it stands, for the user (from the parser's or
+    // the pattern compiler's message); empty when it can.
+    QString QueryError;
 
     QString GetInputText() const;
     void SetInputText(const QString& text);
@@ -108,12 +114,12 @@ public:
         TSearchResults* Results;
         const TBSearchRec* Hit;
     };
-    std::vector<TRowHit> RowHits(QTreeWidgetItem* row) const;
+    std::vector<TRowHit> RowHits(const QModelIndex& row) const;
     std::vector<TRowHit> SelectedHits() const;
     // The results menu for a row (null: no row under the pointer); rebuilt at every call.
-    QMenu* BuildContextMenu(QTreeWidgetItem* row);
+    QMenu* BuildContextMenu(const QModelIndex& row);
     void CopyOrList(const std::vector<TRowHit>& hits, bool copy, bool oneRow, bool direct);
-    TBCVRs GetBookHitRanges(QTreeWidgetItem* bookRow) const;
+    TBCVRs GetBookHitRanges(const QModelIndex& bookRow) const;
     QMenu* ContextMenu = nullptr;
     // The drag of the selected rows: every hit with the Bible of the first selected row;
     // null when the selection starts with a Bible row or is empty.
@@ -144,6 +150,7 @@ public:
     // Components, named as the language file translates them.
     QTabBar* tabs = nullptr;
     QStackedWidget* pages = nullptr;
+    QWidget* pnlHeader = nullptr;  // input, Bibles and search buttons: on the Fast or the Detailed page
     QLineEdit* rvInput = nullptr;
     QToolButton* cmdSearchWhat = nullptr;
     QPushButton* cmdDetailedSearch = nullptr;
@@ -154,7 +161,8 @@ public:
     QToolButton* cmdOptions = nullptr;
     QLabel* lblESC = nullptr;
     QLabel* lblMatchCount = nullptr;
-    QTreeWidget* vt = nullptr;
+    QTreeView* vt = nullptr;
+    TSearchResultsModel* ResultsModel = nullptr;  // the rows of vt, read from Results
     QWidget* pnlFooter = nullptr;
     QLabel* lblParsed = nullptr;
     RvReader* rvParsed = nullptr;
@@ -206,7 +214,9 @@ public:
     void ZoomText(int delta);
     int TextZoom() const;
     void DropRenderedVerses();
-    const QImage& GetRenderedVerse(QTreeWidgetItem* row);
+    const QImage& GetRenderedVerse(const QModelIndex& row);
+    // Draws a verse row's text over its columns 1 and 2, once the row's cells are painted.
+    void PaintVerseText(QPainter& p, const QRect& rowRect, const QModelIndex& row);
     void RenderHitVerse(RvDocument& editor, TSearchResults& results, int hitIndex);
     // The Bible a hit's text is shown in: the active one when synchronised with a single
     // searched Bible, else the searched one.
@@ -220,7 +230,7 @@ public:
     // Whether the hosting dockable panel may dock nowhere (false outside one).
     bool AlwaysFloating() const;
 
-    // Tree item roles: the three node fields.
+    // Tree item roles: the three node fields (those of TSearchResultsModel).
     enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults };
 
 protected:
@@ -248,6 +258,7 @@ private:
     void tabsActiveTabChange();
     void UpdateParsedBoxVisibility(bool hasContent);
     void ShowParsedRtf(const QByteArray& rtf);
+    void ShowQueryError(const QString& message);
     void ClearResults();
     void SetBusy(bool busy);
     bool vtKeyDown(QKeyEvent* e);
@@ -257,9 +268,7 @@ private:
     TPcre* CompileRegex(TVolume* volume);
     TBCVRs CurrentRanges();
     QString RangeItemLabel(int item) const;
-    void vtCurrentItemChanged(QTreeWidgetItem* item);
-    void AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& results);
-    void AddVerseRows(QTreeWidgetItem* bookRow);
+    void vtCurrentItemChanged(const QModelIndex& index);
     struct TActiveView {
         TVolume* Volume;
         int Book;
@@ -269,6 +278,8 @@ private:
     TActiveView AskActiveView() const;
     TVolume* ResolveCurrent();
 
+    class QBoxLayout* m_fastLayout = nullptr;
+    class QBoxLayout* m_detailedLayout = nullptr;
     TVolumeManager& m_volumes;
     std::unique_ptr<TfrmSelectBibles> m_selectBibles;
     std::shared_ptr<TPcre> m_regex;

@@ -4,20 +4,18 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "TDraggedVerses.h"
+#include "TSearchResultsModel.h"
 #include "TfmBibleSearch.h"
 #include "TVolume.h"
 #include "zvLanguage.h"
 
 namespace {
 
-int Level(const QTreeWidgetItem* row)
+int Level(const QModelIndex& row)
 {
-    int level = 0;
-    for (const QTreeWidgetItem* p = row->parent(); p; p = p->parent())
-        ++level;
-    return level;
+    return TSearchResultsModel::Level(row);
 }
 
 uint32_t Packed(const TBSearchRec& hit)
@@ -27,32 +25,34 @@ uint32_t Packed(const TBSearchRec& hit)
 
 }  // namespace
 
-std::vector<TfmBibleSearch::TRowHit> TfmBibleSearch::RowHits(QTreeWidgetItem* row) const
+std::vector<TfmBibleSearch::TRowHit> TfmBibleSearch::RowHits(const QModelIndex& index) const
 {
     std::vector<TRowHit> out;
-    if (!row || Level(row) == 0)
+    const QModelIndex row = index.siblingAtColumn(0);
+    if (Level(row) <= 0)
         return out;
-    TSearchResults* results = Results[size_t(row->data(0, RoleResults).toInt())].get();
+    TSearchResults* results = ResultsModel->ResultsOf(row);
     if (Level(row) == 2) {
-        out.push_back({results, results->Hits[size_t(row->data(0, RoleHit).toInt())].get()});
+        out.push_back({results, results->Hits[size_t(ResultsModel->HitOf(row))].get()});
         return out;
     }
-    for (int i = 0; i < row->childCount(); ++i)
-        out.push_back({results, results->Hits[size_t(row->child(i)->data(0, RoleHit).toInt())].get()});
+    const int verses = ResultsModel->rowCount(row);
+    for (int i = 0; i < verses; ++i)
+        out.push_back({results, results->Hits[size_t(ResultsModel->HitOf(ResultsModel->index(i, 0, row)))].get()});
     return out;
 }
 
 std::vector<TfmBibleSearch::TRowHit> TfmBibleSearch::SelectedHits() const
 {
     std::vector<TRowHit> out;
-    for (QTreeWidgetItem* row : vt->selectedItems()) {
+    for (const QModelIndex& row : vt->selectionModel()->selectedRows(0)) {
         const auto hits = RowHits(row);
         out.insert(out.end(), hits.begin(), hits.end());
     }
     return out;
 }
 
-TBCVRs TfmBibleSearch::GetBookHitRanges(QTreeWidgetItem* bookRow) const
+TBCVRs TfmBibleSearch::GetBookHitRanges(const QModelIndex& bookRow) const
 {
     TBCVRs out;
     for (const TRowHit& h : RowHits(bookRow))
@@ -95,13 +95,14 @@ void TfmBibleSearch::CopyOrList(const std::vector<TRowHit>& hits, bool copy, boo
     OnCopyRanges(ranges, volumes, direct);
 }
 
-QMenu* TfmBibleSearch::BuildContextMenu(QTreeWidgetItem* row)
+QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
 {
     delete ContextMenu;
     ContextMenu = new QMenu(this);
     ContextMenu->setObjectName("ContextMenu");
-    const int level = row ? Level(row) : -1;
-    if (row) {
+    const QModelIndex row = index.siblingAtColumn(0);
+    const int level = Level(row);
+    if (row.isValid()) {
         const std::vector<TRowHit> rowHits = RowHits(row);
         QString reference;
         if (level == 2)
@@ -123,16 +124,16 @@ QMenu* TfmBibleSearch::BuildContextMenu(QTreeWidgetItem* row)
             }
         }
         if (level > 0) {
-            ContextMenu->addAction(Translate("rc_searchview_ctxmenu_selectall"), vt, &QTreeWidget::selectAll);
+            ContextMenu->addAction(Translate("rc_searchview_ctxmenu_selectall"), vt, &QTreeView::selectAll);
             ContextMenu->addSeparator();
             const QString one = level == 1 ? FillPlaces(Translate("rc_searchview_ctxmenu_copyall"),
-                                                    {QString::number(rowHits.size()), row->text(0)})
+                                                    {QString::number(rowHits.size()), row.data().toString()})
                                            : FillPlaces(Translate("rc_searchview_ctxmenu_copyone"), {reference});
             connect(ContextMenu->addAction(one), &QAction::triggered, this,
                     [this, rowHits] { CopyOrList(rowHits, true, true, false); });
         }
         const std::vector<TRowHit> selected = SelectedHits();
-        const int rows = int(vt->selectedItems().size());
+        const int rows = int(vt->selectionModel()->selectedRows(0).size());
         if (rows > 0) {
             QAction* a = ContextMenu->addAction(
                 FillPlaces(Translate("rc_searchview_ctxmenu_copy_selected"), {QString::number(int(selected.size())), QString::number(rows)}));
@@ -144,7 +145,7 @@ QMenu* TfmBibleSearch::BuildContextMenu(QTreeWidgetItem* row)
         ContextMenu->addSeparator();
         if (level > 0) {
             const QString one = level == 1 ? FillPlaces(Translate("rc_searchview_ctxmenu_pasteall"),
-                                                    {QString::number(rowHits.size()), row->text(0)})
+                                                    {QString::number(rowHits.size()), row.data().toString()})
                                            : FillPlaces(Translate("rc_searchview_ctxmenu_pasteone"), {reference});
             QAction* a = ContextMenu->addAction(one);
             a->setShortcut(QKeySequence("Ctrl+L"));
@@ -170,8 +171,8 @@ QMenu* TfmBibleSearch::BuildContextMenu(QTreeWidgetItem* row)
 bool TfmBibleSearch::vtKeyDown(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Menu) {
-        QTreeWidgetItem* row = vt->currentItem();
-        const QPoint at = row ? vt->visualItemRect(row).topLeft() : QPoint();
+        const QModelIndex row = vt->currentIndex();
+        const QPoint at = row.isValid() ? vt->visualRect(row).topLeft() : QPoint();
         BuildContextMenu(row)->popup(vt->viewport()->mapToGlobal(at));
         return true;
     }
@@ -190,10 +191,10 @@ bool TfmBibleSearch::vtKeyDown(QKeyEvent* e)
 
 TDraggedVerses* TfmBibleSearch::MakeDraggedVerses() const
 {
-    const QList<QTreeWidgetItem*> selected = vt->selectedItems();
+    const QModelIndexList selected = vt->selectionModel()->selectedRows(0);
     if (selected.isEmpty() || Level(selected.front()) == 0)
         return nullptr;
-    TVolume* volume = Results[size_t(selected.front()->data(0, RoleResults).toInt())]->Volume;
+    TVolume* volume = ResultsModel->ResultsOf(selected.front())->Volume;
     std::vector<TDraggedVerse> verses;
     for (const TRowHit& h : SelectedHits()) {
         const int last = h.Hit->Extent ? std::min(h.Hit->FirstVerse + int(h.Hit->Extent), MaxVerseIndex) : 0;
@@ -206,25 +207,5 @@ void TfmBibleSearch::vtHeaderClick(int column)
 {
     m_sortAscending = column == m_sortColumn ? !m_sortAscending : false;
     m_sortColumn = column;
-    const bool ascending = m_sortAscending;
-    auto sortChildren = [ascending](QTreeWidgetItem* parent, auto key) {
-        QList<QTreeWidgetItem*> rows = parent->takeChildren();
-        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-            return ascending ? key(a) < key(b) : key(b) < key(a);
-        });
-        parent->addChildren(rows);
-    };
-    if (column == 0) {
-        sortChildren(vt->invisibleRootItem(), [](QTreeWidgetItem* r) { return r->text(0); });
-        return;
-    }
-    for (int i = 0; i < vt->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* bible = vt->topLevelItem(i);
-        const bool expanded = bible->isExpanded();
-        if (column == 1)
-            sortChildren(bible, [](QTreeWidgetItem* r) { return r->data(0, RoleBook).toInt(); });
-        else
-            sortChildren(bible, [](QTreeWidgetItem* r) { return r->childCount(); });
-        bible->setExpanded(expanded);
-    }
+    ResultsModel->Sort(column, m_sortAscending);
 }

@@ -1,5 +1,6 @@
 // The pane's input and parsed-expression box, operator buttons, pages, settings and
 // history menu.
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,8 +14,9 @@
 #include <QTabBar>
 #include "RvReader.h"
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "TfmBibleSearch.h"
+#include "TSearchResultsModel.h"
 #include "TVolumeManager.h"
 #include "TSearchVerseTexts.h"
 #include "zvLanguage.h"
@@ -57,7 +59,7 @@ void TfmBibleSearch::SetInputText(const QString& text)
     rvInput->setText(text);
 }
 
-std::unique_ptr<TaaSearchParser> TfmBibleSearch::CreateParser(TVolume* volume, bool& success)
+std::unique_ptr<TaaSearchParser> TfmBibleSearch::CreateParser(TVolume* volume, bool& success, QString* error)
 {
     success = false;
     if (!volume)
@@ -82,7 +84,9 @@ std::unique_ptr<TaaSearchParser> TfmBibleSearch::CreateParser(TVolume* volume, b
             volume->IsUtf8());
         success = true;
         return parser;
-    } catch (const BooleanSearchParseException&) {
+    } catch (const BooleanSearchParseException& e) {
+        if (error)
+            *error = e.Message();
         return nullptr;
     }
 }
@@ -133,6 +137,7 @@ void TfmBibleSearch::rvInputChange()
     const QString text = GetInputText();
     QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_AUTOSIZE_SEARCH_INPUT));
     const bool always = chkShowParsedBox->isChecked() && chkShowParsedBoxAlways->isChecked();
+    QueryError.clear();
     if (text.isEmpty()) {
         rvParsed->clear();
         rvParsed->setProperty("errorTint", false);
@@ -153,25 +158,33 @@ void TfmBibleSearch::rvInputChange()
         bibles += "{\\cf0\\fs16  [" + GlobalUtils::EscapeRtfW(range) + "]}";
     const QString prefix = Translate("rc_searchview_parsed_expr_prefix").replace("%s", bibles) + "\\par ";
     const QString font = PreferredFont(volume);
-    bool error = false;
+    // The box shows what will be searched, or why nothing can be: never the parse of an
+    // earlier, different text.
+    QString error;
     if (optBoolean->isChecked()) {
         bool ok = false;
-        auto parser = CreateParser(volume, ok);
+        auto parser = CreateParser(volume, ok, &error);
         if (parser) {
             QByteArray rtf;
             parser->QueryToRtf(GlobalUtils::WideToRtf(prefix), font, rtf, rvInput->height() > 25, QByteArray());
             ShowParsedRtf(rtf);
         } else {
-            error = !text.isEmpty();
+            rvParsed->Clear();  // no Bible to parse for
         }
     } else {
         QString escaped = text;
         escaped.replace("\\", "\\\\").replace("{", "\\{").replace("}", "\\}");
-        ShowParsedRtf(BuildRegexRtf(prefix, escaped, font));
-        error = !text.isEmpty() && !TPcre::Compile(text.toUtf8(), PcreOpt::Utf8);
+        if (!text.isEmpty())
+            TPcre::Compile(text.toUtf8(), PcreOpt::Utf8, &error);
+        if (error.isEmpty())
+            ShowParsedRtf(BuildRegexRtf(prefix, escaped, font));
     }
-    rvParsed->setProperty("errorTint", error);
-    rvParsed->setStyleSheet(error ? "background-color: rgb(255, 249, 249);" : QString());
+    if (text.isEmpty())
+        error.clear();
+    if (!error.isEmpty())
+        ShowQueryError(error);
+    rvParsed->setProperty("errorTint", !error.isEmpty());
+    rvParsed->setStyleSheet(!error.isEmpty() ? "background-color: rgb(255, 249, 249);" : QString());
     QFont f = rvInput->font();
     f.setFamily(font);
     rvInput->setFont(f);
@@ -183,6 +196,17 @@ QByteArray TfmBibleSearch::BuildRegexRtf(const QString& prefix, const QString& p
     return "{\\rtf1\\ansi\\ansicpg0\\deff0\\deflang0{\\fonttbl{\\f0\\fcharset0 MS Sans Serif;}{\\f1\\fcharset0 " +
            GlobalUtils::WideToRtf(fontName) + ";}}{\\colortbl ;\\red255\\green0\\blue0}\\uc1\\f0\\fs18{" +
            GlobalUtils::WideToRtf(prefix) + "\\f1\\fs18\\qc\\b " + GlobalUtils::WideToRtf(pattern) + "}}";
+}
+
+void TfmBibleSearch::ShowQueryError(const QString& message)
+{
+    // The parser names itself in its messages; the user needs only what is wrong.
+    QString what = message;
+    if (what.startsWith("TaaSearchParser: "))
+        what = what.mid(int(strlen("TaaSearchParser: ")));
+    QueryError = FillPlaces(Translate("rc_searchview_query_error"), {what});
+    rvParsed->Clear();
+    rvParsed->setPlainText(QueryError);
 }
 
 void TfmBibleSearch::ShowParsedRtf(const QByteArray& rtf)
@@ -255,7 +279,18 @@ void TfmBibleSearch::optBooleanClick()
 
 void TfmBibleSearch::tabsActiveTabChange()
 {
-    pages->setCurrentIndex(tabs->currentIndex());
+    // The input and the parsed box go with the Fast and the Detailed page, so the
+    // operator buttons there type into an input the user sees.
+    const int page = tabs->currentIndex();
+    QBoxLayout* host = page == 0 ? m_fastLayout : page == 1 ? m_detailedLayout : nullptr;
+    setUpdatesEnabled(false);
+    if (host && pnlHeader->parentWidget() != host->parentWidget()) {
+        host->insertWidget(0, pnlHeader);
+        host->addWidget(pnlFooter);
+        pnlHeader->show();
+    }
+    pages->setCurrentIndex(page);
+    setUpdatesEnabled(true);
     rvInputChange();
 }
 
@@ -328,6 +363,7 @@ void TfmBibleSearch::LoadSettings(TTntMemIniFile& ini, const QString& section)
     LoadTextSettings(ini, section);
     chkShortBookNames->setChecked(rb("dsv.short.booknames", true));
     BookNameStyle = chkShortBookNames->isChecked() ? 3 : 1;
+    ResultsModel->SetBookNameStyle(BookNameStyle);
     chkCopyAllVersesFromRanges->setChecked(rb("dsv.copyall.ranges", false));
     chkAutoSizeFont->setChecked(rb("dsv.autosize.font", false));
     chkSyncVerseText->setChecked(rb("dsv.sync.text", false));

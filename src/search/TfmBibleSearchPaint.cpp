@@ -132,3 +132,10 @@ void TSearchResultsHeader::mouseReleaseEvent(QMouseEvent* e)
     QHeaderView::mouseReleaseEvent(e);
     viewport()->update();
 }
+
+void TSearchResultsView::drawRow(QPainter* p, const QStyleOptionViewItem& options, const QModelIndex& index) const
+{
+    QTreeView::drawRow(p, options, index);
+    if (PaintRowOver)
+        PaintRowOver(*p, options.rect, index);
+}

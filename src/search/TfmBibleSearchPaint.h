@@ -1,8 +1,10 @@
 #pragma once
 // The painting of the Bible search results tree that the style cannot give: the Bible
 // rows' light gradient, the per-book hit bars and a flat header drawn by the pane.
+#include <functional>
 #include <QColor>
 #include <QHeaderView>
+#include <QTreeView>
 
 class QPainter;
 class QPalette;
@@ -37,4 +39,15 @@ protected:
 
 private:
     int m_pressed = -1;
+};
+
+// The results tree: a plain tree view that lets the pane draw over a whole row after its
+// cells are painted (verse text spanning several columns), so no cell paints over it.
+class TSearchResultsView final : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    std::function<void(QPainter& p, const QRect& rowRect, const QModelIndex& row)> PaintRowOver;
+
+protected:
+    void drawRow(QPainter* p, const QStyleOptionViewItem& options, const QModelIndex& index) const override;
 };

@@ -14,8 +14,9 @@
 #include <QTabBar>
 #include "RvReader.h"
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "TParsingHelper.h"
+#include "TSearchResultsModel.h"
 #include "TSearchVerseTexts.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleSearchPaint.h"
@@ -34,12 +35,6 @@ namespace {
 QString WithNumber(const QString& text, int n)
 {
     return TfmBibleSearch::FillPlaces(text, {QString::number(n)});
-}
-
-QString BookName(int book, int style)
-{
-    const QString& name = BookInfos[book].Names[size_t(std::clamp(style, 1, 3))].Name;
-    return name.isEmpty() ? (BookInfos[book].Name.isEmpty() ? QString::number(book) : BookInfos[book].Name) : name;
 }
 
 // While a run works, user input waits: the progress tick lets the queue run through this
@@ -105,7 +100,7 @@ QString TfmBibleSearch::FillPlaces(const QString& text, const QStringList& value
 
 void TfmBibleSearch::ClearResults()
 {
-    vt->clear();
+    ResultsModel->Clear();  // no rows point into the results any more
     DropRenderedVerses();
     Results.clear();
     lblMatchCount->setText(WithNumber(Translate("rc_searchview_matches"), 0));
@@ -178,9 +173,13 @@ void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
     for (const auto& r : Results)
         found += r->HitCount();
     lblMatchCount->setText(WithNumber(Translate("rc_searchview_matches"), found));
+    // A query that cannot be searched says why, where the count would stand: "0 verses
+    // match" would read as an answer.
+    if (!QueryError.isEmpty() && found == 0)
+        lblMatchCount->setText(QueryError);
     if (!Results.empty() && tabs->currentIndex() != 0)
         tabs->setCurrentIndex(0);
-    else if (tabs->currentIndex() == 1 && Results.empty())
+    else if (tabs->currentIndex() == 1 && Results.empty() && QueryError.isEmpty())
         rvParsed->setPlainText(Translate("rc_searchview_noverses"));
     vt->setFocusPolicy(Results.empty() ? Qt::ClickFocus : Qt::StrongFocus);
     rvInput->selectAll();
@@ -248,12 +247,10 @@ void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
 
 bool TfmBibleSearch::EvaluateRegex(TVolume* volume, int verse, TBSearchRec& rec)
 {
-    const QByteArray text =
-        SearchRegex::SearchedText(m_texts->Plain(verse), volume->IsUtf8(), LastSearch.IgnoreCase, volume->CodePage);
     TVsRef ref;
     ref.VerseIndex = int16_t(verse);
     ref.Volume = volume;
-    if (!SearchRegex::MatchVerse(*m_regex, text, ref))
+    if (!SearchRegex::MatchVerse(*m_regex, *m_texts, verse, LastSearch.IgnoreCase, ref))
         return false;
     rec.FirstVerse = verse;
     rec.WordRefs = {std::move(ref)};
@@ -285,83 +282,28 @@ void TfmBibleSearch::FillResultsTree(bool clear)
         return;
     }
     vt->setUpdatesEnabled(false);
-    vt->clear();
-    for (size_t i = 0; i < Results.size(); ++i) {
-        TSearchResults& r = *Results[i];
-        auto* row = new QTreeWidgetItem(vt);
-        row->setText(0, r.Volume->ShortTitle + " - " + WithNumber(Translate("rc_searchview_matches"), r.HitCount()));
-        QFont bold = row->font(0);
-        bold.setBold(true);
-        row->setFont(0, bold);
-        row->setData(0, RoleBook, -1);
-        row->setData(0, RoleHit, -1);
-        row->setData(0, RoleResults, int(i));
-        AddBookRows(row, r);
-    }
+    // Rows are one line high unless they show verse text: the view then need not
+    // measure each of thousands of rows.
+    vt->setUniformRowHeights(!ShowText);
+    ResultsModel->Rebuild();
     if (cmdExpandAll->isChecked())
         vt->expandAll();
-    else if (vt->topLevelItemCount() == 1)
-        vt->topLevelItem(0)->setExpanded(true);
+    else if (ResultsModel->rowCount() == 1)
+        vt->expand(ResultsModel->index(0, 0));
     vt->resizeColumnToContents(0);
     vt->setUpdatesEnabled(true);
 }
 
-void TfmBibleSearch::AddBookRows(QTreeWidgetItem* bibleRow, TSearchResults& results)
+void TfmBibleSearch::vtCurrentItemChanged(const QModelIndex& index)
 {
-    const int total = results.HitCount();
-    const int resultsIndex = bibleRow->data(0, RoleResults).toInt();
-    for (int n = 0; n < results.GetBookCount(); ++n) {
-        const int book = results.GetNthBook(n);
-        const int hits = results.GetBookHits(book);
-        auto* row = new QTreeWidgetItem(bibleRow);
-        row->setText(0, BookName(book, BookNameStyle));
-        const int percent = int(std::nearbyint(double(hits) * 100.0 / total));
-        row->setText(1, QString("%1 (%2%)").arg(hits).arg(percent));
-        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        const QColor colour = SearchPaint::BookColour(book);
-        row->setForeground(0, colour);
-        row->setForeground(1, colour);
-        row->setData(0, RoleBook, book);
-        row->setData(0, RoleHit, -1);
-        row->setData(0, RoleResults, resultsIndex);
-        const QString name = BookName(book, BookNameStyle);
-        row->setToolTip(1, TfmBibleSearch::FillPlaces(Translate("rc_searchview_bookhint"),
-                                      {QString::number(total), name, QString::number(hits), name,
-                                       QString::number(percent)}));
-        AddVerseRows(row);
-    }
-}
-
-void TfmBibleSearch::AddVerseRows(QTreeWidgetItem* bookRow)
-{
-    const int book = bookRow->data(0, RoleBook).toInt();
-    TSearchResults& results = *Results[size_t(bookRow->data(0, RoleResults).toInt())];
-    const int first = results.LowerBound(BookFirstVerse[book]);
-    const int count = results.GetBookHits(book);
-    const QColor colour = SearchPaint::BookColour(book);
-    for (int i = first; i < first + count; ++i) {
-        const TBSearchRec& hit = *results.Hits[size_t(i)];
-        auto* row = new QTreeWidgetItem(bookRow);
-        const int last = std::min(hit.FirstVerse + int(hit.Extent), MaxVerseIndex);
-        row->setText(0, GlobalUtils::VerseRangeToDisplayText(hit.FirstVerse, BookNameStyle,
-                                                              hit.Extent ? last : 0));
-        row->setForeground(0, colour);
-        row->setData(0, RoleBook, book);
-        row->setData(0, RoleHit, i);
-        row->setData(0, RoleResults, bookRow->data(0, RoleResults));
-    }
-}
-
-void TfmBibleSearch::vtCurrentItemChanged(QTreeWidgetItem* item)
-{
-    if (item && chkAutoExpand->isChecked())
-        item->setExpanded(true);
-    if (!item || !OnSearchResultClick || m_running)
+    if (index.isValid() && chkAutoExpand->isChecked())
+        vt->expand(index.siblingAtColumn(0));
+    if (!index.isValid() || !OnSearchResultClick || m_running)
         return;
-    const int hit = item->data(0, RoleHit).toInt();
+    const int hit = ResultsModel->HitOf(index);
     if (hit < 0)
         return;
-    TSearchResults& results = *Results[size_t(item->data(0, RoleResults).toInt())];
+    TSearchResults& results = *ResultsModel->ResultsOf(index);
     FireSearchResultClick({results.Volume}, results.Hits[size_t(hit)]->FirstVerse);
     if (vt->isVisible())
         vt->setFocus();

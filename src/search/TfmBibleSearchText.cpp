@@ -10,11 +10,12 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "DockPanel.h"
 #include "RvReader.h"
 #include "RvVerseListUtil.h"
 #include "SearchTipHook.h"
+#include "TSearchResultsModel.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleSearchPaint.h"
 #include "TTntMemIniFile.h"
@@ -26,62 +27,62 @@ constexpr int MinTextZoom = 56;
 constexpr int MaxTextZoom = 400;
 constexpr int TextZoomStep = 8;
 
-bool IsVerseRow(const QTreeWidgetItem* row)
+bool IsVerseRow(const QModelIndex& row)
 {
-    return row && row->parent() && row->parent()->parent();
+    return TSearchResultsModel::Level(row) == TSearchResultsModel::LevelVerse;
+}
+
+int BookOf(const QModelIndex& row)
+{
+    return TSearchResultsModel::BookOf(row);
 }
 
 // Verse rows alternate white and a light tint of their testament.
-QColor VerseRowColour(const QTreeWidgetItem* row)
+QColor VerseRowColour(const QModelIndex& row)
 {
-    const int index = row->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(row));
-    if (index % 2 == 0)
+    if (row.row() % 2 == 0)
         return Qt::white;
-    return row->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(245, 255, 245) : QColor(255, 249, 249);
+    return BookOf(row) <= 39 ? QColor(245, 255, 245) : QColor(255, 249, 249);
 }
 
 // Book rows are tinted by testament while open; a selected row is darkened.
-QColor RowColour(const QTreeWidgetItem* row, bool selected)
+QColor RowColour(const QTreeView& view, const QModelIndex& row, bool selected)
 {
     QColor c = Qt::white;
     if (IsVerseRow(row))
         c = VerseRowColour(row);
-    else if (row->parent() && row->isExpanded())
-        c = row->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233);
+    else if (TSearchResultsModel::Level(row) == TSearchResultsModel::LevelBook && view.isExpanded(row))
+        c = BookOf(row) <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233);
     if (selected)
         c = QColor(std::max(c.red() - 20, 0), std::max(c.green() - 20, 0), std::max(c.blue() - 20, 0));
     return c;
 }
 
-// Draws the verse picture over columns 1 and 2 of a verse row and makes the row as high.
+// Paints the rows: Bible rows with their gradient, book rows tinted with their hit bar,
+// and, while the text is shown, each verse's picture across columns 1 and 2 (the whole
+// row right of the reference), the row as high as the picture.
 class TVerseTextDelegate final : public QStyledItemDelegate {
 public:
     TVerseTextDelegate(TfmBibleSearch& pane) : QStyledItemDelegate(pane.vt), m_pane(pane) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QTreeWidgetItem* row = Row(index);
+        const QModelIndex row = index.siblingAtColumn(0);
+        const int level = TSearchResultsModel::Level(row);
         QStyleOptionViewItem plain(option);
-        if (row && !row->parent())
+        if (level == TSearchResultsModel::LevelBible)
             SearchPaint::PaintBibleCell(*p, option.rect, option.palette);
-        if (row && row->parent()) {
+        if (level > TSearchResultsModel::LevelBible) {
             const bool selected = option.state & QStyle::State_Selected;
-            p->fillRect(option.rect, RowColour(row, selected));
+            p->fillRect(option.rect, RowColour(*m_pane.vt, row, selected));
             plain.state &= ~QStyle::State_Selected;  // the darker fill shows the selection
         }
-        if (row && row->parent() && !IsVerseRow(row) && index.column() == 2)
+        if (level == TSearchResultsModel::LevelBook && index.column() == 2)
             PaintBar(*p, option, row);
-        if (!m_pane.ShowText || !IsVerseRow(row) || index.column() == 0) {
+        // A verse's text is drawn over the whole row once its cells are done
+        // (PaintVerseText): here its cells get only their background.
+        if (!(m_pane.ShowText && IsVerseRow(row) && index.column() > 0))
             QStyledItemDelegate::paint(p, plain, index);
-            return;
-        }
-        if (index.column() != 1)
-            return;  // column 2 is covered by the picture of column 1
-        const QImage& image = m_pane.GetRenderedVerse(row);
-        p->save();
-        p->setClipRect(option.rect.adjusted(0, 0, m_pane.vt->columnWidth(2), 0));
-        p->drawImage(option.rect.topLeft(), image);
-        p->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -89,23 +90,19 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         const int base = option.fontMetrics.height() + 4;
         size.setHeight(std::max(size.height(), base));
-        QTreeWidgetItem* row = Row(index);
+        const QModelIndex row = index.siblingAtColumn(0);
         if (m_pane.ShowText && IsVerseRow(row) && index.column() == 1)
             size.setHeight(std::max(base, m_pane.GetRenderedVerse(row).height()));
         return size;
     }
 
 private:
-    void PaintBar(QPainter& p, const QStyleOptionViewItem& option, QTreeWidgetItem* bookRow) const
+    void PaintBar(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& bookRow) const
     {
-        const int book = bookRow->data(0, TfmBibleSearch::RoleBook).toInt();
-        TSearchResults& results = *m_pane.Results[size_t(bookRow->data(0, TfmBibleSearch::RoleResults).toInt())];
+        const int book = BookOf(bookRow);
+        TSearchResults& results = *m_pane.ResultsModel->ResultsOf(bookRow);
         SearchPaint::PaintBookBar(p, option.rect, results.GetBookHits(book), results.MaxBookHits(),
                                   SearchPaint::BookColour(book), option.palette);
-    }
-    QTreeWidgetItem* Row(const QModelIndex& index) const
-    {
-        return m_pane.vt->itemFromIndex(index.siblingAtColumn(0));
     }
     TfmBibleSearch& m_pane;
 };
@@ -123,12 +120,16 @@ public:
             m_pane.ZoomText(wheel->angleDelta().y());
             return true;
         }
+        // Only mouse events are mouse events: paints, resizes and the rest pass by.
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease
+            && e->type() != QEvent::MouseMove)
+            return false;
         auto* mouse = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             m_dragStart = mouse->position().toPoint();
         else if (e->type() == QEvent::MouseButtonRelease)
             m_dragStart.reset();
-        else if (e->type() == QEvent::MouseMove) {
+        else {
             const QPoint at = mouse->position().toPoint();
             // A row being dragged away must not carry a tip along with it.
             if (m_dragStart && (std::abs(at.x() - m_dragStart->x()) >= 10 || std::abs(at.y() - m_dragStart->y()) >= 10)) {
@@ -154,12 +155,6 @@ void TfmBibleSearch::InitInlineText()
     FRVE = new RvReader(this);
     FRVE->setObjectName("FRVE");
     FRVE->hide();
-    cmdShowText = new QToolButton(cmdExpandAll->parentWidget());
-    cmdShowText->setObjectName("cmdShowText");
-    cmdShowText->setText("Show text");
-    cmdShowText->setCheckable(true);
-    if (auto* row = qobject_cast<QBoxLayout*>(cmdExpandAll->parentWidget()->layout()))
-        row->insertWidget(row->indexOf(cmdExpandAll) + 1, cmdShowText);
     connect(cmdShowText, &QToolButton::clicked, this, &TfmBibleSearch::cmdShowTextClick);
     QMenu* options = cmdOptions->menu();
     QAction* zoomIn = new QAction("Zoom in", options);
@@ -186,6 +181,10 @@ void TfmBibleSearch::InitInlineText()
         ActiveVolumeChanged();
     });
     vt->setItemDelegate(new TVerseTextDelegate(*this));
+    if (auto* view = dynamic_cast<TSearchResultsView*>(vt))
+        view->PaintRowOver = [this](QPainter& p, const QRect& rowRect, const QModelIndex& row) {
+            PaintVerseText(p, rowRect, row);
+        };
     vt->setMouseTracking(true);
     vt->viewport()->installEventFilter(new TTreeWatcher(*this));
     connect(vt->header(), &QHeaderView::sectionResized, this, [this] {
@@ -193,6 +192,21 @@ void TfmBibleSearch::InitInlineText()
         if (ShowText)
             vt->doItemsLayout();
     });
+}
+
+void TfmBibleSearch::PaintVerseText(QPainter& p, const QRect& rowRect, const QModelIndex& index)
+{
+    const QModelIndex row = index.siblingAtColumn(0);
+    if (!ShowText || !IsVerseRow(row))
+        return;
+    // The text takes the row right of the reference: columns 1 and 2 as one.
+    const int left = vt->columnViewportPosition(1);
+    const QRect area(left, rowRect.top(), vt->columnWidth(1) + vt->columnWidth(2), rowRect.height());
+    const QImage& image = GetRenderedVerse(row);
+    p.save();
+    p.setClipRect(area);
+    p.drawImage(area.topLeft(), image);
+    p.restore();
 }
 
 int TfmBibleSearch::TextZoom() const
@@ -210,6 +224,7 @@ void TfmBibleSearch::cmdShowTextClick()
     ShowText = cmdShowText->isChecked();
     if (!ShowText)
         DropRenderedVerses();
+    vt->setUniformRowHeights(!ShowText);
     if (vt->columnWidth(0) < 60)
         vt->setColumnWidth(0, 60);
     vt->doItemsLayout();
@@ -258,12 +273,13 @@ void TfmBibleSearch::RenderHitVerse(RvDocument& editor, TSearchResults& results,
                                 {MakeBcvr(VerseIndexToBcv(hit.FirstVerse), VerseIndexToBcv(last))});
 }
 
-const QImage& TfmBibleSearch::GetRenderedVerse(QTreeWidgetItem* row)
+const QImage& TfmBibleSearch::GetRenderedVerse(const QModelIndex& index)
 {
     if (RenderedVerses.size() > size_t(MaxRenderedVerses))
         DropRenderedVerses();
-    const int hitIndex = row->data(0, RoleHit).toInt();
-    TSearchResults& results = *Results[size_t(row->data(0, RoleResults).toInt())];
+    const QModelIndex row = index.siblingAtColumn(0);
+    const int hitIndex = ResultsModel->HitOf(row);
+    TSearchResults& results = *ResultsModel->ResultsOf(row);
     for (const TRenderedVerseCache& cached : RenderedVerses)
         if (cached.HitIndex == hitIndex && cached.Volume == results.Volume)
             return cached.Image;
@@ -285,16 +301,17 @@ bool TfmBibleSearch::vtMouseMove(const QPoint& viewportPos)
     if (!SearchTips::ShowVerseTip || !chkTooltips->isChecked()
         || (cmdShowText->isChecked() && chkNoTooltipsInTextMode->isChecked()))
         return false;
-    QTreeWidgetItem* row = vt->itemAt(viewportPos);
+    const QModelIndex row = vt->indexAt(viewportPos).siblingAtColumn(0);
+    if (!IsVerseRow(row))
+        return false;
     // Only the row's label counts: the blank right of it shows nothing.
-    if (!IsVerseRow(row) || !vt->visualItemRect(row).contains(viewportPos))
-        return false;
-    const QRect label = vt->visualRect(vt->indexFromItem(row, 0));
+    const QRect label = vt->visualRect(row);
     const int textLeft = label.left() + vt->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
-    if (viewportPos.x() > textLeft + vt->fontMetrics().horizontalAdvance(row->text(0)) || viewportPos.x() < label.left())
+    if (viewportPos.x() > textLeft + vt->fontMetrics().horizontalAdvance(row.data().toString())
+        || viewportPos.x() < label.left())
         return false;
-    const int hitIndex = row->data(0, RoleHit).toInt();
-    TSearchResults& results = *Results[size_t(row->data(0, RoleResults).toInt())];
+    const int hitIndex = ResultsModel->HitOf(row);
+    TSearchResults& results = *ResultsModel->ResultsOf(row);
     const TBSearchRec& hit = *results.Hits[size_t(hitIndex)];
     TSearchTipRequest request;
     request.Control = vt;

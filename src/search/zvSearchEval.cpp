@@ -14,6 +14,25 @@ namespace {
 const QString MissingNearCallback =
     QStringLiteral("TaaSearchParser: missing callback function to evaluate NEAR operatand");
 
+// False only when node cannot match any single Strong's tag of the tagged text: a Strong's
+// number whose tag the text lacks, or an AND or OR of such terms. Any other term may match
+// a tag text in ways a look at the whole verse does not tell, and is answered true.
+bool MayMatchATagOf(const TaaRPNNode* node, const QString& tagged)
+{
+    if (!node)
+        return false;
+    switch (node->Kind()) {
+    case TRpnKind::Strong:
+        return HasStrongTag(tagged, static_cast<const TaaRPNTag_Strong*>(node)->Tag);
+    case TRpnKind::And:
+        return MayMatchATagOf(node->Left, tagged) && MayMatchATagOf(node->Right, tagged);
+    case TRpnKind::Or:
+        return MayMatchATagOf(node->Left, tagged) || MayMatchATagOf(node->Right, tagged);
+    default:
+        return true;
+    }
+}
+
 // A text as the evaluator sees it: as given (for tags, which are never folded) and as
 // searched (folded when ignoring case).
 struct TText {
@@ -127,7 +146,7 @@ bool TaaSearchParser::TEvaluator::Eval(const TaaRPNNode* node, const TText& text
         return false;
     switch (node->Kind()) {
     case TRpnKind::Strong: {
-        return IndexOfUnits(TaggedText(text, verse), static_cast<const TaaRPNTag_Strong*>(node)->Tag) >= 0;
+        return HasStrongTag(TaggedText(text, verse), static_cast<const TaaRPNTag_Strong*>(node)->Tag);
     }
     case TRpnKind::Morph:
         // A tag's position lies in the tagged text, not in the plain text that word
@@ -176,6 +195,10 @@ bool TaaSearchParser::TEvaluator::EvalXlat(const TaaRPNNode& node, TNearWData& s
         return false;
     const bool rightIsMorph = right->Kind() == TRpnKind::Morph;
     const QString tagged = FetchedTaggedText(verse);
+    // Pairing words with tags is dear and most verses lack the number asked for: the
+    // number is looked for in the whole verse first.
+    if (!MayMatchATagOf(node.Left, tagged))
+        return false;
     const std::vector<TWordTagPair> pairs = PairWordsWithTags(tagged);
     for (size_t i = 0; i < pairs.size(); ++i) {
         if (!Eval(node.Left, Prepare(pairs[i].Tag), state, to, from, verse))

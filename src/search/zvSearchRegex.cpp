@@ -1,4 +1,6 @@
 #include "zvSearchRegex.h"
+#include "TSearchTextCache.h"
+#include "TSearchVerseTexts.h"
 #include "zvEncoding.h"
 #include "zvFoldings.h"
 
@@ -39,6 +41,30 @@ bool MatchVerse(const TPcre& re, const QByteArray& text, TVsRef& ref)
         ref.HitQueryWords.push_back(0);
     }
     return found;
+}
+
+bool MatchVerse(const TPcre& re, TSearchVerseTexts& texts, int verse, bool ignoreCase, TVsRef& ref)
+{
+    const TSearchTextCache& cache = texts.SearchTexts(verse);
+    QByteArray subject;
+    if (cache.IsCodePage()) {
+        subject = cache.Plain(verse);
+        if (ignoreCase)
+            Foldings::FoldAnsiByTable(subject, Foldings::GetAnsiFoldTable(cache.CodePage()));
+    } else {
+        subject = (ignoreCase ? cache.Folded(verse) : cache.PlainWide(verse)).toUtf8();
+    }
+    const size_t first = ref.HitStarts.size();
+    if (!MatchVerse(re, subject, ref))
+        return false;
+    // The kept texts lack the blanks at the start of the verse; the ranges count them.
+    if (const int lead = cache.LeadingBlanks(verse)) {
+        for (size_t i = first; i < ref.HitStarts.size(); ++i) {
+            ref.HitStarts[i] += lead;
+            ref.HitEnds[i] += lead;
+        }
+    }
+    return true;
 }
 
 bool LooksBoolean(const QString& query)

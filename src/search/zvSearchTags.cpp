@@ -1,6 +1,7 @@
 #include "zvSearchTags.h"
 #include <QByteArrayList>
 #include "zvEncoding.h"
+#include "SearchWordMatch.h"
 #include "zvMarkupFilters.h"
 
 namespace {
@@ -66,6 +67,11 @@ bool IsStrongTag(const QString& text, qsizetype at)
 {
     return at + 2 < text.size() && text[at] == u'<' && text[at + 1] == u'W'
            && (text[at + 2] == u'G' || text[at + 2] == u'H');
+}
+
+bool HasStrongTag(const QString& text, const QString& tag)
+{
+    return IndexOfUnits(text, tag) >= 0;
 }
 
 std::vector<TWordTagPair> PairWordsWithTags(const QString& tagged)

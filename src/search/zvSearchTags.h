@@ -1,6 +1,7 @@
 #pragma once
-// Reading tagged verse text for the "translated as" operator: which words each Strong's
-// tag translates, and which morphology tag belongs to a Strong's tag.
+// Reading tagged verse text for Strong's number terms and the "translated as" operator:
+// whether a text holds a number's tag, which words each Strong's tag translates, and
+// which morphology tag belongs to a Strong's tag.
 #include <vector>
 #include <QString>
 
@@ -11,6 +12,10 @@ struct TWordTagPair {
 
 // True for a tag text (from "<") that begins "<WG" or "<WH".
 bool IsStrongTag(const QString& text, qsizetype at = 0);
+
+// Whether text holds the Strong's tag tag ("<WG26>", its number without leading zeros):
+// a plain substring test, run on every verse of a Bible.
+bool HasStrongTag(const QString& text, const QString& tag);
 
 // Titles, footnotes and NB blocks are dropped and every tag but Strong's tags removed;
 // then each Strong's tag is paired with the words right before it, or, when there are

@@ -18,6 +18,7 @@
 #include "DockToolbars.h"
 #include "TModuleManager.h"
 #include "TVerseSelectEdit.h"
+#include "zvFailedModules.h"
 #include "zvModuleFiles.h"
 #include "TdataModViews.h"
 #include "TVolumeManager.h"
@@ -65,7 +66,8 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     dckBottom = m_docks->dckBottom;
     actShowHideDockCaptions = m_docks->actShowHideDockCaptions;
     m_docks->ApplyingLayout = [this] { return ApplyingLayout; };
-    m_docks->FamilyPanels = [this] { return FamilyPanels(); };
+    m_docks->FamilyPanels = [this] { return m_panes.Panels(); };
+    AddPaneFamilies();
     CreateActions();
     CreateSystemActions();
     CreateToolbars();
@@ -80,7 +82,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
     TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {
-        return self ? self->ActiveBiblePane : nullptr;
+        return self ? self->GetActiveBiblePane() : nullptr;
     };
     if (TTntMemIniFile* ini = Config()) {
         ApplyingLayout = true;
@@ -89,9 +91,12 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
             m_docks->actShowHideDockCaptionsExecute();
         ApplyingLayout = false;
         if (DefaultBible)
-            RestoreBiblePanes(ini);
-        if (m_volumes)
-            RestoreBibleSearchPanes(ini);
+            RestorePanes(ini, BiblePaneFamily());
+        if (m_volumes) {
+            RestorePanes(ini, BibleSearchPaneFamily());
+            RestoreSingleSearchPanel(ini);
+            DebugLog(QStringLiteral("Created search views"));
+        }
         try {
             LoadPositions(ini);
         } catch (const std::exception&) {
@@ -108,22 +113,22 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
 
 TMainReaderForm::~TMainReaderForm()
 {
-    // The panes' panels go first, while the dock areas they report to still exist; a
-    // panel must not outlive its window (a later window at the same address would
-    // find it among its own).
-    BiblePanes.clear();
-    ActiveBiblePane = nullptr;
-    BibleSearchPanes.clear();
-    ActiveBibleSearchPane = nullptr;
-    for (TDockablePanel* panel : TDockablePanel::AllPanels())
-        if (panel->Owner() == this) {
-            panel->OnDockChanged = nullptr;
-            delete panel;
-        }
+    // Nothing asks this window about its panes once it is going: the pane registry
+    // goes before the window's own children do.
+    TdataModViews::GetActiveBiblePane = nullptr;
+    m_docks->FamilyPanels = nullptr;
+    DestroyPanes();
     // Windows that belong to the main window go with it, whatever shows.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->parentWidget() == this)
             w->hide();
+}
+
+void TMainReaderForm::AddPaneFamilies()
+{
+    // The families in the order their panes are restored, saved and told of changes.
+    m_panes.AddFamily(BiblePaneFamily(), BibleRecipe());
+    m_panes.AddFamily(BibleSearchPaneFamily(), BibleSearchRecipe());
 }
 
 void TMainReaderForm::CreateActions()
@@ -132,7 +137,7 @@ void TMainReaderForm::CreateActions()
     actNewBibleView = new QAction(this);
     actNewBibleView->setObjectName(QStringLiteral("actNewBibleView"));
     actNewBibleView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(actNewBibleView, &QAction::triggered, this, [this] { NewBiblePane(QString(), true); });
+    connect(actNewBibleView, &QAction::triggered, this, [this] { NewPane(BiblePaneFamily(), QString(), true); });
     addAction(actNewBibleView);
     actNewSearchView = new QAction(this);
     actNewSearchView->setObjectName(QStringLiteral("actNewSearchView"));
@@ -141,7 +146,7 @@ void TMainReaderForm::CreateActions()
     actNewSearchView->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
     connect(actNewSearchView, &QAction::triggered, this, [this] {
         if (m_volumes)
-            NewBibleSearchPane(QString(), true);
+            NewPane(BibleSearchPaneFamily(), QString(), true);
     });
     addAction(actNewSearchView);
     actSearch = new QAction(this);
@@ -219,47 +224,43 @@ void TMainReaderForm::FormShow()
     if (ini)
         ini->WriteBool(General, QStringLiteral("main.shown"), true);
     DebugLog(QStringLiteral("MainForm.Show begin"));
-    // A first start gets one Bible pane in the middle and a search pane beside it.
-    if ((!ConfigFileExisted || ConfigUpgraded) && DefaultBible
-        && (BiblePanes.isEmpty() || mdckMain->Panels().isEmpty())) {
-        NewBiblePane(QString(), true);
-        if (BibleSearchPanes.isEmpty())
+    // A first start gets one Bible pane in the middle and a search pane beside it; any
+    // start that brought back no Bible pane gets one, so the program never runs without.
+    const bool firstStart = !ConfigFileExisted || ConfigUpgraded;
+    if (DefaultBible && (m_panes.IsEmpty(BiblePaneFamily()) || (firstStart && mdckMain->Panels().isEmpty()))) {
+        NewPane(BiblePaneFamily(), QString(), true);
+        if (firstStart && m_panes.IsEmpty(BibleSearchPaneFamily()))
             actNewSearchView->trigger();
     }
     if (ini && !isMinimized())
         LoadFormPos(this, ini, "general", true);
     DebugLog(QStringLiteral("Restore main window position"));
-    for (TfmBibleView* pane : std::as_const(BiblePanes))
-        pane->ScrollToCurrentVerse();
+    m_panes.Notify(TPaneNotice{TPaneNotice::WindowShown});
     DebugLog(QStringLiteral("Resized Bible views"));
-    ActivatePaneByName(ReadConfigString(QStringLiteral("active.bible.view"), General, QString()));
-    ActivateSearchPaneByName(ReadConfigString(QStringLiteral("active.search.view"), General, QString()));
+    for (const TPaneFamily* family : m_panes.Families())
+        ActivatePaneByName(*family, ReadConfigString(family->ActiveKey(), General, QString()));
     DebugLog(QStringLiteral("Activated views"));
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
                       MB_OK, this);
     DebugLog(QStringLiteral("MainForm.Show end"));
+    // Posted, so the window shows and paints before any start-up report.
+    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_STARTUP_CHECKS));
 }
 
 bool TMainReaderForm::FormCloseQuery()
 {
     TTntMemIniFile* ini = Config();
-    TfmBibleView* active = ActiveBiblePane;
-    if (active)
+    if (TfmBibleView* active = GetActiveBiblePane())
         active->SetActive(true);
     hide();
     if (!ini)
         return true;
     SaveFormPos(this, ini, "general");
-    SaveBiblePanes(ini);
-    SaveBibleSearchPanes(ini);
+    SavePanes(ini);
     for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
         if (panel->Owner() == this)
             panel->SaveFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
-    if (ActiveBiblePane)
-        ini->WriteString(General, QStringLiteral("active.bible.view"), ActiveBiblePane->objectName());
-    if (ActiveBibleSearchPane)
-        ini->WriteString(General, QStringLiteral("active.search.view"), ActiveBibleSearchPane->objectName());
     ini->WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
     ini->WriteInteger(General, QStringLiteral("caption.color.scheme3"),
                       TTbxDockablePanelEx::GetCaptionColorScheme() & 0x7F);
@@ -306,10 +307,19 @@ bool TMainReaderForm::event(QEvent* e)
 {
     // The system's colours changed: every Bible pane repaints with them.
     if (e->type() == QEvent::ApplicationPaletteChange)
-        for (TfmBibleView* pane : std::as_const(BiblePanes))
-            pane->ApplyColors();
+        m_panes.Notify(TPaneNotice{TPaneNotice::ColorsChanged});
     if (e->type() == QEvent::WindowActivate)
         HandOverActivation();
+    if (e->type() == ZvMessages::WM_STARTUP_CHECKS) {
+        QEvent failed(ZvMessages::WM_SHOW_FAILED_MODULES);
+        QCoreApplication::sendEvent(this, &failed);
+        return true;
+    }
+    if (e->type() == ZvMessages::WM_SHOW_FAILED_MODULES) {
+        if (ModuleManager)
+            FailedModules::ShowReport(ModuleManager->FailedPaths, ModuleManager->FailedErrors, this);
+        return true;
+    }
     if (e->type() == ZvMessages::WM_STATUS_TEXT) {
         // wParam 2 leaves the status as it is.
         if (static_cast<TZvMessageEvent*>(e)->WParam != 2)

@@ -10,6 +10,7 @@
 #include <functional>
 #include "TfmBibleView.h"
 #include "zvConst.h"
+#include "zvPaneRegistry.h"
 
 class QLabel;
 class QMenu;
@@ -19,7 +20,6 @@ class TDockAreas;
 class TDockablePanel;
 class TMultiDock;
 class TfmBibleSearch;
-struct TPaneFamily;
 class TTbxDockablePanelEx;
 class TToolbarAreaDock;
 class TTntMemIniFile;
@@ -65,11 +65,21 @@ public:
     void StartMinimized();
     bool FirstShowDone() const { return m_shown; }
 
-    // ---- Bible panes ----
-    QList<TfmBibleView*> BiblePanes;
-    TfmBibleView* ActiveBiblePane = nullptr;
-    int BiblePaneCounter = 0;
+    // ---- Panes of every family ----
+    // The registry of the panes: their families, panels and the active pane of each.
+    const TPaneRegistry& Panes() const { return m_panes; }
+    // A new pane of the family: with a panel name its number comes from the name, else a
+    // new number is drawn; with useTemplate it starts from the settings and place of the
+    // family's pane closed last (Bible panes: else from the active pane's settings).
+    QWidget* NewPane(const TPaneFamily& family, const QString& panelName, bool useTemplate);
+    TTbxDockablePanelEx* PanelOf(const QObject* pane) const;
+    // Closes the pane as its panel's close button does (the pane may refuse).
+    void ClosePane(QWidget* pane);
+    // Makes the pane of that name active (pane and panel), else the family's first pane.
+    void ActivatePaneByName(const TPaneFamily& family, const QString& name);
     TTbxDockablePanelEx* ActivePanel = nullptr;
+
+    // ---- Bible panes ----
     TViewType CurrentViewType = vtSingle;
     QAction* actNewBibleView = nullptr;
     // Raised while a linked pane is moved by another pane's view change.
@@ -77,18 +87,10 @@ public:
     // Set while several verse-target panes are moved together.
     static bool CaptionFreeze;
 
-    // A new Bible pane: with a panel name its number comes from the name, else a new
-    // number is drawn; with useTemplate it starts from the closed pane's or the active
-    // pane's settings.
-    TfmBibleView* NewBiblePane(const QString& panelName, bool useTemplate);
-    TfmBibleView* GetActiveBiblePane() const { return ActiveBiblePane; }
+    QList<TfmBibleView*> GetBiblePanes() const;
+    TfmBibleView* GetActiveBiblePane() const;
+    // The active Bible pane, made first when there is none.
     TfmBibleView* EnsureActiveBiblePane();
-    TTbxDockablePanelEx* PanelOf(const TfmBibleView* pane) const;
-    // The panels of the panes, family by family.
-    QList<TTbxDockablePanelEx*> FamilyPanels() const;
-    // Sets Active on the pane of that name (and its panel), else on the first pane.
-    void ActivatePaneByName(const QString& name);
-    void CloseBiblePane(TfmBibleView* pane);
     void SetDefaultBible(TfmBibleView* sender, TVolume* volume);
     void ApplyDefaultBible();
     void RenameBible(TfmBibleView* sender, TVolume* volume);
@@ -96,14 +98,9 @@ public:
     void BroadcastBibleChanged(TVolume* volume);
 
     // ---- Bible search panes ----
-    QList<TfmBibleSearch*> BibleSearchPanes;
-    TfmBibleSearch* ActiveBibleSearchPane = nullptr;
-    int BibleSearchPaneCounter = 0;
+    TfmBibleSearch* GetActiveBibleSearchPane() const;
     QAction* actNewSearchView = nullptr;
     QAction* actSearch = nullptr;
-    // A new Bible search pane: with a panel name its number comes from the name; with
-    // useTemplate it starts from the settings and place of the search pane closed last.
-    TfmBibleSearch* NewBibleSearchPane(const QString& panelName, bool useTemplate);
     // Shows a search hit: one Bible in the active Bible pane (in that Bible when
     // changeVolume), several side by side; the hit words are marked.
     void ShowSearchHit(const TVsRefArray& vref, const TVolumes& vol, bool changeVolume, const QString& setName);
@@ -112,7 +109,6 @@ public:
     void BiblePaneSearch(const QString& text, TVolume* volume);
     // "Search the Bible": the active search pane's input, else (or with Ctrl) a new pane.
     void SearchCommand();
-    void ActivateSearchPaneByName(const QString& name);
 
     // Runs the close query; false when something vetoed it (nothing is saved then).
     bool FormCloseQuery();
@@ -154,33 +150,39 @@ private:
     void CreateStatusBar();
     void CreateActions();
     void FormShow();
-    // Bible panes
-    void RestoreBiblePanes(TTntMemIniFile* ini);
-    void HookBiblePane(TfmBibleView* pane, TTbxDockablePanelEx* panel);
-    void PlaceNewPanel(TDockablePanel* panel);
+    // Panes of every family
+    void AddPaneFamilies();
+    void RestorePanes(TTntMemIniFile* ini, const TPaneFamily& family);
+    void PlacePanel(TDockablePanel* panel, const TPaneFamily& family);
+    void PlaceInMiddleFirst(TDockablePanel* panel);
+    void PlaceAtTheSides(TDockablePanel* panel);
     void FloatIfShiftHeld(TDockablePanel* panel);
-    void ApplyBibleTemplate(TfmBibleView* pane, TDockablePanel* panel);
-    void BiblePanelActivated(TTbxDockablePanelEx* panel);
+    void ApplyTemplates(QWidget* pane, TDockablePanel* panel, const TPaneFamily& family);
+    void ApplyPositionTemplate(TDockablePanel* panel, const TPaneFamily& family);
+    void SaveFamilyTemplates(QWidget* pane, TDockablePanel* panel, const TPaneFamily& family);
+    void MakeActive(QWidget* pane);
+    void PanelActivated(TTbxDockablePanelEx* panel);
+    bool PanelCloseQuery(TDockablePanel* panel);
+    void PanelClose(TDockablePanel* panel);
+    void SavePanes(TTntMemIniFile* ini);
+    void DestroyPanes();
+    // Bible panes
+    TPaneRecipe BibleRecipe();
+    TfmBibleView* CreateBiblePane(TTbxDockablePanelEx* panel, int n);
+    void NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& notice);
     void LinkBiblePane(TfmBibleView* pane);
     void UpdateSyncActions(bool afterClose);
-    bool BiblePanelCloseQuery(TDockablePanel* panel);
-    void BiblePanelClose(TDockablePanel* panel);
+    void BiblePaneClosed(TfmBibleView* closing);
     void BiblePaneActivated(TfmBibleView* pane);
     void BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, TVolume* volume, TViewType viewType);
-    void BiblePaneContentChanged(TfmBibleView* sender);
     void CloneBiblePane(TfmBibleView* sender, bool jump, TVolume* volume, TViewType viewType);
     void WireVerseReferenceBox();
-    void SaveBiblePanes(TTntMemIniFile* ini);
     void SavePositions(TTntMemIniFile* ini);
-    void ApplyPositionTemplate(TDockablePanel* panel, const TPaneFamily& family);
-    void SaveFamilyTemplates(TDockablePanel* panel, const TPaneFamily& family);
     // Bible search panes
-    void HookBibleSearchPane(TfmBibleSearch* pane, TTbxDockablePanelEx* panel);
-    void PlaceSearchPanel(TDockablePanel* panel);
-    void BibleSearchPanelClose(TDockablePanel* panel);
+    TPaneRecipe BibleSearchRecipe();
+    TfmBibleSearch* CreateBibleSearchPane(TTbxDockablePanelEx* panel, int n);
     void CloneBibleSearchPane(TfmBibleSearch* source);
-    void RestoreBibleSearchPanes(TTntMemIniFile* ini);
-    void SaveBibleSearchPanes(TTntMemIniFile* ini);
+    void RestoreSingleSearchPanel(TTntMemIniFile* ini);
     void LoadPositions(TTntMemIniFile* ini);
     void CreateSystemActions();
     void ShowHelp();
@@ -188,6 +190,7 @@ private:
 
     TVolumeManager* m_volumes;
     TDockAreas* m_docks = nullptr;
+    TPaneRegistry m_panes;
     bool m_shown = false;
     bool m_closing = false;
     bool m_minimizing = false;

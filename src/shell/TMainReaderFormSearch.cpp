@@ -1,6 +1,6 @@
-// The Bible search panes of the main window: creating, restoring, placing, activating,
-// cloning and closing them, their questions about the active Bible pane, and a hit shown
-// in a Bible pane.
+// The Bible search panes of the main window: what the pane manager does with a search
+// pane, the panes' questions about the active Bible pane, cloning, and a hit shown in a
+// Bible pane.
 #include <QApplication>
 #include <QGuiApplication>
 #include "DockMultiDock.h"
@@ -10,124 +10,69 @@
 #include "TTntMemIniFile.h"
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
+#include "TZvApplication.h"
 #include "WindowUtils.h"
 #include "zvLanguage.h"
 #include "zvDockAreas.h"
 #include "zvPaneFamilies.h"
 #include "zvSettings.h"
+#include "zvCrashReport.h"
 #include "zvSystem.h"
 
 namespace {
-const TColor SearchCaptionColor = 12120019;
-
 QString Section(const QString& name)
 {
     return QStringLiteral("tlbx.") + name;
 }
 
-TfmBibleSearch* PaneOf(TDockablePanel* panel)
+TfmBibleSearch* AsSearch(QWidget* pane)
 {
-    return panel ? qobject_cast<TfmBibleSearch*>(panel->Content()) : nullptr;
-}
-
-TTbxDockablePanelEx* SearchPanelOf(TfmBibleSearch* pane)
-{
-    return pane ? qobject_cast<TTbxDockablePanelEx*>(pane->parentWidget()) : nullptr;
+    return qobject_cast<TfmBibleSearch*>(pane);
 }
 }
 
-TfmBibleSearch* TMainReaderForm::NewBibleSearchPane(const QString& panelName, bool useTemplate)
+TPaneRecipe TMainReaderForm::BibleSearchRecipe()
 {
-    const TPaneFamily& family = BibleSearchPaneFamily();
-    // The side docks do not redraw while the panel finds its place; locks and cursor
-    // come back also when the creation fails.
-    struct Restore {
-        QWidget* left;
-        QWidget* right;
-        ~Restore()
-        {
-            Utils::LockRedraw(right, false);
-            Utils::LockRedraw(left, false);
-            QApplication::restoreOverrideCursor();
-        }
-    } restore{mdckLeft, mdckRight};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Utils::LockRedraw(mdckLeft, true);
-    Utils::LockRedraw(mdckRight, true);
-
-    int n = panelName.isEmpty() ? -1 : PaneNumberFromName(panelName);
-    if (n < 1)  // a hand-edited name without a clean number gets a fresh one
-        n = DrawPaneNumber(BibleSearchPaneCounter, family,
-                           [this](const QString& name) { return findChild<QObject*>(name) != nullptr; });
-    auto* panel = new TTbxDockablePanelEx(this);
-    panel->SetTitleColor(tcGreen);
-    panel->SetGroupIndex(1);
-    const QString caption = Translate("rc_searchview_title").replace(QStringLiteral("%d"), QString::number(n));
-    panel->SetCaption(caption);
-    panel->setToolTip(caption);
-    panel->setObjectName(family.PanelName(n));
-    if (ReadConfigBool("use.dock.colors.search", "general", ReadConfigBool("use.dock.colors", "general", true)))
-        panel->SetCaptionColor(SearchCaptionColor);
-    panel->SetSupportedDocks(dkMultiDock);
-    panel->SetShowCaptionWhenDocked(actShowHideDockCaptions->isChecked());
-    DockAreas()->WatchPanel(panel);
-
-    auto* pane = new TfmBibleSearch(*m_volumes, panel);
-    pane->setObjectName(family.FrameName(n));
-    pane->setProperty("paneNumber", n);
-    BibleSearchPanes.append(pane);
-    HookBibleSearchPane(pane, panel);
-    panel->SetContent(pane);
-
-    TTntMemIniFileEx* ini = GetConfig();
-    const bool templates =
-        useTemplate && ini && ini->SectionExists(family.TemplateSection) && ini->SectionExists(family.DockTemplateSection);
-    if (templates) {
-        GlobalUtils::CopyIniSection(ini, family.TemplateSection, Section(pane->objectName()));
-        PlaceSearchPanel(panel);
-        ApplyPositionTemplate(panel, family);
-        ini->EraseSection(family.TemplateSection);
-        ini->EraseSection(family.DockTemplateSection);
-    } else {
-        PlaceSearchPanel(panel);
-    }
-    if (ini)
-        pane->LoadSettings(*ini, Section(pane->objectName()));
-    ActiveBibleSearchPane = pane;
-    panel->SetActive(true);
-    FloatIfShiftHeld(panel);
-    return pane;
-}
-
-void TMainReaderForm::HookBibleSearchPane(TfmBibleSearch* pane, TTbxDockablePanelEx* panel)
-{
-    panel->OnActivatePanel = [this](TTbxDockablePanelEx* p) {
-        ActivePanel = p;
-        if (TfmBibleSearch* s = PaneOf(p))
-            ActiveBibleSearchPane = s;
+    TPaneRecipe r;
+    r.Create = [this](TTbxDockablePanelEx* panel, int n) -> QWidget* { return CreateBibleSearchPane(panel, n); };
+    r.LoadSettings = [](QWidget* pane, TTntMemIniFile& ini, const QString& section) {
+        AsSearch(pane)->LoadSettings(ini, section);
     };
-    panel->OnClose = [this](TDockablePanel* p) { BibleSearchPanelClose(p); };
+    r.SaveSettings = [](QWidget* pane, TTntMemIniFile& ini, const QString& section) {
+        AsSearch(pane)->SaveSettings(ini, section);
+    };
+    r.Notify = [](QWidget* pane, const TPaneNotice& notice) {
+        if (notice.What == TPaneNotice::ActiveBibleChanged)
+            AsSearch(pane)->ActiveVolumeChanged();
+    };
+    return r;
+}
+
+TfmBibleSearch* TMainReaderForm::CreateBibleSearchPane(TTbxDockablePanelEx* panel, int)
+{
+    auto* pane = new TfmBibleSearch(*m_volumes, panel);
     pane->OnGetSearchVolume = [this](TVolume*& vol, int& book, QString& section, TParsingHelper*& helper) {
         vol = CurrentBible;
         book = CurrentRefIndex >= 1 && CurrentRefIndex <= 31102 ? GlobalUtils::VerseIndexToBook(CurrentRefIndex) : 0;
-        if (ActiveBiblePane) {
-            helper = &ActiveBiblePane->ParsingHelper();
-            if (TVolume* v = ActiveBiblePane->ActiveVolume())
+        if (TfmBibleView* bible = GetActiveBiblePane()) {
+            helper = &bible->ParsingHelper();
+            if (TVolume* v = bible->ActiveVolume())
                 vol = v;
-            section = QString::fromLatin1(ActiveBiblePane->IniSection());
+            section = QString::fromLatin1(bible->IniSection());
         }
     };
     pane->OnGetSearchVolumeInfo = [this](TVolumes& volumes, TVolumes& parallel, TVolume*& active,
                                          TVolume*& defaultVolume, QString& section) {
-        if (!ActiveBiblePane) {
+        TfmBibleView* bible = GetActiveBiblePane();
+        if (!bible) {
             active = nullptr;
             return;
         }
-        volumes = ActiveBiblePane->Volumes();
-        parallel = ActiveBiblePane->ParallelVolumes();
-        active = ActiveBiblePane->ActiveVolume();
-        defaultVolume = ActiveBiblePane->DefaultVolume();
-        section = QString::fromLatin1(ActiveBiblePane->IniSection());
+        volumes = bible->Volumes();
+        parallel = bible->ParallelVolumes();
+        active = bible->ActiveVolume();
+        defaultVolume = bible->DefaultVolume();
+        section = QString::fromLatin1(bible->IniSection());
     };
     pane->OnSearchResultClick = [this](const TVsRefArray& vref, const TVolumes& vol, bool change, const QString& set) {
         ShowSearchHit(vref, vol, change, set);
@@ -136,67 +81,43 @@ void TMainReaderForm::HookBibleSearchPane(TfmBibleSearch* pane, TTbxDockablePane
         if (auto* source = qobject_cast<TfmBibleSearch*>(sender))
             CloneBibleSearchPane(source);
     };
-    pane->OnCloseView = [](QObject* sender) {
-        if (TTbxDockablePanelEx* p = SearchPanelOf(qobject_cast<TfmBibleSearch*>(sender)))
-            p->CloseDockable();
+    pane->OnCloseView = [this](QObject* sender) {
+        if (auto* source = qobject_cast<TfmBibleSearch*>(sender))
+            ClosePane(source);
     };
+    return pane;
 }
 
-void TMainReaderForm::PlaceSearchPanel(TDockablePanel* panel)
+TfmBibleSearch* TMainReaderForm::GetActiveBibleSearchPane() const
 {
-    TMultiDock* dock = mdckRight->Panels().size() < mdckLeft->Panels().size() ? mdckRight : mdckLeft;
-    panel->DockInto(dock, 0, dock->PositionFor(0));
-    const QList<TDockablePanel*> docked = dock->Panels();
-    if (docked.size() == 1) {
-        panel->SetDockedWidth(std::min(pnlBibleMain->width() / 2, 250));
-        return;
-    }
-    // Several panels share the side evenly.
-    const int count = int(docked.size());
-    for (TDockablePanel* p : docked)
-        p->SetDockedHeight(std::max(1, dock->height() / count));
+    return m_panes.ActiveOf<TfmBibleSearch>(BibleSearchPaneFamily());
 }
 
-void TMainReaderForm::BibleSearchPanelClose(TDockablePanel* panel)
+void TMainReaderForm::RestoreSingleSearchPanel(TTntMemIniFile* ini)
 {
-    TfmBibleSearch* closing = PaneOf(panel);
-    if (!closing)
+    // Settings of a version with a single search panel: a visible one becomes a pane.
+    const QString single = QStringLiteral("tlbx.dckPnlSearch");
+    if (!ini->ReadBool(single, QStringLiteral("Visible"), false))
         return;
-    const qsizetype index = BibleSearchPanes.indexOf(closing);
-    BibleSearchPanes.removeAll(closing);
-    ActiveBibleSearchPane = nullptr;
-    if (!BibleSearchPanes.isEmpty()) {
-        // The pane now standing where the closed one stood takes over.
-        TfmBibleSearch* next = BibleSearchPanes.at(std::min(index, BibleSearchPanes.size() - 1));
-        ActiveBibleSearchPane = next;
-        if (TTbxDockablePanelEx* p = SearchPanelOf(next))
-            p->SetActive(true);
+    if (m_panes.IsEmpty(BibleSearchPaneFamily())) {
+        try {
+            NewPane(BibleSearchPaneFamily(), QString(), false);
+        } catch (const std::exception& e) {
+            ReportCrash(ExceptionText(e));
+        }
     }
-    TTntMemIniFileEx* ini = GetConfig();
-    const QString paneSection = Section(closing->objectName());
-    if (ini && !ApplyingLayout) {
-        // The next search pane starts with this pane's settings and in its place.
-        closing->SaveSettings(*ini, paneSection);
-        SaveFamilyTemplates(panel, BibleSearchPaneFamily());
-    }
-    if (ini) {
-        ini->EraseSection(paneSection);
-        ini->EraseSection(Section(panel->objectName()));
-    }
-    if (ActivePanel == panel)
-        ActivePanel = nullptr;
-    panel->deleteLater();
+    ini->EraseSection(single);
 }
 
 void TMainReaderForm::CloneBibleSearchPane(TfmBibleSearch* source)
 {
     TTntMemIniFileEx* ini = GetConfig();
-    TfmBibleSearch* pane = NewBibleSearchPane(QString(), true);
+    QWidget* pane = NewPane(BibleSearchPaneFamily(), QString(), true);
     if (!ini)
         return;
     source->SaveSettings(*ini, Section(source->objectName()));
     GlobalUtils::CopyIniSection(ini, Section(source->objectName()), Section(pane->objectName()));
-    pane->LoadSettings(*ini, Section(pane->objectName()));
+    AsSearch(pane)->LoadSettings(*ini, Section(pane->objectName()));
 }
 
 void TMainReaderForm::ShowSearchHit(const TVsRefArray& vref, const TVolumes& vol, bool changeVolume,
@@ -215,29 +136,19 @@ void TMainReaderForm::ShowSearchHit(const TVsRefArray& vref, const TVolumes& vol
 
 void TMainReaderForm::BiblePaneSearch(const QString& text, TVolume* volume)
 {
-    if (!BibleSearchPanes.isEmpty())
+    if (!m_panes.IsEmpty(BibleSearchPaneFamily()))
         volume = nullptr;
     else if (m_volumes)
-        NewBibleSearchPane(QString(), true);
-    if (TfmBibleSearch* pane = ActiveBibleSearchPane)
+        NewPane(BibleSearchPaneFamily(), QString(), true);
+    if (TfmBibleSearch* pane = GetActiveBibleSearchPane())
         pane->SearchFor(text, volume);
 }
 
 void TMainReaderForm::SearchCommand()
 {
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-    if (!ctrl && ActiveBibleSearchPane)
-        ActiveBibleSearchPane->ActivateInput();
+    if (TfmBibleSearch* pane = GetActiveBibleSearchPane(); !ctrl && pane)
+        pane->ActivateInput();
     else
         actNewSearchView->trigger();
-}
-
-void TMainReaderForm::ActivateSearchPaneByName(const QString& name)
-{
-    TfmBibleSearch* chosen = BibleSearchPanes.value(0);
-    for (TfmBibleSearch* p : std::as_const(BibleSearchPanes))
-        if (p->objectName() == name)
-            chosen = p;
-    if (TTbxDockablePanelEx* panel = SearchPanelOf(chosen))
-        panel->SetActive(true);
 }

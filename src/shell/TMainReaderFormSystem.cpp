@@ -94,7 +94,11 @@ void TMainReaderForm::FillLanguageMenu()
         return;
     auto* group = new QActionGroup(mnuLangs);
     for (const QString& name : LangManager->Languages()) {
-        QAction* item = mnuLangs->addAction(name);
+        // The file name ("english") identifies the language; the menu shows the name the
+        // file gives itself ("English (EN)").
+        const QString title =
+            QString::fromUtf8(ReadLngHeaderValue(LangManager->LangFileName(name), "name", 10)).trimmed();
+        QAction* item = mnuLangs->addAction(title.isEmpty() ? name : title);
         item->setObjectName(name);
         item->setCheckable(true);
         item->setChecked(name.compare(LangManager->CurrentLang(), Qt::CaseInsensitive) == 0);
@@ -118,8 +122,7 @@ void TMainReaderForm::SelectLanguage(QAction* item)
     ApplyLanguageTextConventions();
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
-    for (TfmBibleView* pane : std::as_const(BiblePanes))
-        pane->RetranslateTabs();
+    m_panes.Notify(TPaneNotice{TPaneNotice::LanguageChanged});
 }
 
 void TMainReaderForm::SetTrayIconActive(bool active)

@@ -359,6 +359,12 @@ void TTbxDockablePanelEx::SetAlwaysFloating(bool always)
         return;
     }
     SetSupportedDocks(dkNone);
+    if (!Floating() && isVisible() && width() > 0 && height() > 0) {
+        // A docked pane floats where the user sees it and at the size it has, not at the
+        // floating place and size of a panel that never floated (the screen's corner).
+        SetFloatingPosition(mapToGlobal(QPoint(0, 0)));
+        SetFloatingSize(size());
+    }
     SetFloating(true);
     TDockFloatingWindow* window = FloatingWindow();
     if (!window || !QGuiApplication::primaryScreen())
@@ -473,7 +479,8 @@ void TTbxDockablePanelEx::keyPressEvent(QKeyEvent* e)
 void TTbxDockablePanelEx::AskCloseOnEscape()
 {
     const QString text = u'\'' + Caption() + QStringLiteral("'\r") + Translate("rc_close_view_warn");
-    if (AppMessageBox(text, MB_OKCANCEL) == IDOK)
+    // No is the default: a stray Enter after Esc must not close the pane.
+    if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
         QCoreApplication::postEvent(this, new QCloseEvent);
 }
 

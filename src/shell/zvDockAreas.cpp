@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
@@ -121,7 +122,7 @@ void GetDropRect(int kind, int index, QRect& rect)
 TDockAreas::TDockAreas(QMainWindow* window) : QObject(window), m_window(window)
 {
     g_current = this;
-    window->setMinimumSize(84, 160);
+    UpdateMinimumSize();
     BuildToolbarDocks();
     BuildMultiDocks();
     stBar = window->statusBar();
@@ -257,7 +258,8 @@ void TDockAreas::VerticaldockResize(TMultiDock*)
     const int width = m_window->width();
     LimitPanels(mdckLeft, width - right - KeepFree, -1);
     LimitPanels(mdckRight, width - left - KeepFree, -1);
-    m_window->setMinimumWidth(left + right + KeepFree);
+    m_sideMinimum.setWidth(left + right + KeepFree);
+    UpdateMinimumSize();
 }
 
 void TDockAreas::HorizontalDockResize(TMultiDock*)
@@ -269,7 +271,20 @@ void TDockAreas::HorizontalDockResize(TMultiDock*)
     const int height = m_window->height();
     LimitPanels(mdckTop, -1, height - bottom - toolbars - status - KeepFree);
     LimitPanels(mdckBottom, -1, height - top - toolbars - status - KeepFree);
-    m_window->setMinimumHeight(top + bottom + KeepFree + toolbars + status);
+    m_sideMinimum.setHeight(top + bottom + KeepFree + toolbars + status);
+    UpdateMinimumSize();
+}
+
+void TDockAreas::UpdateMinimumSize()
+{
+    // A size given to the window replaces its layout's minimum, so the layout's own
+    // (every shown pane at its smallest, the toolbars and the status bar) is taken in:
+    // below it the panes would be pushed over each other and out of the window.
+    QSize wanted = m_sideMinimum.expandedTo(QSize(84, 160));
+    if (QLayout* layout = m_window->layout())
+        wanted = wanted.expandedTo(layout->totalMinimumSize());
+    if (wanted != m_window->minimumSize())
+        m_window->setMinimumSize(wanted);
 }
 
 void TDockAreas::GeneralDockChanged(QObject* sender)
@@ -374,6 +389,9 @@ bool TDockAreas::OverToolbars(const QPoint& windowPos) const
 
 bool TDockAreas::eventFilter(QObject* watched, QEvent* e)
 {
+    // A pane shown, hidden, docked or grown in its smallest size changes the window's.
+    if (watched == m_window && e->type() == QEvent::LayoutRequest)
+        UpdateMinimumSize();
     if (watched == m_window && e->type() == QEvent::ContextMenu) {
         auto* c = static_cast<QContextMenuEvent*>(e);
         if (c->reason() == QContextMenuEvent::Mouse && OverToolbars(c->pos())) {

@@ -109,6 +109,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The window's smallest size: room for the side docks and a free middle, and never
+    // less than what its layout needs to show every pane without overlap.
+    void UpdateMinimumSize();
+    QSize m_sideMinimum;
     void BuildToolbarDocks();
     void BuildMultiDocks();
     bool OverToolbars(const QPoint& windowPos) const;

@@ -1,42 +1,131 @@
 #include "zvPaneFamilies.h"
 #include "TTntMemIniFile.h"
+#include "zvLanguage.h"
 
 namespace {
-TPaneFamily Family(const char* frame, const char* panel, const char* caption, const char* tmpl,
-                   const char* dockTmpl, bool onlyVisible)
+TPaneFamily Family(const char* key, const char* frame, const char* panel, const char* caption, const char* tmpl,
+                   const char* dockTmpl)
 {
-    return TPaneFamily{QString::fromLatin1(frame), QString::fromLatin1(panel), QString::fromLatin1(caption),
-                       QString::fromLatin1(tmpl), QString::fromLatin1(dockTmpl), onlyVisible};
+    TPaneFamily f;
+    f.Key = QString::fromLatin1(key);
+    f.FramePrefix = QString::fromLatin1(frame);
+    f.PanelPrefix = QString::fromLatin1(panel);
+    f.CaptionKey = QString::fromLatin1(caption);
+    f.TemplateSection = QString::fromLatin1(tmpl);
+    f.DockTemplateSection = QString::fromLatin1(dockTmpl);
+    f.RestoreOnlyVisible = false;
+    f.TitleColor = tcNone;
+    f.GroupIndex = 0;
+    f.CaptionColor = clNone;
+    f.Caption = TPaneCaption::Bracketed;
+    f.Placement = TPanePlacement::MiddleFirst;
+    f.AfterClose = TActiveAfterClose::SameIndex;
+    f.TemplateFromActivePane = false;
+    f.LoadsOnCreate = false;
+    f.ActiveWhenRestored = true;
+    return f;
+}
+
+TPaneFamily MakeBibleFamily()
+{
+    TPaneFamily f = Family("bible", "_bible_view_", "_bible_view_dock_", "rc_bibleview_title",
+                           "tlbx.bibleview.template", "tlbx.bibleview_dock.template");
+    f.RestoreOnlyVisible = true;
+    f.TitleColor = tcBlue;
+    f.GroupIndex = 2;
+    f.DockColorKey = QStringLiteral("use.dock.colors.bible");
+    f.CaptionColor = 15589562;
+    f.Caption = TPaneCaption::Plain;
+    f.AfterClose = TActiveAfterClose::First;
+    f.TemplateFromActivePane = true;
+    f.ActiveWhenRestored = false;
+    f.IdentityKeys = QStringList{QStringLiteral("dbv.unique.view.id")};
+    return f;
+}
+
+TPaneFamily MakeStudyFamily()
+{
+    TPaneFamily f = Family("book", "_book_view_", "_book_view_dock_", "rc_bookview_title",
+                           "tlbx.bookview.template", "tlbx.bookview_dock.template");
+    f.TitleColor = tcOrange;
+    f.GroupIndex = 3;
+    f.DockColorKey = QStringLiteral("use.dock.colors.book");
+    f.CaptionColor = 0x327BE6;  // red 230, green 123, blue 50
+    f.TemplateFromActivePane = true;
+    return f;
+}
+
+TPaneFamily MakeBibleSearchFamily()
+{
+    TPaneFamily f = Family("search", "_search_view_", "_search_view_dock_", "rc_searchview_title",
+                           "tlbx.searchview.template", "tlbx.searchview_dock.template");
+    f.TitleColor = tcGreen;
+    f.GroupIndex = 1;
+    f.DockColorKey = QStringLiteral("use.dock.colors.search");
+    f.CaptionColor = 12120019;
+    f.Caption = TPaneCaption::Formatted;
+    f.Placement = TPanePlacement::Sides;
+    f.LoadsOnCreate = true;
+    return f;
+}
+
+TPaneFamily MakeBookSearchFamily()
+{
+    TPaneFamily f = Family("booksearch", "_book_search_view_", "_book_search_view_dock_", "rc_booksearchview_title",
+                           "tlbx.booksearchview.template", "tlbx.booksearchview_dock.template");
+    f.TitleColor = tcPurple;
+    f.GroupIndex = 4;
+    f.DockColorKey = QStringLiteral("use.dock.colors.book");  // no switch of its own
+    f.CaptionColor = 7755688;
+    f.Placement = TPanePlacement::Sides;
+    return f;
 }
 }
 
 const TPaneFamily& BiblePaneFamily()
 {
-    static const TPaneFamily f = Family("_bible_view_", "_bible_view_dock_", "rc_bibleview_title",
-                                        "tlbx.bibleview.template", "tlbx.bibleview_dock.template", true);
+    static const TPaneFamily f = MakeBibleFamily();
     return f;
 }
 
 const TPaneFamily& StudyPaneFamily()
 {
-    static const TPaneFamily f = Family("_book_view_", "_book_view_dock_", "rc_bookview_title",
-                                        "tlbx.bookview.template", "tlbx.bookview_dock.template", false);
+    static const TPaneFamily f = MakeStudyFamily();
     return f;
 }
 
 const TPaneFamily& BibleSearchPaneFamily()
 {
-    static const TPaneFamily f = Family("_search_view_", "_search_view_dock_", "rc_searchview_title",
-                                        "tlbx.searchview.template", "tlbx.searchview_dock.template", false);
+    static const TPaneFamily f = MakeBibleSearchFamily();
     return f;
 }
 
 const TPaneFamily& BookSearchPaneFamily()
 {
-    static const TPaneFamily f =
-        Family("_book_search_view_", "_book_search_view_dock_", "rc_booksearchview_title",
-               "tlbx.booksearchview.template", "tlbx.booksearchview_dock.template", false);
+    static const TPaneFamily f = MakeBookSearchFamily();
     return f;
+}
+
+QString TPaneFamily::PanelCaption(int n) const
+{
+    const QString text = Translate(CaptionKey.toLatin1());
+    switch (Caption) {
+    case TPaneCaption::Plain:
+        return text;
+    case TPaneCaption::Formatted:
+        // The number goes in by plain replacement: the text comes from a language file.
+        return QString(text).replace(QStringLiteral("%d"), QString::number(n));
+    case TPaneCaption::Bracketed:
+        break;
+    }
+    return PaneHint(n);
+}
+
+QString TPaneFamily::PaneHint(int n) const
+{
+    if (Caption == TPaneCaption::Formatted)
+        return PanelCaption(n);
+    return Translate(CaptionKey.toLatin1()) + QStringLiteral(" [") + QString::number(n) + u']';
 }
 
 int PaneNumberFromName(const QString& name)

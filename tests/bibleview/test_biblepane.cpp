@@ -129,6 +129,9 @@ TEST_F(BiblePane, ParallelViewOfThreeBibles)
     ASSERT_TRUE(main.Item(table).table);
     EXPECT_EQ(main.Item(table).table->ColCount(), 3);
     EXPECT_TRUE(pane->actParVertical->isVisible());
+    // The two arrangements in plain English (once "one besides the other").
+    EXPECT_EQ(pane->actParHorizontal->text(), "Arrange modules side by side");
+    EXPECT_EQ(pane->actParVertical->text(), "Arrange modules one below the other");
 
     // The strip over the columns names the Bibles.
     pane->show();
@@ -305,6 +308,28 @@ TEST_F(BiblePane, StickyTabsComeFromTheSectionAndIdsAreUnique)
     auto c = MakePane("tlbx.bible4");
     EXPECT_NE(b->UniqueViewId(), c->UniqueViewId());
     EXPECT_NE(b->UniqueViewId(), a->UniqueViewId());
+}
+
+// Regression: showing a passage brought back a navigation toolbar that the settings
+// had hidden, so a hidden toolbar came back at every start.
+TEST_F(BiblePane, AHiddenNavigationToolbarStaysHiddenThroughViewsAndRestarts)
+{
+    GetConfig()->WriteBool("tlbx.bible2", "dbv.tlb", false);
+    auto hidden = MakePane("tlbx.bible2");
+    EXPECT_TRUE(hidden->tlbxBible->isHidden()) << "after loading";
+    hidden->GoToVerse(Vi(43, 3, 16));
+    hidden->ShowParallel(hidden->VsRef(), {s->Web(), s->Kjv()}, {}, false);
+    hidden->ShowVolume(hidden->VsRef(), s->Web(), false);
+    EXPECT_TRUE(hidden->tlbxBible->isHidden()) << "after other views";
+    hidden->SaveState(*GetConfig());
+    EXPECT_FALSE(GetConfig()->ReadBool("tlbx.bible2", "dbv.tlb", true));
+    EXPECT_TRUE(MakePane("tlbx.bible2")->tlbxBible->isHidden()) << "after a restart";
+
+    // A pane saved before it was ever on screen keeps its toolbar.
+    GetConfig()->EraseSection("tlbx.bible2");
+    auto fresh = std::make_unique<TfmBibleView>();
+    fresh->SaveState(*GetConfig(), "tlbx.bible2");
+    EXPECT_TRUE(GetConfig()->ReadBool("tlbx.bible2", "dbv.tlb", false));
 }
 
 TEST_F(BiblePane, CurrentVerseColourFollowsTheBackground)

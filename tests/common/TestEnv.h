@@ -21,4 +21,19 @@ QByteArray ReadFile(const QString& path);
 QByteArray PngBytes(int width, int height, unsigned rgb = 0xFF0000);
 // A QString from raw UTF-16 code units (lone surrogates and all).
 QString Units(std::initializer_list<char16_t> units);
+
+// A full disk in miniature: while it lives, no file of this process can grow past
+// `bytes` (a write that would fails with EFBIG, its signal ignored), the way a disk
+// that runs full in the middle of a save behaves.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(long long bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_soft;
+    void (*m_handler)(int);
+};
 }

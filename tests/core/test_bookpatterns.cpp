@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include "TLangManager.h"
 #include "TestEnv.h"
 #include "zvBookPatterns.h"
+#include "zvFoldings.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvRefParser.h"
@@ -165,7 +167,7 @@ TEST_F(BookPatterns, DamagedOrForeignCacheIsRebuilt)
     TTntStringListWin9x damaged;
     damaged.Add("x|genesis");
     damaged.Add(header);
-    damaged.SaveToFile(cache);
+    damaged.SaveToFile(cache, TFileDurability::Rebuildable);
     LoadSearchPatterns(&manager, "");
     EXPECT_EQ(Entries(), "genesis|1");
 
@@ -243,6 +245,42 @@ TEST_F(BookPatterns, EnglishPatternsReadTheUsualAbbreviations)
     };
     for (const auto& [text, first] : texts)
         EXPECT_EQ(FirstFound(QString::fromUtf8(text)), first) << text;
+}
+
+// Regression: the built-in file once carried a second copy of its [_main_] block (behind
+// stray byte-order marks) and of the whole pattern list.
+TEST(BuiltInEnglish, OneOfEachSectionAndNoPatternTwice)
+{
+    InitCoreResources();
+    QFile file(QStringLiteral(":/DEFAULT_LNG"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QByteArray bom = "\xEF\xBB\xBF";
+    ASSERT_TRUE(bytes.startsWith(bom));
+    EXPECT_EQ(bytes.count(bom), 1) << "a byte-order mark inside the file";
+    EXPECT_EQ(bytes.count("[_main_]"), 1);
+
+    QStringList sections;
+    QHash<QString, QString> patterns;  // folded pattern -> its line
+    bool inPatterns = false;
+    for (QByteArray line : bytes.mid(bom.size()).split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            EXPECT_FALSE(sections.contains(QString::fromUtf8(line))) << line.constData() << " twice";
+            sections << QString::fromUtf8(line);
+            inPatterns = line == "[Search.Patterns]";
+            continue;
+        }
+        if (!inPatterns || line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QString text = QString::fromUtf8(line);
+        const QString pattern = Foldings::Fold(text.section(u'|', 0, 0));
+        EXPECT_FALSE(patterns.contains(pattern))
+            << text.toStdString() << " repeats " << patterns.value(pattern).toStdString();
+        patterns.insert(pattern, text);
+    }
+    EXPECT_TRUE(sections.contains(QStringLiteral("[_main_]")));
+    EXPECT_GT(patterns.size(), 150);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST(StringList, FilesAreUtf16WithBomAndCrLf)
     list.Add("57|p0hilemon");
     list.Add(QStringLiteral("1|\u05D1\u05E8"));
     list.Add("");
-    list.SaveToFile(path);
+    list.SaveToFile(path, TFileDurability::Durable);
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -149,7 +149,7 @@ TEST(StringList, FilesAreUtf16WithBomAndCrLf)
 
     EXPECT_THROW(back.LoadFromFile(path + ".missing"), EZvError);
     EXPECT_EQ(back.Count(), 4);  // a failed load leaves the list alone
-    EXPECT_THROW(list.SaveToFile(QDir(path).filePath("no/such/dir/x")), EZvError);
+    EXPECT_THROW(list.SaveToFile(QDir(path).filePath("no/such/dir/x"), TFileDurability::Durable), EZvError);
 }
 
 TEST(WStringHolder, HoldsAndReportsItsString)

@@ -319,3 +319,36 @@ TEST_F(Language, ReferenceConventionsFollowTheLanguage)
     ChapterVerseSeparator = savedSeparator;
     NativeDigits = savedDigits;
 }
+
+// A `lang` value without a language file (a removed file, a hand-edited value) starts in
+// English instead of reporting a damaged installation at every start; the value stays.
+TEST_F(Language, LanguageWithoutItsFileFallsBackToEnglish)
+{
+    struct Case {
+        const char* name;
+        const char* lang;
+        bool englishFile;  // english.lng beside the program, or only the built-in one
+    } cases[] = {
+        {"unknown language, English file present", "klingon", true},
+        {"unknown language, built-in English only", "klingon", false},
+        {"a path instead of a name", "../config", true},
+        {"a path, built-in English only", "/etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(program + "english.lng");
+        if (c.englishFile)
+            ZvTest::WriteFile(program + "english.lng", BuiltInEnglish());
+        Lng("deutsch", "[_main_]\r\nlangid=1031\r\n" + BooksSection(""));
+        GetConfig()->WriteString("general", "lang", c.lang);
+        errors.clear();
+        CreateLanguageManager();
+        FinishLanguageSetup();
+        EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << errors.join('\n').toStdString();
+        EXPECT_EQ(LangManager->CurrentLang(), "english") << c.name;
+        EXPECT_EQ(BookInfos[1].Name, "Genesis") << c.name;
+        EXPECT_EQ(Translate("chapter.verse.separator"), ":") << c.name;
+        EXPECT_EQ(Lang(), c.lang) << c.name << ": the setting is kept";
+        FreeLanguageManager();
+        FreeEnglishTexts();
+    }
+}

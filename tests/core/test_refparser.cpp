@@ -124,8 +124,17 @@ TEST_F(RefParser, FindReferencesWithPositions)
         // Ninety as GreekNumeral writes it.
         {"Ψαλμοί ¬' 1", 0, 0, {{{Bcv(19, 90, 1), 0}, 1, 11}}},
         {"Ψαλμοί ρν'", 0, 0, {{{Bcv(19, 150, 0), 0}, 1, 10}}},
-        // Numbers above 255 are stored as 255; a number too large for an integer ends the read.
-        {"John 3:300", 0, 0, {{{Bcv(43, 3, 255), 0}, 1, 10}}},
+        // A verse past the end of its chapter names nothing (it was once read as verse 255);
+        // an end past the end stops at the chapter's last verse; a number too large for an
+        // integer ends the read.
+        {"John 3:300", 0, 0, {}},
+        {"John 3:37", 0, 0, {}},
+        {"Jude 26", 0, 0, {}},
+        {"John 3:16-99", 0, 0, {{{Bcv(43, 3, 16), Bcv(43, 3, 36)}, 1, 12}}},
+        // An en dash is a dash; the number prefix of the next book is no chapter.
+        {"Romans 8:28\u201330", 0, 0, {{{Bcv(45, 8, 28), Bcv(45, 8, 30)}, 1, 14}}},
+        {"John 3:16; 1 John 2:1", 0, 0, {{{Bcv(43, 3, 16), 0}, 1, 9}}},
+        {"John 3:16 2 Jn", 0, 0, {{{Bcv(43, 3, 16), 0}, 1, 9}}},
         {"John 3:16; 4:99999999999", 0, 0, {{{Bcv(43, 3, 16), 0}, 1, 9}}},
     };
     for (const Case& c : cases)

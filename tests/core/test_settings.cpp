@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -307,4 +308,47 @@ TEST_F(Settings, AFailedShutdownSaveIsReported)
     OnConfigSaveError = saved;
     EXPECT_TRUE(shown.startsWith("Failed to update the configuration file (config.ini): Cannot create file"))
         << shown.toStdString();
+}
+
+// A disk that runs full during the save at exit: the message is shown, and the next
+// start still reads every setting of the last good save.
+TEST_F(Settings, AShutdownSaveOnAFullDiskKeepsTheLastGoodFile)
+{
+    Start(true);
+    for (int i = 0; i < 30; ++i)
+        GetConfig()->WriteString("general", QStringLiteral("setting.%1").arg(i), "a value of some length");
+    GetConfig()->UpdateFile();
+    const QByteArray before = ReadFile(GetConfigFilePath());
+    ASSERT_LT(before.size(), 4096);
+    StartupIncomplete = false;
+    GetConfig()->WriteBool("general", "main.shown", true);
+    for (int i = 30; i < 90; ++i)
+        GetConfig()->WriteString("general", QStringLiteral("setting.%1").arg(i), "a value of some length");
+    QString shown;
+    const auto saved = OnConfigSaveError;
+    OnConfigSaveError = [&](const QString& m) { shown = m; };
+    {
+        ZvTest::TFileSizeLimit full(4096);
+        EXPECT_FALSE(SaveConfigAtExit());
+    }
+    OnConfigSaveError = saved;
+    EXPECT_TRUE(shown.startsWith("Failed to update the configuration file (config.ini): ")) << shown.toStdString();
+    EXPECT_EQ(ReadFile(GetConfigFilePath()), before);
+    Restart(true);
+    EXPECT_EQ(ReadConfigString("setting.29", "general", ""), "a value of some length");
+    EXPECT_EQ(QDir(program).entryList({"config.ini*"}, QDir::Files), QStringList{"config.ini"});
+}
+
+TEST_F(Settings, TemporariesOfAKilledSaveGoAtTheNextStart)
+{
+    Start(true);
+    const QString stale = program + "config.ini.Xy12Ab";
+    WriteFile(stale, "half a save");
+    QFile f(stale);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    f.close();
+    Restart(true);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(program + "config.ini"));
 }

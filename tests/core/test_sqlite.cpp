@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <QDir>
 #include <QFile>
 #include "TestEnv.h"
+#include "InflateFixtures.h"
 #include "zvSqlFunctions.h"
 #include "zvSqlite.h"
 
@@ -277,6 +279,88 @@ TEST_F(SqliteTest, TransactionDepthBelongsToItsConnection)
     sql_close(fourth);
 }
 
+TEST_F(SqliteTest, TransactionGuardEndsItsLevelOnEveryPath)
+{
+    sql_exec(db, "create table t(a)");
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        int rows;           // rows of t afterwards
+        const char* error;  // what reaches the caller, empty for nothing
+    } cases[] = {
+        {"committed",
+         [&] {
+             TSqlTransaction tx(db);
+             sql_exec(db, "insert into t values(1)");
+             tx.Commit();
+         },
+         1, ""},
+        {"left by an exception",
+         [&] {
+             TSqlTransaction tx(db);
+             sql_exec(db, "insert into t values(1)");
+             throw EZvError("stop");
+         },
+         0, "stop"},
+        {"rolled back on purpose",
+         [&] {
+             TSqlTransaction tx(db);
+             sql_exec(db, "insert into t values(1)");
+             tx.Rollback();
+         },
+         0, ""},
+        {"an inner level left by an exception dooms the outer commit",
+         [&] {
+             TSqlTransaction outer(db);
+             sql_exec(db, "insert into t values(1)");
+             try {
+                 TSqlTransaction inner(db);
+                 throw EZvError("inner");
+             } catch (const EZvError&) {
+             }
+             outer.Commit();
+         },
+         0, "Intermediate rolllback: transaction aborted"},
+    };
+    for (const Case& c : cases) {
+        sql_exec(db, "delete from t");
+        QString error;
+        try {
+            c.body();
+        } catch (const EZvError& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(Int("select count(*) from t"), c.rows) << c.name;
+        EXPECT_EQ(sql_transaction_depth(db), 0) << c.name;
+        EXPECT_TRUE(sqlite3_get_autocommit(db)) << c.name;
+    }
+}
+
+// A commit the engine refuses (here a deferred foreign key) has already ended the level:
+// the caller learns the engine's reason, not a complaint about a rollback without a
+// transaction from a second attempt to end it.
+TEST_F(SqliteTest, TransactionGuardReportsTheCommitsOwnFailure)
+{
+    sql_exec(db, "pragma foreign_keys=on; create table p(id integer primary key);"
+                 "create table c(pid references p(id) deferrable initially deferred)");
+    int code = 0;
+    try {
+        TSqlTransaction tx(db);
+        sql_exec(db, "insert into c values(5)");
+        tx.Commit();
+    } catch (const ESQLiteError& e) {
+        code = e.Code() & 0xFF;
+    }
+    EXPECT_EQ(code, SQLITE_CONSTRAINT);
+    EXPECT_EQ(sql_transaction_depth(db), 0);
+    EXPECT_EQ(Int("select count(*) from c"), 0);
+    TSqlTransaction again(db);  // the connection is usable
+    sql_exec(db, "insert into p values(1)");
+    again.Commit();
+    EXPECT_EQ(Int("select count(*) from p"), 1);
+}
+
 // ---- SQL functions -----------------------------------------------------------------------------
 
 TEST_F(SqliteTest, RegexpMatchesSubjectAgainstPattern)
@@ -371,6 +455,22 @@ TEST_F(SqliteTest, DamagedCompressedBlobIsAnSqlError)
         sql_exec_params(db, "insert into d values(?)", {TSqlBlob(b)});
         EXPECT_EQ(StepError("select decompress(b) from d"), "[1]: decompress: damaged compressed data");
     }
+}
+
+// A blob of a few kilobytes that inflates to gigabytes once took all memory: decompress
+// stops at its cap with an SQL error of its own, and a value right at the cap still reads.
+TEST_F(SqliteTest, DecompressRefusesOutputPastItsCap)
+{
+    const qsizetype cap = SqlFunctions::MaxInflatedSize;
+    sql_exec(db, "create table z(id, b)");
+    for (const qsizetype size : {cap, cap + 1}) {
+        const QByteArray packed = ZvTest::CompressedFill(size, 'z');
+        EXPECT_LT(packed.size(), 1 << 20);
+        sql_exec_params(db, "insert into z values(?, ?)", {int(size - cap), TSqlBlob(packed)});
+    }
+    EXPECT_EQ(sql_scalar_int(db, "select length(decompress(b)) from z where id = 0", -1), cap);
+    EXPECT_EQ(StepError("select decompress(b) from z where id = 1"),
+              QStringLiteral("[%1]: ").arg(SQLITE_TOOBIG) + SqlFunctions::InflatedTooBigMessage);
 }
 
 TEST_F(SqliteTest, LocateReadsFlagsAndSubjectEncoding)

@@ -186,7 +186,7 @@ protected:
         QDir().mkpath(modules);
         list = PendingModulesListPath();
     }
-    void WriteList(const QStringList& lines) { ASSERT_TRUE(WideStringFile::Save(list, lines)); }
+    void WriteList(const QStringList& lines) { ASSERT_TRUE(WideStringFile::Save(list, lines, TFileDurability::Durable)); }
     QStringList ReadList()
     {
         QStringList lines;

@@ -140,7 +140,9 @@ TEST(BibleFile, ShortFileFailsNamingTheFileAndWritesNoIndex)
         TBibleModule m(path);
         FAIL() << "no error";
     } catch (const EZvError& e) {
-        EXPECT_EQ(e.Message(), "Bible file contains less lines than expected [" + path + "]");
+        EXPECT_EQ(e.Message(), "The Bible file " + path +
+                                   " has fewer verse lines than a complete text needs, so it is incomplete or "
+                                   "damaged. Installing it again may help.");
     }
     EXPECT_FALSE(QFileInfo::exists(GetCacheFilePath(path, ".idx")));
 }

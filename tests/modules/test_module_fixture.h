@@ -79,7 +79,7 @@ inline std::shared_ptr<TTestModule> MakeModule(TModuleKind kind, const QByteArra
     return OpenModule(path, kind);
 }
 
-// A copy of a bundled sample in a fresh folder, so the original is never written.
+// A copy of a bundled sample in a fresh folder, so the bundled file is never written.
 inline QString CopySample(const QString& name)
 {
     const QString path = ZvTest::MakeTempDir("sample") + u'/' + name;

@@ -1,6 +1,7 @@
 // The module manager on generated module folders: kinds, failures, newer modules, duplicate
 // ids, look-ups, the Strong's choice, the cache of computed values and the list files.
 #include <unistd.h>
+#include <functional>
 #include <QFile>
 #include "KindFixtures.h"
 #include "StartupWindow.h"
@@ -11,6 +12,7 @@
 #include "TReadingPlan.h"
 #include "WideStringFile.h"
 #include "zvBookPatterns.h"
+#include "zvLanguage.h"
 
 using namespace KindTest;
 using TConfigRows = std::vector<std::pair<QByteArray, QByteArray>>;
@@ -129,11 +131,111 @@ TEST_F(ModuleManagerTest, BrokenFilesAreRecordedAndOthersSkippedSilently)
     EXPECT_EQ(paths[1], folder + "b-broken.zvm");
     EXPECT_EQ(paths[2], folder + "noconfig.zvm");
     ASSERT_EQ(errors.size(), 3);
-    EXPECT_TRUE(errors[0].startsWith(u'[')) << "the engine's message: " << errors[0].toStdString();
+    // The reader's words first, the engine's message after them for a bug report.
+    EXPECT_TRUE(errors[0].startsWith(Translate("rc_modfail_notdb"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("[26]: file is not a database"))) << errors[0].toStdString();
     EXPECT_TRUE(errors[2].contains(QStringLiteral("config")));
     EXPECT_FALSE(mm.FailedPaths.contains(odd));
     EXPECT_TRUE(services.messages.isEmpty());
     EXPECT_EQ(ZvTest::ReadFile(personal), personalBytes) << "files that are no module are only read";
+}
+
+// Four hundred topics with contents: a file of about a hundred pages.
+const QByteArray kManyTopics =
+    "with recursive n(v) as (select 1 union all select v + 1 from n where v < 400) "
+    "insert into topics(id, subject) select v, 'topic ' || v from n;"
+    "with recursive n(v) as (select 1 union all select v + 1 from n where v < 400) "
+    "insert into content(topic_id, data) select v, randomblob(900) from n";
+
+// Damaged or incomplete module files were once taken in and failed later as empty topics
+// (or were dropped without a word): each is now recorded with what is wrong in plain words.
+TEST_F(ModuleManagerTest, DamagedAndIncompleteFilesAreRecordedInPlainWords)
+{
+    QByteArray noise(8192, '\0');
+    quint32 seed = 12345;
+    for (char& c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    const QByteArray naves = ZvTest::ReadFile(ZvTest::SamplesDir() + "/naves.dct.zvm");
+    ASSERT_GT(naves.size(), 100000);
+    // A module whose last pages (topic contents) were overwritten: its settings still read.
+    const QString overwritten =
+        Module("overwritten.zvm", mkDictionary, {{"type", "1"}},
+               kManyTopics);
+    QByteArray bytes = ZvTest::ReadFile(overwritten);
+    bytes.replace(bytes.size() - 3 * 4096, 2 * 4096, QByteArray(2 * 4096, '\xA5'));
+
+    struct Case {
+        const char* name;
+        std::function<QString()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"random bytes", [&] { return ZvTest::WriteFile(folder + "random.zvm", noise), folder + "random.zvm"; },
+         "rc_modfail_notdb"},
+        {"a real module cut in half",
+         [&] { return ZvTest::WriteFile(folder + "half.zvm", naves.left(naves.size() / 2)), folder + "half.zvm"; },
+         "rc_modfail_damaged"},
+        {"pages overwritten", [&] { return ZvTest::WriteFile(overwritten, bytes), overwritten; },
+         "rc_modfail_damaged"},
+        {"an empty file", [&] { return ZvTest::WriteFile(folder + "empty.zvm", {}), folder + "empty.zvm"; },
+         "rc_modfail_noconfig"},
+        {"a dictionary without contents",
+         [&] { return Module("nocontent.zvm", mkDictionary, {{"type", "1"}}, "drop table content"); },
+         "rc_modfail_tables"},
+        {"a book whose topics lack their parent column",
+         [&] {
+             return Module("nopid.zvm", mkBook, {{"type", "3"}},
+                           "drop table topics; create table topics(id integer primary key, subject text, "
+                           "rel_order, content_type)");
+         },
+         "rc_modfail_tables"},
+        {"a commentary without verse ranges",
+         [&] { return Module("norefs.zvm", mkCommentary, {{"type", "2"}}, "drop table bible_refs"); },
+         "rc_modfail_tables"},
+    };
+    QStringList expectedPaths, expectedReasons;
+    for (const Case& c : cases) {
+        expectedPaths << c.make();
+        expectedReasons << Translate(c.reason);
+    }
+    Module("good.zvm", mkDictionary, {{"type", "1"}});
+
+    TModuleManager& mm = Start();
+    EXPECT_EQ(Ids(), QStringList{QStringLiteral("good")});
+    EXPECT_TRUE(services.messages.isEmpty()) << "reported by the start-up notice, not one box per file";
+    const QStringList paths = mm.FailedPaths.split(u'|');
+    const QStringList errors = mm.FailedErrors.split(u'|');
+    ASSERT_EQ(paths.size(), errors.size());
+    for (qsizetype i = 0; i < expectedPaths.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const qsizetype at = paths.indexOf(expectedPaths[i]);
+        ASSERT_GE(at, 0) << mm.FailedPaths.toStdString();
+        EXPECT_NE(expectedReasons[i], "...");
+        EXPECT_TRUE(errors[at].startsWith(expectedReasons[i])) << errors[at].toStdString();
+    }
+    EXPECT_EQ(paths.size(), expectedPaths.size());
+}
+
+// A file checked once is not read through again while it stays the same; the mark comes
+// from the cache file only, so a module cannot claim it for itself.
+TEST_F(ModuleManagerTest, TheCheckIsRememberedOnlyByTheCache)
+{
+    const QString claims = Module("claims.zvm", mkDictionary, {{"type", "1"}, {"_cache.file.checked", "1"}},
+                                  kManyTopics);
+    QByteArray bytes = ZvTest::ReadFile(claims);
+    bytes.replace(bytes.size() - 3 * 4096, 2 * 4096, QByteArray(2 * 4096, '\xA5'));
+    ZvTest::WriteFile(claims, bytes);
+    Module("fine.zvm", mkDictionary, {{"type", "1"}});
+
+    Start();
+    EXPECT_TRUE(manager->FailedPaths.contains(claims));
+    manager.reset();  // writes the cache
+    QStringList lines;
+    ASSERT_TRUE(WideStringFile::Load(TModuleManager::CacheFileName(), lines));
+    const qsizetype fine = lines.indexOf(u'[' + folder + "fine.zvm]");
+    ASSERT_GE(fine, 0);
+    EXPECT_TRUE(lines.mid(fine).contains(QStringLiteral("_cache.file.checked=1")));
+    EXPECT_FALSE(lines.contains(u'[' + claims + u']'));
 }
 
 TEST_F(ModuleManagerTest, ModuleForANewerProgramIsReportedOnceAndSkipped)
@@ -278,7 +380,7 @@ TEST_F(ModuleManagerTest, CacheKeepsComputedValuesOnlyForUnchangedFiles)
     // A value only the cache knows shows that the section was used.
     lines.insert(1, QStringLiteral("_cache.probe=é1"));
     lines.append(QStringLiteral("_cache.probe=2"));
-    ASSERT_TRUE(WideStringFile::Save(TModuleManager::CacheFileName(), lines));
+    ASSERT_TRUE(WideStringFile::Save(TModuleManager::CacheFileName(), lines, TFileDurability::Rebuildable));
     TModuleManager& mm = Start();
     EXPECT_EQ(mm.FindById(QStringLiteral("a"))->Config->Value("_cache.probe"), "é1");
     manager.reset();
@@ -392,4 +494,55 @@ TEST(ModuleManagerNames, KindNames)
 {
     EXPECT_STREQ(ModuleKindNames[mkReadingPlan], "Reading Plan");
     EXPECT_STREQ(ModuleKindNames[mkAny], "Unknown");
+}
+
+// Ids, titles, paths and cached values come from module files and may hold line breaks;
+// none of them may split or add a line of a list file.
+TEST_F(ModuleManagerTest, LineBreaksInModuleTextsKeepEveryListOneLinePerModule)
+{
+    const QString broken = Module("x\ny.zvm", mkDictionary, {{"type", "1"}, {"id", "a\nb"}, {"title", "T\r\nU"}});
+    Module("c.zvm", mkDictionary, {{"type", "1"}, {"id", "c\r\n[d]"}, {"_cache.note", "one\n_cache.probe=forged"}});
+    Module("plain.zvm", mkDictionary, {{"type", "1"}, {"id", "plain"}});
+    GetConfig()->WriteBool("general", "known.modules.list", true);
+    Start().SaveModuleList();
+    QStringList lines;
+    ASSERT_TRUE(WideStringFile::Load(TModuleManager::ModuleListFileName(), lines));
+    EXPECT_EQ(lines.size(), 3);
+    ASSERT_TRUE(WideStringFile::Load(TModuleManager::KnownModulesFileName(), lines));
+    EXPECT_EQ(lines.size(), 4) << "a header and one line per module";
+
+    manager.reset();  // writes the cache
+    ASSERT_TRUE(WideStringFile::Load(TModuleManager::CacheFileName(), lines));
+    const qsizetype section = lines.indexOf(u'[' + WideStringFile::EscapeLine(broken) + u']');
+    ASSERT_GE(section, 0) << lines.join('\n').toStdString();
+    lines.insert(section + 1, QStringLiteral("_cache.probe=1"));
+    ASSERT_TRUE(WideStringFile::Save(TModuleManager::CacheFileName(), lines, TFileDurability::Rebuildable));
+
+    TModules fresh;
+    Start().GetNewModules(fresh);
+    EXPECT_TRUE(fresh.empty()) << "every id of the list was read back whole";
+    EXPECT_EQ(manager->FindById("a\nb")->Config->Value("_cache.probe"), "1") << "the section of the path was found";
+    const TModulePtr c = manager->FindById("c\r\n[d]");
+    EXPECT_EQ(c->Config->Value("_cache.note"), "one\n_cache.probe=forged");
+    EXPECT_FALSE(c->Config->Has("_cache.probe")) << "a value cannot add an entry";
+}
+
+// A disk that runs full while the list is written keeps the list of the last run, so
+// that modules it named are not announced as new, and the others still are.
+TEST_F(ModuleManagerTest, ModuleListSurvivesAFullDisk)
+{
+    Module("a.zvm", mkDictionary, {{"type", "1"}, {"id", "a"}});
+    Start().SaveModuleList();
+    const QByteArray before = ZvTest::ReadFile(TModuleManager::ModuleListFileName());
+    Module("b.zvm", mkDictionary, {{"type", "1"}, {"id", QByteArray(3000, 'b')}});
+    Start();
+    {
+        ZvTest::TFileSizeLimit full(4096);
+        manager->SaveModuleList();
+    }
+    EXPECT_EQ(ZvTest::ReadFile(TModuleManager::ModuleListFileName()), before);
+    TModules fresh;
+    manager->GetNewModules(fresh);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0]->Id.size(), 3000);
 }

@@ -2,6 +2,7 @@
 // rules, code-page modules, letters, the about text and the choice of volume.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,6 +11,7 @@
 #include "TVolume.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
+#include "zvModuleHooks.h"
 #include "zvSettings.h"
 
 using namespace Fixture;
@@ -149,6 +151,40 @@ TEST_F(VolumeTest, VerseRulesByModeToggleAndReference)
     EXPECT_EQ(text, "<>W43.3.1626137");
     EXPECT_EQ(v->VerseRules[2].Compiled, 1);
     EXPECT_FALSE(v->VerseRules[2].Regex);  // "(" does not compile: switched off for good
+}
+
+// A rule like (a+)+$ once froze the first start for minutes on one long verse: it now
+// runs into the matching limits, is switched off and reported once, and the other rules
+// and every other verse go on as before.
+TEST_F(VolumeTest, RunawayVerseRuleIsDroppedAndReportedOnce)
+{
+    QStringList messages;
+    ModuleHooks::ShowMessage = [&](const QString& text, ModuleHooks::TIcon icon) {
+        messages << text;
+        EXPECT_EQ(icon, ModuleHooks::TIcon::Warning);
+    };
+    const QByteArray longVerse = QByteArray(6000, 'a') + "!";
+    TBibleText t{.Bom = true};
+    t.Verse = [&](int vi) { return vi == John316 || vi == John316 + 1 ? longVerse : "v" + QByteArray::number(vi); };
+    t.Info = "\nverse.rule.1=\"(a+)+$\",x\nverse.rule.2=\"a!\",\"b\"\n";
+    auto v = OpenVolume(WriteBible(ZvTest::MakeTempDir("vol"), "runaway.nt", t));
+
+    const QByteArray expected = QByteArray(5999, 'a') + "b";
+    EXPECT_EQ(v->GetVerseText(John316, vmAllRules), expected);
+    EXPECT_EQ(v->GetVerseText(John316 + 1, vmAllRules), expected);
+    EXPECT_EQ(v->GetVerseText(John316 - 1, vmAllRules), "v26136");
+    EXPECT_FALSE(v->VerseRules[0].Regex);
+    QCoreApplication::processEvents();  // the report is queued, never shown mid-drawing
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("runaway")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("(a+)+$")) << messages[0].toStdString();
+
+    // The same module opened again (its rules are fresh copies) neither runs nor reports it.
+    auto again = OpenVolume(v->GetFileName());
+    EXPECT_EQ(again->GetVerseText(John316, vmAllRules), expected);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1);
+    ModuleHooks::ResetDefaults();
 }
 
 TEST_F(VolumeTest, ExtraRunsAvoidTitlesAndNotesAndDoNotLeakIntoTheNextVerse)

@@ -130,9 +130,11 @@ TEST_F(VolumeManager, BadFilesAreReportedAndSkipped)
     EXPECT_EQ(Names(m.Volumes), QStringList{"good"});
     ASSERT_EQ(messages.size(), 3);
     EXPECT_TRUE(messages[0].startsWith("Error opening the Bible file " + bad + ":\r"));
-    EXPECT_TRUE(messages[0].endsWith(" (EConvertError)"));
-    EXPECT_EQ(messages[1], "Error opening the Bible file " + shortFile +
-                               ":\rBible file contains less lines than expected [" + shortFile + "] (EZvError)");
+    // The reader is told what is wrong, not the name of an exception class.
+    EXPECT_FALSE(messages[0].contains("EConvertError")) << messages[0].toStdString();
+    EXPECT_EQ(messages[1], "Error opening the Bible file " + shortFile + ":\rThe Bible file " + shortFile +
+                               " has fewer verse lines than a complete text needs, so it is incomplete or damaged. "
+                               "Installing it again may help.");
     EXPECT_EQ(messages[2], "The module " + newer + " requires a newer version of this program.");
 }
 

@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -233,6 +234,35 @@ TEST(DockPanels, ClosingAsksFirstThenHidesThenReports)
     EXPECT_FALSE(a->PanelVisible());
     EXPECT_EQ(steps, QStringList({"query", "query", "close"}));
     EXPECT_EQ(a->CurrentDock(), w.middle) << "a closed panel keeps its place for the next showing";
+}
+
+TEST(DockPanels, AReplacedCloseButtonTakesTheOldPlaceAndClosesOnce)
+{
+    TDockWindow w;
+    TDockablePanel* a = w.NewPanel("a");
+    a->DockInto(w.middle, 0, 0);
+    TDockCaptionBar* bar = a->CaptionBar();
+    auto* right = new QToolButton;
+    bar->AddRightButton(right);
+    const int items = bar->layout()->count();
+    const int place = bar->layout()->indexOf(bar->CloseButton());
+    QPointer<QToolButton> old = bar->CloseButton();
+    auto* replacement = new QToolButton;
+    bar->SetCloseButton(replacement);
+    bar->SetCloseButton(replacement);  // again: still one close per click
+    EXPECT_TRUE(old.isNull()) << "the old button goes";
+    EXPECT_EQ(bar->CloseButton(), replacement);
+    EXPECT_EQ(bar->layout()->count(), items);
+    EXPECT_EQ(bar->layout()->indexOf(replacement), place);
+    EXPECT_LT(bar->layout()->indexOf(right), place) << "right-hand buttons stay before the close button";
+    int closes = 0;
+    a->OnCloseQuery = [&](TDockablePanel*, bool& ok) {
+        ++closes;
+        ok = false;  // vetoed, so that a second close would ask again
+    };
+    Settle();
+    QTest::mouseClick(replacement, Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(DockPanels, ADockThatGoesAwayLeavesItsPanelsToTheirForm)

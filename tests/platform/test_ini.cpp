@@ -221,7 +221,7 @@ TEST(WideStringFile, SavesAtomicallyAndRoundTripsLoneSurrogates)
     const QString path = ZvTest::MakeTempDir("wsf") + "/install.modules.list";
     WriteAll(path, "old");
     const QStringList lines{"/a/b.zvm=/c/d.zvm", QString(QChar(0xD800)) + "x", ""};
-    ASSERT_TRUE(WideStringFile::Save(path, lines));
+    ASSERT_TRUE(WideStringFile::Save(path, lines, TFileDurability::Durable));
     EXPECT_EQ(ReadAll(path), Utf16LeWithBom(lines.join("\r\n") + "\r\n"));
     QStringList back;
     ASSERT_TRUE(WideStringFile::Load(path, back));
@@ -232,5 +232,5 @@ TEST(WideStringFile, SavesAtomicallyAndRoundTripsLoneSurrogates)
     QString error;
     EXPECT_FALSE(WideStringFile::Load(path + ".missing", back, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(WideStringFile::Save(path + ".d/x/y", lines, &error));
+    EXPECT_FALSE(WideStringFile::Save(path + ".d/x/y", lines, TFileDurability::Durable, &error));
 }

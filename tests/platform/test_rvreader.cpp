@@ -230,3 +230,126 @@ TEST(RvReader, StyleChangesReachEveryItemAndScrollingFindsCheckpoints)
     EXPECT_NEAR(f.reader.DocToClient(f.reader.ItemRect(&m, target).topLeft()).y(), f.reader.viewport()->height() / 2, 1);
     EXPECT_FALSE(f.reader.ScrollToItem(&m, 999));
 }
+
+namespace {
+// Counts the resize events of a widget.
+struct ResizeCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+TEST(RvReader, FormattingAgainKeepsTheScrollBarAndThePosition)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    for (int i = 0; i < 200; ++i)
+        m.AddText(QStringLiteral("filler line %1").arg(i), 0, 0);
+    f.reader.Format();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = f.reader.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2000);
+    ASSERT_TRUE(bar->isVisible());
+    f.reader.ScrollTo(1500);
+    const int width = f.reader.viewport()->width();
+    // A rebuilt document of the same size: the bar must not go away in between (its
+    // going and coming back narrows and widens the text, a layout each time).
+    ResizeCounter resized;
+    f.reader.viewport()->installEventFilter(&resized);
+    for (int i = 0; i < 200; ++i)
+        m.Items[size_t(m.ItemCount() - 1 - i)].text = QStringLiteral("other line %1").arg(i);
+    f.reader.Format();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resized.count, 0);
+    EXPECT_EQ(f.reader.ScrollY(), 1500);
+    EXPECT_EQ(f.reader.viewport()->width(), width);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(f.reader.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    // A short document afterwards: no bar, the text takes the whole width.
+    f.reader.Document().Clear();
+    f.reader.Document().Main().AddText(QStringLiteral("short"), 0, 0);
+    f.reader.Format();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_GT(f.reader.viewport()->width(), width);
+    EXPECT_EQ(f.reader.document()->textWidth(), f.reader.viewport()->width());
+}
+
+TEST(RvReader, TextItemsAHookDeclinesAreNotHandedToIt)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    RvPaintHooks& hooks = f.reader.Style().Hooks;
+    std::vector<int> asked, painted;
+    hooks.WantsTextBack = [&](const RvPart& part, int item) {
+        if (&part == &m)
+            asked.push_back(item);
+        return &part == &m && item == 2;
+    };
+    hooks.OnDrawTextBack = [&](QPainter& p, const QRect& r, const RvPart& part, int item, bool&) {
+        painted.push_back(&part == &m ? item : -1);
+        p.fillRect(r, Qt::yellow);
+    };
+    const QImage img = f.reader.RenderImage(400);
+    EXPECT_EQ(painted, std::vector<int>{2});
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 0), asked.end());
+    const QRect tail = f.reader.ItemRect(&m, 2);
+    EXPECT_EQ(img.pixelColor(tail.left() + 1, tail.top() + 1), QColor(Qt::yellow));
+    const QRect hello = f.reader.ItemRect(&m, 0);
+    EXPECT_NE(img.pixelColor(hello.left() + 1, hello.top() + 1), QColor(Qt::yellow));
+}
+
+TEST(RvReader, BoxesOfOneLineParagraphsStandWhereTheTextIs)
+{
+    // The painters' boxes against Qt's own caret places: a one-line paragraph whose line
+    // does not start at the left edge (indented first line, centred, right-aligned).
+    struct Case {
+        const char* name;
+        int firstIndent;
+        RvAlign align;
+    };
+    const Case cases[] = {
+        {"first-line indent", 20, RvAlign::Left},
+        {"centred", 0, RvAlign::Center},
+        {"right-aligned", 0, RvAlign::Right},
+        {"plain", 0, RvAlign::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RvReader reader;
+        RvDocument& doc = reader.Document();
+        RvParaStyle para;
+        para.firstIndent = c.firstIndent;
+        para.alignment = c.align;
+        const int p = doc.Style().AddParaStyle(para);
+        doc.Main().AddText(QStringLiteral("Jesus "), 0, p);
+        doc.Main().AddText(QStringLiteral("wept."), 0, -1);
+        reader.resize(400, 200);
+        reader.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&reader));
+        reader.Format();
+        QRect box;
+        reader.Style().Hooks.OnDrawTextBack = [&](QPainter&, const QRect& r, const RvPart&, int item, bool&) {
+            if (item == 1)
+                box = r;
+        };
+        reader.viewport()->repaint();
+        ASSERT_FALSE(box.isNull());
+        QTextCursor at(reader.document());
+        at.setPosition(reader.PositionOf({&doc.Main(), 1, 0}));
+        EXPECT_NEAR(box.left(), reader.cursorRect(at).left(), 1);
+        at.setPosition(reader.PositionOf({&doc.Main(), 1, 5}));
+        EXPECT_NEAR(box.right() + 1, reader.cursorRect(at).left(), 1);
+        // Hit testing goes by the same boxes.
+        const RvHit hit = reader.HitTest(QPoint(box.left() + 2, box.center().y()));
+        EXPECT_EQ(hit.item, 1);
+        EXPECT_EQ(hit.offset, 0);
+    }
+}

@@ -67,6 +67,40 @@ TEST(WindowPositions, SavedPlaceComesBackOnScreen)
     EXPECT_EQ(other.y(), Screen().y() + Screen().height() - 200);
 }
 
+TEST(WindowPositions, AShownWindowComesBackExactlyAfterEveryRestart)
+{
+    // The window manager draws a frame around the client area; stored and restored
+    // places must agree on what they mean, or the window walks at every start.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(area.left() + 30, area.top() + 40, 300, 200);
+    TTntMemIniFile ini;
+    QRect frame;
+    {
+        QWidget form;
+        form.setGeometry(placed);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        frame = form.frameGeometry();
+        form.hide();  // the main window saves its place after hiding
+        SaveFormPos(&form, &ini, "frm");
+    }
+    // The client rectangle is what is stored: window managers place a window by it
+    // (a frame corner read back as a client corner moves the window by the frame).
+    EXPECT_EQ(QRect(ini.ReadInteger("frm", "pos.Left", -1), ini.ReadInteger("frm", "pos.Top", -1),
+                    ini.ReadInteger("frm", "pos.Width", -1), ini.ReadInteger("frm", "pos.Height", -1)),
+              placed);
+    for (int restart = 1; restart <= 3; ++restart) {
+        QWidget form;
+        LoadFormPos(&form, &ini, "frm", true);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.geometry(), placed) << "restart " << restart;
+        EXPECT_EQ(form.frameGeometry(), frame) << "restart " << restart;
+        form.hide();
+        SaveFormPos(&form, &ini, "frm");
+    }
+}
+
 TEST(WindowPositions, MaximisedFormComesBackMaximisedAtItsPlace)
 {
     TTntMemIniFile ini;
@@ -75,7 +109,7 @@ TEST(WindowPositions, MaximisedFormComesBackMaximisedAtItsPlace)
     form.resize(300, 200);
     LoadFormPos(&form, &ini, "frm", false);
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(form.pos(), QPoint(40, 30));
+    EXPECT_EQ(form.geometry(), QRect(40, 30, 10, 10)) << "the normal place to come back to";
 }
 
 TEST(WindowPositions, NeverSavedFormKeepsItsBoundsOrFillsTheWorkArea)

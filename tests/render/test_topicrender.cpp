@@ -10,6 +10,9 @@
 #include "RvReader.h"
 #include "RvRtfWriter.h"
 #include "TMemDictionary.h"
+#include "zvLanguage.h"
+#include "InflateFixtures.h"
+#include "zvSqlFunctions.h"
 
 using namespace RenderTest;
 using RvBookUtil::RenderTopic;
@@ -271,7 +274,7 @@ TEST_F(TopicRender, EveryContentKind)
     ASSERT_TRUE(link);
     EXPECT_EQ(link->tag, "zv://book1?t=2");
 
-    // A topic whose stored stream is the original program's binary format shows nothing.
+    // A binary rich-text stream whose format is not described cannot be read: nothing shows.
     auto foreign = MakeDictionary<TBook>({{1, QStringLiteral("Old"), "-9 1 0 0 0 0\r\nbinary", "rvf"}},
                                          {{"type", "4"}}, mkBook);
     RvDocument f;
@@ -282,6 +285,43 @@ TEST_F(TopicRender, EveryContentKind)
     RvDocument m;
     EXPECT_FALSE(RenderTopic(m, nullptr, book.get(), 99, {}, RvBookUtil::StudyPaneFlags));
     EXPECT_TRUE(m.IsEmpty());
+}
+
+// A topic whose content cannot be read once showed an empty page (or, inflating to
+// hundreds of megabytes, took all memory): the reader now says why.
+TEST_F(TopicRender, UnreadableContentShowsANoticeInsteadOfAnEmptyPage)
+{
+    const QByteArray packed = SqlFunctions::CompressBlob(Rtf("fine"));
+    const QByteArray stream = packed.left(packed.size() - SqlFunctions::CompressedMarker().size());
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"inflates past the cap", ZvTest::CompressedFill(SqlFunctions::MaxInflatedSize + 1),
+         "rc_topic_too_large"},
+        {"compressed stream cut short", stream.left(stream.size() / 2) + SqlFunctions::CompressedMarker(),
+         "rc_topic_damaged"},
+        {"random bytes with the marker", QByteArray("\x13\x37\xc0\xde garbage", 12) + SqlFunctions::CompressedMarker(),
+         "rc_topic_damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto module = OneTopic(c.content);
+        RvDocument page;
+        EXPECT_TRUE(RenderTopic(page, nullptr, module.get(), 1, {}, RvBookUtil::StudyPaneFlags));
+        EXPECT_EQ(module->LastContentFault(),
+                  QByteArray(c.notice) == "rc_topic_too_large" ? TContentFault::TooLarge : TContentFault::Damaged);
+        EXPECT_NE(Translate(c.notice), "...");
+        EXPECT_EQ(JoinedText(page.Main()), Translate(c.notice));
+    }
+    // A readable topic clears the fault again.
+    auto good = OneTopic(packed);
+    RvDocument page;
+    ASSERT_TRUE(RenderTopic(page, nullptr, good.get(), 1, {}, RvBookUtil::StudyPaneFlags));
+    EXPECT_EQ(good->LastContentFault(), TContentFault::None);
+    EXPECT_TRUE(JoinedText(page.Main()).contains("fine"));
 }
 
 TEST_F(TopicRender, FootnotesOfTheMemoryDictionaryAreSniffedAndGetNoTitle)

@@ -3,6 +3,8 @@
 // program, for the search pane tests.
 #include <memory>
 #include <QFile>
+#include <QTreeView>
+#include "TfmBibleSearch.h"
 #include "TVolumeManager.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
@@ -34,6 +36,28 @@ inline TVolumeManager& Volumes()
 inline int Index(int book, int chapter, int verse)
 {
     return GlobalUtils::EncodeVerseIndex(book, chapter, verse);
+}
+
+// A row of the results tree by position: a Bible, a book under it, a verse under that.
+inline QModelIndex ResultRow(const TfmBibleSearch& pane, int bible, int book = -1, int verse = -1)
+{
+    const QAbstractItemModel* m = pane.vt->model();
+    QModelIndex row = m->index(bible, 0);
+    if (book >= 0)
+        row = m->index(book, 0, row);
+    if (verse >= 0)
+        row = m->index(verse, 0, row);
+    return row;
+}
+
+inline int RowCount(const TfmBibleSearch& pane, const QModelIndex& parent = {})
+{
+    return pane.vt->model()->rowCount(parent);
+}
+
+inline int RoleOf(const QModelIndex& row, int role)
+{
+    return row.siblingAtColumn(0).data(role).toInt();
 }
 
 }  // namespace SearchPaneTest

@@ -251,3 +251,68 @@ TEST(SearchCache, AFreedBibleTakesItsTextsAlong)
     v.reset();
     EXPECT_EQ(TSearchTextCache::CachedCount(), before);
 }
+
+// The blank the markup filter puts where a title stood is no part of the searched text,
+// at either end of a verse; how many went from the start is kept, so that positions can be
+// carried back to the filter's text.
+TEST(SearchCache, SearchedTextsKeepNoBlankAtEitherEnd)
+{
+    struct Case {
+        const char* name;
+        const char* verse;
+        const char* searched;
+        int leading;
+    } cases[] = {
+        {"title first", "<TS>Title<Ts>Paul, a servant", "Paul, a servant", 1},
+        {"title and a blank of the text", "<TS>Title<Ts> Paul", "Paul", 1},
+        {"blanks of the text", "  two<CL>lines  ", "two lines", 2},
+        {"title last", "the end <TS>Next<Ts>", "the end", 0},
+        {"title inside", "end.<TS>Title<Ts>Start", "end. Start", 0},
+        {"nothing to cut", "plain", "plain", 0},
+        {"blanks only", "<TS>Title<Ts> ", "", 1},
+    };
+    const int n = int(std::size(cases));
+    for (const bool codePage : {false, true}) {
+        Fixture::TBibleText t{.Bom = !codePage};
+        t.Verse = [&](int vi) {
+            const int i = vi - Matthew11;
+            return i >= 0 && i < n ? QByteArray(cases[i].verse) : QByteArray("v");
+        };
+        if (codePage)
+            t.Info = "\ncharset=161\n";
+        auto v = Open(Fixture::WriteBible(ZvTest::MakeTempDir("trim"), "trim.nt", t));
+        ASSERT_EQ(v->IsUtf8(), !codePage);
+        const auto texts = TSearchTextCache::For(*v, nullptr);
+        TSearchVerseTexts run(*v);
+        for (int i = 0; i < n; ++i) {
+            const Case& c = cases[i];
+            EXPECT_EQ(texts->PlainWide(Matthew11 + i), QString(c.searched)) << c.name << " code page " << codePage;
+            EXPECT_EQ(texts->Folded(Matthew11 + i), QString(c.searched).toLower()) << c.name;
+            EXPECT_EQ(texts->LeadingBlanks(Matthew11 + i), c.leading) << c.name;
+            EXPECT_EQ(run.Plain(Matthew11 + i), QByteArray(c.searched)) << c.name;
+            if (codePage) {
+                EXPECT_EQ(texts->Plain(Matthew11 + i), QByteArray(c.searched)) << c.name;
+            }
+        }
+        TSearchTextCache::Forget(v.get());
+    }
+
+    // The bundled KJV: every verse is the filter's text without its end blanks.
+    auto kjv = Open(ZvTest::SamplesDir() + "/kjv.ont");
+    const auto texts = TSearchTextCache::For(*kjv, nullptr);
+    QByteArray plain;
+    int cut = 0;
+    for (int vi = kjv->GetFirstVerse(); vi <= kjv->GetLastVerse(); ++vi) {
+        PlainFromVolume(*kjv, vi, nullptr, plain);
+        const QString filtered = Utf8ToWide(plain);
+        const QString searched = texts->PlainWide(vi);
+        const int leading = texts->LeadingBlanks(vi);
+        ASSERT_EQ(filtered.mid(leading, searched.size()), searched) << vi;
+        ASSERT_FALSE(searched.startsWith(u' ') || searched.endsWith(u' ')) << vi;
+        ASSERT_TRUE(filtered.left(leading).trimmed().isEmpty()) << vi;
+        cut += leading > 0;
+    }
+    EXPECT_GT(cut, 100);
+    EXPECT_TRUE(texts->PlainWide(BcvToVerseIndex(MakeBcv(45, 1, 1))).startsWith("Paul, a servant"));
+    TSearchTextCache::Forget(kjv.get());
+}

@@ -73,6 +73,9 @@ const TVerseCase VerseCases[] = {
     {"G26", "love", "love<WG26>", {}, true, ""},
     {"g26", "love", "love<WG26>", {}, true, ""},
     {"G26", "love", "love<WG266>", {}, false, ""},
+    // Leading zeros in the query name the same number.
+    {"G0026", "love", "love<WG26>", {}, true, ""},
+    {"G0", "zero", "zero<WG0>", {}, true, ""},
     {"m/N-ASF", "love", "love<WG26><WTN-ASF>", {}, true, ""},
     {"love and m/V-*", "love", "love<WG26><WTN-ASF>", {}, false, "0-4:0"},
     // Translated as: a word tagged with the number, or the morphology tag beside it.
@@ -87,6 +90,12 @@ const TVerseCase VerseCases[] = {
     {"G26 > m/N-ASF", "love", "love<WTN-ASF><WG26>", {}, true, ""},
     {"H853 > created", "God created the", "God<WH430> created<WH1254><WH853> the", {}, true, "4-11:0"},
     {"G26 > love", "joy", "<TS>love<WG26><Ts>joy<WG5479>", {}, false, ""},
+    {"G0026 > love", "love", "love<WG26>", {}, true, "0-4:0"},
+    // A number the verse lacks ends the search before words are paired with tags; one
+    // side of an OR is enough to go on, an AND needs both.
+    {"(G5479 or G26) > love", "the love of God", LoveOfGod, {}, true, "4-8:0"},
+    {"(G5479 and G26) > love", "the love of God", LoveOfGod, {}, false, "4-8:0"},
+    {"(not G5479) > love", "the love of God", LoveOfGod, {}, true, "4-8:0"},
 };
 
 struct TEvalResult {

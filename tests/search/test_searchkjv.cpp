@@ -9,6 +9,8 @@
 #include "zvEncoding.h"
 #include "zvFoldings.h"
 #include "zvMarkupFilters.h"
+#include "zvSearchRegex.h"
+#include "zvSearchTags.h"
 #include "zvStrings.h"
 
 namespace {
@@ -254,4 +256,116 @@ TEST(SearchKjv, HitsOfAShownVerse)
                       + QString::number(ref.HitQueryWords[i]);
     EXPECT_EQ(marked.join(u' '), "God:0 so:1 loved:2 world:3");
     EXPECT_EQ(ref.StrongNumbers, (std::vector<QByteArray>{"G25"}));
+}
+
+TEST(SearchKjv, StarredWordsAndPaddedStrongsNumbers)
+{
+    const TScan& scan = Scan();
+    struct Case {
+        const char* name;
+        const char* query;
+        const char* expression;  // the same words as a scan of the plain texts finds them
+    } cases[] = {
+        {"leading star", "*eth", "eth(?!\\p{L})"},
+        {"stars at both ends", "*ove*", "ove"},
+        {"trailing star", "lov*", "(?<!\\p{L})lov"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> expected =
+            Verses(scan.Matching(QRegularExpression(c.expression, QRegularExpression::CaseInsensitiveOption)));
+        EXPECT_GT(expected.size(), 100u) << c.name;
+        EXPECT_EQ(Verses(Search(c.query, true, true)), expected) << c.name;
+    }
+
+    const std::vector<int> g25 = Verses(Search("G25", false, false));
+    EXPECT_GT(g25.size(), 100u);
+    for (const char* padded : {"G0025", "g025", "G00025"})
+        EXPECT_EQ(Verses(Search(padded, false, false)), g25) << padded;
+    EXPECT_NE(Verses(Search("G250", false, false)), g25);  // a zero inside the number counts
+}
+
+// "Translated as" looks for the number in the whole verse before it pairs words with tags;
+// the verses found must be those that pairing every verse finds.
+TEST(SearchKjv, TranslatedAsFindsWhatPairingEveryVerseFinds)
+{
+    const TScan& scan = Scan();
+    struct Case {
+        const char* query;
+        std::vector<const char*> tags;  // any of these numbers
+        const char* words;              // with this whole word, any case
+    } cases[] = {
+        {"G26 > love", {"<WG26>"}, "love"},
+        {"G0026 > charity", {"<WG26>"}, "charity"},
+        {"(H430 | H410) > god", {"<WH430>", "<WH410>"}, "god"},
+    };
+    for (const Case& c : cases) {
+        const QRegularExpression word = WholeWordCaseless(c.words);
+        std::vector<int> expected;
+        for (int v = 1; v <= MaxVerseIndex; ++v) {
+            for (const TWordTagPair& pair : PairWordsWithTags(Utf8ToWide(scan.Tagged[v]))) {
+                const bool tagged = std::any_of(c.tags.begin(), c.tags.end(),
+                                                [&](const char* t) { return pair.Tag == QLatin1String(t); });
+                if (tagged && word.match(pair.Words).hasMatch()) {
+                    expected.push_back(v);
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(expected.size(), 10u) << c.query;
+        EXPECT_EQ(Verses(Search(c.query, true, true)), expected) << c.query;
+    }
+}
+
+// Regular expressions run on the kept search texts: the same verses and the same ranges
+// (bytes of the filtered, maybe folded text) as on a text filtered and folded again, except
+// that the start of a verse is where its words start.
+TEST(SearchKjv, RegexOnKeptTextsAsOnTextsMadeAgain)
+{
+    const TScan& scan = Scan();
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool ignoreCase;
+    } cases[] = {
+        {"words and any run", "lov(e|ed|eth)\\b.*god", true},
+        {"case counts", "Jesus wept", false},
+        {"several per verse", "\\blord\\b", true},
+        {"alternatives", "(faith|hope|charity)", true},
+    };
+    TSearchVerseTexts texts(Kjv());
+    for (const Case& c : cases) {
+        const auto re = SearchRegex::Compile(c.pattern, true, c.ignoreCase, Kjv().CodePage);
+        ASSERT_TRUE(re) << c.name;
+        int hits = 0;
+        for (int v = 1; v <= MaxVerseIndex; ++v) {
+            TVsRef kept, again;
+            const bool found = SearchRegex::MatchVerse(*re, texts, v, c.ignoreCase, kept);
+            const QByteArray searched =
+                SearchRegex::SearchedText(WideToUtf8(scan.Plain[v]), true, c.ignoreCase, Kjv().CodePage);
+            ASSERT_EQ(found, SearchRegex::MatchVerse(*re, searched, again)) << c.name << ' ' << v;
+            EXPECT_EQ(kept.HitStarts, again.HitStarts) << c.name << ' ' << v;
+            EXPECT_EQ(kept.HitEnds, again.HitEnds) << c.name << ' ' << v;
+            hits += found;
+        }
+        EXPECT_GT(hits, 0) << c.name;
+    }
+
+    // Anchored at the start: verses after a title (whose filtered text begins with a blank)
+    // are found too, and their ranges still count that blank.
+    const auto paul = SearchRegex::Compile("^paul", true, true, Kjv().CodePage);
+    std::vector<int> found;
+    for (int v = 1; v <= MaxVerseIndex; ++v) {
+        TVsRef ref;
+        if (!SearchRegex::MatchVerse(*paul, texts, v, true, ref))
+            continue;
+        found.push_back(v);
+        ASSERT_EQ(ref.HitStarts.size(), 1u);
+        const QByteArray searched = SearchRegex::SearchedText(WideToUtf8(scan.Plain[v]), true, true, 0);
+        EXPECT_EQ(searched.mid(ref.HitStarts[0], ref.HitEnds[0] - ref.HitStarts[0]), "paul") << v;
+    }
+    EXPECT_EQ(Verses(scan.Matching(QRegularExpression("^ *Paul"))), found);
+    // Two verses of Acts, and the first verse of each of Paul's thirteen letters, after its title.
+    EXPECT_EQ(found.size(), 15u);
+    EXPECT_EQ(std::count_if(found.begin(), found.end(), [&](int v) { return scan.Plain[v].startsWith(u' '); }), 13);
+    EXPECT_NE(std::find(found.begin(), found.end(), Vi(45, 1, 1)), found.end());
 }

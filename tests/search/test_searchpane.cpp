@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QCheckBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTabBar>
 #include "RvReader.h"
 #include <QToolButton>
@@ -202,21 +202,22 @@ TEST_F(SearchPane, RunOverTheKjvFillsTheTreePerBook)
     ASSERT_EQ(pane->Results.size(), 1u);
     EXPECT_EQ(HitVerses(), EngineHits("faith hope"));
     TSearchResults& r = *pane->Results[0];
-    ASSERT_EQ(pane->vt->topLevelItemCount(), 1);
-    QTreeWidgetItem* bible = pane->vt->topLevelItem(0);
-    EXPECT_TRUE(bible->isExpanded());
-    EXPECT_TRUE(bible->text(0).startsWith("KJV")) << bible->text(0).toStdString();
-    EXPECT_TRUE(bible->text(0).endsWith(QString::number(r.HitCount()) + " verses match"));
-    ASSERT_EQ(bible->childCount(), r.GetBookCount());
+    ASSERT_EQ(RowCount(*pane), 1);
+    const QModelIndex bible = ResultRow(*pane, 0);
+    const QString title = bible.data().toString();
+    EXPECT_TRUE(pane->vt->isExpanded(bible));
+    EXPECT_TRUE(title.startsWith("KJV")) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QString::number(r.HitCount()) + " verses match"));
+    ASSERT_EQ(RowCount(*pane, bible), r.GetBookCount());
     int seen = 0, previousBook = 0;
-    for (int b = 0; b < bible->childCount(); ++b) {
-        QTreeWidgetItem* book = bible->child(b);
-        const int number = book->data(0, TfmBibleSearch::RoleBook).toInt();
+    for (int b = 0; b < RowCount(*pane, bible); ++b) {
+        const QModelIndex book = ResultRow(*pane, 0, b);
+        const int number = RoleOf(book, TfmBibleSearch::RoleBook);
         EXPECT_GT(number, previousBook);  // canonical order
         previousBook = number;
-        ASSERT_EQ(book->childCount(), r.GetBookHits(number));
-        for (int v = 0; v < book->childCount(); ++v) {
-            const int hit = book->child(v)->data(0, TfmBibleSearch::RoleHit).toInt();
+        ASSERT_EQ(RowCount(*pane, book), r.GetBookHits(number));
+        for (int v = 0; v < RowCount(*pane, book); ++v) {
+            const int hit = RoleOf(ResultRow(*pane, 0, b, v), TfmBibleSearch::RoleHit);
             EXPECT_EQ(hit, seen++);  // verse rows walk the hits in order
             EXPECT_EQ(GlobalUtils::VerseIndexToBook(r.Hits[size_t(hit)]->FirstVerse), number);
         }
@@ -228,9 +229,9 @@ TEST_F(SearchPane, PhraseWithOneHitShowsOneHundredPercent)
 {
     Run("\"Jesus wept\"");
     EXPECT_EQ(HitVerses(), std::vector<int>{Index(43, 11, 35)});
-    QTreeWidgetItem* book = pane->vt->topLevelItem(0)->child(0);
-    EXPECT_EQ(book->data(0, TfmBibleSearch::RoleBook).toInt(), 43);
-    EXPECT_EQ(book->text(1), "1 (100%)");
+    const QModelIndex book = ResultRow(*pane, 0, 0);
+    EXPECT_EQ(RoleOf(book, TfmBibleSearch::RoleBook), 43);
+    EXPECT_EQ(book.siblingAtColumn(1).data().toString(), "1 (100%)");
 }
 
 TEST_F(SearchPane, ClickOnAHitRaisesTheVerseWithItsWordPositions)
@@ -244,8 +245,7 @@ TEST_F(SearchPane, ClickOnAHitRaisesTheVerseWithItsWordPositions)
         ++raised;
     };
     Run("\"Jesus wept\"");
-    QTreeWidgetItem* verse = pane->vt->topLevelItem(0)->child(0)->child(0);
-    pane->vt->setCurrentItem(verse);
+    pane->vt->setCurrentIndex(ResultRow(*pane, 0, 0, 0));
     ASSERT_EQ(raised, 1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].VerseIndex, Index(43, 11, 35));
@@ -280,9 +280,10 @@ TEST_F(SearchPane, ClickWithAltKeepsTheViewsBibleAndOnlyBiblesWithTheHitAnswer)
     EXPECT_EQ(got[0].Volume, Kjv());
 
     pane->show();
-    QTreeWidgetItem* verse = pane->vt->topLevelItem(0)->child(0)->child(0);
-    pane->vt->scrollToItem(verse);
-    QTest::mouseClick(pane->vt->viewport(), Qt::LeftButton, Qt::AltModifier, pane->vt->visualItemRect(verse).center());
+    const QModelIndex verse = ResultRow(*pane, 0, 0, 0);
+    pane->vt->expand(verse.parent());
+    pane->vt->scrollTo(verse);
+    QTest::mouseClick(pane->vt->viewport(), Qt::LeftButton, Qt::AltModifier, pane->vt->visualRect(verse).center());
     QTest::mouseClick(pane->lblMatchCount, Qt::LeftButton, Qt::NoModifier);
     ASSERT_EQ(change.size(), 2u);
     EXPECT_TRUE(change[0]);   // plain: jump to the searched Bible as the option says
@@ -323,7 +324,7 @@ TEST_F(SearchPane, BiblesByChoiceSelectionAndDeletedSet)
     ASSERT_EQ(pane->Results.size(), Volumes().VisibleVolumes.size());
     for (size_t i = 0; i < pane->Results.size(); ++i)
         EXPECT_EQ(pane->Results[i]->Volume, Volumes().VisibleVolumes[i]);
-    EXPECT_EQ(pane->vt->topLevelItemCount(), int(pane->Results.size()));
+    EXPECT_EQ(RowCount(*pane), int(pane->Results.size()));
 
     GetConfig()->WriteString("test.pane", "dsv.search.bibles.set", "web,kjv");
     pane->WhichBibles = TfmBibleSearch::wbSelection;
@@ -429,7 +430,7 @@ TEST_F(SearchPane, RegularExpressionRunAndItsPositions)
     pane->OnSearchResultClick = [&](const TVsRefArray& refs, const TVolumes&, bool, const QString&) { got = refs; };
     Run("jesus w.pt");
     EXPECT_EQ(HitVerses(), std::vector<int>{Index(43, 11, 35)});
-    pane->vt->setCurrentItem(pane->vt->topLevelItem(0)->child(0)->child(0));
+    pane->vt->setCurrentIndex(ResultRow(*pane, 0, 0, 0));
     ASSERT_EQ(got.size(), 1u);
     ASSERT_EQ(got[0].HitStarts.size(), 1u);
     EXPECT_EQ(got[0].HitEnds[0] - got[0].HitStarts[0], QString("Jesus wept").size());
@@ -469,7 +470,7 @@ TEST_F(SearchPane, UnparsableQueryLeavesTheTreeEmpty)
     pane->tabs->setCurrentIndex(1);
     Run("(love");
     EXPECT_TRUE(pane->Results.empty());
-    EXPECT_EQ(pane->vt->topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(*pane), 0);
     EXPECT_EQ(pane->rvParsed->property("errorTint").toBool(), true);
 }
 
@@ -489,7 +490,7 @@ TEST_F(SearchPane, OperatorButtonsInsertAtTheCaret)
     pane->tbxOps.back()->click();  // clear: input and results
     EXPECT_TRUE(pane->rvInput->text().isEmpty());
     EXPECT_TRUE(pane->Results.empty());
-    EXPECT_EQ(pane->vt->topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(*pane), 0);
     EXPECT_EQ(pane->lblMatchCount->text(), "0 verses match");
 }
 
@@ -543,6 +544,39 @@ TEST_F(SearchPane, ParsedBoxShowsBiblesRangeAndQuery)
     // An empty input clears the box and hides it unless it is always shown.
     pane->SetInputText("");
     EXPECT_FALSE(pane->pnlFooter->isVisibleTo(pane.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// Romans 1:1 begins after a title, which leaves a blank in front of its plain text; an
+// expression anchored at the start must still find it, and the hit handed on must still
+// cover "Paul" in the text as shown.
+TEST_F(SearchPane, AnchoredRegexFindsVersesThatFollowATitle)
+{
+    pane->optRegEx->setChecked(true);
+    pane->cmbRange->setCurrentIndex(0);  // the whole Bible
+    TVsRefArray got;
+    pane->OnSearchResultClick = [&](const TVsRefArray& refs, const TVolumes&, bool, const QString&) { got = refs; };
+    Run("^paul");
+    const std::vector<int> hits = HitVerses();
+    EXPECT_EQ(hits.size(), 15u);  // the first verses of Paul's letters and two verses of Acts
+    const int romans11 = Index(45, 1, 1);
+    ASSERT_NE(std::find(hits.begin(), hits.end(), romans11), hits.end());
+    for (int v : hits)
+        EXPECT_TRUE(Kjv()->GetVerseText(v, vmSearchRules).contains("Paul")) << v;
+
+    pane->FireSearchResultClick({Kjv()}, romans11);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].HitStarts.size(), 1u);
+    QByteArray plain = Kjv()->GetVerseText(romans11, vmSearchRules);
+    std::vector<int> blanks;
+    Filters::ToPlainText(plain, &blanks);
+    ASSERT_FALSE(blanks.empty());
+    ASSERT_EQ(blanks.front(), 1);  // the title's blank, which the shown text lacks
+    const QString shown = Utf8ToWide(plain).mid(1);
+    EXPECT_EQ(shown.mid(got[0].HitStarts[0], got[0].HitEnds[0] - got[0].HitStarts[0]), "Paul");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "../modules/RefFixtures.h"
 #include "TDraggedVerses.h"
 #include "TVolumeManager.h"
@@ -59,16 +59,21 @@ protected:
         };
     }
     // A verse-proximity query whose hit spans Matthew 5:3-5.
-    QTreeWidgetItem* RunNearHit()
+    QModelIndex RunNearHit()
     {
         pane->SetInputText("\"poor in spirit\" NEARv2 \"inherit the earth\"");
         pane->cmdDetailedSearchClick(false);
-        for (QTreeWidgetItem* it = pane->vt->topLevelItem(0); it; it = pane->vt->itemBelow(it)) {
-            it->setExpanded(true);
-            if (it->data(0, TfmBibleSearch::RoleHit).toInt() >= 0 && it->parent() && it->parent()->parent())
+        for (QModelIndex it = ResultRow(*pane, 0); it.isValid(); it = pane->vt->indexBelow(it)) {
+            pane->vt->expand(it);
+            if (RoleOf(it, TfmBibleSearch::RoleHit) >= 0 && it.parent().isValid() && it.parent().parent().isValid())
                 return it;
         }
-        return nullptr;
+        return {};
+    }
+    void SelectOnly(const QModelIndex& row)
+    {
+        pane->vt->clearSelection();
+        pane->vt->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     std::unique_ptr<TfmBibleSearch> pane;
@@ -80,8 +85,8 @@ protected:
 
 TEST_F(SearchActions, NearHitCopiedAndListed)
 {
-    QTreeWidgetItem* row = RunNearHit();
-    ASSERT_NE(row, nullptr);
+    const QModelIndex row = RunNearHit();
+    ASSERT_TRUE(row.isValid());
     const int first = Index(40, 5, 3);
     ASSERT_EQ(pane->Results[0]->Hits[0]->FirstVerse, first);
     ASSERT_EQ(pane->Results[0]->Hits[0]->Extent, 2);
@@ -99,8 +104,7 @@ TEST_F(SearchActions, NearHitCopiedAndListed)
     EXPECT_FALSE(copiedDirect);
 
     // Ctrl+C copies the selection at once, without the copy dialog.
-    pane->vt->clearSelection();
-    row->setSelected(true);
+    SelectOnly(row);
     QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     QCoreApplication::sendEvent(pane->vt, &ctrlC);
     EXPECT_TRUE(copiedDirect);
@@ -109,8 +113,8 @@ TEST_F(SearchActions, NearHitCopiedAndListed)
 
 TEST_F(SearchActions, MenuViewAndCloseRaiseTheirEvents)
 {
-    QTreeWidgetItem* row = RunNearHit();
-    ASSERT_NE(row, nullptr);
+    const QModelIndex row = RunNearHit();
+    ASSERT_TRUE(row.isValid());
     int viewed = 0, closed = 0;
     TVsRefArray refs;
     pane->OnSearchResultClick = [&](const TVsRefArray& r, const TVolumes&, bool, const QString&) {
@@ -126,7 +130,7 @@ TEST_F(SearchActions, MenuViewAndCloseRaiseTheirEvents)
     EXPECT_EQ(refs[0].VerseIndex, Index(40, 5, 3));
     EXPECT_FALSE(refs[0].HitStarts.empty());
     // Without a row only the close item is there.
-    QMenu* bare = pane->BuildContextMenu(nullptr);
+    QMenu* bare = pane->BuildContextMenu(QModelIndex());
     ASSERT_EQ(bare->actions().size(), 1);
     bare->actions().front()->trigger();
     EXPECT_EQ(closed, 1);
@@ -134,13 +138,11 @@ TEST_F(SearchActions, MenuViewAndCloseRaiseTheirEvents)
 
 TEST_F(SearchActions, DragCarriesHitsAndHeaderClicksSort)
 {
-    QTreeWidgetItem* row = RunNearHit();
-    ASSERT_NE(row, nullptr);
-    pane->vt->clearSelection();
-    pane->vt->topLevelItem(0)->setSelected(true);
+    const QModelIndex row = RunNearHit();
+    ASSERT_TRUE(row.isValid());
+    SelectOnly(ResultRow(*pane, 0));
     EXPECT_EQ(pane->MakeDraggedVerses(), nullptr);  // a Bible row is not dragged
-    pane->vt->clearSelection();
-    row->setSelected(true);
+    SelectOnly(row);
     std::unique_ptr<TDraggedVerses> drag(pane->MakeDraggedVerses());
     ASSERT_NE(drag, nullptr);
     ASSERT_EQ(drag->Verses.size(), 1u);
@@ -150,11 +152,11 @@ TEST_F(SearchActions, DragCarriesHitsAndHeaderClicksSort)
 
     pane->SetInputText("Abraham");
     pane->cmdDetailedSearchClick(false);
-    QTreeWidgetItem* bible = pane->vt->topLevelItem(0);
+    const QModelIndex bible = ResultRow(*pane, 0);
     auto books = [&] {
         std::vector<int> out;
-        for (int i = 0; i < bible->childCount(); ++i)
-            out.push_back(bible->child(i)->childCount());
+        for (int i = 0; i < RowCount(*pane, bible); ++i)
+            out.push_back(RowCount(*pane, ResultRow(*pane, 0, i)));
         return out;
     };
     pane->vtHeaderClick(2);  // by hits, most first
@@ -164,7 +166,29 @@ TEST_F(SearchActions, DragCarriesHitsAndHeaderClicksSort)
     counts = books();
     EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
     pane->vtHeaderClick(1);  // canonical order, descending first
-    EXPECT_EQ(bible->child(0)->data(0, TfmBibleSearch::RoleBook).toInt() > bible->child(1)->data(0, TfmBibleSearch::RoleBook).toInt(), true);
+    EXPECT_GT(RoleOf(ResultRow(*pane, 0, 0), TfmBibleSearch::RoleBook), RoleOf(ResultRow(*pane, 0, 1), TfmBibleSearch::RoleBook));
+}
+
+TEST_F(SearchActions, SortingKeepsOpenRowsAndTheCurrentRow)
+{
+    pane->SetInputText("Abraham");
+    pane->cmdDetailedSearchClick(false);
+    const QModelIndex genesis = ResultRow(*pane, 0, 0);
+    ASSERT_EQ(RoleOf(genesis, TfmBibleSearch::RoleBook), 1);
+    pane->vt->expand(genesis);
+    const QModelIndex verse = ResultRow(*pane, 0, 0, 2);
+    const int hit = RoleOf(verse, TfmBibleSearch::RoleHit);
+    pane->vt->setCurrentIndex(verse);
+    pane->vtHeaderClick(1);  // books by number, last first: Genesis moves to the end
+    const int books = RowCount(*pane, ResultRow(*pane, 0));
+    const QModelIndex moved = ResultRow(*pane, 0, books - 1);
+    ASSERT_EQ(RoleOf(moved, TfmBibleSearch::RoleBook), 1);
+    EXPECT_TRUE(pane->vt->isExpanded(moved));
+    EXPECT_FALSE(pane->vt->isExpanded(ResultRow(*pane, 0, 0)));
+    const QModelIndex current = pane->vt->currentIndex();
+    EXPECT_EQ(RoleOf(current, TfmBibleSearch::RoleHit), hit);
+    EXPECT_EQ(current.parent(), moved);
+    EXPECT_EQ(RowCount(*pane, moved), pane->Results[0]->GetBookHits(1));
 }
 
 class SearchDialogs : public ::testing::Test {

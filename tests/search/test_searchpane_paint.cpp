@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "SearchPaneFixture.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleSearchPaint.h"
@@ -48,12 +48,12 @@ protected:
         pane->SetInputText("wept");
         pane->cmdDetailedSearchClick(false);
         QApplication::processEvents();
-        ASSERT_GT(pane->vt->topLevelItemCount(), 0);
-        ASSERT_GT(pane->vt->topLevelItem(0)->childCount(), 1);
+        ASSERT_GT(RowCount(*pane), 0);
+        ASSERT_GT(RowCount(*pane, ResultRow(*pane, 0)), 1);
         pane->vt->setColumnWidth(1, 120);
     }
     QImage Grab() { return pane->vt->viewport()->grab().toImage(); }
-    QRect Cell(QTreeWidgetItem* row, int column) { return pane->vt->visualRect(pane->vt->indexFromItem(row, column)); }
+    QRect Cell(const QModelIndex& row, int column) { return pane->vt->visualRect(row.siblingAtColumn(column)); }
     QColor Button() const { return pane->vt->palette().color(QPalette::Button); }
 
     std::unique_ptr<TfmBibleSearch> pane;
@@ -62,9 +62,9 @@ protected:
 
 TEST_F(SearchPanePaint, BibleRowFadesFromMidToLightPanelColourTopToBottom)
 {
-    QTreeWidgetItem* bible = pane->vt->topLevelItem(0);
+    const QModelIndex bible = ResultRow(*pane, 0);
     pane->vt->clearSelection();
-    pane->vt->setCurrentItem(nullptr);
+    pane->vt->setCurrentIndex({});
     const QRect cell = Cell(bible, 1);
     ASSERT_GT(cell.height(), 8);
     const QImage image = Grab();
@@ -79,14 +79,14 @@ TEST_F(SearchPanePaint, BibleRowFadesFromMidToLightPanelColourTopToBottom)
 
 TEST_F(SearchPanePaint, BookBarsAreScaledToTheBusiestBookAndShadedInTheBookColour)
 {
-    QTreeWidgetItem* bible = pane->vt->topLevelItem(0);
+    const QModelIndex bible = ResultRow(*pane, 0);
     TSearchResults& results = *pane->Results[0];
     pane->vt->clearSelection();
     const QImage image = Grab();
     bool sawFull = false, sawPartial = false;
-    for (int i = 0; i < bible->childCount(); ++i) {
-        QTreeWidgetItem* row = bible->child(i);
-        const int book = row->data(0, TfmBibleSearch::RoleBook).toInt();
+    for (int i = 0; i < RowCount(*pane, bible); ++i) {
+        const QModelIndex row = ResultRow(*pane, 0, i);
+        const int book = RoleOf(row, TfmBibleSearch::RoleBook);
         const int hits = results.GetBookHits(book);
         const QRect cell = Cell(row, 2);
         if (cell.bottom() >= image.height())

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "DockPanel.h"
 #include "RvReader.h"
 #include "SearchPaneFixture.h"
@@ -46,14 +46,15 @@ protected:
         pane->cmdDetailedSearchClick(false);
     }
     // Verse rows of the first Bible, books expanded so their rows exist.
-    std::vector<QTreeWidgetItem*> VerseRows()
+    std::vector<QModelIndex> VerseRows()
     {
-        std::vector<QTreeWidgetItem*> rows;
-        QTreeWidgetItem* bible = pane->vt->topLevelItem(0);
-        for (int b = 0; bible && b < bible->childCount(); ++b) {
-            bible->child(b)->setExpanded(true);
-            for (int v = 0; v < bible->child(b)->childCount(); ++v)
-                rows.push_back(bible->child(b)->child(v));
+        std::vector<QModelIndex> rows;
+        const QModelIndex bible = ResultRow(*pane, 0);
+        for (int b = 0; bible.isValid() && b < RowCount(*pane, bible); ++b) {
+            const QModelIndex book = ResultRow(*pane, 0, b);
+            pane->vt->expand(book);
+            for (int v = 0; v < RowCount(*pane, book); ++v)
+                rows.push_back(ResultRow(*pane, 0, b, v));
         }
         return rows;
     }
@@ -77,7 +78,7 @@ protected:
 TEST_F(SearchPaneText, ShownTextIsRenderedOncePerHitAndDroppedWhenItsLookChanges)
 {
     Run("wept");
-    std::vector<QTreeWidgetItem*> rows = VerseRows();
+    std::vector<QModelIndex> rows = VerseRows();
     ASSERT_GE(rows.size(), 2u);
     SetShowText(true);
     const QImage& image = pane->GetRenderedVerse(rows[0]);
@@ -87,8 +88,8 @@ TEST_F(SearchPaneText, ShownTextIsRenderedOncePerHitAndDroppedWhenItsLookChanges
     EXPECT_EQ(&pane->GetRenderedVerse(rows[0]), &image);
     EXPECT_EQ(pane->RenderedVerses.size(), cached);
     // The row is as high as its text.
-    EXPECT_GE(pane->vt->visualItemRect(rows[0]).height(), image.height());
-    EXPECT_GT(image.height(), pane->vt->visualItemRect(rows[0]->parent()).height());
+    EXPECT_GE(pane->vt->visualRect(rows[0]).height(), image.height());
+    EXPECT_GT(image.height(), pane->vt->visualRect(rows[0].parent()).height());
 
     // A wider column renders the text again at the new width.
     pane->vt->header()->resizeSection(1, pane->vt->columnWidth(1) + 40);
@@ -100,37 +101,76 @@ TEST_F(SearchPaneText, ShownTextIsRenderedOncePerHitAndDroppedWhenItsLookChanges
     EXPECT_TRUE(pane->RenderedVerses.empty());
     EXPECT_FALSE(pane->ShowText);
     // Without the text a verse row is one line again.
-    EXPECT_EQ(pane->vt->visualItemRect(rows[0]).height(), pane->vt->visualItemRect(rows[0]->parent()).height());
+    EXPECT_EQ(pane->vt->visualRect(rows[0]).height(), pane->vt->visualRect(rows[0].parent()).height());
     pane->GetRenderedVerse(rows[1]);
     Run("wept");
     EXPECT_TRUE(pane->RenderedVerses.empty());
 }
 
+TEST_F(SearchPaneText, ShownTextSpansTheRowRightOfTheReference)
+{
+    Run("wept");
+    std::vector<QModelIndex> rows = VerseRows();
+    ASSERT_FALSE(rows.empty());
+    SetShowText(true);
+    pane->vt->setColumnWidth(1, 60);  // the count column is narrow; the text must not be
+    QApplication::processEvents();
+    const QImage shot = pane->vt->viewport()->grab().toImage();
+    const QRect row = pane->vt->visualRect(rows[0]);
+    ASSERT_GT(row.height(), 0);
+    auto inkBetween = [&](int from, int to) {
+        for (int y = std::max(row.top(), 0); y <= std::min(row.bottom(), shot.height() - 1); ++y)
+            for (int x = std::max(from, 0); x < std::min(to, shot.width()); ++x)
+                if (qGray(shot.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    const int column2 = pane->vt->columnViewportPosition(2);
+    EXPECT_TRUE(inkBetween(pane->vt->columnViewportPosition(1), column2));
+    EXPECT_TRUE(inkBetween(column2, column2 + pane->vt->columnWidth(2)));
+    EXPECT_EQ(pane->GetRenderedVerse(rows[0]).width(), 60 + pane->vt->columnWidth(2));
+}
+
+TEST_F(SearchPaneText, AVisiblePaneShowingTextIsDestroyedCleanly)
+{
+    // Tearing down the tree resizes its header's sections; the pane's handler of that
+    // used to run after the pane had freed its rendered verses.
+    Run("wept");
+    VerseRows();
+    SetShowText(true);
+    pane->vt->viewport()->repaint();
+    ASSERT_FALSE(pane->RenderedVerses.empty());
+    ASSERT_TRUE(pane->vt->isVisible());
+    // Under the address sanitizer a handler reaching freed members fails here.
+    pane.reset();
+}
+
 TEST_F(SearchPaneText, RowsAreTintedByTestamentAndSelection)
 {
     Run("wept");  // hits in the Old and the New Testament
-    std::vector<QTreeWidgetItem*> rows = VerseRows();
+    std::vector<QModelIndex> rows = VerseRows();
     ASSERT_GE(rows.size(), 2u);
     pane->vt->clearSelection();
     QCoreApplication::processEvents();
-    auto colourAt = [&](QTreeWidgetItem* row) {
+    auto colourAt = [&](const QModelIndex& row) {
         // The blank left end of column 1: column 2 of a book row holds its bar.
-        const QRect r = pane->vt->visualRect(pane->vt->indexFromItem(row, 1));
+        const QRect r = pane->vt->visualRect(row.siblingAtColumn(1));
         return QColor(pane->vt->viewport()->grab().toImage().pixel(r.left() + 3, r.center().y()));
     };
-    QTreeWidgetItem* book = rows[0]->parent();
-    EXPECT_EQ(colourAt(book), book->data(0, TfmBibleSearch::RoleBook).toInt() <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233));
-    EXPECT_EQ(colourAt(book->child(0)), QColor(Qt::white));
-    if (book->childCount() > 1)
-        EXPECT_NE(colourAt(book->child(1)), QColor(Qt::white));
-    book->child(0)->setSelected(true);
-    EXPECT_EQ(colourAt(book->child(0)), QColor(235, 235, 235));
+    const QModelIndex book = rows[0].parent();
+    const QAbstractItemModel* m = pane->vt->model();
+    EXPECT_EQ(colourAt(book), RoleOf(book, TfmBibleSearch::RoleBook) <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233));
+    EXPECT_EQ(colourAt(m->index(0, 0, book)), QColor(Qt::white));
+    if (m->rowCount(book) > 1)
+        EXPECT_NE(colourAt(m->index(1, 0, book)), QColor(Qt::white));
+    pane->vt->selectionModel()->select(m->index(0, 0, book), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(colourAt(m->index(0, 0, book)), QColor(235, 235, 235));
 }
 
 TEST_F(SearchPaneText, TheCacheIsEmptiedWhenItHoldsMoreThanAHundredVerses)
 {
     Run("faith");
-    std::vector<QTreeWidgetItem*> rows = VerseRows();
+    std::vector<QModelIndex> rows = VerseRows();
     ASSERT_GT(rows.size(), 102u);
     SetShowText(true);
     pane->RenderedVerses.clear();
@@ -144,7 +184,7 @@ TEST_F(SearchPaneText, TheCacheIsEmptiedWhenItHoldsMoreThanAHundredVerses)
 TEST_F(SearchPaneText, ZoomStaysWithinItsLimitsAndIsKept)
 {
     Run("wept");
-    QTreeWidgetItem* row = VerseRows().at(0);
+    const QModelIndex row = VerseRows().at(0);
     SetShowText(true);
     const int height96 = pane->GetRenderedVerse(row).height();
     const int width96 = pane->GetRenderedVerse(row).width();
@@ -186,10 +226,10 @@ TEST_F(SearchPaneText, HoveringAVerseLabelAsksForItsTip)
         return true;
     };
     Run("wept");
-    QTreeWidgetItem* row = VerseRows().at(0);
-    const TBSearchRec& hit = *pane->Results[0]->Hits[size_t(row->data(0, TfmBibleSearch::RoleHit).toInt())];
-    const QRect label = pane->vt->visualItemRect(row);
-    const QPoint onLabel(pane->vt->visualRect(pane->vt->indexFromItem(row, 0)).left() + 4, label.center().y());
+    const QModelIndex row = VerseRows().at(0);
+    const TBSearchRec& hit = *pane->Results[0]->Hits[size_t(RoleOf(row, TfmBibleSearch::RoleHit))];
+    const QRect label = pane->vt->visualRect(row);
+    const QPoint onLabel(label.left() + 4, label.center().y());
     ASSERT_TRUE(pane->vtMouseMove(onLabel));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Volume, current);
@@ -200,7 +240,7 @@ TEST_F(SearchPaneText, HoveringAVerseLabelAsksForItsTip)
 
     // The blank right of the label, Bible and book rows, and switched-off tips ask nothing.
     EXPECT_FALSE(pane->vtMouseMove(QPoint(pane->vt->viewport()->width() - 2, label.center().y())));
-    EXPECT_FALSE(pane->vtMouseMove(pane->vt->visualItemRect(row->parent()).topLeft() + QPoint(30, 3)));
+    EXPECT_FALSE(pane->vtMouseMove(pane->vt->visualRect(row.parent()).topLeft() + QPoint(30, 3)));
     SetShowText(true);
     EXPECT_FALSE(pane->vtMouseMove(onLabel));
     SetShowText(false);

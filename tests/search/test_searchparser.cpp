@@ -54,6 +54,9 @@ TEST(SearchParser, GrammarAndPrecedence)
         // Tags.
         {"G26 tr love", "S:G26 love TR", "(S:G26 TR love)"},
         {"h430", "S:H430", "S:H430"},
+        // Leading zeros of a number name the same number; one zero stays for zero itself.
+        {"G0025 h00430", "S:G25 S:H430 AND", "(S:G25 AND S:H430)"},
+        {"G0 G000 G0100", "S:G0 S:G0 S:G100 AND AND", "(S:G0 AND (S:G0 AND S:G100))"},
         {"G", "G", "G"},
         {"Gx1", "Gx1", "Gx1"},
         {"m/N-NSM", "M:N-NSM", "M:N-NSM"},
@@ -63,7 +66,6 @@ TEST(SearchParser, GrammarAndPrecedence)
         // Phrases keep blanks and operator characters; an empty pair of quotes ends the query.
         {"\"pure & holy\" x", "pure & holy x AND", "(pure & holy AND x)"},
         {"a \"\" b c", "a", "a"},
-        {"a \"b c", "a b c AND", "(a AND b c)"},
         // A backslash protects operator characters and keywords.
         {"\\and", "and", "and"},
         {"\\nearby", "nearby", "nearby"},
@@ -110,6 +112,9 @@ TEST(SearchParser, SyntaxErrors)
         {"(a", "TaaSearchParser: missing close parenthesis in phrase"},
         {"(a or (b)", "TaaSearchParser: missing close parenthesis in phrase"},
         {"()", "TaaSearchParser: missing close parenthesis in phrase"},
+        {"a \"b c", "TaaSearchParser: missing close quote in phrase"},
+        {"\"", "TaaSearchParser: missing close quote in phrase"},
+        {"\"a\" \"b", "TaaSearchParser: missing close quote in phrase"},
     };
     for (const Case& c : cases) {
         try {

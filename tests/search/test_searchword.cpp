@@ -94,6 +94,47 @@ TEST(SearchWord, WildcardWordUsesExpressionNotWholeWordOption)
     EXPECT_FALSE(FindSearchWord("lov*", "nothing here", false, re.get(), "*lov*", true, pos, false));
 }
 
+// Whether a verse holds a wildcard word is told without the expression for words with
+// "*" only at their ends; the answer must be the expression's, which still gives the
+// positions.
+TEST(SearchWord, StarredWordsFoundAsTheExpressionFindsThem)
+{
+    const char* words[] = {"*eth", "lov*", "*ove*", "*e's", "b*", "*a", "l?ve", "*"};
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"word end", "he cometh, and goeth"},
+        {"letter after", "ethos bethel"},
+        {"inside a word only", "methods"},
+        {"text edges", "eth"},
+        {"after a mark", "cometh\u0301 x"},               // a mark is no letter
+        {"mark before the run", "\u0301eth"},
+        {"letter outside the BMP after", "eth\U0001D400"},  // a mathematical capital A
+        {"symbol outside the BMP after", "eth\U0001F600"},
+        {"apostrophe", "the Lord's love's"},
+        {"overlapping runs", "aaa ba"},
+        {"empty", ""},
+        {"digits", "2eth eth2"},
+    };
+    for (const char* word : words) {
+        const TPcrePtr re = WildcardRegex(word);
+        ASSERT_TRUE(re) << word;
+        QString glob = word;
+        if (!glob.startsWith(u'*'))
+            glob.prepend(u'*');
+        if (!glob.endsWith(u'*'))
+            glob.append(u'*');
+        for (const Case& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            std::vector<int> pos;
+            const bool byExpression = FindSearchWord(word, text, false, re.get(), glob, true, pos, false);
+            EXPECT_EQ(FindSearchWord(word, text, false, re.get(), glob, false, pos, false), byExpression)
+                << word << " in " << c.name;
+        }
+    }
+}
+
 TEST(SearchWord, GlobMatchesWholeText)
 {
     struct Case {

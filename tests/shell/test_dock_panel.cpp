@@ -189,10 +189,11 @@ TEST_F(DockPanel, EscapeClosesThePanelAfterAQuestion)
     auto* eater = new TEscapeEater;
     p->SetContent(eater);
     QStringList questions;
-    int answer = IDCANCEL;
+    int answer = IDNO;
     SetMessageBoxHook([&](const TMessageBoxRequest& r) {
         questions << r.text;
-        EXPECT_EQ(r.type & MB_TYPEMASK, MB_OKCANCEL);
+        EXPECT_EQ(r.type & MB_TYPEMASK, MB_YESNO);
+        EXPECT_EQ(MessageBoxTypes::DefaultButtonId(r.type), IDNO) << "a stray Enter keeps the pane";
         return answer;
     });
     int closed = 0;
@@ -208,9 +209,9 @@ TEST_F(DockPanel, EscapeClosesThePanelAfterAQuestion)
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0], "'Bible view'\rWould you like to close this view?");
     Settle();
-    EXPECT_TRUE(p->PanelVisible()) << "Cancel leaves the pane open";
+    EXPECT_TRUE(p->PanelVisible()) << "No leaves the pane open";
 
-    answer = IDOK;
+    answer = IDYES;
     PressEscape(plain);
     EXPECT_TRUE(p->PanelVisible()) << "the close comes from the event loop";
     Settle();
@@ -279,6 +280,23 @@ TEST_F(DockPanel, AlwaysFloatingKeepsThePanelOutOfTheDocks)
     EXPECT_GE(p->FloatingWindow()->y(), area.top());
     p->SaveFloating(&ini, "tlbx.p");
     EXPECT_EQ(ini.ReadString("tlbx.p", "ex.floating", ""), "1");
+}
+
+TEST_F(DockPanel, AlwaysFloatingFloatsADockedPaneWhereItWasAtItsSize)
+{
+    TMainFixture f(true, QSize(700, 500));
+    TTbxDockablePanelEx* p = f.NewPanel("p");
+    Settle();
+    ASSERT_EQ(p->CurrentDock(), f.areas->mdckMain);
+    const QRect before(p->mapToGlobal(QPoint(0, 0)), p->size());
+    ASSERT_GT(before.width(), 250);
+    p->RefreshOptionsMenu();
+    Item(p->OptionsMenu(), "rc_wctx_floating")->trigger();
+    Settle();
+    ASSERT_TRUE(p->Floating());
+    const QRect window = p->FloatingWindow()->geometry();
+    EXPECT_EQ(window.topLeft(), before.topLeft()) << "not the screen's corner";
+    EXPECT_EQ(window.size(), before.size()) << "not the size of a panel that never floated";
 }
 
 TEST_F(DockPanel, DockToPlacesThePanelAtTheChosenCell)

@@ -32,12 +32,12 @@ protected:
 TEST_F(MainWindowTest, FirstStartShowsGenesisOneInABiblePaneInTheMiddle)
 {
     TMainReaderForm* main = StartShown();
-    ASSERT_EQ(main->BiblePanes.size(), 1);
-    TfmBibleView* pane = main->BiblePanes.first();
+    ASSERT_EQ(main->GetBiblePanes().size(), 1);
+    TfmBibleView* pane = main->GetBiblePanes().first();
     EXPECT_EQ(pane->objectName(), "_bible_view_1");
     EXPECT_EQ(main->PanelOf(pane)->objectName(), "_bible_view_dock_1");
     EXPECT_EQ(main->PanelOf(pane)->CurrentDock(), main->mdckMain);
-    EXPECT_EQ(main->ActiveBiblePane, pane);
+    EXPECT_EQ(main->GetActiveBiblePane(), pane);
     EXPECT_EQ(pane->GetVerseAbsolute(), 1);
     ASSERT_NE(pane->CurrentVolume(), nullptr);
     EXPECT_EQ(pane->CurrentVolume(), VolumeManager->DefaultVolume);
@@ -50,19 +50,19 @@ TEST_F(MainWindowTest, PanesTheirPlacesAndPositionsComeBackOnTheNextStart)
 {
     TMainReaderForm* main = StartShown();
     main->actNewBibleView->trigger();
-    ASSERT_EQ(main->BiblePanes.size(), 2);
-    TfmBibleView* second = main->BiblePanes.last();
+    ASSERT_EQ(main->GetBiblePanes().size(), 2);
+    TfmBibleView* second = main->GetBiblePanes().last();
     EXPECT_EQ(second->objectName(), "_bible_view_2");
     EXPECT_EQ(main->PanelOf(second)->CurrentDock(), main->mdckBottom);
-    EXPECT_EQ(main->ActiveBiblePane, second);
+    EXPECT_EQ(main->GetActiveBiblePane(), second);
     second->GoToVerseInVolume(John316, Bible("web"));
-    main->BiblePanes.first()->ShowParallel(VerseIndexToVsRefArray(5), {Bible("kjv"), Bible("web")}, {}, false);
+    main->GetBiblePanes().first()->ShowParallel(VerseIndexToVsRefArray(5), {Bible("kjv"), Bible("web")}, {}, false);
     CloseAndStop();
 
     main = StartShown();
-    ASSERT_EQ(main->BiblePanes.size(), 2);
-    TfmBibleView* first = main->BiblePanes.first();
-    second = main->BiblePanes.last();
+    ASSERT_EQ(main->GetBiblePanes().size(), 2);
+    TfmBibleView* first = main->GetBiblePanes().first();
+    second = main->GetBiblePanes().last();
     EXPECT_EQ(second->objectName(), "_bible_view_2");
     EXPECT_EQ(main->PanelOf(second)->CurrentDock(), main->mdckBottom);
     EXPECT_EQ(main->PanelOf(first)->CurrentDock(), main->mdckMain);
@@ -70,24 +70,24 @@ TEST_F(MainWindowTest, PanesTheirPlacesAndPositionsComeBackOnTheNextStart)
     EXPECT_EQ(second->CurrentVolume(), Bible("web"));
     EXPECT_EQ(first->ViewType(), vtParallel);
     EXPECT_EQ(first->GetVerseAbsolute(), 5);
-    EXPECT_EQ(main->ActiveBiblePane, second);  // active.bible.view
+    EXPECT_EQ(main->GetActiveBiblePane(), second);  // active.bible.view
 }
 
 TEST_F(MainWindowTest, AClosedPaneLeavesItsSettingsAndPlaceToTheNextNewOne)
 {
     TMainReaderForm* main = StartShown();
     main->actNewBibleView->trigger();
-    TfmBibleView* second = main->BiblePanes.last();
+    TfmBibleView* second = main->GetBiblePanes().last();
     second->GoToVerseInVolume(John316, Bible("rv1909"));
     TDockablePanel* panel = main->PanelOf(second);
     ASSERT_TRUE(panel->CloseDockable());
     QCoreApplication::processEvents();
-    ASSERT_EQ(main->BiblePanes.size(), 1);
-    EXPECT_EQ(main->ActiveBiblePane, main->BiblePanes.first());
+    ASSERT_EQ(main->GetBiblePanes().size(), 1);
+    EXPECT_EQ(main->GetActiveBiblePane(), main->GetBiblePanes().first());
     EXPECT_FALSE(GetConfig()->SectionExists("tlbx._bible_view_2"));
 
     main->actNewBibleView->trigger();
-    TfmBibleView* next = main->BiblePanes.last();
+    TfmBibleView* next = main->GetBiblePanes().last();
     EXPECT_EQ(next->GetVerseAbsolute(), John316);
     EXPECT_EQ(next->CurrentVolume(), Bible("rv1909"));
     EXPECT_EQ(main->PanelOf(next)->CurrentDock(), main->mdckBottom);
@@ -101,17 +101,17 @@ TEST_F(MainWindowTest, ClosingTheActiveFirstPaneActivatesTheNextOne)
     TMainReaderForm* main = StartShown();
     main->actNewBibleView->trigger();
     main->actNewBibleView->trigger();
-    TfmBibleView* first = main->BiblePanes[0];
-    TfmBibleView* second = main->BiblePanes[1];
+    TfmBibleView* first = main->GetBiblePanes()[0];
+    TfmBibleView* second = main->GetBiblePanes()[1];
     first->SetActive(true);
-    ASSERT_EQ(main->ActiveBiblePane, first);
-    main->CloseBiblePane(first);
-    EXPECT_EQ(main->ActiveBiblePane, second);
+    ASSERT_EQ(main->GetActiveBiblePane(), first);
+    main->ClosePane(first);
+    EXPECT_EQ(main->GetActiveBiblePane(), second);
     EXPECT_TRUE(second->Active());
     // Closing every pane leaves none active; the window caption says so.
-    main->CloseBiblePane(main->BiblePanes[1]);
-    main->CloseBiblePane(main->BiblePanes[0]);
-    EXPECT_EQ(main->ActiveBiblePane, nullptr);
+    main->ClosePane(main->GetBiblePanes()[1]);
+    main->ClosePane(main->GetBiblePanes()[0]);
+    EXPECT_EQ(main->GetActiveBiblePane(), nullptr);
     EXPECT_EQ(main->windowTitle(), "Zelvora");
     EXPECT_NE(main->EnsureActiveBiblePane(), nullptr);
 }
@@ -125,20 +125,20 @@ TEST_F(MainWindowTest, ASectionWithoutACleanPaneNumberIsSkipped)
                                                "[tlbx._bible_view_dock_4]\r\nVisible=1\r\nRev=2000\r\nDockedTo=mdckMain\r\n"
                                                "[tlbx._bible_view_4]\r\ndbv.current.verse=26137\r\n"));
     TMainReaderForm* main = StartShown();
-    ASSERT_EQ(main->BiblePanes.size(), 1);
-    EXPECT_EQ(main->BiblePanes.first()->objectName(), "_bible_view_4");
-    EXPECT_EQ(main->BiblePanes.first()->GetVerseAbsolute(), John316);
+    ASSERT_EQ(main->GetBiblePanes().size(), 1);
+    EXPECT_EQ(main->GetBiblePanes().first()->objectName(), "_bible_view_4");
+    EXPECT_EQ(main->GetBiblePanes().first()->GetVerseAbsolute(), John316);
     // The counter stays at 0: the next pane draws 1.
     main->actNewBibleView->trigger();
-    EXPECT_EQ(main->BiblePanes.last()->objectName(), "_bible_view_1");
+    EXPECT_EQ(main->GetBiblePanes().last()->objectName(), "_bible_view_1");
 }
 
 TEST_F(MainWindowTest, LinkedPaneFollowsOnceAndTheCaptionFollowsOnlyTheMovedPane)
 {
     TMainReaderForm* main = StartShown();
     main->actNewBibleView->trigger();
-    TfmBibleView* a = main->BiblePanes[0];
-    TfmBibleView* b = main->BiblePanes[1];
+    TfmBibleView* a = main->GetBiblePanes()[0];
+    TfmBibleView* b = main->GetBiblePanes()[1];
     a->LinkedViews.push_back(b);
     b->LinkedViews.push_back(a);
     a->actSync->setChecked(true);
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, TheBibleMenuOfTheReferenceBoxMovesTheActivePane)
     TMainReaderForm* main = StartShown();
     ASSERT_TRUE(main->txtVRef->OnVerseClick);
     main->txtVRef->VerseClicked(43, 3, 16);
-    EXPECT_EQ(main->ActiveBiblePane->GetVerseAbsolute(), John316);
+    EXPECT_EQ(main->GetActiveBiblePane()->GetVerseAbsolute(), John316);
 }
 
 }
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhilePopupsShow)
     const auto saved = TerminateApplication;
     TerminateApplication = [&] { ++ended; };
     run->TipsWindow()->show();
-    TTbxDockablePanelEx* panel = main->PanelOf(main->BiblePanes.first());
+    TTbxDockablePanelEx* panel = main->PanelOf(main->GetBiblePanes().first());
     panel->SetFloating(true);
     main->close();
     QCoreApplication::processEvents();
@@ -190,11 +190,11 @@ namespace {
 TEST_F(MainWindowTest, ANewWindowFromAPaneCopiesItsSettingsWithItsOwnIdentity)
 {
     TMainReaderForm* main = StartShown();
-    TfmBibleView* source = main->BiblePanes.first();
+    TfmBibleView* source = main->GetBiblePanes().first();
     source->GoToVerseInVolume(John316, Bible("kjv"));
     source->OnNewWindow(source, true, Bible("web"), vtSingle);
-    ASSERT_EQ(main->BiblePanes.size(), 2);
-    TfmBibleView* copy = main->BiblePanes.last();
+    ASSERT_EQ(main->GetBiblePanes().size(), 2);
+    TfmBibleView* copy = main->GetBiblePanes().last();
     EXPECT_EQ(copy->GetVerseAbsolute(), John316);
     EXPECT_EQ(copy->CurrentVolume(), Bible("web"));
     EXPECT_NE(copy->UniqueViewId(), source->UniqueViewId());
@@ -205,8 +205,8 @@ TEST_F(MainWindowTest, TheDefaultBibleGoesToEveryOtherPaneAndTheSettings)
 {
     TMainReaderForm* main = StartShown();
     main->actNewBibleView->trigger();
-    TfmBibleView* a = main->BiblePanes[0];
-    TfmBibleView* b = main->BiblePanes[1];
+    TfmBibleView* a = main->GetBiblePanes()[0];
+    TfmBibleView* b = main->GetBiblePanes()[1];
     a->OnSetDefaultVolume(a, Bible("rv1909"));
     EXPECT_EQ(main->DefaultBible, Bible("rv1909"));
     EXPECT_EQ(b->DefaultVolume(), Bible("rv1909"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <memory>
+#include "TTbxDockablePanelEx.h"
 #include "TTntMemIniFile.h"
 #include "zvPaneFamilies.h"
+#include "zvPaneRegistry.h"
 
 namespace {
 
@@ -50,6 +53,76 @@ TEST(PaneFamilies, NamesOfEveryFamily)
     EXPECT_EQ(StudyPaneFamily().RestorePrefix(), "tlbx._book_view_dock_");
     EXPECT_EQ(BibleSearchPaneFamily().TemplateSection, "tlbx.searchview.template");
     EXPECT_EQ(BookSearchPaneFamily().DockTemplateSection, "tlbx.booksearchview_dock.template");
+    EXPECT_EQ(BibleSearchPaneFamily().ActiveKey(), "active.search.view");
+    EXPECT_EQ(StudyPaneFamily().ActiveKey(), "active.book.view");
+    // Captions and hints: the Bible pane captions itself later; the search family's
+    // text carries the number.
+    EXPECT_EQ(BiblePaneFamily().PanelCaption(3), "Bible view");
+    EXPECT_EQ(BiblePaneFamily().PaneHint(3), "Bible view [3]");
+    EXPECT_EQ(BibleSearchPaneFamily().PanelCaption(3), "Bible Search view [3]");
+    EXPECT_EQ(BibleSearchPaneFamily().PaneHint(3), "Bible Search view [3]");
+    EXPECT_EQ(StudyPaneFamily().PanelCaption(2), "Book view [2]");
+}
+
+// One registry for every family: panes listed family by family in creation order, the
+// active pane of each, and panes that are gone never handed out.
+TEST(PaneRegistry, ListsPanesByFamilyAndNeverHandsOutAPaneThatLeft)
+{
+    TPaneRegistry registry;
+    QStringList told;
+    TPaneRecipe recipe;
+    recipe.Notify = [&](QWidget* pane, const TPaneNotice&) { told << pane->objectName(); };
+    registry.AddFamily(BiblePaneFamily(), recipe);
+    registry.AddFamily(BibleSearchPaneFamily(), recipe);
+    QWidget host;
+    auto pane = [&](const char* name) {
+        auto* w = new QWidget(&host);
+        w->setObjectName(name);
+        return w;
+    };
+    QWidget* b1 = pane("b1");
+    QWidget* s1 = pane("s1");
+    QWidget* b2 = pane("b2");
+    auto* panel = new TTbxDockablePanelEx(&host);
+    registry.Add(BiblePaneFamily(), b1, nullptr);
+    registry.Add(BibleSearchPaneFamily(), s1, nullptr);
+    registry.Add(BiblePaneFamily(), b2, panel);
+    registry.Add(BiblePaneFamily(), b2, panel);  // a second Add changes nothing
+
+    EXPECT_EQ(registry.Panes(BiblePaneFamily()), (QList<QWidget*>{b1, b2}));
+    EXPECT_EQ(registry.AllPanes(), (QList<QWidget*>{b1, b2, s1})) << "family by family";
+    EXPECT_EQ(registry.FamilyOf(s1), &BibleSearchPaneFamily());
+    EXPECT_EQ(registry.PanelOf(b2), panel);
+    EXPECT_EQ(registry.PaneOf(panel), b2);
+    EXPECT_EQ(registry.Panels(), QList<TTbxDockablePanelEx*>{panel});
+    registry.Notify(TPaneNotice{TPaneNotice::LanguageChanged});
+    EXPECT_EQ(told, (QStringList{"b1", "b2", "s1"}));
+
+    struct Case { QWidget* set; const TPaneFamily* family; QWidget* expected; const char* what; };
+    const Case cases[] = {
+        {b2, &BiblePaneFamily(), b2, "a pane of the family"},
+        {s1, &BiblePaneFamily(), nullptr, "a pane of another family is never the active one"},
+        {nullptr, &BiblePaneFamily(), nullptr, "none"},
+    };
+    for (const Case& c : cases) {
+        registry.SetActive(*c.family, c.set);
+        EXPECT_EQ(registry.Active(*c.family), c.expected) << c.what;
+    }
+
+    registry.SetActive(BiblePaneFamily(), b2);
+    EXPECT_EQ(registry.Remove(b2), 1) << "its place in the family";
+    EXPECT_EQ(registry.Remove(b2), -1);
+    EXPECT_EQ(registry.Active(BiblePaneFamily()), nullptr) << "a closed pane is not active";
+    EXPECT_EQ(registry.PaneOf(panel), nullptr);
+
+    // A pane destroyed behind the registry's back is gone from every answer.
+    registry.SetActive(BiblePaneFamily(), b1);
+    delete b1;
+    EXPECT_TRUE(registry.Panes(BiblePaneFamily()).isEmpty());
+    EXPECT_EQ(registry.Active(BiblePaneFamily()), nullptr);
+    told.clear();
+    registry.Notify(TPaneNotice{TPaneNotice::ColorsChanged});
+    EXPECT_EQ(told, QStringList{"s1"});
 }
 
 TEST(PaneFamilies, ActivePaneAfterCloseNeverPointsAtAClosedPane)

@@ -2,7 +2,7 @@
 // the popup tips window, once per Bible and range.
 #include <QCheckBox>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "SearchTipHook.h"
@@ -13,6 +13,11 @@
 
 namespace {
 
+QList<TfmBibleSearch*> SearchPanes(const TMainReaderForm* main)
+{
+    return main->Panes().PanesOf<TfmBibleSearch>(BibleSearchPaneFamily());
+}
+
 class SearchPaneTips : public PortableProgram {};
 
 TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
@@ -21,8 +26,8 @@ TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
     TMainReaderForm* main = Show();
     main->actNewSearchView->trigger();
     QCoreApplication::processEvents();
-    ASSERT_FALSE(main->BibleSearchPanes.isEmpty());
-    TfmBibleSearch* search = main->BibleSearchPanes.last();
+    ASSERT_FALSE(SearchPanes(main).isEmpty());
+    TfmBibleSearch* search = SearchPanes(main).last();
     Ttips2* tips = Ttips2::Instance();
     ASSERT_NE(tips, nullptr);
     TVolume* kjv = main->Volumes()->FindByFileName("kjv");
@@ -30,10 +35,11 @@ TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
     search->chkTooltips->setChecked(true);
     search->SetInputText("\"Jesus wept\"");
     search->cmdDetailedSearchClick(false);
-    QTreeWidgetItem* verse = search->vt->topLevelItem(0)->child(0)->child(0);
-    verse->parent()->setExpanded(true);
-    search->vt->scrollToItem(verse);
-    const QRect label = search->vt->visualRect(search->vt->indexFromItem(verse, 0));
+    const QAbstractItemModel* rows = search->vt->model();
+    const QModelIndex verse = rows->index(0, 0, rows->index(0, 0, rows->index(0, 0)));
+    search->vt->expand(verse.parent());
+    search->vt->scrollTo(verse);
+    const QRect label = search->vt->visualRect(verse);
     const QPoint onLabel(label.left() + 4, label.center().y());
     ASSERT_TRUE(tips->IsAvailable());
     ASSERT_TRUE(bool(::SearchTips::ShowVerseTip));

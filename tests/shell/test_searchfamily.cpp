@@ -3,7 +3,7 @@
 // restart and a close.
 #include <QLineEdit>
 #include <QCheckBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "RvReader.h"
@@ -23,7 +23,11 @@ protected:
     {
         main->actNewSearchView->trigger();
         QCoreApplication::processEvents();
-        return main->BibleSearchPanes.isEmpty() ? nullptr : main->BibleSearchPanes.last();
+        return SearchPanes(main).isEmpty() ? nullptr : SearchPanes(main).last();
+    }
+    static QList<TfmBibleSearch*> SearchPanes(const TMainReaderForm* main)
+    {
+        return main->Panes().PanesOf<TfmBibleSearch>(BibleSearchPaneFamily());
     }
     static TDockablePanel* PanelOf(QWidget* pane) { return qobject_cast<TDockablePanel*>(pane->parentWidget()); }
 };
@@ -35,7 +39,7 @@ TEST_F(SearchFamily, AHitShowsInTheActiveBiblePaneWithItsWordsMarked)
     TfmBibleSearch* search = OpenSearchPane(main);
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->objectName(), "_search_view_2") << "the first start made the first";
-    EXPECT_EQ(main->ActiveBibleSearchPane, search);
+    EXPECT_EQ(main->GetActiveBibleSearchPane(), search);
     TDockablePanel* panel = PanelOf(search);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->CurrentDock() == main->mdckLeft || panel->CurrentDock() == main->mdckRight) << "search panes go to a side";
@@ -53,8 +57,8 @@ TEST_F(SearchFamily, AHitShowsInTheActiveBiblePaneWithItsWordsMarked)
     ASSERT_EQ(search->Results.size(), 1u);
     EXPECT_EQ(search->Results[0]->Volume, kjv);
 
-    QTreeWidgetItem* verse = search->vt->topLevelItem(0)->child(0)->child(0);
-    search->vt->setCurrentItem(verse);
+    const QAbstractItemModel* rows = search->vt->model();
+    search->vt->setCurrentIndex(rows->index(0, 0, rows->index(0, 0, rows->index(0, 0))));
     const int jesusWept = GlobalUtils::EncodeVerseIndex(43, 11, 35);
     ASSERT_FALSE(bible->VsRef().empty());
     EXPECT_EQ(bible->VsRef().front().VerseIndex, jesusWept);
@@ -71,7 +75,7 @@ TEST_F(SearchFamily, PanesComeBackAfterARestartAndANewPaneTakesTheClosedOnesSett
 {
     ASSERT_TRUE(Start());
     TMainReaderForm* main = Show();
-    TfmBibleSearch* first = main->BibleSearchPanes.value(0);
+    TfmBibleSearch* first = SearchPanes(main).value(0);
     TfmBibleSearch* second = OpenSearchPane(main);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second->objectName(), "_search_view_2");
@@ -82,8 +86,8 @@ TEST_F(SearchFamily, PanesComeBackAfterARestartAndANewPaneTakesTheClosedOnesSett
 
     ASSERT_TRUE(Start());
     main = Show();
-    ASSERT_EQ(main->BibleSearchPanes.size(), 2);
-    TfmBibleSearch* restored = main->BibleSearchPanes.first();
+    ASSERT_EQ(SearchPanes(main).size(), 2);
+    TfmBibleSearch* restored = SearchPanes(main).first();
     EXPECT_EQ(restored->objectName(), "_search_view_1");
     EXPECT_EQ(restored->txtNearRange->text(), "7");
 
@@ -91,8 +95,8 @@ TEST_F(SearchFamily, PanesComeBackAfterARestartAndANewPaneTakesTheClosedOnesSett
     // pane go.
     ASSERT_TRUE(PanelOf(restored)->CloseDockable());
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->BibleSearchPanes.size(), 1);
-    EXPECT_EQ(main->ActiveBibleSearchPane, main->BibleSearchPanes.first());
+    EXPECT_EQ(SearchPanes(main).size(), 1);
+    EXPECT_EQ(main->GetActiveBibleSearchPane(), SearchPanes(main).first());
     EXPECT_FALSE(GetConfig()->SectionExists("tlbx._search_view_1"));
     EXPECT_TRUE(GetConfig()->SectionExists("tlbx.searchview.template"));
     TfmBibleSearch* next = OpenSearchPane(main);
@@ -106,15 +110,15 @@ TEST_F(SearchFamily, ABiblePaneSearchOpensASearchPaneWhenThereIsNone)
     ASSERT_TRUE(Start());
     TMainReaderForm* main = Show();
     EXPECT_EQ(main->actNewSearchView->shortcut(), QKeySequence(Qt::Key_F10));
-    ASSERT_TRUE(PanelOf(main->BibleSearchPanes.value(0))->CloseDockable());
+    ASSERT_TRUE(PanelOf(SearchPanes(main).value(0))->CloseDockable());
     QCoreApplication::processEvents();
-    ASSERT_TRUE(main->BibleSearchPanes.isEmpty());
+    ASSERT_TRUE(SearchPanes(main).isEmpty());
     TfmBibleView* bible = main->EnsureActiveBiblePane();
     ASSERT_TRUE(bible && bible->OnSearch);
     TVolume* kjv = main->Volumes()->FindByFileName("kjv");
     bible->OnSearch(bible, "Jesus wept", kjv);  // searched as a phrase
-    ASSERT_EQ(main->BibleSearchPanes.size(), 1);
-    TfmBibleSearch* search = main->ActiveBibleSearchPane;
+    ASSERT_EQ(SearchPanes(main).size(), 1);
+    TfmBibleSearch* search = main->GetActiveBibleSearchPane();
     ASSERT_NE(search, nullptr);
     ASSERT_EQ(search->Results.size(), 1u);
     EXPECT_EQ(search->Results[0]->Volume, kjv);
@@ -127,20 +131,20 @@ TEST_F(SearchFamily, ABiblePaneSearchOpensASearchPaneWhenThereIsNone)
 
     // The second pane is active at close and again after the restart.
     TfmBibleSearch* second = OpenSearchPane(main);
-    ASSERT_EQ(main->ActiveBibleSearchPane, second);
+    ASSERT_EQ(main->GetActiveBibleSearchPane(), second);
     const QString activeName = second->objectName();
     CloseAndStop();
     ASSERT_TRUE(Start());
     main = Show();
-    ASSERT_NE(main->ActiveBibleSearchPane, nullptr);
-    EXPECT_EQ(main->ActiveBibleSearchPane->objectName(), activeName);
+    ASSERT_NE(main->GetActiveBibleSearchPane(), nullptr);
+    EXPECT_EQ(main->GetActiveBibleSearchPane()->objectName(), activeName);
 }
 
 TEST_F(SearchFamily, AFirstStartAndAnOldSingleSearchPanelEachGiveOnePane)
 {
     ASSERT_TRUE(Start());
     TMainReaderForm* main = Show();
-    EXPECT_EQ(main->BibleSearchPanes.size(), 1) << "a first start opens one";
+    EXPECT_EQ(SearchPanes(main).size(), 1) << "a first start opens one";
     CloseAndStop();
 
     for (bool visible : {true, false}) {
@@ -152,7 +156,7 @@ TEST_F(SearchFamily, AFirstStartAndAnOldSingleSearchPanelEachGiveOnePane)
         ini.UpdateFile();
         ASSERT_TRUE(Start());
         main = Show();
-        EXPECT_EQ(main->BibleSearchPanes.size(), visible ? 1 : 0) << visible;
+        EXPECT_EQ(SearchPanes(main).size(), visible ? 1 : 0) << visible;
         EXPECT_EQ(GetConfig()->SectionExists("tlbx.dckPnlSearch"), !visible) << "only a visible one is taken over";
         CloseAndStop();
     }
@@ -166,12 +170,12 @@ TEST_F(SearchFamily, CloneAndCloseComeFromThePane)
     ASSERT_NE(source, nullptr);
     source->txtNearRange->setText("5");
     source->OnNewWindow(source);
-    ASSERT_EQ(main->BibleSearchPanes.size(), 3);
-    EXPECT_EQ(main->BibleSearchPanes.last()->txtNearRange->text(), "5");
+    ASSERT_EQ(SearchPanes(main).size(), 3);
+    EXPECT_EQ(SearchPanes(main).last()->txtNearRange->text(), "5");
     source->OnCloseView(source);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->BibleSearchPanes.size(), 2);
-    EXPECT_FALSE(main->BibleSearchPanes.contains(source));
+    EXPECT_EQ(SearchPanes(main).size(), 2);
+    EXPECT_FALSE(SearchPanes(main).contains(source));
 }
 
 TEST_F(SearchFamily, CrossReferenceDialogsReachTheTipsWindowOfTheRun)

@@ -66,6 +66,7 @@ protected:
         QByteArray english = ZvTest::ReadFile(ZvTest::SamplesDir() + "/../resources/english.lng");
         ZvTest::WriteFile(dir + "english.lng", english);
         english.replace("langid=1033", "langid=1031");
+        english.replace("name=English (EN)", "name=Deutsch (DE)");
         english.replace("rc_bk_alias1_1='Genesis'", "rc_bk_alias1_1='Erstes Mose'");
         ZvTest::WriteFile(dir + "testdeutsch.lng", english);
         return dir;
@@ -83,6 +84,9 @@ TEST_F(SystemBehaviour, SwitchingTheLanguageRenamesBooksStoresItAndFindsItsHelp)
     ASSERT_EQ(items.size(), 2);
     QAction* german = items[0]->objectName() == "testdeutsch" ? items[0] : items[1];
     ASSERT_EQ(german->objectName(), "testdeutsch");
+    // Each language is offered by the name its file gives itself, not by the file name.
+    EXPECT_EQ(german->text(), "Deutsch (DE)");
+    EXPECT_EQ((items[0] == german ? items[1] : items[0])->text(), "English (EN)");
     EXPECT_EQ(BookInfos[1].Name, "Genesis");
     EXPECT_FALSE(main->actZVHelp->isVisible());
 
@@ -105,11 +109,32 @@ TEST_F(SystemBehaviour, SwitchingTheLanguageRenamesBooksStoresItAndFindsItsHelp)
     EXPECT_FALSE(main->actZVHelp->isVisible());
 }
 
+// Module files that could not be loaded were once dropped without a word: after the first
+// show the user is told which and why; answering Yes keeps the same set quiet next time.
+TEST_F(SystemBehaviour, ModulesThatFailedToLoadAreReportedAfterTheFirstShow)
+{
+    const QString broken = program + "Modules/broken.dct.zvm";
+    ZvTest::WriteFile(broken, QByteArray(3000, '\x5a'));
+    answer = IDYES;
+    StartShown();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(Translate("rc_modfail_err"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("    - " + broken + " (error: " + Translate("rc_modfail_notdb")));
+    EXPECT_EQ(GetConfig()->ReadString("general", "failed.modules.paths", ""), broken);
+    CloseAndStop();
+
+    boxes.clear();
+    StartShown();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << "the same failures, suppressed";
+}
+
 TEST_F(SystemBehaviour, WithTheTrayActiveMinimisingHidesTheWindowAndRestoringBringsItBack)
 {
     TMainReaderForm* main = StartShown();
     main->TrayIconActive = [] { return true; };
-    const QRect before(main->pos(), main->size());  // stored with the frame's left and top
+    const QRect before = main->geometry();  // stored as the client rectangle
     main->MinimizeToTray();
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->isMinimized());

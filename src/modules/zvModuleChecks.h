@@ -1,0 +1,32 @@
+#pragma once
+// Checks a study module file must pass before it is registered, and the words a failed
+// file is reported in. Module files come from anywhere (downloads, copies cut short,
+// files renamed by mistake): one that is not a database, is damaged, or lacks the tables
+// its kind reads is reported at start-up, never taken in and found out later as empty
+// topics, and never skipped in silence.
+#include <sqlite3.h>
+#include <QString>
+#include "zvErrors.h"
+
+namespace ModuleChecks {
+
+// A module file that cannot be used; the message is already in the reader's words.
+class EModuleFileFault : public EZvError {
+public:
+    using EZvError::EZvError;
+};
+
+// Every table and column the module object of this config `type` (1 to 4) reads; raises
+// EModuleFileFault naming what is missing. Reading plans (5) are not checked here.
+void CheckTables(sqlite3* db, int type);
+// The engine's quick check of the file's structure (pages, b-trees, record sizes); raises
+// EModuleFileFault on any finding, also for a file cut short.
+void CheckIntegrity(sqlite3* db);
+// The config table is read first: a database without one is no module (EModuleFileFault).
+void CheckHasConfig(sqlite3* db);
+
+// The text a failure is recorded with: what is wrong in plain words, then the technical
+// detail in parentheses for a bug report.
+QString DescribeFailure(const std::exception& e);
+
+} // namespace ModuleChecks
