@@ -1,15 +1,26 @@
 # Libraries pick up every source in their folder, so adding a unit needs no CMake edit.
+# Only the library's own folder is on its include path (and, through linking, the folders
+# of the libraries below it), so a header of a higher layer cannot be reached at all.
 function(zv_add_library name dir)
+  cmake_parse_arguments(ZV "" "" "ONLY;EXCEPT" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h
        ${PROJECT_SOURCE_DIR}/src/${dir}/*.qrc)
+  # ONLY / EXCEPT: regular expressions on file names that split one folder into two
+  # libraries (the platform stand-ins with and without widgets).
+  if(ZV_ONLY)
+    list(FILTER _src INCLUDE REGEX "/(${ZV_ONLY})\\.(cpp|h)$")
+  endif()
+  if(ZV_EXCEPT)
+    list(FILTER _src EXCLUDE REGEX "/(${ZV_EXCEPT})\\.(cpp|h)$")
+  endif()
   add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src/${dir} ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src/${dir})
+  target_link_libraries(${name} PUBLIC ${ZV_UNPARSED_ARGUMENTS})
   if(NOT TARGET zv_pch)
     # One precompiled header of Qt and the standard library, reused by every target.
     add_library(zv_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-    target_link_libraries(zv_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+    target_link_libraries(zv_pch PUBLIC Qt6::Core Qt6::Gui)
     target_precompile_headers(zv_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
   endif()
   target_precompile_headers(${name} REUSE_FROM zv_pch)

@@ -14,8 +14,6 @@
 #include "zvRestart.h"
 #include "zvSettings.h"
 #include "zvStrings.h"
-#include "AppMessageBoxWidget.h"
-#include "CrashReportAssistant.h"
 
 qint64 StartTicks = 0;
 bool DebugMode = false;
@@ -39,16 +37,10 @@ qint64 g_lastComplexCheck = std::numeric_limits<qint64>::min() / 2;
 
 const QString General = QStringLiteral("general");
 
-// The user sees boxes through the widget box and the crash reporter asks through its
-// dialog, unless something else (a test) has put its own in place before.
+// The message box and the crash dialog are widgets: the program installs them before
+// the core services start (InstallWidgetDialogs in the shell).
 void InstallDefaultDialogs()
 {
-    if (!HasMessageBoxHook())
-        SetMessageBoxHook([](const TMessageBoxRequest& r) {
-            return ShowWidgetMessageBox(r.text, r.caption, r.type, r.owner);
-        });
-    if (!CrashReportAssistant)
-        CrashReportAssistant = &ShowCrashReportAssistant;
     // The language loader's "Critical Error" goes through the same box as every other.
     OnLanguageCriticalError = [](const QString& caption, const QString& text) {
         ShowMessageBox(text, caption, MB_OK | MB_ICONERROR);

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QScreen>
 #include <QTextLayout>
-#include "WindowPositions.h"
+#include "zvMulDiv.h"
 #include "zvStrings.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolBox>
 #include <QTreeWidget>
+#include "TLangFormTranslator.h"
 #include "TLangManager.h"
 
 namespace {

@@ -119,11 +119,20 @@ void TLangManager::AddForm(QObject* form)
 
 void TLangManager::RemoveForm(QObject* form) { m_forms.removeAll(form); }
 
+namespace {
+TFormSectionApplier g_formSectionApplier = nullptr;
+}
+
+void SetFormSectionApplier(TFormSectionApplier applier)
+{
+    g_formSectionApplier = applier;
+}
+
 void TLangManager::TranslateForm(QObject* form, const QByteArray& section) const
 {
-    if (!form)
+    if (!form || !g_formSectionApplier)
         return;
     const QByteArray name = section.isEmpty() ? QByteArray(form->metaObject()->className()) : section;
     if (const TLngFile::TSection* s = m_file.Section(name))
-        ApplyLngFormSection(form, *s);
+        g_formSectionApplier(form, *s);
 }

@@ -79,7 +79,8 @@ private:
     QList<QPointer<QObject>> m_forms;
 };
 
-// Applies one form section to a form: every "path=value" line, value read as a quoted
-// value. Paths the form has no object or property for are skipped. Returns how many
-// lines were applied.
-int ApplyLngFormSection(QObject* form, const TLngFile::TSection& section);
+// How a form section reaches the widgets of a form. The manager knows no widget: the
+// program installs the widget translator (ApplyLngFormSection) at start; until then
+// TranslateForm leaves forms as they were built.
+using TFormSectionApplier = int (*)(QObject* form, const TLngFile::TSection& section);
+void SetFormSectionApplier(TFormSectionApplier applier);

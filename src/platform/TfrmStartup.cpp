@@ -6,26 +6,6 @@
 #include <QVBoxLayout>
 #include "zvMessages.h"
 
-namespace {
-IStartupWindow* g_startupWindow = nullptr;
-}
-
-IStartupWindow* StartupWindow()
-{
-    return g_startupWindow;
-}
-
-void RegisterStartupWindow(IStartupWindow* window)
-{
-    g_startupWindow = window;
-}
-
-void UnregisterStartupWindow(IStartupWindow* window)
-{
-    if (g_startupWindow == window)
-        g_startupWindow = nullptr;
-}
-
 TfrmStartup::TfrmStartup(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {

@@ -224,16 +224,6 @@ void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, 
 
 namespace GlobalUtils {
 
-int MulDiv(int number, int numerator, int denominator)
-{
-    if (denominator == 0)
-        return -1;
-    const long double exact = (long double)number * numerator / denominator;
-    const long double rounded = std::round(exact);  // halves away from zero
-    if (rounded > std::numeric_limits<int>::max() || rounded < std::numeric_limits<int>::min())
-        return -1;
-    return int(rounded);
-}
 
 void ScaleControl(QWidget* container, int m, int d)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <vector>
+#include "zvMulDiv.h"
 
 class QFont;
 class QListWidget;
@@ -55,9 +56,6 @@ void SaveAnchors(QWidget* container, TAnchorsArray& anchors);
 void RestoreAnchors(QWidget* container, const TAnchorsArray& anchors);
 
 namespace GlobalUtils {
-// number * numerator / denominator, rounded half away from zero; -1 for a zero
-// denominator or a result outside 32 bits.
-int MulDiv(int number, int numerator, int denominator);
 // Scales the container's size and its children's bounds and fonts by m/d; the anchors
 // are the same afterwards, also when scaling fails.
 void ScaleControl(QWidget* container, int m, int d);

@@ -3,19 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include "zvErrors.h"
+#include "zvMulDiv.h"
 
-int MulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const long long num = (long long)a * b;
-    long long q = num / c;
-    const long long rem = num % c;
-    // Round half away from zero.
-    if (2 * std::llabs(rem) >= std::llabs((long long)c))
-        q += ((num < 0) != (c < 0)) ? -1 : 1;
-    return int(q);
-}
+using GlobalUtils::MulDiv;
 
 namespace {
 struct Rgb {

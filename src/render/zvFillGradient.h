@@ -13,6 +13,3 @@ class QPainter;
 
 void FillGradient(QPainter& canvas, RvColor start, RvColor end, uint8_t style, const QRect& rect);
 
-// a * b / c rounded half away from zero, as the gradient steps are counted; -1 when c
-// is 0.
-int MulDiv(int a, int b, int c);

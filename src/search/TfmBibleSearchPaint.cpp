@@ -4,6 +4,7 @@
 #include <QPalette>
 #include "RvColor.h"
 #include "zvFillGradient.h"
+#include "zvMulDiv.h"
 #include "zvSysUtils.h"
 
 namespace {
@@ -59,7 +60,7 @@ int BookBarWidth(int cellWidth, int hits, int maxHits)
 {
     if (maxHits <= 0 || hits <= 0)
         return 0;
-    return MulDiv(hits, cellWidth, maxHits);
+    return GlobalUtils::MulDiv(hits, cellWidth, maxHits);
 }
 
 void PaintBookBar(QPainter& p, const QRect& cell, int hits, int maxHits, const QColor& bookColour,

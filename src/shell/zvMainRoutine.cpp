@@ -20,6 +20,7 @@
 #include "zvSettings.h"
 #include "zvShellHooks.h"
 #include "zvStartup.h"
+#include "zvWidgetDialogs.h"
 
 QString CustomWelcomeFile;
 TVolumeManager* VolumeManager = nullptr;
@@ -203,6 +204,7 @@ int ZelvoraMain(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zelvora"), QIcon(QStringLiteral(":/shell/zelvora.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvora"));
     InitCoreResources();
+    InstallWidgetDialogs();
     InitGlobals();
     InstallShellHooks();
     int code = 0;

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include "TLangFormTranslator.h"
 #include "TLangManager.h"
 #include "TestEnv.h"
 

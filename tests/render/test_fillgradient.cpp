@@ -3,6 +3,7 @@
 #include <QPainter>
 #include "zvErrors.h"
 #include "zvFillGradient.h"
+#include "zvMulDiv.h"
 
 namespace {
 QImage Paint(int w, int h, uint8_t style, const QRect& rect, RvColor a = RvRgb(0, 0, 0),
@@ -18,11 +19,11 @@ QImage Paint(int w, int h, uint8_t style, const QRect& rect, RvColor a = RvRgb(0
 
 TEST(FillGradient, MulDivRoundsHalfAwayFromZero)
 {
-    EXPECT_EQ(MulDiv(1, 254, 254), 1);
-    EXPECT_EQ(MulDiv(1, 3, 2), 2);
-    EXPECT_EQ(MulDiv(-1, 3, 2), -2);
-    EXPECT_EQ(MulDiv(5, 1, 4), 1);
-    EXPECT_EQ(MulDiv(7, 1, 0), -1);
+    EXPECT_EQ(GlobalUtils::MulDiv(1, 254, 254), 1);
+    EXPECT_EQ(GlobalUtils::MulDiv(1, 3, 2), 2);
+    EXPECT_EQ(GlobalUtils::MulDiv(-1, 3, 2), -2);
+    EXPECT_EQ(GlobalUtils::MulDiv(5, 1, 4), 1);
+    EXPECT_EQ(GlobalUtils::MulDiv(7, 1, 0), -1);
 }
 
 TEST(FillGradient, VerticalBandsOfTwoPixelsEndInTheEndColour)
