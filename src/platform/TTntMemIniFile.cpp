@@ -74,26 +74,9 @@ int HexDigit(QChar c)
     return -1;
 }
 
-// The inverse of Escape for a trimmed file text; other texts come back unchanged.
-QString Unescape(const QString& s)
-{
-    if (s.isEmpty() || s.at(0).unicode() != kEscapeMark)
-        return s;
-    QString out;
-    for (qsizetype i = 1; i < s.size(); ++i) {
-        if (s.at(i) == u'%' && i + 2 < s.size()) {
-            const int hi = HexDigit(s.at(i + 1));
-            const int lo = HexDigit(s.at(i + 2));
-            if (hi >= 0 && lo >= 0) {
-                out += QChar(char16_t(hi * 16 + lo));
-                i += 2;
-                continue;
-            }
-        }
-        out += s.at(i);
-    }
-    return out;
-}
+// The inverse of Escape for a trimmed file text; other texts come back unchanged. The
+// list files use the same mark and codes, so one reader serves both.
+QString Unescape(const QString& s) { return WideStringFile::UnescapeLine(s); }
 
 QString KeyToFile(const QString& key) { return NeedsEscapeKey(key) ? Escape(key) : key; }
 QString ValueToFile(const QString& v) { return NeedsEscapeValue(v) ? Escape(v) : v; }
