@@ -136,7 +136,9 @@ void TMainReaderForm::CreateActions()
     actShowHideDockCaptions->setText(QStringLiteral("Show/hide windows captions"));
     actNewBibleView = new QAction(this);
     actNewBibleView->setObjectName(QStringLiteral("actNewBibleView"));
-    actNewBibleView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    actNewBibleView->setText(QStringLiteral("New Bible view"));
+    actNewBibleView->setToolTip(QStringLiteral("New Bible view (hold Shift for a floating view)"));
+    actNewBibleView->setShortcuts({QKeySequence(Qt::Key_F11), QKeySequence(Qt::SHIFT | Qt::Key_F11)});
     connect(actNewBibleView, &QAction::triggered, this, [this] { NewPane(BiblePaneFamily(), QString(), true); });
     addAction(actNewBibleView);
     actNewSearchView = new QAction(this);

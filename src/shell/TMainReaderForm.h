@@ -139,6 +139,47 @@ public:
     // Whether the tray icon is active; replaceable for tests (a desktop without a tray).
     std::function<bool()> TrayIconActive;
 
+    // ---- Main menus, toolbars and the status bar ----
+    // The menu bar's five menus and the submenus other commands fill; an item whose
+    // command is not available is hidden, never left dead.
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuTools = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuToolbars = nullptr;   // View > Toolbars
+    QMenu* cmdLayout = nullptr;     // View > Layout (also on the View options toolbar)
+    QMenu* cmdSkin = nullptr;       // View > Skin
+    QMenu* cmdWindowClose = nullptr;  // Window > Close
+    QMenu* cmdPrint = nullptr;      // File > Print
+    QMenu* mnuBibleInfo = nullptr;  // Help > Bible info
+    QToolBar* tlbxApp = nullptr;    // "View options"
+    QLabel* stBarMain = nullptr;    // hints and status texts, bold
+    QAction* actExit = nullptr;
+    QAction* actMaximizeView = nullptr;
+
+    // ---- Layouts ----
+    void CreateLayoutCommands();
+
+    // ---- Keys, hot keys and hints ----
+    void CreateKeyCommands();
+
+    // ---- Bookmarks ----
+    void CreateBookmarkCommands();
+
+    // ---- Skins and the maximised pane ----
+    void CreateSkinCommands();
+    // Restores the maximised pane, if any, to its place.
+    void RestoreMaximizedPane();
+    // Maximises the pane whose panel has that component name (of any family).
+    void MaximizeByName(const QString& panelName);
+    // The component name of the maximised pane's panel; empty when none is maximised.
+    QString MaximizedPanelName() const;
+
+    // ---- Language refresh ----
+
+    // ---- Start-up notices ----
+
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -185,6 +226,7 @@ private:
     void RestoreSingleSearchPanel(TTntMemIniFile* ini);
     void LoadPositions(TTntMemIniFile* ini);
     void CreateSystemActions();
+    void CreateMainMenus();
     void ShowHelp();
     void HandOverActivation();
 

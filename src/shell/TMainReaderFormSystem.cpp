@@ -35,8 +35,11 @@ void TMainReaderForm::CreateSystemActions()
     actZVHelp->setShortcut(QKeySequence(Qt::Key_F1));
     connect(actZVHelp, &QAction::triggered, this, [this] { ShowHelp(); });
     addAction(actZVHelp);
-    mnuLangs = menuBar()->addMenu(QStringLiteral("Language"));
-    mnuLangs->setObjectName(QStringLiteral("mnuLangs"));
+    CreateMainMenus();
+    CreateLayoutCommands();
+    CreateBookmarkCommands();
+    CreateKeyCommands();
+    CreateSkinCommands();
     TrayIconActive = [this] { return m_tray && m_tray->isVisible(); };
     SetTrayIconActive(ReadConfigBool("trayicon", "clipview", false));
     FillLanguageMenu();

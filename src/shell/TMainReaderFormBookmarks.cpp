@@ -1,0 +1,6 @@
+// The ten Bible bookmarks and their toolbar.
+#include "TMainReaderForm.h"
+
+void TMainReaderForm::CreateBookmarkCommands()
+{
+}
