@@ -207,6 +207,12 @@ void TfmBibleSearch::BuildFastPage()
     row->addWidget(lblESC);
     row->addWidget(lblMatchCount, 1);
     layout->addWidget(bar);
+    lblQueryError = Named<QLabel>(page, "lblQueryError");
+    lblQueryError->setWordWrap(true);
+    lblQueryError->setTextFormat(Qt::PlainText);
+    lblQueryError->setStyleSheet(QStringLiteral("color: #b00000; padding: 2px 4px;"));
+    lblQueryError->hide();
+    layout->addWidget(lblQueryError);
     vt = new TSearchResultsView(page);
     vt->setObjectName("vt");
     ResultsModel = new TSearchResultsModel(Results, vt);

@@ -161,6 +161,8 @@ public:
     QToolButton* cmdOptions = nullptr;
     QLabel* lblESC = nullptr;
     QLabel* lblMatchCount = nullptr;
+    // Why the last query could not be searched; wraps, so a narrow pane still shows it.
+    QLabel* lblQueryError = nullptr;
     QTreeView* vt = nullptr;
     TSearchResultsModel* ResultsModel = nullptr;  // the rows of vt, read from Results
     QWidget* pnlFooter = nullptr;

@@ -138,6 +138,7 @@ void TfmBibleSearch::rvInputChange()
     QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_AUTOSIZE_SEARCH_INPUT));
     const bool always = chkShowParsedBox->isChecked() && chkShowParsedBoxAlways->isChecked();
     QueryError.clear();
+    lblQueryError->hide();
     if (text.isEmpty()) {
         rvParsed->clear();
         rvParsed->setProperty("errorTint", false);

@@ -177,6 +177,9 @@ void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
     // match" would read as an answer.
     if (!QueryError.isEmpty() && found == 0)
         lblMatchCount->setText(QueryError);
+    lblMatchCount->setToolTip(lblMatchCount->text());
+    lblQueryError->setText(QueryError);
+    lblQueryError->setVisible(!QueryError.isEmpty() && found == 0);
     if (!Results.empty() && tabs->currentIndex() != 0)
         tabs->setCurrentIndex(0);
     else if (tabs->currentIndex() == 1 && Results.empty() && QueryError.isEmpty())

@@ -141,7 +141,9 @@ void TMainReaderForm::PlaceAtTheSides(TDockablePanel* panel)
     panel->DockInto(dock, 0, dock->PositionFor(0));
     const QList<TDockablePanel*> docked = dock->Panels();
     if (docked.size() == 1) {
-        panel->SetDockedWidth(std::min(pnlBibleMain->width() / 2, 250));
+        // Wide enough for the search input, its buttons and a wrapped error line, also when
+        // the window has not reached its final size yet.
+        panel->SetDockedWidth(std::clamp(std::max(pnlBibleMain->width(), width()) / 3, 280, 320));
         return;
     }
     // Several panels share the side evenly.

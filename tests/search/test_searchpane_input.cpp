@@ -86,7 +86,14 @@ TEST_F(SearchPaneInput, AQueryThatCannotBeSearchedSaysWhy)
         QTest::keyClick(pane->rvInput, Qt::Key_Return);
         EXPECT_TRUE(pane->Results.empty() || pane->Results[0]->HitCount() == 0);
         EXPECT_TRUE(pane->lblMatchCount->text().contains(c.reason)) << pane->lblMatchCount->text().toStdString();
+        // The count's cell shrinks to nothing in a narrow pane: the reason also stands on a
+        // line of its own that wraps.
+        EXPECT_TRUE(pane->lblQueryError->isVisibleTo(pane.get()));
+        EXPECT_TRUE(pane->lblQueryError->text().contains(c.reason));
     }
+    // The next keystroke takes the stale reason away.
+    Type("x");
+    EXPECT_FALSE(pane->lblQueryError->isVisibleTo(pane.get()));
 }
 
 TEST_F(SearchPaneInput, TheParsedBoxNeverShowsAnEarlierParse)
