@@ -33,6 +33,31 @@ bool MayMatchATagOf(const TaaRPNNode* node, const QString& tagged)
     }
 }
 
+// The same look in the stored bytes of a verse, before they are decoded. A Strong's tag is
+// ASCII, and ASCII stands as the same bytes in UTF-8 and in every code page a module may
+// use, so stored bytes without the tag decode to a text without it. A tag that is not
+// ASCII is answered true (no byte look can rule it out).
+bool MayMatchATagOf(const TaaRPNNode* node, const QByteArray& stored)
+{
+    if (!node)
+        return false;
+    switch (node->Kind()) {
+    case TRpnKind::Strong: {
+        const QString& tag = static_cast<const TaaRPNTag_Strong*>(node)->Tag;
+        for (QChar c : tag)
+            if (c.unicode() > 0x7F)
+                return true;
+        return stored.contains(tag.toLatin1());
+    }
+    case TRpnKind::And:
+        return MayMatchATagOf(node->Left, stored) && MayMatchATagOf(node->Right, stored);
+    case TRpnKind::Or:
+        return MayMatchATagOf(node->Left, stored) || MayMatchATagOf(node->Right, stored);
+    default:
+        return true;
+    }
+}
+
 // A text as the evaluator sees it: as given (for tags, which are never folded) and as
 // searched (folded when ignoring case).
 struct TText {
@@ -81,6 +106,7 @@ private:
     bool Fetch(int verse, int offset, bool tagged, QString& text);
     QString TaggedText(const TText& text, int verse);
     QString FetchedTaggedText(int verse);
+    bool HasTaggedText(int verse) const;
 
     bool EvalWord(const TaaRPNWord& node, const TText& text, TNearWData& state);
     bool EvalXlat(const TaaRPNNode& node, TNearWData& state, int& to, int& from, int verse);
@@ -114,6 +140,14 @@ bool TaaSearchParser::TEvaluator::Fetch(int verse, int offset, bool tagged, QStr
         P.OnVerseWideText(verse, offset, text, outOfRange, tagged);
     }
     return !outOfRange;
+}
+
+bool TaaSearchParser::TEvaluator::HasTaggedText(int verse) const
+{
+    for (const auto& entry : m_tagged)
+        if (entry.first == verse)
+            return true;
+    return false;
 }
 
 QString TaaSearchParser::TEvaluator::FetchedTaggedText(int verse)
@@ -194,6 +228,14 @@ bool TaaSearchParser::TEvaluator::EvalXlat(const TaaRPNNode& node, TNearWData& s
     if (!right || (right->IsTag() && right->Kind() != TRpnKind::Morph))
         return false;
     const bool rightIsMorph = right->Kind() == TRpnKind::Morph;
+    // Most verses lack the number asked for; their stored bytes tell so without decoding.
+    if (P.OnVerseText && !HasTaggedText(verse)) {
+        QByteArray stored;
+        bool outOfRange = false;
+        P.OnVerseText(verse, 0, stored, outOfRange, true);
+        if (!outOfRange && !MayMatchATagOf(node.Left, stored))
+            return false;
+    }
     const QString tagged = FetchedTaggedText(verse);
     // Pairing words with tags is dear and most verses lack the number asked for: the
     // number is looked for in the whole verse first.
