@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <memory>
+#include <stdexcept>
 #include "BenchData.h"
 #include "TMainReaderForm.h"
 #include "zvFolders.h"
