@@ -1,6 +1,7 @@
 // The pane's construction: the tab bar, the navigation toolbar, the reader with the
 // pane's own copy of the Bible style sheet, and the column header over it.
 #include "TfmBibleView.h"
+#include "TLangManager.h"
 #include "TVolumeTabBar.h"
 
 #include <QAction>
@@ -72,6 +73,9 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     tlbxBibles->setFont(barFont);
     UpdateNavigationActions();
     UpdateHistoryButtons();
+    // Translated now and again after every language switch.
+    if (LangManager)
+        LangManager->AddForm(this);
 }
 
 TfmBibleView::~TfmBibleView()

@@ -1,4 +1,6 @@
 #include "Ttips2.h"
+#include "zvLanguage.h"
+#include "TLangManager.h"
 
 #include <cmath>
 #include <QApplication>
@@ -78,6 +80,9 @@ Ttips2::Ttips2(QWidget* parent)
     m_watchTimer->setInterval(WatchMs);
     connect(m_watchTimer, &QTimer::timeout, this, [this] { Watch(); });
     s_instance = this;
+    // Translated now and again after every language switch.
+    if (LangManager)
+        LangManager->AddForm(this);
 }
 
 Ttips2::~Ttips2()

@@ -455,8 +455,9 @@ void ApplyLanguageTextConventions()
 {
     const QString separator = Translate("chapter.verse.separator");
     ChapterVerseSeparator = separator == QLatin1String("...") ? QStringLiteral(":") : separator;
+    // A language without its own ten digits uses the ASCII ones, also after a language
+    // that had them: references must not keep the previous language's digits.
     const QString digits = Translate("digits");
-    if (digits.size() == 10)
-        NativeDigits = digits;
+    NativeDigits = digits.size() == 10 ? digits : QStringLiteral("0123456789");
 }
 

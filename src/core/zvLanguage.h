@@ -69,7 +69,7 @@ void LoadBookNames();
 void LoadLanguageData();
 // The reference text conventions of the current language: ChapterVerseSeparator from
 // "chapter.verse.separator" (":" when the language has none) and NativeDigits from "digits"
-// (only a text of exactly ten characters replaces the digits in use).
+// (a text of exactly ten characters; any other text, or none, gives the ASCII digits).
 void ApplyLanguageTextConventions();
 
 // Writes the built-in English file as english.lng into the cache folder (unless an

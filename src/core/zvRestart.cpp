@@ -1,4 +1,5 @@
 #include "zvRestart.h"
+#include "zvSafeFormat.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -27,9 +28,7 @@ bool CompactSwitchDecidedPortable()
 
 void ReportRelauncherFailure(const QString& path)
 {
-    QString text = Translate("rc_restart_failed");
-    text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
-    AppMessageBox(text, MB_OK | MB_ICONERROR);
+    AppMessageBox(TranslateFormat("rc_restart_failed", {QDir::toNativeSeparators(path)}), MB_OK | MB_ICONERROR);
 }
 }
 

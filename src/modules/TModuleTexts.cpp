@@ -1,15 +1,12 @@
 #include "TModuleTexts.h"
 #include "zvLanguage.h"
-#include "zvModuleHooks.h"
+#include "zvSafeFormat.h"
 
 namespace ModuleTexts {
 
 QString TranslateFormat(const QByteArray& key, const QStringList& args)
 {
-    const QString pattern = Translate(key);
-    bool ok = false;
-    const QString text = ModuleHooks::FormatMessage(pattern, args, &ok);
-    return ok ? text : pattern;
+    return ::TranslateFormat(key, FormatArgs(args));
 }
 
 QString EscapeAmpersands(const QString& text)

@@ -1,4 +1,5 @@
 #include "TVolumeManager.h"
+#include "zvSafeFormat.h"
 
 #include <algorithm>
 #include <climits>
@@ -94,15 +95,14 @@ TVolumeManager::TVolumeManager()
             m_owned.push_back(OpenVolume(path));
         } catch (const std::exception& e) {
             ModuleHooks::ShowMessage(
-                ModuleHooks::FormatMessage(Translate("rc_error_opening_bible_file"),
-                                           {path, FailureText(e)}),
+                TranslateFormat("rc_error_opening_bible_file", {path, FailureText(e)}),
                 ModuleHooks::TIcon::Error);
         }
     }
     std::erase_if(m_owned, [](const std::unique_ptr<TVolume>& v) {
         if (!v->RequiresNewer)
             return false;
-        ModuleHooks::ShowMessage(ModuleHooks::FormatMessage(Translate("rc_msg_requires_newer_ver"), {v->GetFileName()}),
+        ModuleHooks::ShowMessage(TranslateFormat("rc_msg_requires_newer_ver", {v->GetFileName()}),
                                  ModuleHooks::TIcon::Warning);
         return true;
     });

@@ -130,9 +130,7 @@ void TVolume::GetVerseText(int verseIndex, TBibleHL* highlightStore, QByteArray&
         text = bytes ? QByteArray(bytes, length) : QByteArray();
     } catch (const EZvError& e) {
         throw EZvError(QStringLiteral("Error getting text from %1: %2\rvsindex:%3, vsize:%4")
-                           .arg(Name, e.Message())
-                           .arg(verseIndex)
-                           .arg(length));
+                           .arg(Name, e.Message(), QString::number(verseIndex), QString::number(length)));
     }
     if (text.isEmpty())
         return;

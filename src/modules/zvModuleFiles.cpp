@@ -1,4 +1,5 @@
 #include "zvModuleFiles.h"
+#include "zvSafeFormat.h"
 
 #include <map>
 #include <set>
@@ -243,10 +244,8 @@ void TFileManager::DisableReadOnlyModules()
     // The list goes in as an argument, never as part of the pattern, so a "%" in a
     // path needs no doubling.
     const QString list = DisabledListText(l.disabled.ToStringList());
-    bool ok = false;
-    QString message = ModuleHooks::FormatMessage(Translate("rc_dis_mod_warn"),
-                                                 {list, GetCommonDataFolder().chopped(1)}, &ok);
-    if (!ok)
+    QString message;
+    if (!SafeFormat(Translate("rc_dis_mod_warn"), {list, GetCommonDataFolder().chopped(1)}, message))
         message = list;
     ModuleHooks::ShowMessage(message, ModuleHooks::TIcon::Warning);
 }

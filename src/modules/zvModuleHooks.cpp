@@ -35,48 +35,6 @@ void ResetDefaults()
     };
 }
 
-QString FormatMessage(const QString& pattern, const QStringList& args, bool* ok)
-{
-    QString out;
-    qsizetype next = 0;
-    auto fail = [&] {
-        if (ok)
-            *ok = false;
-        return QString();
-    };
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != u'%') {
-            out += pattern[i];
-            continue;
-        }
-        if (++i >= pattern.size())
-            return fail();
-        if (pattern[i] == u'%') {
-            out += u'%';
-            continue;
-        }
-        qsizetype index = next;
-        if (pattern[i].isDigit()) {
-            qsizetype j = i;
-            while (j < pattern.size() && pattern[j].isDigit())
-                ++j;
-            if (j + 1 >= pattern.size() || pattern[j] != u':')
-                return fail();
-            index = pattern.mid(i, j - i).toInt();
-            i = j + 1;
-        }
-        if (pattern[i] != u's' && pattern[i] != u'S')
-            return fail();
-        if (index >= args.size())
-            return fail();
-        out += args[index];
-        next = index + 1;
-    }
-    if (ok)
-        *ok = true;
-    return out;
-}
-
 namespace {
 const bool g_defaults = (ResetDefaults(), true);
 }

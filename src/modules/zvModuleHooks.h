@@ -26,9 +26,4 @@ extern std::function<void()> TerminateApplication;
 // Restores every default (tests).
 void ResetDefaults();
 
-// Fills a translated message: "%s" takes the next argument, "%n:s" argument n, "%%"
-// is a percent sign. The template comes from a language file, so it is never handed
-// to a printf-style formatter: any other "%" form, or too few arguments, fails
-// (ok = false) and the result is empty.
-QString FormatMessage(const QString& pattern, const QStringList& args, bool* ok = nullptr);
 }

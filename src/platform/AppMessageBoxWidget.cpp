@@ -5,6 +5,9 @@
 #include <QPushButton>
 
 namespace {
+TButtonCaptionProvider g_buttonCaptions;
+TDialogCaptionProvider g_dialogCaptions;
+
 QMessageBox::StandardButton ButtonFor(int id)
 {
     switch (id) {
@@ -19,6 +22,19 @@ QMessageBox::StandardButton ButtonFor(int id)
     }
 }
 
+TMsgDlgBtn DialogButtonFor(int id)
+{
+    switch (id) {
+    case IDCANCEL: return TMsgDlgBtn::Cancel;
+    case IDABORT: return TMsgDlgBtn::Abort;
+    case IDRETRY: return TMsgDlgBtn::Retry;
+    case IDIGNORE: return TMsgDlgBtn::Ignore;
+    case IDYES: return TMsgDlgBtn::Yes;
+    case IDNO: return TMsgDlgBtn::No;
+    default: return TMsgDlgBtn::OK;
+    }
+}
+
 QMessageBox::Icon IconFor(uint32_t type)
 {
     switch (type & MB_ICONMASK) {
@@ -29,6 +45,31 @@ QMessageBox::Icon IconFor(uint32_t type)
     default: return QMessageBox::NoIcon;
     }
 }
+
+TMsgDlgType KindFor(uint32_t type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return TMsgDlgType::Error;
+    case MB_ICONQUESTION: return TMsgDlgType::Confirmation;
+    case MB_ICONEXCLAMATION: return TMsgDlgType::Warning;
+    case MB_ICONASTERISK: return TMsgDlgType::Information;
+    default: return TMsgDlgType::Custom;
+    }
+}
+}
+
+QString MessageBoxLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(u'\r', u'\n');
+    return lines;
+}
+
+void SetMessageBoxCaptionProviders(TButtonCaptionProvider buttons, TDialogCaptionProvider captions)
+{
+    g_buttonCaptions = std::move(buttons);
+    g_dialogCaptions = std::move(captions);
 }
 
 int ShowWidgetMessageBox(const QString& text, const QString& caption, uint32_t type, QObject* owner)
@@ -39,13 +80,22 @@ int ShowWidgetMessageBox(const QString& text, const QString& caption, uint32_t t
     QWidget* parent = qobject_cast<QWidget*>(owner);
     if (!parent)
         parent = wasActive;
-    QMessageBox box(IconFor(type), caption, text, QMessageBox::NoButton, parent);
+    const QString title = caption.isEmpty() && g_dialogCaptions ? g_dialogCaptions(KindFor(type)) : caption;
+    QMessageBox box(IconFor(type), title, QString(), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(MessageBoxLines(text));
     int ids[3];
     MessageBoxTypes::Buttons(type, ids);
     QHash<QAbstractButton*, int> answers;
-    for (int id : ids)
-        if (id != 0)
-            answers.insert(box.addButton(ButtonFor(id)), id);
+    for (int id : ids) {
+        if (id == 0)
+            continue;
+        QPushButton* button = box.addButton(ButtonFor(id));
+        answers.insert(button, id);
+        if (g_buttonCaptions)
+            if (const QString own = g_buttonCaptions(DialogButtonFor(id)); !own.isEmpty())
+                button->setText(own);
+    }
     const int def = MessageBoxTypes::DefaultButtonId(type);
     box.setDefaultButton(ButtonFor(def));
     box.exec();

@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QToolBox>
 #include <QTreeWidget>
+#include <QVariantMap>
+#include <optional>
 #include "TLangFormTranslator.h"
 #include "TLangManager.h"
 
@@ -112,6 +114,26 @@ bool SetCaption(QObject* obj, const QString& text)
     if (SetPageTitle(w, text))
         return true;
     return SetStringProperty(obj, "text", text) || SetStringProperty(obj, "title", text);
+}
+
+// The caption as SetCaption would set it, for the objects whose caption is a label of
+// the program's (never the user's text in an edit box); none for any other object.
+std::optional<QString> GetCaption(QObject* obj)
+{
+    if (auto* a = qobject_cast<QAction*>(obj))
+        return a->text();
+    if (auto* m = qobject_cast<QMenu*>(obj))
+        return m->title();
+    if (auto* g = qobject_cast<QGroupBox*>(obj))
+        return g->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(obj))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(obj))
+        return l->text();
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (w && (w->isWindow() || qobject_cast<QDockWidget*>(w)))
+        return w->windowTitle();
+    return std::nullopt;
 }
 
 // A hint may carry a short and a long form separated by "|": the short one is the tool
@@ -256,10 +278,51 @@ bool ApplyPath(QObject* obj, const QByteArrayList& parts, const QString& text)
 
 } // namespace
 
+namespace {
+// The texts a form was built with, kept the first time a language file changes them, so
+// that a language whose file leaves a text out (English, whose texts are the built ones)
+// shows the built text again instead of the previous language's.
+const char* const kBuiltTexts = "_zvBuiltTexts";
+
+bool IsPlainText(const QByteArray& prop)
+{
+    return Is(prop, "Caption") || Is(prop, "Text") || Is(prop, "Hint") || Is(prop, "Title");
+}
+
+std::optional<QString> BuiltText(QObject* obj, const QByteArray& prop)
+{
+    if (Is(prop, "Hint")) {
+        const QString tip = obj->property("toolTip").toString();
+        const QString status = obj->property("statusTip").toString();
+        // Always both parts, so that taking it back also empties a status text that a
+        // language added.
+        return tip + u'|' + status;
+    }
+    if (Is(prop, "Title"))
+        if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow())
+            return w->windowTitle();
+    return GetCaption(obj);
+}
+
+QObject* PathTarget(QObject* form, const QByteArrayList& parts)
+{
+    if (parts.size() < 2)
+        return form;
+    const QString name = QString::fromUtf8(parts[0]);
+    return name == form->objectName() ? form : form->findChild<QObject*>(name);
+}
+}
+
 int ApplyLngFormSection(QObject* form, const TLngFile::TSection& section)
 {
     if (!form)
         return 0;
+    QVariantMap built = form->property(kBuiltTexts).toMap();
+    for (auto it = built.cbegin(); it != built.cend(); ++it) {
+        const QByteArrayList parts = it.key().toUtf8().split('.');
+        if (QObject* target = PathTarget(form, parts))
+            SetProperty(target, parts.back(), it.value().toString());
+    }
     int applied = 0;
     for (const QByteArray& line : section.Lines) {
         if (line.startsWith('#') || line.startsWith(';'))
@@ -277,8 +340,16 @@ int ApplyLngFormSection(QObject* form, const TLngFile::TSection& section)
                 target = form->findChild<QObject*>(name);
             rest.removeFirst();
         }
+        if (target && rest.size() == 1 && IsPlainText(rest[0])) {
+            const QString key = QString::fromUtf8(parts.size() > 1 ? parts[0] + '.' + rest[0].toLower() : rest[0].toLower());
+            if (!built.contains(key))
+                if (const std::optional<QString> text = BuiltText(target, rest[0]))
+                    built.insert(key, *text);
+        }
         if (target && !rest.isEmpty() && ApplyPath(target, rest, text))
             ++applied;
     }
+    if (!built.isEmpty())
+        form->setProperty(kBuiltTexts, built);
     return applied;
 }

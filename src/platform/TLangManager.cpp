@@ -133,6 +133,9 @@ void TLangManager::TranslateForm(QObject* form, const QByteArray& section) const
     if (!form || !g_formSectionApplier)
         return;
     const QByteArray name = section.isEmpty() ? QByteArray(form->metaObject()->className()) : section;
-    if (const TLngFile::TSection* s = m_file.Section(name))
-        g_formSectionApplier(form, *s);
+    // Also without a section of its own: the form then takes back the texts it was built
+    // with where an earlier language had changed them.
+    static const TLngFile::TSection none;
+    const TLngFile::TSection* s = m_file.Section(name);
+    g_formSectionApplier(form, s ? *s : none);
 }

@@ -1,10 +1,41 @@
 #include "TfrmStartup.h"
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include "zvMessages.h"
+
+std::function<QString()> TfrmStartup::VersionCaption;
+
+QPixmap TfrmStartup::StartupPicture()
+{
+    // Drawn rather than shipped: the program's icon and name on a quiet gradient, sharp
+    // at any screen scale.
+    const QSize size(398, 258);
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setColorAt(0, QColor(0x2b, 0x4a, 0x6f));
+    fill.setColorAt(1, QColor(0x10, 0x1c, 0x2c));
+    p.fillRect(QRect(QPoint(0, 0), size), fill);
+    const QPixmap icon(QStringLiteral(":/shell/zelvora.png"));
+    if (!icon.isNull())
+        p.drawPixmap(QRect(24, 24, 96, 96), icon);
+    QFont title = p.font();
+    title.setPointSize(28);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(136, 24, size.width() - 150, 96), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zelvora"));
+    return picture;
+}
 
 TfrmStartup::TfrmStartup(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -16,6 +47,8 @@ TfrmStartup::TfrmStartup(QWidget* parent)
     img = new QLabel(pnl);
     img->setObjectName(QStringLiteral("img"));
     img->setAlignment(Qt::AlignCenter);
+    const QPixmap picture = StartupPicture();
+    img->setPixmap(picture);
     lblVersion = new QLabel(QStringLiteral(ZV_VERSION), pnl);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblStatus = new QLabel(QStringLiteral("Initializing. Please wait..."), pnl);
@@ -26,15 +59,19 @@ TfrmStartup::TfrmStartup(QWidget* parent)
     prBar->setValue(0);
     prBar->setTextVisible(false);
 
-    auto* inner = new QVBoxLayout(pnl);
-    inner->addWidget(img, 1);
-    inner->addWidget(lblVersion, 0, Qt::AlignRight);
-    inner->addWidget(lblStatus);
-    inner->addWidget(prBar);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(pnl);
-    resize(400, 260);
+    // The picture fills the window inside its frame; version, status and gauge lie on it.
+    pnl->setGeometry(0, 0, picture.deviceIndependentSize().toSize().width() + 2,
+                     picture.deviceIndependentSize().toSize().height() + 2);
+    img->setGeometry(1, 1, pnl->width() - 2, pnl->height() - 2);
+    const int w = pnl->width();
+    const int h = pnl->height();
+    lblVersion->setStyleSheet(QStringLiteral("color: white;"));
+    lblStatus->setStyleSheet(QStringLiteral("color: white;"));
+    lblVersion->setGeometry(12, h - 74, w - 24, 20);
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblStatus->setGeometry(12, h - 50, w - 24, 20);
+    prBar->setGeometry(12, h - 26, w - 24, 12);
+    setFixedSize(w, h);
     RegisterStartupWindow(this);
 }
 
@@ -48,6 +85,12 @@ void TfrmStartup::ShowSplash()
     show();
     raise();
     repaint();
+}
+
+void TfrmStartup::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    lblVersion->setText(VersionCaption ? VersionCaption() : QStringLiteral(ZV_VERSION));
 }
 
 void TfrmStartup::SetStatusText(const QString& text)

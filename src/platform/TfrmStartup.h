@@ -3,7 +3,9 @@
 // load, with the program's picture and version, a status line and a progress gauge.
 // Hidden, not freed, when start-up is done. The main window routes its status message
 // here while it shows (HandleStatusMessage).
+#include <QPixmap>
 #include <QWidget>
+#include <functional>
 #include "StartupWindow.h"
 
 class QEvent;
@@ -20,6 +22,12 @@ public:
 
     // Makes the window visible and paints it at once.
     void ShowSplash();
+    // The picture the window shows; the window is the picture's size plus a 1-pixel frame.
+    static QPixmap StartupPicture();
+    // The version line ("Version" and the program's version in the user's language),
+    // read each time the window shows; installed by the program's start. Without it the
+    // line shows the bare version number.
+    static std::function<QString()> VersionCaption;
 
     // IStartupWindow
     void SetStatusText(const QString& text) override;
@@ -32,6 +40,9 @@ public:
     QLabel* lblVersion = nullptr;
     QLabel* lblStatus = nullptr;    // "Initializing. Please wait..."
     QProgressBar* prBar = nullptr;  // 0..100 per cent
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 // The main window's handling of the status message: wParam 1 shows the UTF-8 text of

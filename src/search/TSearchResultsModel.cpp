@@ -1,4 +1,5 @@
 #include "TSearchResultsModel.h"
+#include "zvSafeFormat.h"
 #include <algorithm>
 #include <cmath>
 #include <QFont>
@@ -224,7 +225,7 @@ QString TSearchResultsModel::BibleText(int results) const
 {
     const TSearchResults& r = *m_results[size_t(results)];
     return r.Volume->ShortTitle + " - "
-           + TfmBibleSearch::FillPlaces(Translate("rc_searchview_matches"), {QString::number(r.HitCount())});
+           + TranslateFormat("rc_searchview_matches", {QString::number(r.HitCount())});
 }
 
 QString TSearchResultsModel::BookCountText(int results, int book) const
@@ -273,8 +274,7 @@ QVariant TSearchResultsModel::data(const QModelIndex& index, int role) const
             const int total = m_results[size_t(r)]->HitCount();
             const int hits = m_rows[size_t(r)].Hits[size_t(book)];
             const QString name = BookName(book, m_bookNameStyle);
-            return TfmBibleSearch::FillPlaces(Translate("rc_searchview_bookhint"),
-                                              {QString::number(total), name, QString::number(hits), name,
+            return TranslateFormat("rc_searchview_bookhint", {QString::number(total), name, QString::number(hits), name,
                                                QString::number(Percent(hits, total))});
         }
         default: return {};

@@ -1,6 +1,7 @@
 // The pane's construction, settings, input, Bibles and range choices and history. The
 // run, the results tree and the hit actions are in TfmBibleSearchRun.cpp.
 #include "SearchTipHook.h"
+#include "TLangManager.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleSearchPaint.h"
 #include <QButtonGroup>
@@ -104,6 +105,9 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
     };
     InitInlineText();
     optBooleanClick();
+    // Translated now and again after every language switch.
+    if (LangManager)
+        LangManager->AddForm(this);
 }
 
 TfmBibleSearch::~TfmBibleSearch()

@@ -127,9 +127,6 @@ public:
     // Sorting by a header click: column 0 orders the Bible rows by title, column 1 the
     // book rows of each Bible by book, column 2 by hits; a second click reverses.
     void vtHeaderClick(int column);
-    // A translated text with its "%s" and "%d" places filled in order and "%%" made "%";
-    // translated texts are never used as printf formats.
-    static QString FillPlaces(const QString& text, const QStringList& values);
     QCheckBox* chkCopyAllVersesFromRanges = nullptr;
 
     // State the main window and tests read.

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTreeView>
 #include "TDraggedVerses.h"
+#include "zvSafeFormat.h"
 #include "TSearchResultsModel.h"
 #include "TfmBibleSearch.h"
 #include "TVolume.h"
@@ -108,7 +109,7 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
         if (level == 2)
             reference = GlobalUtils::VerseRangeToDisplayText(rowHits.front().Hit->FirstVerse, 1, 0);
         if (level == 2) {
-            QAction* view = ContextMenu->addAction(FillPlaces(Translate("rc_searchview_ctxmenu_view"), {reference}));
+            QAction* view = ContextMenu->addAction(TranslateFormat("rc_searchview_ctxmenu_view", {reference}));
             QFont bold = view->font();
             bold.setBold(true);
             view->setFont(bold);
@@ -119,16 +120,15 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
                 QString bibles = GetSearchVolumesDescription();
                 if (bibles.size() > 50)
                     bibles = bibles.left(50) + "...";
-                connect(ContextMenu->addAction(FillPlaces(Translate("rc_searchview_ctxmenu_viewcompare"), {reference, bibles})),
+                connect(ContextMenu->addAction(TranslateFormat("rc_searchview_ctxmenu_viewcompare", {reference, bibles})),
                         &QAction::triggered, this, [this, verse] { FireSearchResultClick(LastSearch.Volumes, verse); });
             }
         }
         if (level > 0) {
             ContextMenu->addAction(Translate("rc_searchview_ctxmenu_selectall"), vt, &QTreeView::selectAll);
             ContextMenu->addSeparator();
-            const QString one = level == 1 ? FillPlaces(Translate("rc_searchview_ctxmenu_copyall"),
-                                                    {QString::number(rowHits.size()), row.data().toString()})
-                                           : FillPlaces(Translate("rc_searchview_ctxmenu_copyone"), {reference});
+            const QString one = level == 1 ? TranslateFormat("rc_searchview_ctxmenu_copyall", {QString::number(rowHits.size()), row.data().toString()})
+                                           : TranslateFormat("rc_searchview_ctxmenu_copyone", {reference});
             connect(ContextMenu->addAction(one), &QAction::triggered, this,
                     [this, rowHits] { CopyOrList(rowHits, true, true, false); });
         }
@@ -136,7 +136,7 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
         const int rows = int(vt->selectionModel()->selectedRows(0).size());
         if (rows > 0) {
             QAction* a = ContextMenu->addAction(
-                FillPlaces(Translate("rc_searchview_ctxmenu_copy_selected"), {QString::number(int(selected.size())), QString::number(rows)}));
+                TranslateFormat("rc_searchview_ctxmenu_copy_selected", {QString::number(int(selected.size())), QString::number(rows)}));
             a->setShortcut(QKeySequence("Ctrl+C"));
             connect(a, &QAction::triggered, this, [this] { CopyOrList(SelectedHits(), true, false, false); });
         }
@@ -144,16 +144,14 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
         hint->setEnabled(false);
         ContextMenu->addSeparator();
         if (level > 0) {
-            const QString one = level == 1 ? FillPlaces(Translate("rc_searchview_ctxmenu_pasteall"),
-                                                    {QString::number(rowHits.size()), row.data().toString()})
-                                           : FillPlaces(Translate("rc_searchview_ctxmenu_pasteone"), {reference});
+            const QString one = level == 1 ? TranslateFormat("rc_searchview_ctxmenu_pasteall", {QString::number(rowHits.size()), row.data().toString()})
+                                           : TranslateFormat("rc_searchview_ctxmenu_pasteone", {reference});
             QAction* a = ContextMenu->addAction(one);
             a->setShortcut(QKeySequence("Ctrl+L"));
             connect(a, &QAction::triggered, this, [this, rowHits] { CopyOrList(rowHits, false, true, false); });
         }
         if (rows > 0)
-            connect(ContextMenu->addAction(FillPlaces(Translate("rc_searchview_ctxmenu_paste_selected"),
-                                                  {QString::number(int(selected.size())), QString::number(rows)})),
+            connect(ContextMenu->addAction(TranslateFormat("rc_searchview_ctxmenu_paste_selected", {QString::number(int(selected.size())), QString::number(rows)})),
                     &QAction::triggered, this, [this] { CopyOrList(SelectedHits(), false, false, false); });
         ContextMenu->addSeparator();
         QAction* clear = ContextMenu->addAction(Translate("rc_searchview_ctxmenu_clear"), this,

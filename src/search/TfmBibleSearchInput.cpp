@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include "zvSafeFormat.h"
 #include "RvReader.h"
 #include <QToolButton>
 #include <QTreeView>
@@ -157,7 +158,7 @@ void TfmBibleSearch::rvInputChange()
     const QString range = cmbRange->currentText().trimmed();
     if (!range.isEmpty())
         bibles += "{\\cf0\\fs16  [" + GlobalUtils::EscapeRtfW(range) + "]}";
-    const QString prefix = Translate("rc_searchview_parsed_expr_prefix").replace("%s", bibles) + "\\par ";
+    const QString prefix = TranslateFormat("rc_searchview_parsed_expr_prefix", {bibles}) + "\\par ";
     const QString font = PreferredFont(volume);
     // The box shows what will be searched, or why nothing can be: never the parse of an
     // earlier, different text.
@@ -205,7 +206,7 @@ void TfmBibleSearch::ShowQueryError(const QString& message)
     QString what = message;
     if (what.startsWith("TaaSearchParser: "))
         what = what.mid(int(strlen("TaaSearchParser: ")));
-    QueryError = FillPlaces(Translate("rc_searchview_query_error"), {what});
+    QueryError = TranslateFormat("rc_searchview_query_error", {what});
     rvParsed->Clear();
     rvParsed->setPlainText(QueryError);
 }

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include "RvReader.h"
+#include "zvSafeFormat.h"
 #include <QToolButton>
 #include <QTreeView>
 #include "TParsingHelper.h"
@@ -34,7 +35,7 @@ namespace {
 
 QString WithNumber(const QString& text, int n)
 {
-    return TfmBibleSearch::FillPlaces(text, {QString::number(n)});
+    return FormatText(text, {n});
 }
 
 // While a run works, user input waits: the progress tick lets the queue run through this
@@ -77,26 +78,6 @@ void RemoveInsertedBlanks(const std::vector<int>& blanks, TVsRef& ref)
 }
 
 }  // namespace
-
-// A translated text with its "%d" and "%s" places filled in order and "%%" made "%";
-// translated texts are never used as printf formats.
-QString TfmBibleSearch::FillPlaces(const QString& text, const QStringList& values)
-{
-    QString out;
-    int next = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 1 < text.size()) {
-            const QChar c = text[i + 1];
-            if (c == u'%' || c == u'd' || c == u's') {
-                out += c == u'%' ? QString("%") : next < values.size() ? values[next++] : QString();
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
 
 void TfmBibleSearch::ClearResults()
 {

@@ -1,4 +1,6 @@
 #include "TfrmDefineRanges.h"
+#include "TLangManager.h"
+#include "zvSafeFormat.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -55,6 +57,9 @@ TfrmDefineRanges::TfrmDefineRanges(QWidget* parent) : QDialog(parent)
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     FillDeleteMenu();
+    // Translated now and again after every language switch.
+    if (LangManager)
+        LangManager->AddForm(this);
 }
 
 void TfrmDefineRanges::memoRangesChange()
@@ -136,7 +141,7 @@ bool TfrmDefineRanges::TryAccept()
         return false;
     }
     if (GetConfig()->ValueExists(SavedRangesSection, name)) {
-        const QString question = Translate("rc_searchrange_confirm_duplicate").replace("%s", name);
+        const QString question = TranslateFormat("rc_searchrange_confirm_duplicate", {name});
         if (AppMessageBox(question, MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING, this) != IDYES) {
             txtName->setFocus();
             txtName->selectAll();
@@ -155,7 +160,7 @@ void TfrmDefineRanges::FillDeleteMenu()
     for (const QString& key : keys) {
         QAction* a = menu->addAction(key);
         connect(a, &QAction::triggered, this, [this, key, a] {
-            const QString q = Translate("rc_searchrange_confirm_delete").replace("%s", key);
+            const QString q = TranslateFormat("rc_searchrange_confirm_delete", {key});
             if (AppMessageBox(q, MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING, this) != IDYES)
                 return;
             GetConfig()->DeleteKey(SavedRangesSection, key);

@@ -1,4 +1,6 @@
 #include "TfrmSelectBibles.h"
+#include "zvLanguage.h"
+#include "TLangManager.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -91,6 +93,9 @@ TfrmSelectBibles::TfrmSelectBibles(TVolumeManager& volumes, QWidget* parent) : Q
     connect(reset, &QToolButton::clicked, this, &TfrmSelectBibles::ResetOrder);
     connect(ok, &QToolButton::clicked, cmdClose, &QToolButton::click);
     connect(chkDescr, &QCheckBox::toggled, this, [this] { SetCheckedVolumes(GetCheckedVolumes()); });
+    // Translated now and again after every language switch.
+    if (LangManager)
+        LangManager->AddForm(this);
 }
 
 TfrmSelectBibles::~TfrmSelectBibles()

@@ -18,7 +18,6 @@
 #include "DockToolbars.h"
 #include "TModuleManager.h"
 #include "TVerseSelectEdit.h"
-#include "zvFailedModules.h"
 #include "zvModuleFiles.h"
 #include "TdataModViews.h"
 #include "TVolumeManager.h"
@@ -245,9 +244,13 @@ void TMainReaderForm::FormShow()
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
                       MB_OK, this);
+    if (!isMinimized()) {
+        raise();
+        activateWindow();
+    }
     DebugLog(QStringLiteral("MainForm.Show end"));
-    // Posted, so the window shows and paints before any start-up report.
-    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_STARTUP_CHECKS));
+    // Posted, so the window shows and paints before any start-up notice.
+    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_AFTER_FIRST_SHOW));
 }
 
 bool TMainReaderForm::FormCloseQuery()
@@ -279,6 +282,7 @@ bool TMainReaderForm::FormCloseQuery()
     } catch (const std::exception&) {
         // A panel in an unnamed dock keeps its old place in the settings.
     }
+    SaveShownPicture(ini);
     ini->WriteBool(General, QStringLiteral("first.run"), false);
     if (ModuleManager)
         ModuleManager->SaveModuleList();
@@ -312,16 +316,8 @@ bool TMainReaderForm::event(QEvent* e)
         m_panes.Notify(TPaneNotice{TPaneNotice::ColorsChanged});
     if (e->type() == QEvent::WindowActivate)
         HandOverActivation();
-    if (e->type() == ZvMessages::WM_STARTUP_CHECKS) {
-        QEvent failed(ZvMessages::WM_SHOW_FAILED_MODULES);
-        QCoreApplication::sendEvent(this, &failed);
+    if (StartupNoticeEvent(e))
         return true;
-    }
-    if (e->type() == ZvMessages::WM_SHOW_FAILED_MODULES) {
-        if (ModuleManager)
-            FailedModules::ShowReport(ModuleManager->FailedPaths, ModuleManager->FailedErrors, this);
-        return true;
-    }
     if (e->type() == ZvMessages::WM_STATUS_TEXT) {
         // wParam 2 leaves the status as it is.
         if (static_cast<TZvMessageEvent*>(e)->WParam != 2)

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include "AppMessageBoxWidget.h"
 #include "TfmBibleView.h"
 #include "zvConst.h"
 #include "zvPaneRegistry.h"
@@ -177,8 +178,49 @@ public:
     QString MaximizedPanelName() const;
 
     // ---- Language refresh ----
+    // The Language submenu: filled when it opens while it has no items.
+    void mnuLangsPopup();
+    // After every translation of the window (at construction and after each language
+    // switch): the texts the form translator cannot reach: verse box, pane captions and
+    // hints, panels, toolbar chevrons, the reference conventions and the message boxes'
+    // button captions.
+    void polTrAfterTranslate();
+    // Message-box captions in the current language; empty when the language has none.
+    static QString GetButtonCaption(TMsgDlgBtn button);
+    static QString GetDialogCaption(TMsgDlgType kind);
+    // Rebuilds the layout menus in the new language; installed by the layout commands.
+    std::function<void()> OnRebuildLayoutMenus;
 
     // ---- Start-up notices ----
+    // After the first show, once it has painted, a chain of notices runs one step after
+    // the other: the welcome screens, modules that failed to load, newly found modules,
+    // the donation decision and the daily readings. Steps whose feature is not built are
+    // hooks that stay empty (and their menu items hidden) until it is.
+    std::function<void()> OnFirstRunWelcome;  // the welcome screen of a first run
+    std::function<void()> OnDonationCheck;    // decides on the donation notice
+    std::function<void()> OnDailyReadings;    // opens the daily readings when due
+    // Offers one new module a place in the study panes; false stops the offers. Empty
+    // while there are no study panes: then no module is offered.
+    std::function<bool(const TModulePtr& module, bool moreFollow)> OnPlaceNewModule;
+    // Resets the remembered answer of the placing command before a round of offers.
+    std::function<void()> OnResetPlaceAnswers;
+    QAction* mnuCustomWelcome = nullptr;  // hidden until the custom welcome screen exists
+    QAction* sepCustomWelcome = nullptr;
+    QAction* cmdWelcomeScreen = nullptr;  // hidden until the welcome screen exists
+    void ShowCustomWelcome(bool forced);
+    // The new-modules report: the names (at most six, then the "more" line) and, with
+    // the question, what Yes and No do.
+    static QString NewModulesReport(const QStringList& names, bool withQuestion);
+    // The module picture the picture viewer shows (module id, topic id above 0, picture
+    // number); false when it shows none or is closed. Installed by the picture viewer.
+    std::function<bool(QString& moduleId, int& topicId, int& picture)> OnGetShownPicture;
+private:
+    // At close: the picture the viewer shows, for the next first show to reopen.
+    void SaveShownPicture(TTntMemIniFile* ini);
+    void CreateNoticeCommands();
+    bool StartupNoticeEvent(QEvent* e);
+    void ShowNewModules();
+public:
 
 protected:
     bool event(QEvent* e) override;

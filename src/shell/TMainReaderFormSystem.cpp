@@ -1,6 +1,6 @@
 // The main window towards the desktop: minimising into the tray and back, handing the
-// activation to an open modal dialog, the help file of the current language and the
-// switch of the user-interface language.
+// activation to an open modal dialog, the help file of the current language, the
+// switch of the user-interface language and the refresh of every text after it.
 #include "TMainReaderForm.h"
 #include <QAction>
 #include <QActionGroup>
@@ -10,13 +10,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindowStateChangeEvent>
+#include "AppMessageBoxWidget.h"
 #include "TLangManager.h"
+#include "TTbxDockablePanelEx.h"
+#include "TVerseSelectEdit.h"
 #include "TLngFile.h"
 #include "WindowPositions.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
+#include "DockCaptionBar.h"
+#include "zvErrors.h"
 #include "zvSettings.h"
 
 namespace {
@@ -40,13 +48,15 @@ void TMainReaderForm::CreateSystemActions()
     CreateBookmarkCommands();
     CreateKeyCommands();
     CreateSkinCommands();
+    CreateNoticeCommands();
     TrayIconActive = [this] { return m_tray && m_tray->isVisible(); };
     SetTrayIconActive(ReadConfigBool("trayicon", "clipview", false));
     FillLanguageMenu();
+    connect(mnuLangs, &QMenu::aboutToShow, this, [this] { mnuLangsPopup(); });
     // The window's own texts follow every language change like every other form's.
     if (LangManager)
         LangManager->AddForm(this);
-    ApplyLanguageTextConventions();
+    polTrAfterTranslate();
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
 }
@@ -98,9 +108,11 @@ void TMainReaderForm::FillLanguageMenu()
     auto* group = new QActionGroup(mnuLangs);
     for (const QString& name : LangManager->Languages()) {
         // The file name ("english") identifies the language; the menu shows the name the
-        // file gives itself ("English (EN)").
-        const QString title =
-            QString::fromUtf8(ReadLngHeaderValue(LangManager->LangFileName(name), "name", 10)).trimmed();
+        // file gives itself ("English (EN)"). A file that cannot be read stays out.
+        const QString file = LangManager->LangFileName(name);
+        if (!QFileInfo(file).isReadable())
+            continue;
+        const QString title = QString::fromUtf8(ReadLngHeaderValue(file, "name", 10)).trimmed();
         QAction* item = mnuLangs->addAction(title.isEmpty() ? name : title);
         item->setObjectName(name);
         item->setCheckable(true);
@@ -122,10 +134,93 @@ void TMainReaderForm::SelectLanguage(QAction* item)
     item->setChecked(true);
     if (TTntMemIniFile* ini = GetConfig())
         ini->WriteString(QStringLiteral("general"), QStringLiteral("lang"), LangManager->CurrentLang());
-    ApplyLanguageTextConventions();
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
+    polTrAfterTranslate();
+}
+
+void TMainReaderForm::mnuLangsPopup()
+{
+    if (mnuLangs->actions().isEmpty())
+        FillLanguageMenu();
+}
+
+namespace {
+// A key the language files leave without text gives an empty caption, so the box keeps
+// its own.
+QString CaptionText(const QByteArray& key)
+{
+    const QString text = Translate(key);
+    return text == QLatin1String("...") ? QString() : text;
+}
+}
+
+QString TMainReaderForm::GetButtonCaption(TMsgDlgBtn button)
+{
+    switch (button) {
+    case TMsgDlgBtn::Yes: return CaptionText("rc_SMsgDlgYes");
+    case TMsgDlgBtn::No: return CaptionText("rc_SMsgDlgNo");
+    case TMsgDlgBtn::OK: return CaptionText("rc_SMsgDlgOK");
+    case TMsgDlgBtn::Cancel: return CaptionText("rc_SMsgDlgCancel");
+    case TMsgDlgBtn::Abort: return CaptionText("rc_SMsgDlgAbort");
+    case TMsgDlgBtn::Retry: return CaptionText("rc_SMsgDlgRetry");
+    case TMsgDlgBtn::Ignore: return CaptionText("rc_SMsgDlgIgnore");
+    case TMsgDlgBtn::All: return CaptionText("rc_SMsgDlgAll");
+    case TMsgDlgBtn::NoToAll: return CaptionText("rc_SMsgDlgNoToAll");
+    case TMsgDlgBtn::YesToAll: return CaptionText("rc_SMsgDlgYesToAll");
+    case TMsgDlgBtn::Help: return CaptionText("rc_SMsgDlgHelp");
+    }
+    throw EZvError(QStringLiteral("Unexpected MsgDlgBtn in GetButtonCaption."));
+}
+
+QString TMainReaderForm::GetDialogCaption(TMsgDlgType kind)
+{
+    switch (kind) {
+    case TMsgDlgType::Warning: return CaptionText("rc_SMsgDlgWarning");
+    case TMsgDlgType::Error: return CaptionText("rc_SMsgDlgError");
+    case TMsgDlgType::Information: return CaptionText("rc_SMsgDlgInformation");
+    case TMsgDlgType::Confirmation: return CaptionText("rc_SMsgDlgConfirm");
+    case TMsgDlgType::Custom: return QString();
+    }
+    throw EZvError(QStringLiteral("Unexpected MsgType in GetMessageCaption."));
+}
+
+void TMainReaderForm::polTrAfterTranslate()
+{
+    // The reference conventions come first: the panes rebuild their captions with them.
+    ApplyLanguageTextConventions();
+    SetMessageBoxCaptionProviders(&TMainReaderForm::GetButtonCaption, &TMainReaderForm::GetDialogCaption);
+    if (!m_volumes || !txtVRef)
+        return;  // still being built: the rest does not exist yet
+    QToolTip::hideText();
+    txtVRef->clear();
+    txtVRef->SetTextWhenEmpty(Translate("rc_verse_ref_text"));
+    // Every pane of every family: the panel's caption and hint carry the pane's number
+    // (a family whose panes write their own caption keeps it and hears of the change).
+    for (const TPaneFamily* family : m_panes.Families()) {
+        for (QWidget* pane : m_panes.Panes(*family)) {
+            TTbxDockablePanelEx* panel = m_panes.PanelOf(pane);
+            const int n = pane->property("paneNumber").toInt();
+            if (!panel || n < 1)
+                continue;
+            if (family->Caption != TPaneCaption::Plain)
+                panel->SetCaption(family->PanelCaption(n));
+            panel->CaptionBar()->Label()->setToolTip(family->PaneHint(n));
+        }
+    }
+    for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
+        if (panel->Owner() == this)
+            panel->Retranslate();
     m_panes.Notify(TPaneNotice{TPaneNotice::LanguageChanged});
+    // Menus built at run time are built again in the new language: the skin menu at its
+    // next opening.
+    cmdSkin->clear();
+    if (OnRebuildLayoutMenus)
+        OnRebuildLayoutMenus();
+    const QString more = Translate("rc_morebuttons_hint");
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QToolButton* chevron : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            chevron->setToolTip(more);
 }
 
 void TMainReaderForm::SetTrayIconActive(bool active)

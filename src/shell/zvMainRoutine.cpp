@@ -8,6 +8,7 @@
 #include "TUserDataManager.h"
 #include "TVolumeManager.h"
 #include "TZvApplication.h"
+#include "TLangManager.h"
 #include "TfrmStartup.h"
 #include "Ttips2.h"
 #include "zvCrashReport.h"
@@ -20,6 +21,7 @@
 #include "zvSettings.h"
 #include "zvShellHooks.h"
 #include "zvStartup.h"
+#include "zvSystem.h"
 #include "zvWidgetDialogs.h"
 
 QString CustomWelcomeFile;
@@ -86,7 +88,13 @@ bool TZelvoraProgram::Start(const QStringList& args)
     if (TTntMemIniFileEx* ini = GetConfig())
         ini->WriteBool(General, QStringLiteral("main.shown"), false);
     try {
+        TfrmStartup::VersionCaption = [] {
+            return Translate("rc_version") + u' '
+                   + QString::fromLatin1(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath()));
+        };
         m_startup = std::make_unique<TfrmStartup>();
+        if (LangManager)
+            LangManager->AddForm(m_startup.get());
         Log("Created splash");
         if (!m_minimized)
             m_startup->ShowSplash();

@@ -1,4 +1,5 @@
 #include "zvPaneFamilies.h"
+#include "zvSafeFormat.h"
 #include "TTntMemIniFile.h"
 #include "zvLanguage.h"
 
@@ -113,8 +114,7 @@ QString TPaneFamily::PanelCaption(int n) const
     case TPaneCaption::Plain:
         return text;
     case TPaneCaption::Formatted:
-        // The number goes in by plain replacement: the text comes from a language file.
-        return QString(text).replace(QStringLiteral("%d"), QString::number(n));
+        return FormatText(text, {n});
     case TPaneCaption::Bracketed:
         break;
     }

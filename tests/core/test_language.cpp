@@ -311,11 +311,12 @@ TEST_F(Language, ReferenceConventionsFollowTheLanguage)
     EXPECT_EQ(ChapterVerseSeparator, ",");
     EXPECT_EQ(GlobalUtils::IntToDigits(105), QString::fromUtf8("\xD9\xA1\xD9\xA0\xD9\xA5"));
     // A language without a separator gets ":" (from English here); digits that are not ten
-    // characters long leave the digits in use alone.
+    // characters long are ignored and the ASCII digits come back: the previous language's
+    // digits must not stay in references.
     LangManager->SetCurrentLang("short");
     ApplyLanguageTextConventions();
     EXPECT_EQ(ChapterVerseSeparator, ":");
-    EXPECT_EQ(GlobalUtils::IntToDigits(105), QString::fromUtf8("\xD9\xA1\xD9\xA0\xD9\xA5"));
+    EXPECT_EQ(GlobalUtils::IntToDigits(105), "105");
     ChapterVerseSeparator = savedSeparator;
     NativeDigits = savedDigits;
 }

@@ -87,14 +87,3 @@ TEST(MarkupFilters, HtmlTestAndHideRestoreRoundTrip)
     EXPECT_EQ(t, text);
 }
 
-TEST(ModuleHooks, MessagesAreFilledWithoutPrintf)
-{
-    bool ok = false;
-    EXPECT_EQ(ModuleHooks::FormatMessage("Error %s: %s (100%%)", {"a", "b"}, &ok), "Error a: b (100%)");
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(ModuleHooks::FormatMessage("%1:s then %0:s", {"a", "b"}, &ok), "b then a");
-    for (const char* bad : {"%d", "%s %s", "%", "%n"}) {
-        EXPECT_EQ(ModuleHooks::FormatMessage(bad, {"only"}, &ok), "") << bad;
-        EXPECT_FALSE(ok) << bad;
-    }
-}

@@ -66,3 +66,34 @@ TEST(AppMessageBoxWidget, ActiveWindowIsActiveAgainAfterwards)
     EXPECT_EQ(ShowWidgetMessageBox("Saved.", "Zelvora", MB_OK | MB_ICONINFORMATION, &other), IDOK);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &before; }));
 }
+
+TEST(AppMessageBoxWidget, ModuleNamesAndPathsShowAsWrittenOnTheirOwnLines)
+{
+    TBoxAnswer a;
+    QMessageBox* seen = nullptr;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (seen)
+            format = seen->textFormat();
+    });
+    a.PressWhenShown(Qt::Key_Return);
+    ShowWidgetMessageBox("Module <b>x</b>:\r\n  /home/a&b/<i>.bbl\r  next\nlast", "Zelvora", MB_OK, nullptr);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(a.text, "Module <b>x</b>:\n  /home/a&b/<i>.bbl\n  next\nlast");
+}
+
+TEST(AppMessageBoxWidget, ButtonsAndMissingCaptionsComeFromTheProviders)
+{
+    SetMessageBoxCaptionProviders(
+        [](TMsgDlgBtn b) { return b == TMsgDlgBtn::Yes ? QString("&Ja") : QString(); },
+        [](TMsgDlgType k) { return k == TMsgDlgType::Warning ? QString("Warnung") : QString(); });
+    TBoxAnswer a;
+    a.PressWhenShown(Qt::Key_Escape);
+    ShowWidgetMessageBox("?", QString(), MB_YESNO | MB_ICONWARNING, nullptr);
+    SetMessageBoxCaptionProviders({}, {});
+    EXPECT_EQ(a.caption, "Warnung");
+    // An empty answer keeps the toolkit's own text.
+    EXPECT_EQ(a.buttons, (QStringList{"Ja", "No"}));
+}

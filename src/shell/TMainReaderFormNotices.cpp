@@ -1,0 +1,153 @@
+// The notices after the main window's first show. The first show only posts a message,
+// so the window is on screen and painted before any box appears; each step then runs to
+// its end before the next one is sent: the welcome screens, the report of modules that
+// failed to load, the list of newly found modules, the donation decision and the daily
+// readings.
+#include <QAction>
+#include <QCoreApplication>
+#include "TMainReaderForm.h"
+#include "TModuleManager.h"
+#include "TTntMemIniFile.h"
+#include "zvFailedModules.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvMessages.h"
+#include "zvStartup.h"
+
+namespace {
+// More names than this would push the question off the screen.
+constexpr int kListedNewModules = 6;
+
+void SendToSelf(QObject* window, QEvent::Type type)
+{
+    QEvent e(type);
+    QCoreApplication::sendEvent(window, &e);
+}
+
+QAction* HiddenCommand(QObject* owner, const char* name, const QString& text)
+{
+    auto* a = new QAction(text, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setVisible(false);
+    return a;
+}
+}
+
+void TMainReaderForm::CreateNoticeCommands()
+{
+    // The welcome screens are not part of the program yet: their commands exist, hidden,
+    // so that the menus can place them and the welcome screens only have to show them.
+    mnuCustomWelcome = HiddenCommand(this, "mnuCustomWelcome", QString());
+    connect(mnuCustomWelcome, &QAction::triggered, this, [this] { ShowCustomWelcome(true); });
+    sepCustomWelcome = HiddenCommand(this, "sepCustomWelcome", QString());
+    sepCustomWelcome->setSeparator(true);
+    cmdWelcomeScreen = HiddenCommand(this, "cmdWelcomeScreen", QStringLiteral("Welcome screen"));
+}
+
+void TMainReaderForm::ShowCustomWelcome(bool forced)
+{
+    Q_UNUSED(forced);
+    // There is no custom welcome window in this program yet: nothing is shown, and the
+    // menu item and its separator stay hidden rather than offer a command that does
+    // nothing.
+    mnuCustomWelcome->setVisible(false);
+    sepCustomWelcome->setVisible(false);
+}
+
+QString TMainReaderForm::NewModulesReport(const QStringList& names, bool withQuestion)
+{
+    QString text = Translate("rc_newmods_list") + u'\r';
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i == kListedNewModules) {
+            text += Translate("rc_new_mods_list_more") + u'\r';
+            break;
+        }
+        text += QStringLiteral("  - ") + names[i] + u'\r';
+    }
+    if (!withQuestion)
+        return text;
+    return text + u'\r' + Translate("rc_new_mods_make_sure") + QStringLiteral("\r\r\r") + Translate("rc_new_mods_choose");
+}
+
+void TMainReaderForm::ShowNewModules()
+{
+    if (!ModuleManager)
+        return;
+    TModules found;
+    ModuleManager->GetNewModules(found);
+    if (found.empty())
+        return;
+    QStringList names;
+    for (const TModulePtr& m : found)
+        names << m->GetDisplayName();
+    // Without a command that places modules in study panes there is nothing to ask:
+    // the user is told what was found.
+    if (!OnPlaceNewModule) {
+        AppMessageBox(NewModulesReport(names, false), MB_OK | MB_ICONINFORMATION, this);
+    } else if (AppMessageBox(NewModulesReport(names, true), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, this)
+               == IDYES) {
+        if (OnResetPlaceAnswers)
+            OnResetPlaceAnswers();
+        // Every new module is offered, not only the listed ones.
+        for (size_t i = 0; i < found.size(); ++i)
+            if (!OnPlaceNewModule(found[i], i + 1 < found.size()))
+                break;
+    }
+    // Either way: a newly installed Bible may be the stored default.
+    ApplyDefaultBible();
+}
+
+bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
+{
+    if (e->type() == ZvMessages::WM_AFTER_FIRST_SHOW) {
+        try {
+            if (OnFirstRunWelcome)
+                OnFirstRunWelcome();
+        } catch (const std::exception& ex) {
+            DebugLog(QStringLiteral("Welcome screen failed: ") + QString::fromUtf8(ex.what()));
+        }
+        ShowCustomWelcome(false);
+        QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_STARTUP_CHECKS));
+        return true;
+    }
+    if (e->type() == ZvMessages::WM_STARTUP_CHECKS) {
+        SendToSelf(this, ZvMessages::WM_SHOW_FAILED_MODULES);
+        SendToSelf(this, ZvMessages::WM_SHOW_NEW_MODULES);
+        SendToSelf(this, ZvMessages::WM_DONATION_CHECK);
+        if (OnDailyReadings)
+            OnDailyReadings();
+        return true;
+    }
+    if (e->type() == ZvMessages::WM_SHOW_FAILED_MODULES) {
+        if (ModuleManager)
+            FailedModules::ShowReport(ModuleManager->FailedPaths, ModuleManager->FailedErrors, this);
+        return true;
+    }
+    if (e->type() == ZvMessages::WM_SHOW_NEW_MODULES) {
+        ShowNewModules();
+        return true;
+    }
+    if (e->type() == ZvMessages::WM_DONATION_CHECK) {
+        if (OnDonationCheck)
+            OnDonationCheck();
+        return true;
+    }
+    return false;
+}
+
+void TMainReaderForm::SaveShownPicture(TTntMemIniFile* ini)
+{
+    // A picture is written only while the viewer shows one, so a viewer closed in this
+    // run never comes back at the next start.
+    const QString general = QStringLiteral("general");
+    QString moduleId;
+    int topicId = 0;
+    int picture = 0;
+    const bool shown = OnGetShownPicture && OnGetShownPicture(moduleId, topicId, picture) && topicId > 0;
+    ini->WriteBool(general, QStringLiteral("graphics.viewer"), shown);
+    if (!shown)
+        return;
+    ini->WriteString(general, QStringLiteral("graphics.viewer.modid"), moduleId);
+    ini->WriteInteger(general, QStringLiteral("graphics.viewer.tid"), topicId);
+    ini->WriteInteger(general, QStringLiteral("graphics.viewer.gridx"), picture);
+}
