@@ -167,8 +167,10 @@ public:
     // Rebuilds every pane from a layout text. False when a pane's unsaved work kept the
     // panes (nothing changed then). A text that is too large, or names neither the
     // window nor any pane, raises EZvError before anything changes. The window keeps
-    // its place and size, and always ends with a Bible pane.
-    bool ApplyLayout(const QString& text);
+    // its place and size, and always ends with a Bible pane. A layout from outside (the
+    // predefined layouts may come from any module folder) names no local file: such
+    // settings are dropped from it.
+    bool ApplyLayout(const QString& text, bool fromOutside = false);
     // Preview: the predefined layout's text is applied without being marked or
     // remembered. Otherwise the predefined layout's menu item is clicked.
     void ApplyLayoutById(int id, bool preview);

@@ -252,7 +252,7 @@ void TMainReaderForm::ApplyLayoutItem(QAction* item)
     if (!store || id <= 0)
         return;
     Reported(this, [&] {
-        if (!ApplyLayout(store->GetLayoutData(id)))
+        if (!ApplyLayout(store->GetLayoutData(id), predefined))
             return;  // a pane kept its unsaved work: nothing changed
         if (TTntMemIniFile* ini = GetConfig()) {
             ini->WriteInteger(QString::fromLatin1(General), LastIdKey, id);

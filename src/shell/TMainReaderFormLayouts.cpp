@@ -173,12 +173,14 @@ void TMainReaderForm::RebuildPanes(TTntMemIniFile& layout)
     });
 }
 
-bool TMainReaderForm::ApplyLayout(const QString& text)
+bool TMainReaderForm::ApplyLayout(const QString& text, bool fromOutside)
 {
     TTntMemIniFile layout;
     if (text.size() > MaxLayoutTextChars)
         throw EZvError(Translate("rc_lyt_invalid"));
     layout.SetText(text);
+    if (fromOutside)
+        DropLocalFileSettings(layout);
     if (!LayoutNamesAnything(layout, m_panes.Families()))
         throw EZvError(Translate("rc_lyt_invalid"));
     if (!QueryClosePanes())
@@ -238,5 +240,5 @@ void TMainReaderForm::ApplyLayoutById(int id, bool preview)
         return;
     const QString text = store->GetLayoutData(id);
     if (!text.isEmpty())
-        ApplyLayout(text);
+        ApplyLayout(text, true);
 }

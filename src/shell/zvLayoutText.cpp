@@ -14,6 +14,14 @@ bool LayoutNamesAnything(const TTntMemIniFile& layout, const QList<const TPaneFa
     return false;
 }
 
+void DropLocalFileSettings(TTntMemIniFile& layout)
+{
+    static const QStringList keys{QStringLiteral("dbv.background.image")};
+    for (const QString& section : layout.ReadSections())
+        for (const QString& key : keys)
+            layout.DeleteKey(section, key);
+}
+
 QString LayoutMessage(const char* key, const char* fallback, const QString& value)
 {
     return QString::fromUtf8(SafeFormatOr(TranslateUtf8(key), fallback, value.toUtf8()));

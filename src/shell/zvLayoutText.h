@@ -18,6 +18,10 @@ constexpr qsizetype MaxLayoutTextChars = 1024 * 1024;
 // before any pane closes.
 bool LayoutNamesAnything(const TTntMemIniFile& layout, const QList<const TPaneFamily*>& families);
 
+// Removes every setting that names a local file (a pane's background picture) from
+// a layout that comes from outside the user's own settings.
+void DropLocalFileSettings(TTntMemIniFile& layout);
+
 // The translated text of key with the value filled in through the checked formatter;
 // the English fallback (with "%s") when the translation is not a usable format.
 QString LayoutMessage(const char* key, const char* fallback, const QString& value);

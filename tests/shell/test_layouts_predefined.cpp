@@ -99,6 +99,21 @@ TEST_F(PredefinedLayouts, AreFoundAmongTheTemplatesAndAppliedOrPreviewed)
     EXPECT_EQ(GetConfig()->ReadInteger("general", "last.used.layout.id", 0), items[1]->data().toInt());
 }
 
+TEST_F(PredefinedLayouts, NameNoLocalFileWhileTheUsersOwnLayoutsKeepTheirPictures)
+{
+    ASSERT_TRUE(QFile::copy(ShippedFile(), program + "Templates/default.layouts.zvm"));
+    main = StartShown();
+    const QString picture = ZvTest::SamplesDir() + "/../resources/icons/zelvora.png";
+    const QString text = "[general]\r\n\r\n[tlbx._bible_view_dock_1]\r\nVisible=1\r\n\r\n"
+                         "[tlbx._bible_view_1]\r\ndbv.background.image=" + picture + "\r\n";
+    const int id = UserDataManager->DefaultLayouts()->AddLayout("Pictured", text, true);
+    main->ApplyLayoutById(id, true);
+    ASSERT_EQ(main->GetBiblePanes().size(), 1);
+    EXPECT_FALSE(main->CaptureLayout().contains("zelvora.png")) << "a predefined layout opens no local file";
+    main->ApplyLayout(text);
+    EXPECT_TRUE(main->CaptureLayout().contains("zelvora.png")) << "the user's own layout keeps its picture";
+}
+
 TEST_F(PredefinedLayouts, WithoutTheFileTheSubmenuStaysHiddenAndPreviewsDoNothing)
 {
     main = StartShown();
