@@ -12,6 +12,7 @@
 #include "TMainReaderForm.h"
 #include "TUserDataManager.h"
 #include "zvFolders.h"
+#include "zvLanguage.h"
 #include "zvMainRoutine.h"
 #include "zvMessageBox.h"
 #include "zvShellHooks.h"
