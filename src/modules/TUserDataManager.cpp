@@ -215,9 +215,20 @@ void TUserDataManager::LoadLayouts()
         }
     }
     m_defaultLayouts.reset();
-    const QString shipped = TFileManager::FindFileByName("default.layouts.zvm");
-    if (!shipped.isEmpty())
+    // The shipped file stands among the templates; a copy among the modules (a first
+    // start copies the templates into the user data folder) comes first.
+    QString shipped = TFileManager::FindFileByName("default.layouts.zvm");
+    if (shipped.isEmpty() && QFileInfo(GetTemplatesFolder() + "default.layouts.zvm").isFile())
+        shipped = GetTemplatesFolder() + "default.layouts.zvm";
+    if (shipped.isEmpty())
+        return;
+    try {
         m_defaultLayouts = std::make_unique<TLayouts>(shipped, ShareDb(sql_open(shipped)), "layouts", true);
+    } catch (const std::exception& e) {
+        // A damaged file of that name (it may stand in any module folder) only means no
+        // predefined layouts.
+        ShowFailure("Failed to open layouts' file", shipped, ErrorText(e));
+    }
 }
 
 void TUserDataManager::ImportVerseLists()

@@ -161,6 +161,56 @@ public:
 
     // ---- Layouts ----
     void CreateLayoutCommands();
+    // The whole arrangement of panes as a layout text: the window's place, the active
+    // pane of every family, every panel and pane with its settings, the shared search
+    // history and the places of toolbars and panels.
+    QString CaptureLayout();
+    // Rebuilds every pane from a layout text. False when a pane's unsaved work kept the
+    // panes (nothing changed then). A text that is too large, or names neither the
+    // window nor any pane, raises EZvError before anything changes. The window keeps
+    // its place and size, and always ends with a Bible pane. A layout from outside (the
+    // predefined layouts may come from any module folder) names no local file: such
+    // settings are dropped from it.
+    bool ApplyLayout(const QString& text, bool fromOutside = false);
+    // Preview: the predefined layout's text is applied without being marked or
+    // remembered. Otherwise the predefined layout's menu item is clicked.
+    void ApplyLayoutById(int id, bool preview);
+    // The user layouts in the Layout menu, sorted by name; the predefined submenu.
+    void FillUserLayouts();
+    void FillPredefinedLayouts();
+    // Items of the Layout menu (cmdLayout); layout items carry their id as data.
+    QAction* lblLtUser = nullptr;
+    QAction* sepLtUser = nullptr;
+    QMenu* cmdPredefinedLayouts = nullptr;
+    QAction* sepLtDefault = nullptr;
+    QAction* lblLtActions = nullptr;
+    QMenu* cmdRenameLayout = nullptr;
+    QMenu* cmdDeleteLayout = nullptr;
+    QAction* sepLtActions = nullptr;
+    QMenu* cmdSaveCurrentLayout = nullptr;
+    QAction* actLtSaveAs = nullptr;
+    QAction* txtLtSave = nullptr;  // the edit item "or as:"
+    QAction* lblLtReplace = nullptr;
+    // Ctrl+Shift+S: the current arrangement into the last used user layout.
+    QAction* actLtSaveToLast = nullptr;
+
+private:
+    QList<QAction*> UserLayoutItems() const;
+    void ApplyLayoutItem(QAction* item);
+    void MarkLastUsedLayout();
+    bool QueryClosePanes();
+    void CloseAllPanes();
+    void RebuildPanes(TTntMemIniFile& layout);
+    void PrepareSaveLayoutMenu();
+    void PrepareRenameLayoutMenu();
+    void PrepareDeleteLayoutMenu();
+    void UpdateLayoutMenu();
+    // The accept handler of every way to save: false keeps the name's edit open.
+    bool SaveLayoutAs(QAction* replaceItem, const QString& name);
+    void SaveIntoLastUsedLayout();
+    void DeleteLayoutItem(QAction* userItem);
+
+public:
 
     // ---- Keys, hot keys and hints ----
     void CreateKeyCommands();

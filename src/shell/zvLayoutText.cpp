@@ -1,0 +1,37 @@
+#include "zvLayoutText.h"
+#include "TTntMemIniFile.h"
+#include "zvLanguage.h"
+#include "zvPaneFamilies.h"
+#include "zvSafeFormat.h"
+
+bool LayoutNamesAnything(const TTntMemIniFile& layout, const QList<const TPaneFamily*>& families)
+{
+    if (layout.SectionExists(QStringLiteral("general")))
+        return true;
+    for (const TPaneFamily* family : families)
+        if (!PanelsToRestore(layout, *family).isEmpty())
+            return true;
+    return false;
+}
+
+void DropLocalFileSettings(TTntMemIniFile& layout)
+{
+    static const QStringList keys{QStringLiteral("dbv.background.image")};
+    for (const QString& section : layout.ReadSections())
+        for (const QString& key : keys)
+            layout.DeleteKey(section, key);
+}
+
+QString LayoutMessage(const char* key, const char* fallback, const QString& value)
+{
+    return QString::fromUtf8(SafeFormatOr(TranslateUtf8(key), fallback, value.toUtf8()));
+}
+
+QString ProposedLayoutName(const QStringList& captions)
+{
+    for (int j = 1;; ++j) {
+        const QString name = LayoutMessage("rc_lyt_user_layout", "User layout %s", QString::number(j));
+        if (!captions.contains(name))
+            return name;
+    }
+}

@@ -1,0 +1,129 @@
+// The predefined layouts shipped with the program: found among the templates, listed
+// under their translated names, applied from their submenu (and marked), and previewed
+// without being marked.
+//
+// The shipped file is made from layouts that the main window itself captures: run this
+// test with ZV_WRITE_DEFAULT_LAYOUTS=<path of resources/templates/default.layouts.zvm>
+// to make it again (after a new family of panes arrives, say); the test then checks the
+// new file as it checks the shipped one.
+#include <QFile>
+#include "LayoutFixture.h"
+#include "TestEnv.h"
+#include "TfmBibleView.h"
+
+namespace {
+
+// Bible panes and Bible search panes of each predefined layout, in the order of their
+// names (rc_prefefined_layouts_1..8). Families that do not exist yet are left out.
+struct TArrangement {
+    const char* caption;
+    int bibles;
+    int searches;
+};
+const TArrangement Arrangements[] = {
+    {"1. Beginner (Bible+Tree)", 1, 0},
+    {"2. Novice (Bible+Search+Tree)", 1, 1},
+    {"3. Basic (Bible+Book+Search X2+Tree)", 1, 2},
+    {"4. Default (Bible+Book X2+Search+Tree)", 1, 1},
+    {"5. Common 1 (Bible+Book X2+Tree)", 1, 0},
+    {"6. Common 2 (Bible+Book X2+Search)", 1, 1},
+    {"7. Advanced 1 (Bible X2+Book X2)", 2, 0},
+    {"8. Advanced 2 (Bible X2+Book X2+Search X2)", 2, 2},
+};
+
+QString ShippedFile()
+{
+    return ZvTest::SamplesDir() + "/../resources/templates/default.layouts.zvm";
+}
+
+class PredefinedLayouts : public LayoutTest {
+protected:
+    // Captures every arrangement in a running window and writes them as the file.
+    void WriteDefaultLayouts(const QString& path)
+    {
+        main = StartShown();
+        QFile::remove(path);
+        TLayouts store(path, nullptr, "layouts", true, "Predefined layouts");
+        for (const TArrangement& a : Arrangements) {
+            // An empty layout leaves one Bible pane, numbered from 1 again.
+            main->ApplyLayout("[general]\r\n");
+            for (int i = 1; i < a.bibles; ++i)
+                main->actNewBibleView->trigger();
+            for (int i = 0; i < a.searches; ++i)
+                main->actNewSearchView->trigger();
+            QCoreApplication::processEvents();
+            store.AddLayout(a.caption, main->CaptureLayout(), true);
+        }
+        CloseAndStop();
+    }
+};
+
+TEST_F(PredefinedLayouts, AreFoundAmongTheTemplatesAndAppliedOrPreviewed)
+{
+    if (const QString target = qEnvironmentVariable("ZV_WRITE_DEFAULT_LAYOUTS"); !target.isEmpty())
+        WriteDefaultLayouts(target);
+    ASSERT_TRUE(QFile::copy(ShippedFile(), program + "Templates/default.layouts.zvm"));
+    main = StartShown();
+    Open(main->cmdLayout);
+    ASSERT_NE(Item(main->cmdLayout, "cmdPredefinedLayoutsItem"), nullptr);
+    const QList<QAction*> items = main->cmdPredefinedLayouts->actions();
+    ASSERT_EQ(items.size(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(items[i]->text(), Arrangements[i].caption);
+
+    Open(main->cmdPredefinedLayouts);
+    items[7]->trigger();
+    CloseMenus();
+    EXPECT_EQ(main->GetBiblePanes().size(), 2);
+    EXPECT_EQ(SearchPanes().size(), 2);
+    EXPECT_TRUE(items[7]->font().bold());
+    EXPECT_TRUE(main->cmdPredefinedLayouts->menuAction()->font().bold());
+    EXPECT_EQ(GetConfig()->ReadInteger("general", "last.used.layout.id", 0), items[7]->data().toInt());
+    EXPECT_TRUE(GetConfig()->ReadBool("general", "last.used.layout.def", false));
+
+    // Every predefined layout rebuilds its panes; a preview marks nothing.
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(Arrangements[i].caption);
+        main->ApplyLayoutById(items[i]->data().toInt(), true);
+        EXPECT_EQ(main->GetBiblePanes().size(), Arrangements[i].bibles);
+        EXPECT_EQ(SearchPanes().size(), Arrangements[i].searches);
+        EXPECT_NE(main->GetActiveBiblePane(), nullptr);
+    }
+    EXPECT_EQ(GetConfig()->ReadInteger("general", "last.used.layout.id", 0), items[7]->data().toInt());
+    EXPECT_TRUE(items[7]->font().bold());
+
+    // Not a preview: as if the item were clicked.
+    main->ApplyLayoutById(items[1]->data().toInt(), false);
+    EXPECT_TRUE(items[1]->font().bold());
+    EXPECT_FALSE(items[7]->font().bold());
+    EXPECT_EQ(GetConfig()->ReadInteger("general", "last.used.layout.id", 0), items[1]->data().toInt());
+}
+
+TEST_F(PredefinedLayouts, NameNoLocalFileWhileTheUsersOwnLayoutsKeepTheirPictures)
+{
+    ASSERT_TRUE(QFile::copy(ShippedFile(), program + "Templates/default.layouts.zvm"));
+    main = StartShown();
+    const QString picture = ZvTest::SamplesDir() + "/../resources/icons/zelvora.png";
+    const QString text = "[general]\r\n\r\n[tlbx._bible_view_dock_1]\r\nVisible=1\r\n\r\n"
+                         "[tlbx._bible_view_1]\r\ndbv.background.image=" + picture + "\r\n";
+    const int id = UserDataManager->DefaultLayouts()->AddLayout("Pictured", text, true);
+    main->ApplyLayoutById(id, true);
+    ASSERT_EQ(main->GetBiblePanes().size(), 1);
+    EXPECT_FALSE(main->CaptureLayout().contains("zelvora.png")) << "a predefined layout opens no local file";
+    main->ApplyLayout(text);
+    EXPECT_TRUE(main->CaptureLayout().contains("zelvora.png")) << "the user's own layout keeps its picture";
+}
+
+TEST_F(PredefinedLayouts, WithoutTheFileTheSubmenuStaysHiddenAndPreviewsDoNothing)
+{
+    main = StartShown();
+    Open(main->cmdLayout);
+    EXPECT_EQ(Item(main->cmdLayout, "cmdPredefinedLayoutsItem"), nullptr);
+    EXPECT_EQ(Item(main->cmdLayout, "lblLtUser"), nullptr) << "no user layout yet";
+    EXPECT_NE(Item(main->cmdLayout, "cmdSaveCurrentLayoutItem"), nullptr);
+    QWidget* before = main->GetActiveBiblePane();
+    main->ApplyLayoutById(1, true);
+    EXPECT_EQ(main->GetActiveBiblePane(), before);
+}
+
+}  // namespace
