@@ -158,10 +158,14 @@ void TMainReaderForm::CreateLayoutCommands()
     connect(actLtSaveToLast, &QAction::triggered, this, [this] { Reported(this, [&] { SaveIntoLastUsedLayout(); }); });
     addAction(actLtSaveToLast);
 
-    Reported(this, [&] {
-        FillPredefinedLayouts();
-        FillUserLayouts();
-    });
+    // The menus are built in the current language; a language switch builds them again.
+    OnRebuildLayoutMenus = [this] {
+        Reported(this, [&] {
+            FillPredefinedLayouts();
+            FillUserLayouts();
+        });
+    };
+    OnRebuildLayoutMenus();
 }
 
 QList<QAction*> TMainReaderForm::UserLayoutItems() const

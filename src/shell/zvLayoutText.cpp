@@ -22,15 +22,15 @@ void DropLocalFileSettings(TTntMemIniFile& layout)
             layout.DeleteKey(section, key);
 }
 
-QString LayoutMessage(const char* key, const char* fallback, const QString& value)
+QString LayoutMessage(const char* key, const char* fallback, const TFormatArg& value)
 {
-    return QString::fromUtf8(SafeFormatOr(TranslateUtf8(key), fallback, value.toUtf8()));
+    return FormatTextOr(QString::fromUtf8(TranslateUtf8(key)), QString::fromUtf8(fallback), {value});
 }
 
 QString ProposedLayoutName(const QStringList& captions)
 {
     for (int j = 1;; ++j) {
-        const QString name = LayoutMessage("rc_lyt_user_layout", "User layout %s", QString::number(j));
+        const QString name = LayoutMessage("rc_lyt_user_layout", "User layout %d", j);
         if (!captions.contains(name))
             return name;
     }

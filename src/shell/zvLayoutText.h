@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include "zvSafeFormat.h"
 
 class TTntMemIniFile;
 struct TPaneFamily;
@@ -23,8 +24,8 @@ bool LayoutNamesAnything(const TTntMemIniFile& layout, const QList<const TPaneFa
 void DropLocalFileSettings(TTntMemIniFile& layout);
 
 // The translated text of key with the value filled in through the checked formatter;
-// the English fallback (with "%s") when the translation is not a usable format.
-QString LayoutMessage(const char* key, const char* fallback, const QString& value);
+// the English fallback when the translation does not fit the value.
+QString LayoutMessage(const char* key, const char* fallback, const TFormatArg& value);
 
 // The name "User layout N" (translated) with the first N from 1 on that no caption in
 // the list has.
