@@ -68,9 +68,9 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     m_docks->FamilyPanels = [this] { return m_panes.Panels(); };
     AddPaneFamilies();
     CreateActions();
-    CreateSystemActions();
     CreateToolbars();
     CreateStatusBar();
+    CreateSystemActions();
     DebugLog(QStringLiteral("Default initialization completed"));
     TFileManager::LoadFonts();
     DebugLog(QStringLiteral("Loaded fonts"));
@@ -174,10 +174,11 @@ void TMainReaderForm::CreateToolbars()
 void TMainReaderForm::CreateStatusBar()
 {
     QStatusBar* bar = m_docks->stBar;
-    stBarCurVerse = StatusCell(bar, "stBarCurVerse", 0);
-    stBarActiveBV = StatusCell(bar, "stBarActiveBV", 0);
-    stBarCmt = StatusCell(bar, "stBarCmt", 0);
+    // Left to right after the main cell: dictionary, commentary, active pane, verse.
     stBarDct = StatusCell(bar, "stBarDct", 0);
+    stBarCmt = StatusCell(bar, "stBarCmt", 0);
+    stBarActiveBV = StatusCell(bar, "stBarActiveBV", 0);
+    stBarCurVerse = StatusCell(bar, "stBarCurVerse", 0);
 }
 
 void TMainReaderForm::LoadPositions(TTntMemIniFile* ini)
@@ -319,9 +320,7 @@ bool TMainReaderForm::event(QEvent* e)
     if (StartupNoticeEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_STATUS_TEXT) {
-        // wParam 2 leaves the status as it is.
-        if (static_cast<TZvMessageEvent*>(e)->WParam != 2)
-            HandleStatusMessage(e, statusBar());
+        StatusTextMessage(e);
         return true;
     }
     return QMainWindow::event(e);

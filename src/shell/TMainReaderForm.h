@@ -4,9 +4,11 @@
 // show marks the run as shown (so the settings are saved at the end), its close query
 // saves the window, panes and panel positions, and closing it ends the program, also
 // while a popup or picture window is open.
+#include <QAction>
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <functional>
 #include "AppMessageBoxWidget.h"
 #include "TfmBibleView.h"
@@ -158,6 +160,99 @@ public:
     QLabel* stBarMain = nullptr;    // hints and status texts, bold
     QAction* actExit = nullptr;
     QAction* actMaximizeView = nullptr;
+    // Commands of features that come later are made here with their captions and keys and
+    // stay hidden until their feature connects and shows them.
+    QAction* actOptions = nullptr;        // "&Preferences..."
+    QAction* actCopyVerses = nullptr;     // F5
+    QAction* actAbout = nullptr;
+    QAction* actNewBookView = nullptr;    // F12, Shift+F12
+    QAction* actNewBookSearchView = nullptr;  // F9, Shift+F9
+    QAction* actBookSearch = nullptr;     // F2
+    QAction* actViewBibleTree = nullptr;  // F8
+    QAction* actOrganizeXRefs = nullptr;
+    QAction* actImportNotes = nullptr;
+    QAction* actInstallModules = nullptr;
+    QAction* actNewReadingPlan = nullptr;
+    QAction* actDailyReading = nullptr;
+    QAction* actInternetHelp = nullptr;   // the web site's online help
+    QAction* actInternetBibles = nullptr; // the web site's module downloads
+    QAction* actWebUpdate = nullptr;
+    QAction* cmdNewCmt = nullptr;
+    QAction* cmdViewTlbVerseRef = nullptr;  // View > Toolbars: one item per toolbar
+    QAction* cmdViewTlbOptions = nullptr;
+    QAction* cmdViewTlbBFmt = nullptr;
+    QAction* cmdViewTlbBkms = nullptr;
+    QAction* cmdBibleViewOptions = nullptr;
+    QAction* mnuCustomWelcome = nullptr;
+    QAction* cmdWelcomeScreen = nullptr;
+    QAction* cmdHomePage = nullptr;
+    QAction* cmdForum = nullptr;
+    QAction* cmdCheckForUpdatesOnModules = nullptr;
+    QAction* cmdDonate = nullptr;
+    QMenu* cmdNewView = nullptr;          // "New view" on the View options toolbar
+    QMenu* mnuTray = nullptr;             // the tray icon's menu
+    QAction* cmdTrayRestore = nullptr;
+    QAction* cmdTrayClipboard = nullptr;  // "Enable clipboard monitor"
+
+    // A menu item with that caption, object name, enabled and check state that keeps
+    // `data` (a Bible, a pane) for its click handler; the caller inserts it into a menu.
+    static QAction* NewMenuItem(QObject* owner, const QString& caption, const QString& name, void* data,
+                                std::function<void(QAction* item)> onClick, bool enabled, bool checked);
+    template <class T>
+    static T* MenuItemData(const QAction* item)
+    {
+        return static_cast<T*>(item->data().value<void*>());
+    }
+    // The verse position the Bible panes reported last.
+    TVsRef GetCurrentRef() const { return m_currentRef; }
+
+    // Fills Window > Close with one item per pane, family by family.
+    void FillWindowCloseMenu();
+    // Help > Bible info: one item per visible Bible, by title, made once. The submenu
+    // shows only while a viewer for a Bible's information is installed.
+    void SetBibleInfoViewer(std::function<void(TVolume* bible)> viewer);
+    void FillBibleInfoMenu();
+    // After the editor or clipboard settings changed: the clipboard hot key follows
+    // clipview/hotkey and clipview/disable, the panes hear of it.
+    void ApplyEditorAndClipboardSettings();
+    // Registers (true) or drops (false) the clipboard viewer's global hot key.
+    std::function<void(bool wanted)> OnClipboardHotKeyWanted;
+
+    // Addresses of the product's web site and of its forum (build-time settings); only
+    // http and https addresses count, and commands without an address stay hidden.
+    void SetWebAddresses(const QString& site, const QString& forum);
+    // A page of the web site: the site's address, the path, and the current language
+    // and program version as the query ("?lang=..&ver=..").
+    static QUrl WebPageUrl(const QString& site, const QString& path, const QString& language,
+                           const QString& version);
+    // WM_STATUS_TEXT: a status text in stBarMain (wParam 1), its usual caption back
+    // (0), nothing (2); on the start-up window while that shows.
+    void StatusTextMessage(QEvent* e);
+    // The text a click on the current-verse cell copies: the whole caption, with Ctrl
+    // only the reference before the Bible's abbreviation.
+    static QString VerseCellCopyText(const QString& caption, bool ctrl);
+
+private:
+    void CreateMenuCommands();
+    void BuildFileMenu();
+    void BuildViewMenu();
+    void BuildToolsWindowHelpMenus();
+    void BuildViewOptionsToolbar();
+    void BuildTrayMenu();
+    void WireStatusCells();
+    void UpdateToolbarItems();
+    void UpdateMenuVisibility();
+    void OpenWebPage(const QUrl& url);
+    void UpdateSearchCheck();
+    void CopyCurrentVerseCell(bool ctrl);
+    TVsRef m_currentRef;
+    QString m_webSite;
+    QString m_forum;
+    QString m_usualStatus;
+    bool m_statusShowing = false;
+    std::function<void(TVolume*)> m_bibleInfoViewer;
+
+public:
 
     // ---- Layouts ----
     void CreateLayoutCommands();

@@ -84,6 +84,8 @@ TfmBibleView* TMainReaderForm::CreateBiblePane(TTbxDockablePanelEx* panel, int n
 {
     TfmBibleView::VolumeManager = m_volumes;
     auto* pane = new TfmBibleView(panel);
+    // Known from the start: the pane's first view change already names the pane.
+    pane->setProperty("paneNumber", n);
     pane->BuildTabs(m_volumes ? m_volumes->VisibleVolumes : TVolumes{}, DefaultBible);
     // No event of the pane renders while it is being hooked.
     pane->RefreshLocked = true;
@@ -249,18 +251,22 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
             stBarCurVerse->setText(viewType == vtSingle ? brief + u'-' + title : brief);
         }
     }
+    // The pane's hint ("Bible view [2]") tells panes with the same passage apart.
+    const QString hint = BiblePaneFamily().PaneHint(sender->property("paneNumber").toInt());
     if (TDockablePanel* panel = PanelOf(sender))
-        CaptionPanel(panel, paneText, sender->toolTip());
+        CaptionPanel(panel, paneText, hint);
     else if (ownCaption)
         setWindowTitle(paneText);
-    stBarActiveBV->setText(Translate("rc_statusbar_active") + QStringLiteral(": ") + sender->toolTip());
+    stBarActiveBV->setText(Translate("rc_statusbar_active") + QStringLiteral(": ") + hint);
     if (CaptionFreeze || SyncDepth != 0)
         return;
     if (viewType == vtSingle && volume)
         CurrentBible = volume;
     CurrentViewType = viewType;
-    if (vi > 0)
+    if (vi > 0) {
         CurrentRefIndex = vi;
+        m_currentRef = ref;
+    }
     m_panes.Notify(TPaneNotice{TPaneNotice::ActiveBibleChanged, volume, sender});
 }
 
@@ -334,9 +340,16 @@ void TMainReaderForm::WireVerseReferenceBox()
     // suggestions, shows in the active Bible pane.
     txtVRef->OnVerseClick = [this](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) {
         const int vi = GlobalUtils::EncodeVerseIndex(b, c, std::max<int>(v, 1));
-        if (vi > 0)
-            if (TfmBibleView* pane = EnsureActiveBiblePane())
-                pane->GoToVerse(vi);
+        TfmBibleView* pane = vi > 0 ? EnsureActiveBiblePane() : nullptr;
+        if (!pane)
+            return;
+        pane->GoToVerse(vi);
+        // The box names the verse picked from its menu, and reading goes on in the pane.
+        txtVRef->SetTextEx(GlobalUtils::VerseRangeToDisplayText(vi, 3, 0));
+        if (!ReadConfigBool("keep.focus.on.inputbox", "general", false)) {
+            pane->SetActive(false);
+            pane->SetActive(true);
+        }
     };
     txtVRef->OnPopulate = [this](TVerseSelectEdit*, const QString& text, TSuggestionList& items) {
         TTntStringListWin9x found;
@@ -363,9 +376,8 @@ void TMainReaderForm::WireVerseReferenceBox()
     txtVRef->OnKeyUp = [this](TVerseSelectEdit* sender, int key, Qt::KeyboardModifiers) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && sender->Items().IsEmpty()
             && !sender->text().trimmed().isEmpty())
-            statusBar()->showMessage(QString::fromUtf8(SafeFormatOr(TranslateUtf8("rc_verse_ref_not_found"),
-                                                                    "No verse found for \"%s\"",
-                                                                    sender->text().trimmed().toUtf8())),
-                                     5000);
+            stBarMain->setText(QString::fromUtf8(SafeFormatOr(TranslateUtf8("rc_verse_ref_not_found"),
+                                                              "No verse found for \"%s\"",
+                                                              sender->text().trimmed().toUtf8())));
     };
 }

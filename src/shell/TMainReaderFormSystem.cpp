@@ -229,6 +229,7 @@ void TMainReaderForm::SetTrayIconActive(bool active)
         m_tray = new QSystemTrayIcon(windowIcon(), this);
         m_tray->setObjectName(QStringLiteral("trayIcon"));
         m_tray->setToolTip(QStringLiteral("Zelvora"));
+        m_tray->setContextMenu(mnuTray);
         // A single click does nothing; a double click brings the window back or sends it
         // into the tray.
         connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

@@ -28,6 +28,7 @@ struct TPaneNotice {
         BibleListChanged,     // the set or order of Bibles
         BibleChanged,         // the text of Volume changed
         ChapterChanged,       // Sender's chapter changed its content
+        EditorSettingsChanged,  // the editor and clipboard preferences
     };
     Kind What;
     TVolume* Volume = nullptr;

@@ -1,4 +1,5 @@
 #include <QMainWindow>
+#include <QLabel>
 #include <QStatusBar>
 #include "DockMultiDock.h"
 #include "ShellFixture.h"
@@ -110,11 +111,11 @@ TEST_F(Startup, StatusMessagesReachTheStatusBar)
     TMainReaderForm* main = Show();
     const QByteArray text = "Indexing";
     ZvSendMessage(main, ZvMessages::WM_STATUS_TEXT, 1, qintptr(text.constData()));
-    EXPECT_EQ(main->statusBar()->currentMessage(), "Indexing");
+    EXPECT_EQ(main->stBarMain->text(), "Indexing");
     ZvSendMessage(main, ZvMessages::WM_STATUS_TEXT, 2, 0);  // changes nothing
-    EXPECT_EQ(main->statusBar()->currentMessage(), "Indexing");
+    EXPECT_EQ(main->stBarMain->text(), "Indexing");
     ZvSendMessage(main, ZvMessages::WM_STATUS_TEXT, 0, 0);
-    EXPECT_TRUE(main->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(main->stBarMain->text().isEmpty());
 }
 
 TEST_F(Startup, ExceptionsInTheEventLoopAreReportedOnlyInDebugMode)

@@ -1,6 +1,7 @@
 // The main window's verse box, typed into key by key in the running program: Enter or a
 // click goes to the verse the box suggests, numbers alone are read in the book shown, a
 // name of no book goes nowhere and says so, and F4 reaches the box from anywhere.
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 #include "ShellFixture.h"
@@ -106,14 +107,14 @@ TEST_F(VerseBox, ANameOfNoBookOrANumberPastTheEndGoesNowhereAndSaysSo)
     TMainReaderForm* main = StartShown();
     for (const char* text : {"Juan 3:16", "Hezekiah 1:1", "Enoch 1:9", "John 3:999", "Ps 151"}) {
         main->GetActiveBiblePane()->GoToVerse(Vi(40, 1, 1));
-        main->statusBar()->clearMessage();
+        main->stBarMain->clear();
         Type(main, QString::fromUtf8(text));
         EXPECT_EQ(main->txtVRef->Items().Count(), 0) << text;
         Enter(main);
         EXPECT_EQ(Shown(main), Vi(40, 1, 1)) << text << " went to " << Name(Shown(main));
         EXPECT_EQ(main->txtVRef->text(), QString::fromUtf8(text)) << "what was typed stays";
-        EXPECT_TRUE(main->statusBar()->currentMessage().contains(QString::fromUtf8(text)))
-            << text << ": " << main->statusBar()->currentMessage().toStdString();
+        EXPECT_TRUE(main->stBarMain->text().contains(QString::fromUtf8(text)))
+            << text << ": " << main->stBarMain->text().toStdString();
     }
 }
 
