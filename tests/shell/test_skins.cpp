@@ -138,6 +138,21 @@ TEST_F(SkinFile, MalformedOrOversizedFilesAreRefused)
     EXPECT_LT(TSkinManager::Instance().AddSkinFromFile(folder + "/big.skn"), 0);
 }
 
+TEST(ShippedSkin, TheExampleSkinFileIsAcceptedAndReadable)
+{
+    const QString file = ZvTest::SamplesDir() + "/../resources/skins/Evening.skn";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TSkin skin;
+    QString error;
+    ASSERT_TRUE(Skins::ParseSkinFile(f.readAll(), QFileInfo(file).absolutePath(), skin, &error)) << error.toStdString();
+    EXPECT_EQ(skin.Name, "Evening");
+    EXPECT_GE(Skins::ContrastRatio(skin.Palette.color(QPalette::Text), skin.Palette.color(QPalette::Base)), 4.5);
+    EXPECT_GE(Skins::ContrastRatio(skin.Palette.color(QPalette::HighlightedText), skin.Palette.color(QPalette::Highlight)),
+              4.5);
+    EXPECT_FALSE(skin.StyleSheet.isEmpty());
+}
+
 // ---- The Skin menu ----
 
 class SkinMenu : public PortableProgram {
