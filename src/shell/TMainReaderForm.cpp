@@ -237,6 +237,7 @@ void TMainReaderForm::FormShow()
     if (ini && !isMinimized())
         LoadFormPos(this, ini, "general", true);
     DebugLog(QStringLiteral("Restore main window position"));
+    MaximizeByName(ReadConfigString(QStringLiteral("maximized.dp"), General, QString()));
     m_panes.Notify(TPaneNotice{TPaneNotice::WindowShown});
     DebugLog(QStringLiteral("Resized Bible views"));
     for (const TPaneFamily* family : m_panes.Families())
@@ -259,6 +260,7 @@ bool TMainReaderForm::FormCloseQuery()
     TTntMemIniFile* ini = Config();
     if (TfmBibleView* active = GetActiveBiblePane())
         active->SetActive(true);
+    StoreMaximizedPane(ini);
     hide();
     if (!ini)
         return true;

@@ -321,6 +321,56 @@ public:
     void MaximizeByName(const QString& panelName);
     // The component name of the maximised pane's panel; empty when none is maximised.
     QString MaximizedPanelName() const;
+    // Lets the panel fill the middle area alone (the side areas and the other middle
+    // panels hide), or, when a panel is maximised already, puts that one back.
+    void MaximizePanel(TTbxDockablePanelEx* panel);
+    TTbxDockablePanelEx* MaximizedPanel() const;
+    // The maximise command: with a panel as sender (its caption was double-clicked),
+    // that panel, else the active one.
+    void actMaximizeViewExecute(QObject* sender);
+    // At close: the maximised pane goes back to its place and its panel's name into
+    // general/maximized.dp, so that the next first show maximises it again.
+    void StoreMaximizedPane(TTntMemIniFile* ini);
+    // "Use skinned window border" (general/skin.caption) and the window's own title bar.
+    class TSpTbxTitleBarEx* spTB = nullptr;
+    class TOwnWindowFrame* OwnFrame = nullptr;
+    class QTimer* SkinPreviewTimer = nullptr;  // 600 ms pause over a skin item previews it
+    static constexpr int SkinPreviewDelay = 600;
+    static constexpr int NoSkinTag = 0x7FFFFFFF;  // the tag of "[No skin]"
+
+private:
+    struct TMaximizedState {
+        QPointer<TTbxDockablePanelEx> Panel;
+        QPointer<TMultiDock> FromDock;
+        bool Active = false;
+        QList<QPointer<TDockablePanel>> HiddenMainPanels;
+        QList<QPointer<TMultiDock>> HiddenDocks;
+        int SavedDockedWidth = 0;
+        int SavedDockedHeight = 0;
+        int SavedRow = 0;
+        int SavedPos = 0;
+    };
+    void ApplySavedSkin();
+    void UpdateOwnTitleBar();
+    void cmdSkinPopup();
+    void cmdSkinClosePopup();
+    void SkinItemClick(QAction* item);
+    void SkinItemHover(QAction* item);
+    void PreviewSkin();
+    void ChooseSkinByTag(int tag);
+    QAction* AddSkinItem(int index, const QString& caption, const QString& name);
+    // A closing panel leaves the maximise state: restored first when it is the maximised
+    // one, never kept among the hidden ones.
+    void ForgetMaximizedPanel(TDockablePanel* panel);
+    void SyncMaximizeAction();
+    TMaximizedState m_maximized;
+    QPointer<TTbxDockablePanelEx> m_maximizeTag;  // the panel the command maximised
+    QPointer<QAction> m_skinBorderItem;
+    bool SkinChosen = false;
+    QString SkinAtMenuOpen;
+    QStringList SkinFiles;  // "name=path" of the skins added from skin files
+
+public:
 
     // ---- Language refresh ----
     // The Language submenu: filled when it opens while it has no items.

@@ -49,6 +49,8 @@ std::pair<QWidget*, QWidget*> LockedDocks(const TPaneFamily& family, const TMain
 QWidget* TMainReaderForm::NewPane(const TPaneFamily& family, const QString& panelName, bool useTemplate)
 {
     const TPaneRecipe& recipe = m_panes.Recipe(family);
+    if (!ApplyingLayout)
+        RestoreMaximizedPane();
     // The docks do not redraw while the new panel finds its place; the locks and the
     // cursor come back also when the creation fails.
     struct Restore {
@@ -89,6 +91,7 @@ QWidget* TMainReaderForm::NewPane(const TPaneFamily& family, const QString& pane
     panel->OnActivatePanel = [this](TTbxDockablePanelEx* p) { PanelActivated(p); };
     panel->OnCloseQuery = [this](TDockablePanel* p, bool& canClose) { canClose = PanelCloseQuery(p); };
     panel->OnClose = [this](TDockablePanel* p) { PanelClose(p); };
+    panel->SetOnMaximize([this](TTbxDockablePanelEx* p) { actMaximizeViewExecute(p); });
     DockAreas()->WatchPanel(panel);
 
     QWidget* pane = recipe.Create(panel, n);
@@ -312,6 +315,7 @@ bool TMainReaderForm::PanelCloseQuery(TDockablePanel* panel)
 
 void TMainReaderForm::PanelClose(TDockablePanel* panel)
 {
+    ForgetMaximizedPanel(panel);
     QWidget* closing = m_panes.PaneOf(panel);
     const TPaneFamily* family = m_panes.FamilyOf(closing);
     if (!family)

@@ -140,6 +140,7 @@ void TMainReaderForm::BiblePaneSearch(const QString& text, TVolume* volume)
         volume = nullptr;
     else if (m_volumes)
         NewPane(BibleSearchPaneFamily(), QString(), true);
+    RestoreMaximizedPane();
     if (TfmBibleSearch* pane = GetActiveBibleSearchPane())
         pane->SearchFor(text, volume);
 }
@@ -147,6 +148,7 @@ void TMainReaderForm::BiblePaneSearch(const QString& text, TVolume* volume)
 void TMainReaderForm::SearchCommand()
 {
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    RestoreMaximizedPane();
     if (TfmBibleSearch* pane = GetActiveBibleSearchPane(); !ctrl && pane)
         pane->ActivateInput();
     else

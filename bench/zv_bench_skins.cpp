@@ -1,0 +1,137 @@
+// Switching the program's look on a shown main window (a Bible pane in the middle, a
+// search pane at the side), offscreen: a built-in skin (palette only) and a skin file
+// with a style sheet, each time until the window has repainted. Previewing a skin from
+// the Skin menu is the same switch.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include "BenchData.h"
+#include "TMainReaderForm.h"
+#include "zvFolders.h"
+#include "zvLanguage.h"
+#include "zvMainRoutine.h"
+#include "zvMessageBox.h"
+#include "zvShellHooks.h"
+#include "zvSkins.h"
+#include "zvStartup.h"
+#include "zvSystem.h"
+
+namespace {
+
+const char* const SheetSkin = R"([skin]
+name=Bench Sheet
+[palette]
+Window=#20303a
+WindowText=#f0f0f0
+Base=#182228
+Text=#f0f0f0
+[style]
+QMenuBar { background: #20303a; color: #f0f0f0; }
+QMenuBar::item:selected { background: #3d6fb5; }
+QMenu { border: 1px solid #3d6fb5; }
+QMenu::item:selected { background: #3d6fb5; color: white; }
+QToolBar { border: none; background: #24343f; spacing: 2px; }
+QToolButton:hover { background: #3d6fb5; border-radius: 3px; }
+QStatusBar { background: #1b2a33; }
+QStatusBar QLabel { padding: 0 6px; }
+QLineEdit { border: 1px solid #4a6070; border-radius: 2px; padding: 1px 3px; }
+QTabBar::tab { padding: 3px 8px; }
+QTabBar::tab:selected { background: #3d6fb5; }
+)";
+
+struct TBenchWindow {
+    QTemporaryDir root;
+    std::unique_ptr<TZelvoraProgram> run;
+    TMainReaderForm* main = nullptr;
+    int sheetSkin = -1;
+
+    TBenchWindow()
+    {
+        static int argc = 1;
+        static char name[] = "zv_bench_skins";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qputenv(v, root.path().toUtf8());
+        static QApplication app(argc, argv);
+        const QString program = root.path() + "/program/";
+        QDir().mkpath(program + "Modules");
+        QDir().mkpath(program + "Templates");
+        QFile compact(program + "compact");
+        compact.open(QIODevice::WriteOnly);
+        for (const char* bible : {"kjv.ont", "web.ont", "rv1909.ont"})
+            QFile::link(BenchSamplesDir() + "/" + bible, program + "Modules/" + bible);
+        QFile::copy(BenchSamplesDir() + "/../resources/templates/config.ini", program + "Templates/config.ini");
+        QFile skin(program + "Modules/sheet.skn");
+        skin.open(QIODevice::WriteOnly);
+        skin.write(SheetSkin);
+        skin.close();
+        SetProgramFolder(program);
+        InitCoreResources();
+        InitGlobals();
+        InstallShellHooks();
+        SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
+        run = std::make_unique<TZelvoraProgram>();
+        if (!run->Start({}))
+            throw std::runtime_error("no main window");
+        main = run->MainWindow();
+        main->resize(1000, 700);
+        main->show();
+        QCoreApplication::processEvents();
+        sheetSkin = TSkinManager::Instance().AddSkinFromFile(program + "Modules/sheet.skn");
+        if (sheetSkin < 0)
+            throw std::runtime_error("the style-sheet skin was refused");
+    }
+};
+
+TBenchWindow& Window()
+{
+    static TBenchWindow window;
+    return window;
+}
+
+// One switch: the look changes, every widget hears of it, the window paints.
+void Switch(TBenchWindow& w, const QString& skin)
+{
+    TSkinManager::Instance().ChooseSkin(skin);
+    QCoreApplication::processEvents();
+    w.main->repaint();
+}
+
+void BM_SkinBuiltIn(benchmark::State& state)
+{
+    TBenchWindow& w = Window();
+    bool flip = false;
+    for (auto _ : state) {
+        Switch(w, flip ? QStringLiteral("Xito") : QStringLiteral("Office 2007 Blue"));
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_SkinBuiltIn)->Unit(benchmark::kMillisecond);
+
+void BM_SkinWithStyleSheet(benchmark::State& state)
+{
+    TBenchWindow& w = Window();
+    bool flip = false;
+    for (auto _ : state) {
+        Switch(w, flip ? QStringLiteral("Leopard") : QStringLiteral("Bench Sheet"));
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_SkinWithStyleSheet)->Unit(benchmark::kMillisecond);
+
+void BM_SkinToPlatformLook(benchmark::State& state)
+{
+    TBenchWindow& w = Window();
+    bool flip = false;
+    for (auto _ : state) {
+        Switch(w, flip ? Skins::DefaultSkin : QStringLiteral("Athen"));
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_SkinToPlatformLook)->Unit(benchmark::kMillisecond);
+
+}  // namespace
