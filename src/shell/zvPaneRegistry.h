@@ -28,10 +28,12 @@ struct TPaneNotice {
         BibleListChanged,     // the set or order of Bibles
         BibleChanged,         // the text of Volume changed
         ChapterChanged,       // Sender's chapter changed its content
+        BibleReplaced,        // Replaced was read again from its file as Volume (null: gone)
     };
     Kind What;
     TVolume* Volume = nullptr;
     QObject* Sender = nullptr;  // a pane that caused the change and need not follow it
+    TVolume* Replaced = nullptr;  // freed: compared, never used
 };
 
 // What the main window does with the panes of one family.
