@@ -184,6 +184,16 @@ public:
 
     // A click on a link of the pane's text (also routed here from the popup window).
     void readerJump(const QByteArray& tag);
+    // The pane's keys that the main window forwards from anywhere in it: Alt+1 .. Alt+9
+    // and Alt+0 choose the first to tenth Bible tab, Alt+P the Compare tab and Alt+L the
+    // List tab. A key used here is set to 0.
+    void readerKeyDown(int& key, Qt::KeyboardModifiers shift);
+    // The Bible was read again from its file: every reference to the old volume (tabs,
+    // shown and parallel Bibles, passage, history) takes the new one; with now null the
+    // Bible is gone and is dropped everywhere. Nothing is rendered: rendering tells the
+    // other panes, which may still hold the old volume, so the caller has the text
+    // rendered afresh once every holder has the new one.
+    void ReplaceVolume(TVolume* old, TVolume* now);
 
     // ---- zoom ----
     void ZoomIn();

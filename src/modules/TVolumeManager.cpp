@@ -283,10 +283,10 @@ void TVolumeManager::Drop(TVolume* volume)
     std::erase_if(m_owned, [volume](const std::unique_ptr<TVolume>& v) { return !v || v.get() == volume; });
 }
 
-void TVolumeManager::ReloadVolume(TVolume* volume)
+TVolume* TVolumeManager::ReloadVolume(TVolume* volume)
 {
     if (!IsVisible(volume))
-        return;
+        return volume;
     const QString path = volume->GetFileName();
     const bool wasDefault = DefaultVolume == volume;
     const auto place = std::find_if(m_owned.begin(), m_owned.end(),
@@ -305,4 +305,5 @@ void TVolumeManager::ReloadVolume(TVolume* volume)
     std::replace(VisibleVolumes.begin(), VisibleVolumes.end(), volume, now);
     if (wasDefault)
         DefaultVolume = now;
+    return now;
 }

@@ -57,8 +57,10 @@ public:
 
     // Reopens a visible volume after its file changed. The old volume is freed first
     // (its files must be closed for the index to be rebuilt); when the new one cannot
-    // be opened the volume is gone from every list and the error passes on.
-    void ReloadVolume(TVolume* volume);
+    // be opened the volume is gone from every list and the error passes on. Answers the
+    // new volume (the same one for a volume that is not visible): whoever held the old
+    // one must take it, the old one no longer exists.
+    TVolume* ReloadVolume(TVolume* volume);
 
 private:
     bool FindTexts(QStringList& files);

@@ -77,7 +77,13 @@ public:
     TVolume* GetSearchVolume(bool nilForCurrent);
     TVolumes GetSearchVolumes();
     void SearchFor(const QString& text, TVolume* volume);
-    void ActivateInput();
+    // The keyboard goes to the search input (also what the main window's pane cycling
+    // asks of any pane that has one).
+    Q_INVOKABLE void ActivateInput();
+    // The Bible was read again from its file: the pane's references to the old volume
+    // (current Bible, results, Bible choice) take the new one; with now null the Bible
+    // is gone and its results with it.
+    void ReplaceVolume(TVolume* old, TVolume* now);
     void ActiveVolumeChanged();
     // Fits the input's font size and height to its text (posted after every change).
     void AutoSizeInput();

@@ -309,9 +309,70 @@ public:
 
     // ---- Keys, hot keys and hints ----
     void CreateKeyCommands();
+    // The keys the window sees before its focused control: true when the key is
+    // consumed (the control never sees it). With act false it only tells whether the key
+    // would be consumed, for the shortcut check that comes before the key press.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers shift, bool act = true);
+    // Makes the family's next pane active (Ctrl with the family's cycle key); a pane
+    // with an input line gets the keyboard there.
+    void ActivateNextPane(const TPaneFamily& family);
+    // A developer's aid on Ctrl+Alt+Insert in an editor: shows the current verse index
+    // and the focused control, and moves the active Bible pane to a typed line number
+    // of its Bible's file.
+    void ShowVerseIndexAid();
+    // The global hot keys: Ctrl+Shift with the key a setting of `general` names.
+    enum THotKeyId { ChangeLangHotKey = 1, PasteHotKey, ReloadBibleHotKey };
+    void HotKeyPressed(int id);
+    // The paste hot key is on while clipview/hotkey is on and clipview/disable off; to be
+    // called after every change of the clipboard settings.
+    void ApplyPasteHotKey();
+    // The clipboard viewer's copy of the verses it shows (installed by the viewer).
+    std::function<void()> CopyShownVerses;
+    // Reads the current language file again and refreshes every text.
+    void ReloadLanguage();
+    // Reloads every Bible a Bible pane shows from its file, each Bible once, and hands
+    // the new volume to every holder of the old one.
+    void ReloadShownBibles();
+    // The text a hint shows in the status cell: on one line, at most 150 characters
+    // followed by "...".
+    static QString HintForStatus(const QString& hint);
+    void ShowHint(const QString& hint);
 
+private:
+    void CreateHotKeys();
+    void RegisterHotKey(int id, const char* setting, int defaultKey);
+    void HandOverBible(TVolume* old, TVolume* now);
+    class THotKeyGrabber* m_hotKeys = nullptr;
+
+public:
     // ---- Bookmarks ----
     void CreateBookmarkCommands();
+    QToolBar* tlbxBkm = nullptr;  // "Bookmarks"
+    QAction* actAddBkm = nullptr;
+    QAction* actAddBkmTo = nullptr;
+    QAction* actDelAllBkm = nullptr;
+    QAction* actGotoBkm = nullptr;
+    // The action of slot 0..9 (its data holds the slot's verse index, 0 when empty);
+    // any other number raises "Invalid bookmark index".
+    QAction* GetBookmarkAction(int slot) const;
+    // Brings the ten slot actions in step with config.ini.
+    void RefreshBookmarks();
+    // Bookmarks the current verse in the slot, or with -1 in the first empty slot
+    // (1..9, then 0); asks before a second bookmark on one verse or an overwrite.
+    void AddBookmark(int slot);
+    void GoToBookmark(int slot);
+    void DeleteBookmark(int slot);
+    void DeleteAllBookmarks();
+    // A slot's stored verse index; 0 for an empty slot or a value outside 1..31102.
+    static int BookmarkVerse(int slot);
+
+private:
+    void ShowBookmarkPopup(const QList<QAction*>& items, const QPoint& at);
+    void tlbxBkmMouseUp(int slot, const QPoint& globalPos);
+    QAction* m_bkm[10] = {};
+    QMenu* m_bkmPopup = nullptr;
+
+public:
 
     // ---- Skins and the maximised pane ----
     void CreateSkinCommands();

@@ -147,6 +147,9 @@ void TMainReaderForm::NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& not
         if (auto* sender = qobject_cast<TfmBibleView*>(notice.Sender))
             pane->RefreshIfSameChapter(sender);
         break;
+    case TPaneNotice::BibleReplaced:
+        pane->ReplaceVolume(notice.Replaced, notice.Volume);
+        break;
     case TPaneNotice::ActiveBibleChanged:
         break;
     }

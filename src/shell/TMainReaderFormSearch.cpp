@@ -44,6 +44,8 @@ TPaneRecipe TMainReaderForm::BibleSearchRecipe()
     r.Notify = [](QWidget* pane, const TPaneNotice& notice) {
         if (notice.What == TPaneNotice::ActiveBibleChanged)
             AsSearch(pane)->ActiveVolumeChanged();
+        else if (notice.What == TPaneNotice::BibleReplaced)
+            AsSearch(pane)->ReplaceVolume(notice.Replaced, notice.Volume);
     };
     return r;
 }

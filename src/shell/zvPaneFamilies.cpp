@@ -2,6 +2,7 @@
 #include "zvSafeFormat.h"
 #include "TTntMemIniFile.h"
 #include "zvLanguage.h"
+#include <Qt>
 
 namespace {
 TPaneFamily Family(const char* key, const char* frame, const char* panel, const char* caption, const char* tmpl,
@@ -41,6 +42,7 @@ TPaneFamily MakeBibleFamily()
     f.TemplateFromActivePane = true;
     f.ActiveWhenRestored = false;
     f.IdentityKeys = QStringList{QStringLiteral("dbv.unique.view.id")};
+    f.CycleKey = Qt::Key_F11;
     return f;
 }
 
@@ -53,6 +55,7 @@ TPaneFamily MakeStudyFamily()
     f.DockColorKey = QStringLiteral("use.dock.colors.book");
     f.CaptionColor = 0x327BE6;  // red 230, green 123, blue 50
     f.TemplateFromActivePane = true;
+    f.CycleKey = Qt::Key_F12;
     return f;
 }
 
@@ -67,6 +70,7 @@ TPaneFamily MakeBibleSearchFamily()
     f.Caption = TPaneCaption::Formatted;
     f.Placement = TPanePlacement::Sides;
     f.LoadsOnCreate = true;
+    f.CycleKey = Qt::Key_F10;
     return f;
 }
 
@@ -79,6 +83,7 @@ TPaneFamily MakeBookSearchFamily()
     f.DockColorKey = QStringLiteral("use.dock.colors.book");  // no switch of its own
     f.CaptionColor = 7755688;
     f.Placement = TPanePlacement::Sides;
+    f.CycleKey = Qt::Key_F9;
     return f;
 }
 }

@@ -58,6 +58,9 @@ struct TPaneFamily {
     // Keys that identify one pane: never copied into another pane's settings, so that a
     // pane made from another's settings gets an identity of its own.
     QStringList IdentityKeys;
+    // Ctrl with this key (a Qt::Key) makes the family's next pane active, Ctrl+Shift with
+    // it closes the active one; 0 for none.
+    int CycleKey = 0;
 
     QString RestorePrefix() const { return QStringLiteral("tlbx.") + PanelPrefix; }
     QString FrameName(int n) const { return FramePrefix + QString::number(n); }

@@ -29,10 +29,12 @@ struct TPaneNotice {
         BibleChanged,         // the text of Volume changed
         ChapterChanged,       // Sender's chapter changed its content
         EditorSettingsChanged,  // the editor and clipboard preferences
+        BibleReplaced,        // Replaced was read again from its file as Volume (null: gone)
     };
     Kind What;
     TVolume* Volume = nullptr;
     QObject* Sender = nullptr;  // a pane that caused the change and need not follow it
+    TVolume* Replaced = nullptr;  // freed: compared, never used
 };
 
 // What the main window does with the panes of one family.
