@@ -215,7 +215,8 @@ public:
     // After the editor or clipboard settings changed: the clipboard hot key follows
     // clipview/hotkey and clipview/disable, the panes hear of it.
     void ApplyEditorAndClipboardSettings();
-    // Registers (true) or drops (false) the clipboard viewer's global hot key.
+    // Told whether the clipboard viewer's global hot key is wanted, after it was
+    // registered or dropped.
     std::function<void(bool wanted)> OnClipboardHotKeyWanted;
 
     // Addresses of the product's web site and of its forum (build-time settings); only
@@ -460,9 +461,7 @@ public:
     std::function<bool(const TModulePtr& module, bool moreFollow)> OnPlaceNewModule;
     // Resets the remembered answer of the placing command before a round of offers.
     std::function<void()> OnResetPlaceAnswers;
-    QAction* mnuCustomWelcome = nullptr;  // hidden until the custom welcome screen exists
     QAction* sepCustomWelcome = nullptr;
-    QAction* cmdWelcomeScreen = nullptr;  // hidden until the welcome screen exists
     void ShowCustomWelcome(bool forced);
     // The new-modules report: the names (at most six, then the "more" line) and, with
     // the question, what Yes and No do.

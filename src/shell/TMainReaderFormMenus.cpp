@@ -219,7 +219,7 @@ void TMainReaderForm::BuildToolsWindowHelpMenus()
 
     mnuHelp->addAction(mnuCustomWelcome);
     QAction* welcomeSeparator = mnuHelp->addSeparator();
-    welcomeSeparator->setObjectName(QStringLiteral("mnuCustomWelcomeSeparator"));
+    welcomeSeparator->setObjectName(QStringLiteral("sepCustomWelcome"));
     welcomeSeparator->setVisible(false);
     mnuHelp->addAction(actZVHelp);
     mnuHelp->addAction(cmdWelcomeScreen);

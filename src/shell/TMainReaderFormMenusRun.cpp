@@ -197,6 +197,7 @@ void TMainReaderForm::ApplyEditorAndClipboardSettings()
 {
     m_panes.Notify(TPaneNotice{TPaneNotice::EditorSettingsChanged});
     const bool hotKey = ReadConfigBool("hotkey", "clipview", true) && !ReadConfigBool("disable", "clipview", false);
+    ApplyPasteHotKey();
     if (OnClipboardHotKeyWanted)
         OnClipboardHotKeyWanted(hotKey);
     QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_SPELLING_READY));

@@ -3,6 +3,7 @@
 // its end before the next one is sent: the welcome screens, the report of modules that
 // failed to load, the list of newly found modules, the donation decision and the daily
 // readings.
+#include <QMenu>
 #include <QAction>
 #include <QCoreApplication>
 #include "TMainReaderForm.h"
@@ -23,25 +24,15 @@ void SendToSelf(QObject* window, QEvent::Type type)
     QEvent e(type);
     QCoreApplication::sendEvent(window, &e);
 }
-
-QAction* HiddenCommand(QObject* owner, const char* name, const QString& text)
-{
-    auto* a = new QAction(text, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setVisible(false);
-    return a;
-}
 }
 
 void TMainReaderForm::CreateNoticeCommands()
 {
     // The welcome screens are not part of the program yet: their commands exist, hidden,
     // so that the menus can place them and the welcome screens only have to show them.
-    mnuCustomWelcome = HiddenCommand(this, "mnuCustomWelcome", QString());
+    // (The menus make the items and place them in the Help menu.)
     connect(mnuCustomWelcome, &QAction::triggered, this, [this] { ShowCustomWelcome(true); });
-    sepCustomWelcome = HiddenCommand(this, "sepCustomWelcome", QString());
-    sepCustomWelcome->setSeparator(true);
-    cmdWelcomeScreen = HiddenCommand(this, "cmdWelcomeScreen", QStringLiteral("Welcome screen"));
+    sepCustomWelcome = mnuHelp->findChild<QAction*>(QStringLiteral("sepCustomWelcome"));
 }
 
 void TMainReaderForm::ShowCustomWelcome(bool forced)

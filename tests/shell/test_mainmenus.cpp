@@ -118,7 +118,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
     } cases[] = {
         {"File", main->mnuFile, {"&Language", "-", "&Exit"}},
         {"View", main->mnuView, {"Toolbars", "-", "Search the Bible", "-", "L&ayout", "Ski&n"}},
-        {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options"}},
+        {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
         {"Window", main->mnuWindow,
          {"New Bible view", "New Bible search view", "-", "Show/hide windows captions", "Close"}},
         {"tray", main->mnuTray, {"Restore", "Enable clipboard monitor", "-", "&Exit"}},
@@ -126,7 +126,8 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.menu), c.shown) << c.name;
     EXPECT_EQ(ToolbarButtons(main->tlbxApp),
-              QStringList({"Search the Bible", "New view", "L&ayout", "Show/hide windows captions"}));
+              QStringList({"Search the Bible", "New view", "L&ayout", "Show/hide windows captions",
+                           "Maximize current view"}));
     EXPECT_EQ(Shown(main->cmdNewView), QStringList({"New Bible view", "New Bible search view"}));
     EXPECT_EQ(main->tlbxVerseRef->findChild<QLabel*>("lblVerseRef")->text(), "Verse: ");
 }
@@ -243,9 +244,8 @@ TEST_F(MainMenusTest, ViewCommandsShowAndHideToolbarsAndCaptions)
     }
 
     // The bookmarks toolbar's item comes with the toolbar.
-    auto* bookmarks = new QToolBar("Bookmarks", main);
-    bookmarks->setObjectName("tlbxBkm");
-    main->addToolBar(bookmarks);
+    QToolBar* bookmarks = main->findChild<QToolBar*>("tlbxBkm");
+    ASSERT_NE(bookmarks, nullptr);
     bookmarks->show();
     EXPECT_EQ(Shown(main->mnuToolbars), QStringList({"Verse reference", "View options", "Bookmarks"}));
     Choose(main->mnuToolbars, "Bookmarks");
