@@ -18,14 +18,6 @@ protected:
         CloseMenus();
         PortableProgram::TearDown();
     }
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* m = Show();
-        m->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return m;
-    }
     // Opens the menu (and with it what it builds on opening).
     static void Open(QMenu* menu)
     {

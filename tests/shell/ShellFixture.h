@@ -63,6 +63,15 @@ protected:
         QCoreApplication::processEvents();
         return main;
     }
+    // Starts the program and shows its window at a size every pane fits in.
+    TMainReaderForm* StartShown(const QStringList& args = {})
+    {
+        EXPECT_TRUE(Start(args));
+        TMainReaderForm* main = Show();
+        main->resize(1000, 700);
+        QCoreApplication::processEvents();
+        return main;
+    }
     // Closes the main window the way the user does, then shuts the program down.
     void CloseAndStop()
     {

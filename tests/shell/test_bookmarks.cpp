@@ -18,14 +18,6 @@ const int Revelation2221 = 31102;
 
 class Bookmarks : public PortableProgram {
 protected:
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
     // A key pressed while reading in the active Bible pane. QTest leaves the modifiers
     // of its last key press as the keyboard's state (a start-up would see Ctrl held): a
     // plain key that nothing uses lets go of them.

@@ -18,14 +18,6 @@ namespace {
 
 class Keys : public PortableProgram {
 protected:
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
     // The keyboard in the active Bible pane's text, as after a click into it.
     static QWidget* FocusReader(TMainReaderForm* main)
     {

@@ -58,14 +58,6 @@ protected:
         THotKeyGrabber::Factory = nullptr;
         TVolume::OnVolumeDestroyed = keptDestroyHook;
     }
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
     static bool Known(TVolume* v) { return v && std::count(VolumeManager->Volumes.begin(), VolumeManager->Volumes.end(), v) == 1; }
     // Every Bible a pane refers to is one of the manager's (none was freed under it).
     static void ExpectPaneHoldsLiveBibles(TfmBibleView* pane, const char* what)

@@ -96,14 +96,6 @@ QStringList ToolbarButtons(QToolBar* toolbar)
 
 class MainMenusTest : public PortableProgram {
 protected:
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
 };
 
 TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)

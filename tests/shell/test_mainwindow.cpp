@@ -18,14 +18,6 @@ const int John316 = 26137;
 
 class MainWindowTest : public PortableProgram {
 protected:
-    TMainReaderForm* StartShown(const QStringList& args = {})
-    {
-        EXPECT_TRUE(Start(args));
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
     TVolume* Bible(const QString& name) { return VolumeManager->FindByFileName(name); }
 };
 

@@ -14,14 +14,6 @@ namespace {
 class MaximizedPane : public PortableProgram {
 protected:
     // A first start: one Bible pane in the middle, one search pane in the left area.
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
     TTbxDockablePanelEx* BiblePanel(TMainReaderForm* main, int i = 0)
     {
         return main->PanelOf(main->GetBiblePanes().value(i));

@@ -16,14 +16,6 @@ namespace {
 
 class PaneLifetime : public PortableProgram {
 protected:
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
     // Questions are put on screen as the user sees them; the keys given are typed into
     // the box once it shows.
     void AnswerBoxesWithKeys(QList<Qt::Key> keys)

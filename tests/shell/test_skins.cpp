@@ -167,14 +167,6 @@ protected:
         PortableProgram::TearDown();
         TSkinManager::Instance().Reset();
     }
-    TMainReaderForm* StartShown()
-    {
-        EXPECT_TRUE(Start());
-        TMainReaderForm* main = Show();
-        main->resize(1000, 700);
-        QCoreApplication::processEvents();
-        return main;
-    }
     void Restart()
     {
         CloseAndStop();
