@@ -62,18 +62,6 @@ QString Escape(const QString& s)
     return out;
 }
 
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The inverse of Escape for a trimmed file text; other texts come back unchanged. The
 // list files use the same mark and codes, so one reader serves both.
 QString Unescape(const QString& s) { return WideStringFile::UnescapeLine(s); }
@@ -89,7 +77,7 @@ bool ParseDigits(const QString& s, qsizetype from, int base, quint64 max, quint6
         return false;
     quint64 v = 0;
     for (qsizetype i = from; i < s.size(); ++i) {
-        const int d = HexDigit(s.at(i));
+        const int d = WideStringFile::HexValue(s.at(i));
         if (d < 0 || d >= base)
             return false;
         v = v * quint64(base) + quint64(d);
@@ -458,7 +446,7 @@ QByteArray TTntMemIniFile::ReadBinaryStream(const QString& section, const QStrin
     if (hex.size() % 2 != 0)
         return {};
     for (QChar c : hex)
-        if (HexDigit(c) < 0)
+        if (WideStringFile::HexValue(c) < 0)
             return {};
     return QByteArray::fromHex(hex.toLatin1());
 }

@@ -70,10 +70,6 @@ QString JoinLines(const QStringList& lines)
     return text;
 }
 
-namespace {
-
-constexpr char16_t kLineEscapeMark = 0xE000;
-
 int HexValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -85,6 +81,10 @@ int HexValue(QChar c)
         return u - u'a' + 10;
     return -1;
 }
+
+namespace {
+
+constexpr char16_t kLineEscapeMark = 0xE000;
 
 }
 

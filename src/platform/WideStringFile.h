@@ -26,6 +26,8 @@ QString JoinLines(const QStringList& lines);
 // gives every line that does not begin with the mark back unchanged.
 QString EscapeLine(const QString& item, QStringView special = {});
 QString UnescapeLine(const QString& line);
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexValue(QChar c);
 
 // The UTF-16LE code units of a text, with the byte-order mark in front when asked.
 // Every code unit is written as it stands, so unpaired surrogates survive a round trip.
