@@ -2,11 +2,9 @@
 // submenus built when they open (Window > Close, Bible info), the toolbar items, the
 // web pages, the status texts and the copy of the current verse from the status bar.
 #include <QApplication>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
@@ -20,6 +18,7 @@
 #include "TfrmStartup.h"
 #include "zvDockAreas.h"
 #include "zvDockGuide.h"
+#include "zvHtmlClipboard.h"
 #include "zvMessages.h"
 #include "zvPaneFamilies.h"
 #include "zvSettings.h"
@@ -264,15 +263,7 @@ void TMainReaderForm::CopyCurrentVerseCell(bool ctrl)
     const QString text = VerseCellCopyText(stBarCurVerse->text(), ctrl);
     if (text.isEmpty())
         return;
-    // A busy clipboard simply misses this copy.
-    try {
-        auto* data = new QMimeData;
-        data->setText(text);
-        data->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + text.toHtmlEscaped()
-                      + QStringLiteral("</body></html>"));
-        QGuiApplication::clipboard()->setMimeData(data);
-    } catch (const std::exception&) {
-    }
+    Utils2::CopyLinesToClipboard({text}, true);
 }
 
 void TMainReaderForm::StatusTextMessage(QEvent* e)

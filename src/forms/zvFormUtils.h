@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the study pane's forms share: named labels and buttons (the language files
+// Small pieces the program's forms share: named labels and buttons (the language files
 // find them by name), forms made once per run, and the verse suggestions of the
 // reference edits.
 #include <QApplication>

@@ -1,0 +1,7 @@
+#include "zvToolsHost.h"
+
+TToolsHost& ToolsHost()
+{
+    static TToolsHost host;
+    return host;
+}
