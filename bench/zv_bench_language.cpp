@@ -6,22 +6,8 @@
 // timing alternates between the two languages.
 #include <benchmark/benchmark.h>
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMenu>
-#include <QTemporaryDir>
-#include <memory>
-#include <stdexcept>
-#include "BenchData.h"
-#include "TMainReaderForm.h"
-#include "zvFolders.h"
-#include "zvLanguage.h"
-#include "zvMainRoutine.h"
-#include "zvMessageBox.h"
-#include "zvShellHooks.h"
-#include "zvStartup.h"
-#include "zvSystem.h"
+#include "BenchProgram.h"
 
 namespace {
 
@@ -39,28 +25,14 @@ void WriteAll(const QString& path, const QByteArray& data)
 }
 
 struct TBenchLanguages {
-    QTemporaryDir home;
     QTemporaryDir root;
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<TZelvoraProgram> run;
     TMainReaderForm* main = nullptr;
 
     TBenchLanguages()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            qputenv(v, home.path().toUtf8());
-        static int argc = 1;
-        static char name[] = "zv_bench_language";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        const QString program = root.path() + "/program/";
-        QDir().mkpath(program + "Modules");
-        QDir().mkpath(program + "Templates");
-        WriteAll(program + "compact", {});
-        for (const char* file : {"kjv.ont", "web.ont", "rv1909.ont"})
-            QFile::link(BenchSamplesDir() + "/" + file, program + "Modules/" + file);
-        QFile::copy(BenchSamplesDir() + "/../resources/templates/config.ini", program + "Templates/config.ini");
+        BenchApplication("zv_bench_language");
+        const QString program = MakeBenchProgramFolder(root.path());
         QByteArray english = ReadAll(BenchSamplesDir() + "/../resources/english.lng");
         WriteAll(program + "english.lng", english);
         english.replace("name=English (EN)", "name=Other (XX)");
@@ -68,18 +40,8 @@ struct TBenchLanguages {
         english.replace("rc_bk_alias1_1='Genesis'", "rc_bk_alias1_1='Erstes Mose'");
         WriteAll(program + "other.lng", english + "[TMainReaderForm]\r\nmnuFile.Caption='&Datei'\r\n");
 
-        SetProgramFolder(program);
-        InitCoreResources();
-        InitGlobals();
-        InstallShellHooks();
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
-        run = std::make_unique<TZelvoraProgram>();
-        if (!run->Start({}))
-            throw std::runtime_error("no main window");
+        run = StartBenchProgram(program, {1200, 800});
         main = run->MainWindow();
-        main->resize(1200, 800);
-        main->show();
-        QCoreApplication::processEvents();
         while (main->GetBiblePanes().size() < 3)
             main->actNewBibleView->trigger();
         while (main->Panes().Panes(BibleSearchPaneFamily()).size() < 3)

@@ -3,21 +3,8 @@
 // with a style sheet, each time until the window has repainted. Previewing a skin from
 // the Skin menu is the same switch.
 #include <benchmark/benchmark.h>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <memory>
-#include "BenchData.h"
-#include "TMainReaderForm.h"
-#include "zvFolders.h"
-#include "zvLanguage.h"
-#include "zvMainRoutine.h"
-#include "zvMessageBox.h"
-#include "zvShellHooks.h"
+#include "BenchProgram.h"
 #include "zvSkins.h"
-#include "zvStartup.h"
-#include "zvSystem.h"
 
 namespace {
 
@@ -50,37 +37,14 @@ struct TBenchWindow {
 
     TBenchWindow()
     {
-        static int argc = 1;
-        static char name[] = "zv_bench_skins";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            qputenv(v, root.path().toUtf8());
-        static QApplication app(argc, argv);
-        const QString program = root.path() + "/program/";
-        QDir().mkpath(program + "Modules");
-        QDir().mkpath(program + "Templates");
-        QFile compact(program + "compact");
-        compact.open(QIODevice::WriteOnly);
-        for (const char* bible : {"kjv.ont", "web.ont", "rv1909.ont"})
-            QFile::link(BenchSamplesDir() + "/" + bible, program + "Modules/" + bible);
-        QFile::copy(BenchSamplesDir() + "/../resources/templates/config.ini", program + "Templates/config.ini");
+        BenchApplication("zv_bench_skins");
+        const QString program = MakeBenchProgramFolder(root.path());
         QFile skin(program + "Modules/sheet.skn");
         skin.open(QIODevice::WriteOnly);
         skin.write(SheetSkin);
         skin.close();
-        SetProgramFolder(program);
-        InitCoreResources();
-        InitGlobals();
-        InstallShellHooks();
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
-        run = std::make_unique<TZelvoraProgram>();
-        if (!run->Start({}))
-            throw std::runtime_error("no main window");
+        run = StartBenchProgram(program, {1000, 700});
         main = run->MainWindow();
-        main->resize(1000, 700);
-        main->show();
-        QCoreApplication::processEvents();
         sheetSkin = TSkinManager::Instance().AddSkinFromFile(program + "Modules/sheet.skn");
         if (sheetSkin < 0)
             throw std::runtime_error("the style-sheet skin was refused");
