@@ -12,6 +12,7 @@
 #include <functional>
 #include "AppMessageBoxWidget.h"
 #include "TfmBibleView.h"
+#include "TfmVerseList.h"
 #include "zvConst.h"
 #include "zvPaneRegistry.h"
 

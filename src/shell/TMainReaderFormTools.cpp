@@ -71,10 +71,7 @@ void TMainReaderForm::RemoveToolsHost()
 void TMainReaderForm::StartStudyTools()
 {
     TfrmClipboardViewer::Create();
-    CopyShownVerses = [] {
-        if (TfrmClipboardViewer* viewer = TfrmClipboardViewer::Instance())
-            viewer->CopyShownVerses();
-    };
+    CopyShownVerses = [] { TfrmClipboardViewer::CopyShownVerses(); };
 }
 
 void TMainReaderForm::EndStudyTools()
