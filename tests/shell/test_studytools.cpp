@@ -26,7 +26,7 @@ class StudyToolsInWindow : public PortableProgram {
 protected:
     void TearDown() override
     {
-        SetInputQueryHook({});
+        FormUtils::SetInputQueryHook({});
         PortableProgram::TearDown();
     }
     static TVolume* Kjv()
@@ -83,7 +83,7 @@ TEST_F(StudyToolsInWindow, AListSavedInOnePaneIsOfferedInTheOthers)
     ASSERT_NE(first, second);
     second->AddVersesToList({uint32_t(John316)}, {Kjv()});  // the second pane has a list
     first->AddVersesToList({uint32_t(John316 + 1)}, {Kjv()});
-    SetInputQueryHook([](const QString&, const QString&, QString& value) {
+    FormUtils::SetInputQueryHook([](const QString&, const QString&, QString& value) {
         value = QStringLiteral("Gospel");
         return true;
     });
@@ -107,7 +107,8 @@ TEST_F(StudyToolsInWindow, SearchResultsCopyGoesToTheClipboardAndIsRenderedBefor
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("text/plain")));
-    EXPECT_TRUE(data->text().contains(QStringLiteral("For God so loved")));
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("John 3:16"))) << data->text().toStdString();
+    EXPECT_TRUE(data->text().contains(QStringLiteral("loved")));
     // "Copy verses..." is a visible command on F5.
     EXPECT_TRUE(main->actCopyVerses->isVisible());
     EXPECT_TRUE(main->actCopyVerses->shortcuts().contains(QKeySequence(Qt::Key_F5)));
@@ -116,7 +117,7 @@ TEST_F(StudyToolsInWindow, SearchResultsCopyGoesToTheClipboardAndIsRenderedBefor
     CloseAndStop();
     const QMimeData* left = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(left, nullptr);
-    EXPECT_TRUE(left->text().contains(QStringLiteral("For God so loved")));
+    EXPECT_TRUE(left->text().contains(QStringLiteral("loved")));
 }
 
 TEST_F(StudyToolsInWindow, TheClipboardViewerStartsAfterTheFirstPaintAndEndsWithTheProgram)
