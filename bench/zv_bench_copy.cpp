@@ -7,7 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTest>
+#include <QKeyEvent>
 
 #include "BenchPaneApp.h"
 #include "TdataMod.h"
@@ -80,8 +80,13 @@ void DialogPreviewKeystroke(benchmark::State& state)
     QApplication::processEvents();
     d->txtBefore->setFocus();
     int i = 0;
-    for (auto _ : state)
-        QTest::keyClick(d->txtBefore, (++i & 1) ? Qt::Key_X : Qt::Key_Backspace);
+    for (auto _ : state) {
+        // A key typed into the before-verse template: "x", then Backspace, and so on.
+        const bool add = ++i & 1;
+        QKeyEvent press(QEvent::KeyPress, add ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        add ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(d->txtBefore, &press);
+    }
     d->hide();
 }
 
