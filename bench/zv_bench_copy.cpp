@@ -60,8 +60,8 @@ void PasteChapter(benchmark::State& state, const char* format)
 void BookAsRtf(benchmark::State& state)
 {
     TBenchCopy& b = Bench();
-    // Psalms 1-79: about 2,500 verses.
-    const TBCVR book = MakeBcvr(MakeBcv(19, 1, 1), MakeBcv(19, 79, 13));
+    // The whole of Psalms: 2,461 verses.
+    const TBCVR book = MakeBcvr(MakeBcv(19, 1, 1), MakeBcv(19, 150, 6));
     state.counters["verses"] = BcvrVerseCount(book);
     for (auto _ : state) {
         state.PauseTiming();
