@@ -7,7 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTest>
+#include <QKeyEvent>
 
 #include "BenchPaneApp.h"
 #include "TdataMod.h"
@@ -60,8 +60,8 @@ void PasteChapter(benchmark::State& state, const char* format)
 void BookAsRtf(benchmark::State& state)
 {
     TBenchCopy& b = Bench();
-    // Psalms 1-79: about 2,500 verses.
-    const TBCVR book = MakeBcvr(MakeBcv(19, 1, 1), MakeBcv(19, 79, 13));
+    // The whole of Psalms: 2,461 verses.
+    const TBCVR book = MakeBcvr(MakeBcv(19, 1, 1), MakeBcv(19, 150, 6));
     state.counters["verses"] = BcvrVerseCount(book);
     for (auto _ : state) {
         state.PauseTiming();
@@ -80,8 +80,13 @@ void DialogPreviewKeystroke(benchmark::State& state)
     QApplication::processEvents();
     d->txtBefore->setFocus();
     int i = 0;
-    for (auto _ : state)
-        QTest::keyClick(d->txtBefore, (++i & 1) ? Qt::Key_X : Qt::Key_Backspace);
+    for (auto _ : state) {
+        // A key typed into the before-verse template: "x", then Backspace, and so on.
+        const bool add = ++i & 1;
+        QKeyEvent press(QEvent::KeyPress, add ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        add ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(d->txtBefore, &press);
+    }
     d->hide();
 }
 

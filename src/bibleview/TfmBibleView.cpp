@@ -81,6 +81,9 @@ TfmBibleView::TfmBibleView(QWidget* owner)
 
 TfmBibleView::~TfmBibleView()
 {
+    // The verse list calls back into the pane; it goes while the pane is still whole.
+    delete m_verseList;
+    m_verseList = nullptr;
     // The shared tips window may hold our reader as its asking control.
     if (Ttips2* tips = Ttips2::Instance())
         tips->ForgetControl(reader);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include "RvPlainText.h"
 #include "RvReader.h"
+#include "RvReaderColumns.h"
 #include "RvRtfWriter.h"
 #include "RvVerseListUtil.h"
 #include "TDraggedVerses.h"
@@ -227,6 +228,16 @@ void TfmVerseList::CreateReader()
     InstallPainter();
     reader->installEventFilter(this);
     reader->viewport()->installEventFilter(this);
+    // Made after the filters above, so that it sees a press on a column border first.
+    auto* columns = new RvReaderColumns(*reader);
+    columns->OnColumnsResized = [this](RvPart&, int) {
+        // From now on the list shows (and renders again with) the dragged widths.
+        const QString widths = GetColumnWidths();
+        if (widths != m_savedWidths) {
+            m_savedWidths = widths;
+            cmdVLSave->setEnabled(true);
+        }
+    };
 }
 
 void TfmVerseList::polTrAfterTranslate()

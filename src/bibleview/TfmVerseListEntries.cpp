@@ -366,6 +366,11 @@ bool TfmVerseList::HandleKey(QKeyEvent* e)
         case Qt::Key_A:
             reader->selectAll();
             return true;
+        case Qt::Key_C:
+        case Qt::Key_Insert:
+            // Through the pane, so that the clipboard viewer ignores the program's own copy.
+            cmdCopySelectionClick();
+            return true;
         case Qt::Key_S:
             if (cmdVLSave->isEnabled())
                 cmdVLSaveClick();

@@ -190,11 +190,6 @@ void TfmVerseList::HandleMouseRelease(QMouseEvent* e)
         m_grabbing = false;
         reader->viewport()->setCursor(Qt::OpenHandCursor);
     }
-    if (m_columnDrag) {
-        m_columnDrag = false;
-        if (GetColumnWidths() != m_savedWidths)
-            cmdVLSave->setEnabled(true);
-    }
     if (!OnWordClick || e->button() != Qt::LeftButton)
         return;
     const QPoint at = e->position().toPoint();

@@ -1,9 +1,11 @@
 // Saved verse lists: saving with a proposed title, renaming, clearing by id, the question
-// about unsaved changes, other panes following the changes, a restart of the pane, and
-// list data from the file that does not make sense.
+// about unsaved changes, other panes following the changes, a restart of the pane, list
+// data from the file that does not make sense, and dragged column widths.
 #include "VerseListFixture.h"
 
 #include <QAction>
+#include <QMouseEvent>
+#include "RvReaderColumns.h"
 
 using namespace VerseListTest;
 
@@ -242,4 +244,42 @@ TEST_F(VerseListSaved, ABibleThatStoodInIsNotWrittenBackForTheMissingOne)
     TVLRecs recs;
     lists->LoadList(vlid, columns, widths, order, recs);
     EXPECT_EQ(order, "nosuch|web");
+}
+
+TEST_F(VerseListSaved, DraggedColumnWidthsMarkTheListChangedAndAreSaved)
+{
+    const int vlid = Saved("Columns", {Rec(43, 3, 16), Rec(43, 3, 17), Rec(43, 3, 18), Rec(19, 23, 1)}, "kjv", 3);
+    TfmVerseList* list = List(Pane());
+    list->ShowList(vlid);
+    ASSERT_FALSE(list->Modified());
+    auto* columns = list->reader->findChild<RvReaderColumns*>();
+    ASSERT_NE(columns, nullptr);
+    QWidget* vp = list->reader->viewport();
+    QPoint at(-1, -1);
+    QTextTable* table = nullptr;
+    int col = -1;
+    for (int y = 0; y < vp->height() && at.x() < 0; y += 4)
+        for (int x = 0; x < vp->width(); ++x)
+            if (columns->BorderAt({x, y}, table, col) && col == 0) {
+                at = {x + 1, y};
+                break;
+            }
+    ASSERT_GE(at.x(), 0) << "no column border in the list";
+    const QString before = list->GetColumnWidths();
+    QTest::mousePress(vp, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(50, 0)), vp->mapToGlobal(QPointF(at + QPoint(50, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, at + QPoint(50, 0));
+    const QString after = list->GetColumnWidths();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(list->Modified());
+    list->cmdVLSaveClick();
+    int count = 0;
+    QByteArray widths;
+    QString order;
+    TVLRecs recs;
+    lists->LoadList(vlid, count, widths, order, recs);
+    EXPECT_EQ(QString::fromUtf8(widths), after);
+    EXPECT_EQ(count, 3);
 }

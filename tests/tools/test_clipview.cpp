@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLockFile>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "../bibleview/BibleViewFixture.h"
 #include "../render/BibleRenderFixtures.h"
 #include "RvReader.h"
+#include "TMyToolPalette.h"
 #include "TfrmClipboardViewer.h"
 #include "zvFolders.h"
 #include "zvMessageBox.h"
@@ -251,6 +253,12 @@ TEST_F(ClipView, WheelShiftsARangeByOneVerseUnderItsHeading)
 {
     CopyElsewhere(QStringLiteral("John 3:16"));
     ASSERT_TRUE(viewer->isVisible());
+    const QPoint label = PointOf("_ZV_CMBCVR:", true);
+    QMouseEvent hover(QEvent::MouseMove, label, viewer->reader->viewport()->mapToGlobal(label), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer->reader->viewport(), &hover);
+    EXPECT_EQ(viewer->lblTranslation->text(), QStringLiteral("Mouse wheel scroll to offset")) << "the range says what the wheel does";
+    EXPECT_TRUE(viewer->lblTranslation->font().bold());
     Wheel(PointOf("_ZV_CMBCVR:", true), 120);
     ASSERT_EQ(viewer->References().size(), 1u);
     EXPECT_EQ(viewer->References()[0].Items[0].FirstIndex, Vi(43, 3, 15));
@@ -303,6 +311,35 @@ TEST_F(ClipView, LinksCopyGoAndAddToTheList)
     TfrmClipboardViewer::CopyShownVerses();
     EXPECT_EQ(copied.size(), 3u);
     EXPECT_FALSE(viewer->isVisible()) << "the hot key copies and hides";
+}
+
+TEST_F(ClipView, NextPreviousAndTheListOfAllReferences)
+{
+    QString text;
+    for (int v = 1; v <= 25; ++v)
+        text += QStringLiteral("Psalm 119:%1, ").arg(v * 7);  // "Psalm 119:7, Psalm 119:14, ..."
+    CopyElsewhere(text);
+    ASSERT_EQ(viewer->References().size(), 25u);
+    QWidget* next = viewer->tlbxTop->widgetForAction(viewer->cmdNext);
+    QWidget* prev = viewer->tlbxTop->widgetForAction(viewer->cmdPrev);
+    QTest::mouseClick(prev, Qt::LeftButton);
+    EXPECT_EQ(viewer->CurrentReference(), 0) << "nothing before the first";
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(viewer->CurrentReference(), 2);
+    EXPECT_GT(viewer->reader->ScrollY(), 0) << "scrolled to the reference";
+
+    QTest::mouseClick(viewer->tlbxTop->widgetForAction(viewer->cmdDropMenu), Qt::LeftButton);
+    ASSERT_TRUE(viewer->ListMenu);
+    auto* palette = viewer->ListMenu->findChild<TMyToolPalette*>();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->GetItemCount(), 25);
+    EXPECT_EQ(palette->RowCount(), 20) << "20 to a column";
+    EXPECT_EQ(palette->ItemText(3), QStringLiteral("Psalms 119:28"));
+    QTest::mouseClick(palette, Qt::LeftButton, Qt::NoModifier, palette->CellRect(21).center());
+    EXPECT_EQ(viewer->CurrentReference(), 21);
+    QTRY_VERIFY(!viewer->ListMenu);
+    EXPECT_TRUE(viewer->isVisible());
 }
 
 TEST_F(ClipView, AppendButtonAddsEveryRangeOfEveryReference)

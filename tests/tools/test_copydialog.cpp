@@ -14,6 +14,8 @@
 #include "CopyFixture.h"
 #include "RvReader.h"
 #include "TBibleMenu.h"
+#include "TLangFormTranslator.h"
+#include <QFile>
 
 using namespace CopyTest;
 
@@ -118,6 +120,16 @@ TEST_F(CopyDialog, TypedTemplatesSelectTheirFormat)
         EXPECT_EQ(d->txtBefore->text(), c.before) << c.name << ": typing is never overwritten";
     }
     EXPECT_TRUE(PreviewText(d).startsWith("[16] \u00B6 For God")) << PreviewText(d).toStdString();
+
+    // A placeholder from the button's menu goes in at the caret, the caret behind it.
+    Retype(d->txtBefore, "<> ");
+    d->txtBefore->setCursorPosition(1);
+    QTest::mouseClick(d->cmdFmtBefore, Qt::LeftButton);
+    ASSERT_TRUE(d->popupFormat->isVisible());
+    d->popupFormat->findChild<QAction*>("mnuChapter")->trigger();
+    d->popupFormat->close();
+    EXPECT_EQ(d->txtBefore->text(), "<%c> ");
+    EXPECT_EQ(d->txtBefore->cursorPosition(), 3);
 }
 
 TEST_F(CopyDialog, CancelWritesTheSettingsAndCopiesNothing)
@@ -246,6 +258,32 @@ TEST_F(CopyDialog, BibleMenuAndChooserSetTheRangeAndBible)
     QTest::keyClick(d->cmbVol, Qt::Key_Down);
     EXPECT_EQ(d->ChosenBible(), web);
     EXPECT_TRUE(PreviewText(d).contains("[" + web->ShortTitle + "]")) << PreviewText(d).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CopyDialog, TheEnglishLanguageFileNamesEveryControlAndKeepsTheFormats)
+{
+    QFile file(QStringLiteral(":/DEFAULT_LNG"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TLngFile lng;
+    lng.LoadFromBytes(file.readAll());
+    const TLngFile::TSection* section = lng.Section("TfrmCopyVerses");
+    ASSERT_TRUE(section);
+    TfrmCopyVerses* d = TfrmCopyVerses::Instance();
+    auto items = [](QComboBox* box) {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    const QStringList names = items(d->cmbFormats), patterns = items(d->FormatPatterns);
+    EXPECT_EQ(ApplyLngFormSection(d, *section), int(section->Lines.size())) << "every line reaches a control";
+    EXPECT_EQ(items(d->cmbFormats), names);
+    EXPECT_EQ(items(d->FormatPatterns), patterns);
+    EXPECT_EQ(d->windowTitle(), "Copy verses");
 }
 
 } // namespace
