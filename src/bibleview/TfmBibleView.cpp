@@ -48,6 +48,7 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     rows->setSpacing(0);
     rows->addWidget(tlbxBibles);
     auto* body = new QHBoxLayout;
+    m_body = body;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(tlbxBible);
@@ -80,6 +81,9 @@ TfmBibleView::TfmBibleView(QWidget* owner)
 
 TfmBibleView::~TfmBibleView()
 {
+    // The verse list calls back into the pane; it goes while the pane is still whole.
+    delete m_verseList;
+    m_verseList = nullptr;
     // The shared tips window may hold our reader as its asking control.
     if (Ttips2* tips = Ttips2::Instance())
         tips->ForgetControl(reader);
@@ -258,6 +262,7 @@ void TfmBibleView::CreateReader()
     reader->OnHoverItem = [this](RvPart* part, int itemNo) { ReaderHover(part, itemNo); };
     reader->installEventFilter(this);
     reader->viewport()->installEventFilter(this);
+    reader->viewport()->setAcceptDrops(true);
     connect(reader->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_flashHeader->isVisible())
             m_flashHeader->update();
@@ -283,6 +288,8 @@ bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
         SetActive(true);
     if (e->type() == QEvent::Resize && watched == reader && m_flashHeader->isVisible())
         m_flashHeader->Reposition();
+    if ((watched == reader || watched == reader->viewport()) && ReaderListEvent(e))
+        return true;
     return QWidget::eventFilter(watched, e);
 }
 

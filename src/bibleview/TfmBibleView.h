@@ -17,11 +17,13 @@
 #include "TModule.h"
 #include "TReadingPlan.h"
 #include "TVolume.h"
+#include "TfmVerseList.h"
 #include "zvColor.h"
 #include "zvConst.h"
 
 class QAction;
 class QActionGroup;
+class QHBoxLayout;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -80,6 +82,8 @@ public:
     std::function<void(TfmBibleView* sender, TfmBibleViews& views)> OnGetAllBibleViews;
     std::function<void(TfmBibleView* sender)> OnCloseView;
     std::function<void(TfmBibleView* sender, QString& volumesDescription, TVolume*& firstVolume)> OnSearchInfo;
+    // A saved verse list was added, changed, renamed or deleted in this pane's list.
+    std::function<void(TfmBibleView* sender, TVerseListAction action, int vlid, const QString& title)> OnListChanged;
 
     // The volume manager of the run (set by the main window before the first pane loads
     // its settings); the pane finds saved Bibles through it.
@@ -120,6 +124,17 @@ public:
     void ShowVolume(TVsRefArray passage, TVolume* volume, bool fromHistory);
     void ShowParallel(TVsRefArray passage, const TVolumes& volumes, const QString& setName, bool fromHistory);
     void ShowVerseList(bool keepViewType);
+    // The hosted verse list, null until it is first needed.
+    TfmVerseList* VerseList() const { return m_verseList; }
+    // Packed verses (verse index in the low 16 bits, further verses in the high 16 bits)
+    // and single ranges into the verse list, which is shown unless the user chose to stay.
+    void AddVersesToList(const std::vector<uint32_t>& packed, const TVolumes& volumes);
+    void AddRangeToList(const TBCVR& range, TVolume* volume);
+    // The verses the reader's selection touches; the zero range without a selection.
+    TBCVR GetSelectedRange();
+    // Ctrl+L: the selected verses, else the current verse, into the verse list; false
+    // when the view has no current Bible or verse.
+    bool AddSelectionToList();
     void ShowPassage(const TVsRefArray& passage);
     void GoToVerse(int verseIndex);
     void GoToVerseInVolume(int verseIndex, TVolume* volume);
@@ -233,6 +248,10 @@ private:
     // The toolbar buttons' tips in the current language.
     void ApplyToolTips();
     void CreateReader();
+    TfmVerseList* EnsureVerseList();
+    void ShowListOrReader(TViewType viewType);
+    // Ctrl+L and drops of verses on the reader; true when the event was used.
+    bool ReaderListEvent(QEvent* e);
     QAction* AddNavAction(const QString& text, const char* name, void (TfmBibleView::*slot)());
     void TabTriggered(QAction* tab);
     QString VolumeTabHint(TVolume* volume, int index) const;
@@ -310,4 +329,7 @@ private:
     QToolButton* m_backButton = nullptr;
     QToolButton* m_nextButton = nullptr;
     std::optional<Qt::KeyboardModifiers> m_tabClickModifiers;
+    TfmVerseList* m_verseList = nullptr;
+    QHBoxLayout* m_body = nullptr;
+    bool m_toolbarShown = true;  // the navigation toolbar's choice while the list hides it
 };

@@ -70,6 +70,8 @@ void TfmBibleView::ReplaceVolume(TVolume* old, TVolume* now)
             if (now)
                 a->setText(now->ShortTitle);
         }
+    if (m_verseList)
+        m_verseList->ReplaceVolume(old, now);
     if (!now) {
         // The tab of a Bible that is gone goes with it.
         for (QAction* a : Tabs())

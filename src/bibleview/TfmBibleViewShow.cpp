@@ -223,24 +223,6 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
     UpdateNavigationActions();
 }
 
-void TfmBibleView::ShowVerseList(bool keepViewType)
-{
-    // The verse-list pane is not part of this library yet: the list view shows the
-    // default page of an empty list.
-    if (keepViewType)
-        return;
-    if (m_currentVolume)
-        m_previousVolume = m_currentVolume;
-    m_currentVolume = nullptr;
-    m_viewType = vtList;
-    SelectTab(nullptr, vtList);
-    ClearReader();
-    auto view = ViewOf(reader);
-    RvBibleUtil::AddHtml(view, TranslateUtf8("rc_html_verse_list_default"));
-    reader->Format();
-    SetViewType(vtList);
-}
-
 void TfmBibleView::ShowPassage(const TVsRefArray& passage)
 {
     switch (m_viewType) {
@@ -272,6 +254,8 @@ void TfmBibleView::RefreshText()
 {
     if (m_viewType == vtList) {
         ShowVerseList(false);
+        m_verseList->Refresh();
+        m_verseList->ApplyOptions(m_iniSection);
         return;
     }
     const int scroll = reader->ScrollY();
@@ -392,6 +376,7 @@ void TfmBibleView::SetViewType(TViewType viewType)
         m_flashHeader->Reposition();
     }
     m_viewType = viewType;
+    ShowListOrReader(viewType);
     RaiseViewChanged();
 }
 

@@ -88,6 +88,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     case vtList:
         m_vsRef = VerseIndexToVsRefArray(verse);
         ShowVerseList(false);
+        m_verseList->ShowList(ini.ReadInteger(s, QStringLiteral("dbv.vlid"), -1));
         break;
     default: {
         const QString name = str("dbv.current.volume");
@@ -126,6 +127,10 @@ void TfmBibleView::SaveState(TTntMemIniFile& ini, const QByteArray& section)
     ws("dbv.par.vols.vis.ver", m_setVer);
     ws("dbv.par.vols.order.ver", m_orderVer);
     ini.WriteInteger(s, QStringLiteral("dbv.bibles.tlb.backcolor"), m_barColor);
+    if (m_verseList) {
+        ini.WriteInteger(s, QStringLiteral("dbv.vlid"), m_verseList->GetListId());
+        wb("dbv.vl.grab.mode", m_verseList->cmdGrabMode->isChecked());
+    }
     wb("dbv.tab.multiline", m_tabMultiline);
     wb("dbv.tab.moveitems", m_tabMoveItems);
     wb("dbv.tab.vertical.popup", m_tabVerticalPopup);
@@ -134,7 +139,7 @@ void TfmBibleView::SaveState(TTntMemIniFile& ini, const QByteArray& section)
     wb("dbv.tab.parallel.sticky", compare ? compare->Sticky : true);
     wb("dbv.tab.list.sticky", list ? list->Sticky : true);
     wb("dbv.tab.icons", m_tabIconsShown);
-    wb("dbv.tlb", !tlbxBible->isHidden());
+    wb("dbv.tlb", m_verseList && !m_verseList->isHidden() ? m_toolbarShown : !tlbxBible->isHidden());
     wb("dbv.par.vertical", actParVertical->isChecked());
     if (m_uniqueViewId.isEmpty())
         m_uniqueViewId = NewUniqueViewId();

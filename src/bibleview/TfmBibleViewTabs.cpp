@@ -250,6 +250,8 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
         TabButton(a)->installEventFilter(this);
     }
     tlbxBibles->setUpdatesEnabled(true);
+    if (m_verseList)
+        m_verseList->SetVolumes(volumes, defaultVolume);
     if (m_viewType == vtSingle)
         SelectTab(m_currentVolume, vtSingle);
     else if (m_viewType != vtNone)
@@ -324,6 +326,8 @@ void TfmBibleView::UpdateTabCaption(TVolume* volume)
 
 void TfmBibleView::RetranslateTabs()
 {
+    if (m_verseList)
+        m_verseList->polTrAfterTranslate();
     int k = 0;
     for (QAction* a : m_tabGroup->actions()) {
         TTlbxTabData* d = TabData(a);

@@ -78,6 +78,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     CurrentBible = DefaultBible;
     CurrentRefIndex = 1;
     WireVerseReferenceBox();
+    InstallToolsHost();
     qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
     TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {
@@ -115,6 +116,7 @@ TMainReaderForm::~TMainReaderForm()
     // Nothing asks this window about its panes once it is going: the pane registry
     // goes before the window's own children do.
     TdataModViews::GetActiveBiblePane = nullptr;
+    RemoveToolsHost();
     m_docks->FamilyPanels = nullptr;
     DestroyPanes();
     // Windows that belong to the main window go with it, whatever shows.
@@ -257,6 +259,9 @@ void TMainReaderForm::FormShow()
 
 bool TMainReaderForm::FormCloseQuery()
 {
+    // An unsaved verse list may still stop the close: nothing is saved before.
+    if (!QueryVerseListsSave())
+        return false;
     TTntMemIniFile* ini = Config();
     if (TfmBibleView* active = GetActiveBiblePane())
         active->SetActive(true);

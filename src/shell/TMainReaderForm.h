@@ -12,6 +12,7 @@
 #include <functional>
 #include "AppMessageBoxWidget.h"
 #include "TfmBibleView.h"
+#include "TfmVerseList.h"
 #include "zvConst.h"
 #include "zvPaneRegistry.h"
 
@@ -329,6 +330,23 @@ public:
     void ApplyPasteHotKey();
     // The clipboard viewer's copy of the verses it shows (installed by the viewer).
     std::function<void()> CopyShownVerses;
+
+    // ---- Study tools: copying verses, verse lists, the clipboard verse viewer ----
+    // The settings section of the active Bible pane ("tlbx.bibleview.template" without one).
+    QString GetActiveBibleSection() const;
+    // Adds packed verses (verse index, further verses in the high 16 bits) to the active
+    // Bible pane's verse list, making a pane when there is none, and brings the window up.
+    void AddVersesToList(const std::vector<uint32_t>& verses, const TVolumes& volumes);
+    // "Copy verses...": the copy dialog for the active Bible pane's selection or verse.
+    void CopyVersesCommand();
+    // One pane's verse list changed the saved lists: the other panes' lists follow.
+    void VerseListChanged(TfmBibleView* sender, TVerseListAction action, int vlid, const QString& title);
+    // Every Bible pane's verse list asks about unsaved changes; false on Cancel.
+    bool QueryVerseListsSave();
+    // The clipboard verse viewer starts after the first paint and ends, with the copy the
+    // clipboard still holds rendered, before the Bibles are freed.
+    void StartStudyTools();
+    void EndStudyTools();
     // Reads the current language file again and refreshes every text.
     void ReloadLanguage();
     // Reloads every Bible a Bible pane shows from its file, each Bible once, and hands
@@ -508,6 +526,9 @@ private:
     TPaneRecipe BibleRecipe();
     TfmBibleView* CreateBiblePane(TTbxDockablePanelEx* panel, int n);
     void NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& notice);
+    void InstallToolsHost();
+    void RemoveToolsHost();
+    void WireSearchPaneTools(TfmBibleSearch* pane);
     void LinkBiblePane(TfmBibleView* pane);
     void UpdateSyncActions(bool afterClose);
     void BiblePaneClosed(TfmBibleView* closing);

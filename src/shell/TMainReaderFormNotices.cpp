@@ -98,6 +98,11 @@ bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
             DebugLog(QStringLiteral("Welcome screen failed: ") + QString::fromUtf8(ex.what()));
         }
         ShowCustomWelcome(false);
+        try {
+            StartStudyTools();
+        } catch (const std::exception& ex) {
+            DebugLog(QStringLiteral("Clipboard viewer failed: ") + QString::fromUtf8(ex.what()));
+        }
         QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_STARTUP_CHECKS));
         return true;
     }

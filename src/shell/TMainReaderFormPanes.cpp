@@ -24,6 +24,7 @@
 #include "zvSafeFormat.h"
 #include "zvTypedRefs.h"
 #include "TfmBibleSearch.h"
+#include "TfmVerseList.h"
 
 int TMainReaderForm::SyncDepth = 0;
 bool TMainReaderForm::CaptionFreeze = false;
@@ -73,8 +74,11 @@ TPaneRecipe TMainReaderForm::BibleRecipe()
         if (TfmBibleView* p = AsBible(pane); p && !p->Active())
             p->SetActive(true);
     };
-    // The verse lists of the panes ask about unsaved changes once they exist.
-    r.CloseQuery = [](QWidget* pane) { return pane != nullptr; };
+    // A pane's verse list asks about unsaved changes; Cancel keeps the pane.
+    r.CloseQuery = [](QWidget* pane) {
+        TfmBibleView* bible = AsBible(pane);
+        return !bible || !bible->VerseList() || bible->VerseList()->QuerySaveChanges();
+    };
     r.Closed = [this](QWidget* pane) { BiblePaneClosed(AsBible(pane)); };
     r.Notify = [this](QWidget* pane, const TPaneNotice& notice) { NotifyBiblePane(AsBible(pane), notice); };
     return r;
@@ -104,6 +108,10 @@ TfmBibleView* TMainReaderForm::CreateBiblePane(TTbxDockablePanelEx* panel, int n
         views.assign(panes.begin(), panes.end());
     };
     pane->OnCloseView = [this](TfmBibleView* s) { ClosePane(s); };
+    pane->OnCopyVerse = [this](TfmBibleView*) { actCopyVerses->trigger(); };
+    pane->OnListChanged = [this](TfmBibleView* s, TVerseListAction action, int vlid, const QString& title) {
+        VerseListChanged(s, action, vlid, title);
+    };
     pane->OnSearch = [this](TfmBibleView*, const QString& text, TVolume* v) { BiblePaneSearch(text, v); };
     pane->OnSearchInfo = [this](TfmBibleView*, QString& description, TVolume*& first) {
         first = nullptr;

@@ -87,6 +87,7 @@ TfmBibleSearch* TMainReaderForm::CreateBibleSearchPane(TTbxDockablePanelEx* pane
         if (auto* source = qobject_cast<TfmBibleSearch*>(sender))
             ClosePane(source);
     };
+    WireSearchPaneTools(pane);
     return pane;
 }
 

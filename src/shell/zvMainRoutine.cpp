@@ -185,6 +185,8 @@ void TZelvoraProgram::Finish()
     if (auto* app = TZvApplication::Instance())
         app->OnException = nullptr;
     MainFormCloseQuery = nullptr;
+    if (m_main)
+        m_main->EndStudyTools();
     m_tips.reset();
     if (m_main) {
         SetMainForm(nullptr);

@@ -108,7 +108,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QMenu* menu;
         QStringList shown;
     } cases[] = {
-        {"File", main->mnuFile, {"&Language", "-", "&Exit"}},
+        {"File", main->mnuFile, {"Copy verses...", "-", "&Language", "-", "&Exit"}},
         {"View", main->mnuView, {"Toolbars", "-", "Search the Bible", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
         {"Window", main->mnuWindow,
@@ -118,7 +118,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.menu), c.shown) << c.name;
     EXPECT_EQ(ToolbarButtons(main->tlbxApp),
-              QStringList({"Search the Bible", "New view", "L&ayout", "Show/hide windows captions",
+              QStringList({"Copy verses...", "Search the Bible", "New view", "L&ayout", "Show/hide windows captions",
                            "Maximize current view"}));
     EXPECT_EQ(Shown(main->cmdNewView), QStringList({"New Bible view", "New Bible search view"}));
     EXPECT_EQ(main->tlbxVerseRef->findChild<QLabel*>("lblVerseRef")->text(), "Verse: ");

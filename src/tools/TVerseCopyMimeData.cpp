@@ -1,0 +1,107 @@
+#include "TVerseCopyMimeData.h"
+#include <QBuffer>
+#include <QStringDecoder>
+#include "RvBibleUtilOptions.h"
+#include "TParsingHelper.h"
+#include "TdataMod.h"
+#include "zvSettings.h"
+#include "zvStudyTools.h"
+
+bool TVerseCopyJob::IsSingleVerse() const
+{
+    if (!Ranges.empty())
+        return Ranges.size() == 1 && (Ranges[0].Last == 0 || Ranges[0].Last == Ranges[0].First);
+    return Range.Last == 0 || Range.Last == Range.First;
+}
+
+namespace VerseCopy {
+
+int RenderCount = 0;
+
+namespace {
+// Keeps the clipboard viewer quiet for the lifetime of the guard.
+struct TWatchPause {
+    explicit TWatchPause(bool on) : On(on)
+    {
+        if (On)
+            StudyTools::SuspendWatch();
+    }
+    ~TWatchPause()
+    {
+        if (On)
+            StudyTools::ResumeWatch();
+    }
+    bool On;
+};
+} // namespace
+
+QByteArray ViewSection(const QByteArray& paneSection)
+{
+    return paneSection.isEmpty() ? QByteArray("tlbx.bibleview.template") : paneSection;
+}
+
+QByteArray RenderJob(const TVerseCopyJob& job, TRenderKind kind)
+{
+    if (job.Volumes.empty() || std::find(job.Volumes.begin(), job.Volumes.end(), nullptr) != job.Volumes.end())
+        return {};
+    TWatchPause pause(job.SuspendViewer);
+    ++RenderCount;
+    RvBibleUtil::TCopyFormat format = job.Format;
+    format.OutputFormat = kind == rkRtf ? 1 : 2;
+    format.MaxVerses = 0;
+    format.NameStyle = job.BookNameStyle;
+    RvBibleUtil::TCopyTemplates templates = job.Templates;
+    if (job.NoStep4ForSingleVerse && job.IsSingleVerse())
+        templates.BeforeVerse = templates.AfterVerse = templates.ChapterStart = QString();
+
+    // The pane's view options (without settings: the Bible's own).
+    std::unique_ptr<TParsingHelper> state;
+    if (GetConfig()) {
+        state = std::make_unique<TParsingHelper>();
+        RvBibleUtil::LoadViewOptions(*state, job.Volumes.front(), ViewSection(job.Section), GetConfig());
+    }
+    RvDocument doc(dataMod().CopyBibleStyle());
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    RvBibleUtil::RenderCopyVerses(&doc, job.Volumes, state.get(), format, &stream, templates, job.Ranges,
+                                  job.Range);
+    if (kind == rkRtf)
+        return stream.data();
+    return QStringDecoder(QStringDecoder::Utf16LE)(stream.data()).operator QString().toUtf8();
+}
+
+QStringList OfferedFormats(const TVerseCopyJob& job)
+{
+    QStringList formats;
+    if (!job.AsTextOnly && ReadConfigBool("clipboard.format.bible.rtf", "general", true))
+        formats << RtfMime;
+    if (ReadConfigBool("clipboard.format.bible.unicode", "general", true)
+        || ReadConfigBool("clipboard.format.bible.text", "general", true))
+        formats << TextMime;
+    return formats;
+}
+
+} // namespace VerseCopy
+
+TVerseCopyMimeData::TVerseCopyMimeData(std::shared_ptr<const TVerseCopyJob> job, QStringList formats)
+    : m_job(std::move(job)), m_formats(std::move(formats))
+{
+}
+
+QStringList TVerseCopyMimeData::formats() const { return m_formats; }
+
+bool TVerseCopyMimeData::hasFormat(const QString& mimeType) const { return m_formats.contains(mimeType); }
+
+QVariant TVerseCopyMimeData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    if (!m_formats.contains(mimeType))
+        return {};
+    auto it = m_rendered.find(mimeType);
+    if (it == m_rendered.end()) {
+        const auto kind = mimeType == VerseCopy::RtfMime ? VerseCopy::rkRtf : VerseCopy::rkText;
+        it = m_rendered.emplace(mimeType, VerseCopy::RenderJob(*m_job, kind)).first;
+    }
+    if (type.id() == QMetaType::QString)
+        return QString::fromUtf8(it->second);
+    return it->second;
+}

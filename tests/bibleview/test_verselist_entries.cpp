@@ -1,0 +1,207 @@
+// Rearranging and re-targeting the entries of a verse list through the entry menu, the
+// keys and the wheel, including lists that are empty or became shorter.
+#include "VerseListFixture.h"
+
+#include <QMenu>
+#include <QWheelEvent>
+
+using namespace VerseListTest;
+
+namespace {
+
+// A, B, C, D: the first verses of Genesis, Exodus, Leviticus and Numbers.
+const TVLRecs Abcd = {Rec(1, 1, 1), Rec(2, 1, 1), Rec(3, 1, 1), Rec(4, 1, 1)};
+
+QString Letters(const TfmVerseList& list)
+{
+    QString out;
+    for (const TVLRec& e : list.Entries())
+        out += QChar(u'A' + GlobalUtils::VerseIndexToBook(BcvToVerseIndex(TBCV(uint32_t(e.Fvi)))) - 1);
+    return out;
+}
+
+QAction* FindAction(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+        if (a->menu())
+            if (QAction* found = FindAction(a->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+class VerseListEntries : public VerseListCase {
+public:
+    TfmVerseList* Open(const TVLRecs& recs, const QString& order = "kjv")
+    {
+        TfmVerseList* list = List(Pane());
+        list->ShowList(Saved("entries", recs, order));
+        return list;
+    }
+    void Wheel(TfmVerseList* list, int delta, Qt::KeyboardModifiers mods)
+    {
+        QWidget* vp = list->reader->viewport();
+        const QPointF at = vp->rect().center();
+        QWheelEvent e(at, vp->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &e);
+    }
+};
+
+} // namespace
+
+TEST_F(VerseListEntries, EntryCommandsMoveDeleteAndSort)
+{
+    const struct {
+        const char* name;
+        TVLRecs start;
+        int current;
+        int command;
+        const char* order;
+        int currentAfter;
+    } cases[] = {
+        {"D to the top exchanges with A", Abcd, 3, TfmVerseList::ecTop, "DBCA", 0},
+        {"A to the bottom exchanges with D", Abcd, 0, TfmVerseList::ecBottom, "DBCA", 3},
+        {"up", Abcd, 2, TfmVerseList::ecUp, "ACBD", 1},
+        {"down", Abcd, 1, TfmVerseList::ecDown, "ACBD", 2},
+        {"first up does nothing", Abcd, 0, TfmVerseList::ecUp, "ABCD", 0},
+        {"last down does nothing", Abcd, 3, TfmVerseList::ecDown, "ABCD", 3},
+        {"delete in the middle keeps the index", Abcd, 1, TfmVerseList::ecDelete, "ACD", 1},
+        {"delete the last marks the new last", Abcd, 3, TfmVerseList::ecDelete, "ABC", 2},
+        {"delete the only entry", {Rec(2, 1, 1)}, 0, TfmVerseList::ecDelete, "", 0},
+        {"sort ascending", {Rec(4, 1, 1), Rec(2, 1, 1), Rec(1, 1, 1), Rec(3, 1, 1)}, 1, TfmVerseList::ecSortAsc, "ABCD", 1},
+        {"sort descending", Abcd, 0, TfmVerseList::ecSortDesc, "DCBA", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfmVerseList* list = Open(c.start);
+        list->SelectEntry(c.current, false);
+        list->DoEntryCommand(c.command);
+        EXPECT_EQ(Letters(*list), QString::fromLatin1(c.order));
+        EXPECT_EQ(list->CurrentEntry(), c.currentAfter);
+        EXPECT_TRUE(list->Modified()) << "every command marks the list changed";
+        panes.clear();
+    }
+}
+
+TEST_F(VerseListEntries, TheMenuAndTheKeysRunTheCommands)
+{
+    TfmVerseList* list = Open(Abcd);
+    list->reader->setFocus();
+    Key(list->reader, Qt::Key_End);
+    EXPECT_EQ(list->CurrentEntry(), 3);
+    list->ShowEntryMenu(list->CurrentEntry(), QPoint(10, 10));
+    QAction* top = FindAction(list->EntryMenu(), "To the top");
+    ASSERT_NE(top, nullptr);
+    top->trigger();
+    list->EntryMenu()->close();
+    EXPECT_EQ(Letters(*list), "DBCA");
+    EXPECT_EQ(list->CurrentEntry(), 0);
+    Key(list->reader, Qt::Key_Down);
+    Key(list->reader, Qt::Key_Down);
+    EXPECT_EQ(list->CurrentEntry(), 2);
+    Key(list->reader, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Letters(*list), "DBA");
+    Key(list->reader, Qt::Key_Home);
+    Key(list->reader, Qt::Key_Up, Qt::ShiftModifier);  // the first entry cannot go higher
+    EXPECT_EQ(Letters(*list), "DBA");
+    Key(list->reader, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Letters(*list), "BDA");
+    EXPECT_EQ(list->CurrentEntry(), 1);
+}
+
+TEST_F(VerseListEntries, EmptyOrShortenedListsIgnoreEntryKeysAndWheel)
+{
+    const struct {
+        const char* name;
+        std::function<void(VerseListEntries&, TfmVerseList*)> act;
+    } inputs[] = {
+        {"menu key", [](VerseListEntries&, TfmVerseList* l) { Key(l->reader, Qt::Key_Menu); }},
+        {"Shift+Delete", [](VerseListEntries&, TfmVerseList* l) { Key(l->reader, Qt::Key_Delete, Qt::ShiftModifier); }},
+        {"Ctrl+Shift+wheel", [](VerseListEntries& t, TfmVerseList* l) { t.Wheel(l, -120, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"Shift+Alt+wheel", [](VerseListEntries& t, TfmVerseList* l) { t.Wheel(l, 120, Qt::ShiftModifier | Qt::AltModifier); }},
+        {"Shift+wheel", [](VerseListEntries& t, TfmVerseList* l) { t.Wheel(l, -120, Qt::ShiftModifier); }},
+        {"Page Down", [](VerseListEntries&, TfmVerseList* l) { Key(l->reader, Qt::Key_PageDown); }},
+    };
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.name);
+        // An empty list.
+        TfmVerseList* list = List(Pane());
+        in.act(*this, list);
+        EXPECT_TRUE(list->Entries().empty());
+        list->EntryMenu()->close();
+        // A list that another pane made shorter while entry 3 was marked.
+        const int vlid = Saved("shrinks", Abcd);
+        list->ShowList(vlid);
+        list->SelectEntry(3, false);
+        lists->SaveList(vlid, "shrinks", 1, {}, "kjv", {Rec(5, 1, 1)});
+        list->ApplyListChange(vlsUpdated, vlid, "shrinks");
+        EXPECT_EQ(list->CurrentEntry(), 0) << "the mark is reset with the list";
+        in.act(*this, list);
+        EXPECT_LE(list->Entries().size(), 1u);
+        list->EntryMenu()->close();
+        panes.clear();
+    }
+}
+
+TEST_F(VerseListEntries, WideningAndShiftingAPassage)
+{
+    const int jn316 = Vi(43, 3, 16);
+    const struct {
+        const char* name;
+        int last;  // verse index of Last before, 0 for a single verse
+        int delta;
+        Qt::KeyboardModifiers mods;
+        int firstAfter, lastAfter;
+    } cases[] = {
+        {"wheel towards the user lengthens", 0, -120, Qt::ControlModifier | Qt::ShiftModifier, jn316, jn316 + 1},
+        {"wheel away shortens back to one verse", jn316 + 1, 120, Qt::ControlModifier | Qt::ShiftModifier, jn316, 0},
+        {"a single verse cannot shrink further", 0, 120, Qt::ControlModifier | Qt::ShiftModifier, jn316, 0},
+        {"never past 200 verses after the first", jn316 + 200, -120, Qt::ControlModifier | Qt::ShiftModifier, jn316, jn316 + 200},
+        {"Shift+Alt moves the passage on", jn316 + 2, -120, Qt::ShiftModifier | Qt::AltModifier, jn316 + 1, jn316 + 3},
+        {"Shift+Alt moves the passage back", 0, 120, Qt::ShiftModifier | Qt::AltModifier, jn316 - 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfmVerseList* list = Open({Rec(43, 3, 16, 0, c.last ? VerseIndexToBcv(c.last) : 0)});
+        Wheel(list, c.delta, c.mods);
+        ASSERT_EQ(list->Entries().size(), 1u);
+        const TVLRec& e = list->Entries().front();
+        EXPECT_EQ(BcvToVerseIndex(TBCV(uint32_t(e.Fvi))), c.firstAfter);
+        EXPECT_EQ(e.Tvi ? BcvToVerseIndex(TBCV(uint32_t(e.Tvi))) : 0, c.lastAfter);
+        panes.clear();
+    }
+    // The last verse of the Bible is the end of any passage.
+    TfmVerseList* list = Open({Rec(66, 22, 21)});
+    Wheel(list, -120, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(list->Entries().front().Tvi, 0);
+    // The offset commands of the menu.
+    list->DoEntryCommand(TfmVerseList::ecOffsetMinus);
+    EXPECT_EQ(TBCV(uint32_t(list->Entries().front().Fvi)), Bcv(66, 22, 20));
+}
+
+TEST_F(VerseListEntries, ChangingTheBibleKeepsOnlyBiblesInUse)
+{
+    // KJV for A, WEB for B and C.
+    TfmVerseList* list = Open({Rec(1, 1, 1, 0), Rec(2, 1, 1, 1), Rec(3, 1, 1, 1)}, "kjv|web");
+    ASSERT_EQ(list->ListVolumes(), (TVolumes{s->Kjv(), s->Web()}));
+    list->SelectEntry(0, false);
+    list->ChangeEntryVolume(s->Rv());
+    EXPECT_EQ(list->ListVolumes(), (TVolumes{s->Web(), s->Rv()})) << "KJV no longer used";
+    EXPECT_EQ(list->Entries()[0].Vol, 1);
+    EXPECT_EQ(list->Entries()[1].Vol, 0);
+    list->SelectEntry(2, false);
+    list->ChangeEntryVolume(s->Rv());  // already in the table: only the index changes
+    EXPECT_EQ(list->ListVolumes(), (TVolumes{s->Web(), s->Rv()}));
+    EXPECT_EQ(list->Entries()[2].Vol, 1);
+
+    answers = {IDNO};
+    list->ChangeAllVolumes(s->Kjv());
+    EXPECT_EQ(list->ListVolumes(), (TVolumes{s->Web(), s->Rv()}));
+    answers = {IDYES};
+    list->ChangeAllVolumes(s->Kjv());
+    EXPECT_EQ(list->ListVolumes(), TVolumes{s->Kjv()});
+    for (const TVLRec& e : list->Entries())
+        EXPECT_EQ(e.Vol, 0);
+}
