@@ -10,6 +10,7 @@
 #include "TDraggedVerses.h"
 #include "TFlashHeader.h"
 #include "TParsingHelper.h"
+#include <QBoxLayout>
 #include "TfmBibleView.h"
 #include "TfmVerseList.h"
 #include "zvSettings.h"
@@ -24,7 +25,13 @@ TfmVerseList* TfmBibleView::EnsureVerseList()
     list->SetPixelsPerInch(reader->PixelsPerInch());
     list->hide();
     list->SetShowUserFormatting(m_ph->Options.ShowUserFormatting);
-    m_body->addWidget(list, 1);
+    // The list takes the reader's place in the text column, so that the hidden reader
+    // leaves no empty share of the pane beside it.
+    QBoxLayout* column = m_body;
+    for (int i = 0; i < m_body->count(); ++i)
+        if (auto* l = qobject_cast<QBoxLayout*>(m_body->itemAt(i)->layout()); l && l->indexOf(reader) >= 0)
+            column = l;
+    column->addWidget(list, 1);
     list->SetVolumes(m_volumes, m_defaultVolume);
     list->ShowList(-1);
     list->OnFontChange = [this](TfmVerseList*, int ppi) { reader->SetPixelsPerInch(ppi); };

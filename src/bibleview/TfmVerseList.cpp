@@ -73,16 +73,26 @@ TfmVerseList::TfmVerseList(QWidget* owner) : QWidget(owner)
     auto* rows = new QHBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    // The toolbar stands at the left as narrow as its buttons; the list chooser heads the
+    // text, as wide as the text less a small margin.
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    left->addWidget(cmbVL);
     left->addWidget(tlbxVsList, 1);
     auto* leftDock = new QWidget(this);
     leftDock->setObjectName(QStringLiteral("tbxdcLeft"));
     leftDock->setLayout(left);
+    leftDock->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* text = new QVBoxLayout;
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setSpacing(2);
+    auto* chooserRow = new QHBoxLayout;
+    chooserRow->setContentsMargins(2, 2, 25, 0);
+    chooserRow->addWidget(cmbVL, 1);
+    text->addLayout(chooserRow);
+    text->addWidget(reader, 1);
     rows->addWidget(leftDock);
-    rows->addWidget(reader, 1);
+    rows->addLayout(text, 1);
     m_entryMenu = new QMenu(this);
     m_entryMenu->setObjectName(QStringLiteral("mnuEntry"));
     cmdVLSave->setEnabled(false);
