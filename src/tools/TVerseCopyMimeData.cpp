@@ -40,26 +40,33 @@ QByteArray ViewSection(const QByteArray& paneSection)
     return paneSection.isEmpty() ? QByteArray("tlbx.bibleview.template") : paneSection;
 }
 
+TRenderSetup PrepareRender(const TVerseCopyJob& job, int outputFormat, int maxVerses)
+{
+    TRenderSetup setup;
+    setup.Format = job.Format;
+    setup.Format.OutputFormat = outputFormat;
+    setup.Format.MaxVerses = maxVerses;
+    setup.Format.NameStyle = job.BookNameStyle;
+    setup.Templates = job.Templates;
+    if (job.NoStep4ForSingleVerse && job.IsSingleVerse())
+        setup.Templates.BeforeVerse = setup.Templates.AfterVerse = setup.Templates.ChapterStart = QString();
+    if (GetConfig() && !job.Volumes.empty() && job.Volumes.front()) {
+        setup.State = std::make_unique<TParsingHelper>();
+        RvBibleUtil::LoadViewOptions(*setup.State, job.Volumes.front(), ViewSection(job.Section), GetConfig());
+    }
+    return setup;
+}
+
 QByteArray RenderJob(const TVerseCopyJob& job, TRenderKind kind)
 {
     if (job.Volumes.empty() || std::find(job.Volumes.begin(), job.Volumes.end(), nullptr) != job.Volumes.end())
         return {};
     TWatchPause pause(job.SuspendViewer);
     ++RenderCount;
-    RvBibleUtil::TCopyFormat format = job.Format;
-    format.OutputFormat = kind == rkRtf ? 1 : 2;
-    format.MaxVerses = 0;
-    format.NameStyle = job.BookNameStyle;
-    RvBibleUtil::TCopyTemplates templates = job.Templates;
-    if (job.NoStep4ForSingleVerse && job.IsSingleVerse())
-        templates.BeforeVerse = templates.AfterVerse = templates.ChapterStart = QString();
-
-    // The pane's view options (without settings: the Bible's own).
-    std::unique_ptr<TParsingHelper> state;
-    if (GetConfig()) {
-        state = std::make_unique<TParsingHelper>();
-        RvBibleUtil::LoadViewOptions(*state, job.Volumes.front(), ViewSection(job.Section), GetConfig());
-    }
+    TRenderSetup setup = PrepareRender(job, kind == rkRtf ? 1 : 2, 0);
+    RvBibleUtil::TCopyFormat& format = setup.Format;
+    RvBibleUtil::TCopyTemplates& templates = setup.Templates;
+    std::unique_ptr<TParsingHelper>& state = setup.State;
     RvDocument doc(dataMod().CopyBibleStyle());
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include "RvCopyUtil.h"
+#include "TParsingHelper.h"
 #include "TVolume.h"
 #include "zvConst.h"
 
@@ -45,6 +46,17 @@ enum TRenderKind { rkRtf = 1, rkText = 2 };
 // The settings section whose view options a copy is rendered with: the given pane's, or
 // the template section of new Bible panes.
 QByteArray ViewSection(const QByteArray& paneSection);
+
+// What a rendering of the job takes, for the clipboard and the dialog's preview alike:
+// the job's format with the output form and verse limit set, its templates (without the
+// verse templates for a single verse when the job says so), and the view options of its
+// pane (null without settings: the Bible's own).
+struct TRenderSetup {
+    RvBibleUtil::TCopyFormat Format;
+    RvBibleUtil::TCopyTemplates Templates;
+    std::unique_ptr<TParsingHelper> State;
+};
+TRenderSetup PrepareRender(const TVerseCopyJob& job, int outputFormat, int maxVerses);
 
 // Renders the job: RTF bytes, or the plain text as UTF-8. The clipboard viewer is kept
 // from reacting meanwhile when the job says so.

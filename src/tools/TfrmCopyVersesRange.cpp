@@ -152,18 +152,11 @@ void TfrmCopyVerses::RefreshPreview()
     const TVerseCopyJob job = MakeJob();
     const bool drawable = IsListMode() ? !job.Volumes.empty() && job.Volumes.front() : m_from > 0 && m_bible;
     if (drawable) {
-        RvBibleUtil::TCopyFormat format = job.Format;
-        format.OutputFormat = 1;
-        format.MaxVerses = PreviewMaxVerses - 1;  // beyond the first
-        format.NameStyle = job.BookNameStyle;
-        RvBibleUtil::TCopyTemplates templates = job.Templates;
-        if (job.NoStep4ForSingleVerse && job.IsSingleVerse())
-            templates.BeforeVerse = templates.AfterVerse = templates.ChapterStart = QString();
-        std::unique_ptr<TParsingHelper> state;
-        if (GetConfig()) {
-            state = std::make_unique<TParsingHelper>();
-            RvBibleUtil::LoadViewOptions(*state, job.Volumes.front(), VerseCopy::ViewSection(m_section), GetConfig());
-        }
+        // At most the first and PreviewMaxVerses - 1 more.
+        VerseCopy::TRenderSetup setup = VerseCopy::PrepareRender(job, 1, PreviewMaxVerses - 1);
+        const RvBibleUtil::TCopyFormat& format = setup.Format;
+        const RvBibleUtil::TCopyTemplates& templates = setup.Templates;
+        std::unique_ptr<TParsingHelper>& state = setup.State;
         TBCVRs list = job.Ranges;
         if (list.size() > size_t(PreviewMaxVerses))
             list.resize(size_t(PreviewMaxVerses));
