@@ -13,6 +13,7 @@ constexpr double MinColumn = 20;  // layout pixels a column keeps at least
 
 RvReaderColumns::RvReaderColumns(RvReader& reader) : QObject(&reader), m_reader(reader)
 {
+    m_viewport = reader.viewport();
     reader.viewport()->installEventFilter(this);
     reader.viewport()->setMouseTracking(true);
 }
@@ -114,7 +115,7 @@ void RvReaderColumns::Finish()
 
 bool RvReaderColumns::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched != m_reader.viewport())
+    if (watched != m_viewport)
         return false;
     switch (e->type()) {
     case QEvent::MouseButtonPress: {

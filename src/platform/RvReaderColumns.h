@@ -40,6 +40,12 @@ private:
     void Finish();
 
     RvReader& m_reader;
+
+    // Kept apart from the reader: the viewport still sends events while the reader is
+
+    // being destroyed, when the reader may no longer be asked for it.
+
+    const QObject* m_viewport = nullptr;
     QTextTable* m_table = nullptr;
     int m_col = -1;
     int m_startX = 0;
