@@ -222,7 +222,6 @@ private:
     bool m_grabbing = false;
     int m_grabScroll = 0;
     int m_grabY = 0;
-    bool m_columnDrag = false;
     QMenu* m_entryMenu = nullptr;
     TBibleMenu* m_verseMenu = nullptr;
     TVerseLists* m_lists = nullptr;
