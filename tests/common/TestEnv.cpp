@@ -8,18 +8,21 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 namespace ZvTest {
 namespace {
-QTemporaryDir* g_home = nullptr;
+// Every test process gets its own home; the static owner removes it at exit, or
+// thousands of runs fill the disk with stale homes.
+std::unique_ptr<QTemporaryDir> g_home;
 }
 
 void IsolateHome()
 {
     if (g_home)
         return;
-    g_home = new QTemporaryDir(QDir::tempPath() + "/zvtest-XXXXXX");
+    g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/zvtest-XXXXXX");
     const QString h = g_home->path();
     QDir(h).mkpath(".local/share");
     QDir(h).mkpath(".cache");
