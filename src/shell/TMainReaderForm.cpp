@@ -79,6 +79,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     CurrentRefIndex = 1;
     WireVerseReferenceBox();
     InstallToolsHost();
+    InstallBibleViewHooks();
     qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
     TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {

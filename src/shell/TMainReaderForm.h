@@ -347,6 +347,8 @@ public:
     // clipboard still holds rendered, before the Bibles are freed.
     void StartStudyTools();
     void EndStudyTools();
+    // What the Bible panes reach of the study pane, the tools and this window.
+    void InstallBibleViewHooks();
     // Reads the current language file again and refreshes every text.
     void ReloadLanguage();
     // Reloads every Bible a Bible pane shows from its file, each Bible once, and hands

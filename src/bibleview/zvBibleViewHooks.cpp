@@ -1,0 +1,5 @@
+#include "zvBibleViewHooks.h"
+
+namespace BibleViewHooks {
+
+} // namespace BibleViewHooks
