@@ -1,4 +1,5 @@
 #include "RvLayout.h"
+#include <optional>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
@@ -131,10 +132,19 @@ private:
     RvDocument& m_doc;
     const RvStyleSheet& m_sheet;
     int m_key = 0;
+    // A style's character format, made once per build: a long document has tens of
+    // thousands of items over a handful of styles, and making a format (font included)
+    // costs far more than copying one.
+    std::vector<std::optional<QTextCharFormat>> m_styleFormats;
 
     QTextCharFormat TextFormat(const RvItem& it)
     {
-        QTextCharFormat f = RvQtFormats::CharFormat(m_sheet.Text(it.styleNo), m_l.m_ppi, m_sheet.HoverColor, false);
+        const size_t n = size_t(it.styleNo);
+        if (n >= m_styleFormats.size())
+            m_styleFormats.resize(n + 1);
+        if (!m_styleFormats[n])
+            m_styleFormats[n] = RvQtFormats::CharFormat(m_sheet.Text(it.styleNo), m_l.m_ppi, m_sheet.HoverColor, false);
+        QTextCharFormat f = *m_styleFormats[n];
         Common(f, it);
         return f;
     }

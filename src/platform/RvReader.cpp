@@ -45,11 +45,12 @@ void RvReader::Format()
     const int y = bar->value();
     m_hover = RvHit();
     setExtraSelections({});
-    // The document is empty for a moment while it is rebuilt. A scroll bar that went away
-    // then would widen the text and cost a layout of the new document, and coming back one
-    // more: it stays while the document is rebuilt and goes afterwards if it is not needed.
+    // The new document is laid out with the scroll bar shown. A bar that came or went
+    // while the document is rebuilt would change the text width and cost a second layout
+    // of the whole document; laid out with the bar, a long document keeps it, and only a
+    // document short enough to need none is laid out again, which is cheap.
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
-    const bool keepBar = policy == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum();
+    const bool keepBar = policy == Qt::ScrollBarAsNeeded;
     if (keepBar)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_layout.Build(*m_doc, m_ppi);
