@@ -213,6 +213,9 @@ void RenderCopyVerses(RvDocument* editor, const TVolumes& volumes, TParsingHelpe
         TBCVs list;
         BcvrToBcvs(all, list);
         const size_t count = format.MaxVerses > 0 ? std::min(list.size(), size_t(format.MaxVerses) + 1) : list.size();
+        // A verse makes some twenty items; room for them at once spares moving a long
+        // copy's items again each time the list would grow.
+        editor->Main().Items.reserve(editor->Main().Items.size() + count * 20);
         for (size_t i = 0; i < count; ++i)
             job.Verse(first, list[i], BcvToVerseIndex(list[i]));
     }
