@@ -6,6 +6,8 @@
 
 RvEditor::RvEditor(QWidget* parent) : RvReader(parent)
 {
+    // Edited text is read back into the model, which needs each text's item identity.
+    m_layout.KeepItemProperties = true;
     setReadOnly(false);
     setTextInteractionFlags(Qt::TextEditorInteraction);
     viewport()->setCursor(Qt::IBeamCursor);

@@ -151,6 +151,8 @@ private:
 
     void Common(QTextCharFormat& f, const RvItem& it)
     {
+        if (!m_l.KeepItemProperties && it.IsText())
+            return;
         f.setProperty(RvProp::StyleNo, it.styleNo);
         f.setProperty(RvProp::ItemKey, ++m_key);
         if (!it.tag.isEmpty())

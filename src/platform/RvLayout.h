@@ -60,6 +60,12 @@ public:
     // The look a link item takes under the mouse (an overlay format for the view).
     QTextCharFormat HoverFormat(const RvLayoutEntry& e) const;
 
+    // Whether each text carries its item's identity (style, tag, checkpoint) in its
+    // format, which ReadBack needs. A view that is never edited leaves it off: texts of
+    // one style then share one format, so the document keeps far fewer formats and lays
+    // runs of a style out as one.
+    bool KeepItemProperties = true;
+
     // Drawing of pictures and controls inside the document.
     static RvPictureDrawer& PictureDrawer();
     std::function<void(QPainter&, const QRectF&, QObject* control)> ControlDrawer;

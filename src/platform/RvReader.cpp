@@ -10,6 +10,8 @@
 
 RvReader::RvReader(QWidget* parent) : QTextEdit(parent), m_doc(std::make_unique<RvDocument>())
 {
+    // A reader is never read back into its model: its texts need no identity in the layout.
+    m_layout.KeepItemProperties = false;
     setDocument(&m_layout.Doc());
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -145,54 +145,64 @@ void RvReader::PaintBlock(QPainter& p, const QTextBlock& b, const QPointF& offse
         }
     }
     const QTextCursor sel = textCursor();
+    // Texts of one style share a format, so one fragment may hold several items: each
+    // item is painted over its own part of the fragment.
+    const std::vector<RvLayoutEntry>& entries = m_layout.Entries();
     for (QTextBlock::iterator fi = b.begin(); !fi.atEnd(); ++fi) {
         const QTextFragment frag = fi.fragment();
-        const int from = frag.position();
-        const int to = from + frag.length();
-        const RvLayoutEntry* e = m_layout.EntryAt(from);
-        if (!e)
-            continue;
-        const RvItem& it = e->part->Items[size_t(e->item)];
-        if (!it.IsText())
-            continue;
-        const RvTextStyle& ts = sheet.Text(it.styleNo);
+        const int fragFrom = frag.position();
+        const int fragTo = fragFrom + frag.length();
         const QTextCharFormat cf = frag.charFormat();
-        // Boxes cost a walk over the block's lines: only for fragments something is painted on.
-        const QColor back = under ? RvToQColor(ts.backColor) : QColor();
-        const bool hookBack = under && hooks.OnDrawTextBack && (!hooks.WantsTextBack || hooks.WantsTextBack(*e->part, e->item));
-        const bool styleText = under && hooks.OnDrawStyleText;
-        const bool underline = !under && cf.hasProperty(RvProp::Underline);
-        if (!hookBack && !back.isValid() && !styleText && !underline)
+        const RvLayoutEntry* first = m_layout.EntryAt(fragFrom);
+        if (!first)
             continue;
-        for (const Box& box : LineBoxes(b, from, to)) {
-            const QRectF r = box.rect.translated(offset);
-            if (under) {
-                bool doDefault = true;
-                if (hookBack)
-                    hooks.OnDrawTextBack(p, r.toRect(), *e->part, e->item, doDefault);
-                if (doDefault && back.isValid())
-                    p.fillRect(r, back);
-                if (styleText) {
-                    const bool selected = sel.hasSelection() && sel.selectionStart() < to && sel.selectionEnd() > from;
-                    bool unused = true;
-                    hooks.OnDrawStyleText(p, r.toRect(), *e->part, e->item, selected, unused);
-                }
-            } else {
-                // The underlines Qt has no line style for.
-                QColor c = cf.underlineColor();
-                if (!c.isValid())
-                    c = cf.foreground().color();
-                const double y = box.baseline + offset.y() + std::max(1.0, k);
-                p.save();
-                if (cf.intProperty(RvProp::Underline) == int(RvUnderline::Thick)) {
-                    p.setPen(QPen(c, std::max(2.0, 2 * k)));
-                    p.drawLine(QPointF(r.left(), y + k), QPointF(r.right(), y + k));
+        for (size_t ei = size_t(first - entries.data()); ei < entries.size() && entries[ei].pos < fragTo; ++ei) {
+            const RvLayoutEntry* e = &entries[ei];
+            const int from = std::max(fragFrom, e->pos);
+            const int to = std::min(fragTo, e->pos + std::max(e->len, 0));
+            if (to <= from)
+                continue;
+            const RvItem& it = e->part->Items[size_t(e->item)];
+            if (!it.IsText())
+                continue;
+            const RvTextStyle& ts = sheet.Text(it.styleNo);
+            // Boxes cost a walk over the block's lines: only for fragments something is painted on.
+            const QColor back = under ? RvToQColor(ts.backColor) : QColor();
+            const bool hookBack = under && hooks.OnDrawTextBack && (!hooks.WantsTextBack || hooks.WantsTextBack(*e->part, e->item));
+            const bool styleText = under && hooks.OnDrawStyleText;
+            const bool underline = !under && cf.hasProperty(RvProp::Underline);
+            if (!hookBack && !back.isValid() && !styleText && !underline)
+                continue;
+            for (const Box& box : LineBoxes(b, from, to)) {
+                const QRectF r = box.rect.translated(offset);
+                if (under) {
+                    bool doDefault = true;
+                    if (hookBack)
+                        hooks.OnDrawTextBack(p, r.toRect(), *e->part, e->item, doDefault);
+                    if (doDefault && back.isValid())
+                        p.fillRect(r, back);
+                    if (styleText) {
+                        const bool selected = sel.hasSelection() && sel.selectionStart() < to && sel.selectionEnd() > from;
+                        bool unused = true;
+                        hooks.OnDrawStyleText(p, r.toRect(), *e->part, e->item, selected, unused);
+                    }
                 } else {
-                    p.setPen(QPen(c, std::max(1.0, k)));
-                    p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
-                    p.drawLine(QPointF(r.left(), y + 2 * std::max(1.0, k)), QPointF(r.right(), y + 2 * std::max(1.0, k)));
+                    // The underlines Qt has no line style for.
+                    QColor c = cf.underlineColor();
+                    if (!c.isValid())
+                        c = cf.foreground().color();
+                    const double y = box.baseline + offset.y() + std::max(1.0, k);
+                    p.save();
+                    if (cf.intProperty(RvProp::Underline) == int(RvUnderline::Thick)) {
+                        p.setPen(QPen(c, std::max(2.0, 2 * k)));
+                        p.drawLine(QPointF(r.left(), y + k), QPointF(r.right(), y + k));
+                    } else {
+                        p.setPen(QPen(c, std::max(1.0, k)));
+                        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+                        p.drawLine(QPointF(r.left(), y + 2 * std::max(1.0, k)), QPointF(r.right(), y + 2 * std::max(1.0, k)));
+                    }
+                    p.restore();
                 }
-                p.restore();
             }
         }
     }
