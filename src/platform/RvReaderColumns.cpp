@@ -83,10 +83,11 @@ void RvReaderColumns::Drag(int x)
     const double dx = std::clamp(double(x - m_startX), MinColumn - widths[n], widths[n + 1] - MinColumn);
     widths[n] += dx;
     widths[n + 1] -= dx;
+    // A column's width constraint covers its cell padding, as Widths() measures it.
     QTextTableFormat tf = m_table->format();
     QList<QTextLength> constraints;
     for (const double w : widths)
-        constraints.append(QTextLength(QTextLength::FixedLength, w - 2 * tf.cellPadding()));
+        constraints.append(QTextLength(QTextLength::FixedLength, w));
     tf.setColumnWidthConstraints(constraints);
     m_table->setFormat(tf);
 }
@@ -102,12 +103,12 @@ void RvReaderColumns::Finish()
         return;
     RvTable& t = *part->Items[size_t(item)].table;
     const double k = m_reader.Layout().Scale();
-    for (int c = 0; c < t.ColCount() && size_t(c) < widths.size(); ++c) {
-        const double inner = widths[size_t(c)] - 2 * t.CellPadding * k;
+    // A cell's best width becomes its column's width constraint, padding included, so the
+    // measured width goes in whole: the border stays where the mouse left it.
+    for (int c = 0; c < t.ColCount() && size_t(c) < widths.size(); ++c)
         for (int r = 0; r < t.RowCount(); ++r)
             if (RvCell* cell = t.Cell(r, c); cell && cell->ColSpan == 1)
-                cell->BestWidth = std::max(1, int(std::lround(inner / k)));
-    }
+                cell->BestWidth = std::max(1, int(std::lround(widths[size_t(c)] / k)));
     m_reader.Format();
     if (OnColumnsResized)
         OnColumnsResized(*part, item);

@@ -43,13 +43,16 @@ struct Fixture {
                 return {x + 1, y};
         return {-1, -1};
     }
-    void Drag(const QPoint& from, int dx)
+    // A drag as a hand makes it: several moves, the release where the last move ended.
+    void Drag(const QPoint& from, int dx, int steps = 1)
     {
         QWidget* vp = reader.viewport();
         QTest::mousePress(vp, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(dx, 0)), vp->mapToGlobal(QPointF(from + QPoint(dx, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(vp, &move);
+        for (int i = 1; i <= steps; ++i) {
+            const QPointF to(from + QPoint(dx * i / steps, 0));
+            QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &move);
+        }
         QTest::mouseRelease(vp, Qt::LeftButton, {}, from + QPoint(dx, 0));
     }
     int Width(int col) const { return table->Cell(0, col)->BestWidth; }
@@ -63,9 +66,12 @@ TEST(RvReaderColumns, DraggingABorderResizesTheTwoColumnsBesideIt)
         const char* name;
         int border;
         int dx;
+        int steps;
     } cases[] = {
-        {"first border to the right", 0, 40},
-        {"second border to the left", 1, -30},
+        {"first border to the right", 0, 40, 1},
+        {"second border to the left", 1, -30, 1},
+        {"first border in several moves", 0, 48, 4},
+        {"second border back in several moves", 1, -36, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +83,7 @@ TEST(RvReaderColumns, DraggingABorderResizesTheTwoColumnsBesideIt)
         };
         const QPoint at = f.Border(columns, c.border);
         ASSERT_GE(at.x(), 0) << "no border found";
-        f.Drag(at, c.dx);
+        f.Drag(at, c.dx, c.steps);
         EXPECT_EQ(f.resized, 1);
         const int left = f.Width(c.border), right = f.Width(c.border + 1);
         const int other = f.Width(c.border == 0 ? 2 : 0);
@@ -92,11 +98,11 @@ TEST(RvReaderColumns, DraggingABorderResizesTheTwoColumnsBesideIt)
             EXPECT_LT(left, right) << left << " " << right;
         EXPECT_NEAR(left - right, 2 * c.dx, 8);
         EXPECT_GT(other, 0);
-        // The document was laid out again from the model: the border stays on the side it
-        // was dragged to.
+        // The document was laid out again from the model: the border settles where the
+        // mouse let it go.
         const int after = f.Border(columns, c.border).x();
         ASSERT_GE(after, 0);
-        EXPECT_EQ(after > at.x(), c.dx > 0) << at.x() << " -> " << after;
+        EXPECT_NEAR(after, at.x() + c.dx, 2) << at.x() << " -> " << after;
     }
 }
 
