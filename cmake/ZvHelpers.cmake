@@ -35,6 +35,8 @@ function(zv_add_tests name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE zv_testmain ${ARGN})
   target_precompile_headers(${name} REUSE_FROM zv_pch)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing the tests starts Qt and, in a sanitizer build on a loaded machine, can take
+  # longer than the five seconds CMake allows by default.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SAMPLES=${PROJECT_SOURCE_DIR}/samples;ZV_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
