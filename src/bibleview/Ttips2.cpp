@@ -138,6 +138,7 @@ void Ttips2::PrepareContent(int kind)
             style->Hooks.OnDrawStyleText = TdataModViews::rvsDynaDrawStyleText;
         }
     }
+    m_jumpHandler = nullptr;
     // Topics show their bookmarks; Bible text has none worth showing.
     reader2->ShowCheckpoints = kind == 1;
     try {
@@ -272,7 +273,7 @@ void Ttips2::ShowNow()
         show();
         TransferContent();
         if (!reader2->OnJump)
-            reader2->OnJump = [](RvPart&, int, const QByteArray& tag) { TdataModViews::readerJump(tag); };
+            reader2->OnJump = [this](RvPart& part, int itemNo, const QByteArray& tag) { Jump(part, itemNo, tag); };
         if (!m_activated) {
             lblBottomDrag->hide();
             lblBottom->show();
@@ -281,6 +282,15 @@ void Ttips2::ShowNow()
     }
     HideTip(0);
     m_lastHide = std::max<qint64>(0, Tick() - 451);
+}
+
+void Ttips2::Jump(RvPart& part, int itemNo, const QByteArray& tag)
+{
+    // A copy: the handler may prepare new content, which drops the stored one.
+    if (TJumpHandler handler = m_jumpHandler)
+        handler(part, itemNo, tag);
+    else
+        TdataModViews::readerJump(tag);
 }
 
 void Ttips2::TransferContent()

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QTimer;
+class RvPart;
 class RvReader;
 class RvStyleSheet;
 class TModule;
@@ -55,6 +56,10 @@ public:
     void ActivateTip();
     // A control that goes away must not stay the asking control.
     void ForgetControl(QWidget* control);
+    // Link clicks in the content being prepared go to the handler (the asking pane's
+    // own link answer) instead of the active pane; the next PrepareContent drops it.
+    using TJumpHandler = std::function<void(RvPart& part, int itemNo, const QByteArray& tag)>;
+    void SetJumpHandler(TJumpHandler handler) { m_jumpHandler = std::move(handler); }
 
     // Where the window goes for a pointer at p: content of the given width and height
     // (height without the bottom label), the preferred width and the placement area.
@@ -87,6 +92,7 @@ private:
     bool PointerNearShowPoint() const;
     void TransferContent();
     void GiveBackActivation();
+    void Jump(RvPart& part, int itemNo, const QByteArray& tag);
 
     static Ttips2* s_instance;
     int32_t m_contentKey = 0;
@@ -101,6 +107,7 @@ private:
     bool m_entered = false;
     bool m_menuOpen = false;
     int m_lastDelay = 0;
+    TJumpHandler m_jumpHandler;
     QTimer* m_showTimer = nullptr;   // the delayed show
     QTimer* m_keyTimer = nullptr;    // forgets the content key
     QTimer* m_watchTimer = nullptr;  // decides when to hide
