@@ -156,6 +156,11 @@ void RenderVerseList(TRvView& view, const TVLRecs& entries, bool showUserFormatt
     const QString sectionText = QString::fromUtf8(section);
     SetAllFonts(editor.Style(), OthersFont(sectionText));
     RvTable* table = nullptr;
+    if (columns < 2) {
+        // An entry makes some twenty items; room for them at once spares moving a long
+        // list's items again each time the list would grow.
+        editor.Main().Items.reserve(entries.size() * 24);
+    }
     if (columns >= 2) {
         state.VerseTableItemNo = editor.Main().AddTable(EntryTable(state, int(entries.size()), columns), 0,
                                                         QStringLiteral("bible_view_table"));
