@@ -22,6 +22,7 @@
 #include "zvConst.h"
 
 class QAction;
+class TBibleHL;
 class QActionGroup;
 class QKeyEvent;
 class QMouseEvent;
@@ -391,6 +392,20 @@ public:
     void CopyChapter(TVolume* volume);
     // Renders again and brings the current verse back into view.
     void RefreshKeepingVerse();
+    // The user-highlight store the pane's text shows.
+    TBibleHL* BibleHL() const;
+    // The Bibles of the tabs in tab order, the shown parallel Bibles (set only in the
+    // parallel view, else left as passed), the default and the current Bible.
+    void GetBibleViewVolumes(TVolumes& tabs, TVolumes& parallel, TVolume*& defaultVolume, TVolume*& current) const;
+    // Reading-plan progress: a session of the plan and day the pane shows, with a passage
+    // in the shown chapter, becomes the pane's and the text is shown again.
+    void UpdateReadingSession(const TReadingPlanSession& session);
+    // The selection as a span of one verse's text in the single view: the verse, the
+    // start in its text and the length (verse numbers and other decoration not counted);
+    // false for any other selection.
+    bool GetSelectionSpan(int& verseIndex, int& start, int& length);
+    // Before a module is deleted: the pane lets go of it and renders without it.
+    void ReleaseModule(TModule* module);
 
 private:
     void CreateViewOptions();

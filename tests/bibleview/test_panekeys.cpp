@@ -392,3 +392,53 @@ TEST_F(PaneKeys, CtrlCCopiesTheVerseOrTheSelectionAndTheMenuKeyOpensAtTheVerse)
     ASSERT_EQ(spy.seen, 1);
     EXPECT_EQ(pane->VerseNumberAtPoint(spy.at.x() + 2, spy.at.y() + 2), 20);
 }
+
+TEST_F(PaneKeys, SelectionSpansAndTheBiblesAPaneUses)
+{
+    pane->GoToVerseInVolume(Vi(43, 3, 16), s->Kjv());
+    RvPart* main = &pane->reader->Document().Main();
+    auto itemOf = [&](const QString& text) {
+        for (int i = 0; i < main->ItemCount(); ++i)
+            if (TfmBibleView::VerseOfItem(*main, i) == MakeBcv(43, 3, 16) && main->Item(i).text == text)
+                return i;
+        return -1;
+    };
+    const int god = itemOf(" God"), loved = itemOf(" loved");
+    int number = god;
+    while (number > 0 && main->Item(number).text != " 16 ")
+        --number;
+    ASSERT_GT(number, 0);
+    ASSERT_GT(loved, god);
+    struct Case {
+        const char* name;
+        RvHit from, to;
+        bool ok;
+        int start, length;  // in "\u00b6 For God so loved ..." without the Strong's numbers
+    } cases[] = {
+        {"one word", {main, loved, 1}, {main, loved, 6}, true, 13, 5},
+        {"across Strong's numbers", {main, god, 1}, {main, loved, 6}, true, 6, 12},
+        {"backwards", {main, loved, 6}, {main, god, 1}, true, 6, 12},
+        {"only the verse number", {main, number, 0}, {main, number, 3}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        pane->reader->SetSelection(c.from, c.to);
+        int verse = -1, start = -1, length = -1;
+        EXPECT_EQ(pane->GetSelectionSpan(verse, start, length), c.ok) << c.name;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(verse, Vi(43, 3, 16)) << c.name;
+        EXPECT_EQ(start, c.start) << c.name;
+        EXPECT_EQ(length, c.length) << c.name;
+    }
+
+    TVolumes tabs, parallel{s->Rv()};
+    TVolume *def = nullptr, *current = nullptr;
+    pane->GetBibleViewVolumes(tabs, parallel, def, current);
+    EXPECT_EQ(tabs, (TVolumes{s->Kjv(), s->Rv(), s->Web()}));
+    EXPECT_EQ(parallel, TVolumes{s->Rv()}) << "left as passed outside the parallel view";
+    EXPECT_EQ(def, s->Kjv());
+    EXPECT_EQ(current, s->Kjv());
+    pane->ShowParallel(pane->VsRef(), {s->Web(), s->Kjv()}, {}, false);
+    pane->GetBibleViewVolumes(tabs, parallel, def, current);
+    EXPECT_EQ(parallel, (TVolumes{s->Web(), s->Kjv()}));
+}
