@@ -43,6 +43,7 @@ TfmBibleView::TfmBibleView(QWidget* owner)
 
     CreateToolbars();
     CreateReader();
+    CreateViewOptions();
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -171,11 +172,28 @@ void TfmBibleView::CreateToolbars()
     for (QAction* a : {actBiblePrevBook, actBibleNextBook, actBiblePrevChapter, actBiblePrevVerse, actBibleNextVerse,
                        actBibleNextChapter})
         tlbxBible->addAction(a);
+    // The book buttons drop down the books before and after the shown one.
+    auto bookMenu = [this](QAction* action, bool previous, const char* name) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(name));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, previous] { FillBookMenu(menu, previous); });
+        if (auto* button = qobject_cast<QToolButton*>(tlbxBible->widgetForAction(action))) {
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        return menu;
+    };
+    mnuPrevBooks = bookMenu(actBiblePrevBook, true, "cmdBiblePrevBook");
+    mnuNextBooks = bookMenu(actBibleNextBook, false, "cmdBibleNextBook");
     tlbxBible->addSeparator();
     actZoomIn = AddNavAction(QStringLiteral("+"), "cmdZoomIn", &TfmBibleView::ZoomIn);
     actZoomOut = AddNavAction(QStringLiteral("\u2212"), "cmdZoomOut", &TfmBibleView::ZoomOut);
     tlbxBible->addAction(actZoomIn);
     tlbxBible->addAction(actZoomOut);
+    // A secondary click on a zoom button goes back to 100 %.
+    for (QAction* a : {actZoomIn, actZoomOut})
+        if (QWidget* button = tlbxBible->widgetForAction(a))
+            button->installEventFilter(this);
     tlbxBible->addSeparator();
     // Toolbar buttons show a glyph; the tip says in words what the button does
     // (ApplyToolTips).
@@ -198,8 +216,17 @@ void TfmBibleView::CreateToolbars()
             // The arrangement has its own choice of Bibles.
             if (VolumeManager && !ArrangementSet().isEmpty())
                 VolumeManager->ParseVolumeList(ArrangementSet(), u',', nullptr, m_parallelVolumes);
-            if (m_viewType == vtParallel)
+            if (GetConfig() && !m_iniSection.isEmpty())
+                GetConfig()->WriteBool(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.par.vertical"),
+                                       actParVertical->isChecked());
+            if (m_viewType == vtParallel) {
                 ShowParallel(m_vsRef, m_parallelVolumes, {}, false);
+            } else if (QAction* compare = FindTabByKind(vtParallel)) {
+                // An arrangement is chosen to be seen.
+                TabTriggeredWithModifiers(compare, {});
+            }
+            if (m_viewType == vtParallel)
+                ScrollToCurrentVerse();
         });
     }
     actParHorizontal->setChecked(true);
@@ -260,6 +287,7 @@ void TfmBibleView::CreateReader()
     reader->OnReadHyperlink = dataMod().ReadHyperlinkHook();
     reader->OnJump = [this](RvPart&, int, const QByteArray& tag) { readerJump(tag); };
     reader->OnHoverItem = [this](RvPart* part, int itemNo) { ReaderHover(part, itemNo); };
+    reader->OnZoomWheel = [this](int notches) { ZoomBy(notches); };
     reader->installEventFilter(this);
     reader->viewport()->installEventFilter(this);
     reader->viewport()->setAcceptDrops(true);
@@ -282,6 +310,9 @@ void TfmBibleView::resizeEvent(QResizeEvent* e)
 
 bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
 {
+    // The toolbar's buttons are watched from before the reader is made.
+    if (!reader)
+        return QWidget::eventFilter(watched, e);
     if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tabsVolumes)
         m_tabClickModifiers = static_cast<QMouseEvent*>(e)->modifiers();
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn)
@@ -289,6 +320,8 @@ bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::Resize && watched == reader && m_flashHeader->isVisible())
         m_flashHeader->Reposition();
     if ((watched == reader || watched == reader->viewport()) && ReaderListEvent(e))
+        return true;
+    if (ReaderInputEvent(watched, e))
         return true;
     return QWidget::eventFilter(watched, e);
 }

@@ -22,7 +22,11 @@
 #include "zvConst.h"
 
 class QAction;
+class TBibleHL;
 class QActionGroup;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QHBoxLayout;
 class QMenu;
 class QToolBar;
@@ -332,4 +336,96 @@ private:
     TfmVerseList* m_verseList = nullptr;
     QHBoxLayout* m_body = nullptr;
     bool m_toolbarShown = true;  // the navigation toolbar's choice while the list hides it
+
+    // ---- navigation, zoom, settings, keyboard and mouse, view options ----
+public:
+    // The clock of typed verse and chapter numbers in milliseconds (a seam for tests).
+    static std::function<qint64()> KeyClock;
+    // Digits typed within this time make one number.
+    static constexpr qint64 DigitWindowMs = 700;
+    // A key of the reader as the pane reads it: the digit keys by their physical place.
+    // True when the key was used (then the reader does not see it).
+    bool ReaderKeyPress(QKeyEvent* e);
+    // Zoom by a number of steps (positive: in) with one layout; the verse list follows.
+    void ZoomBy(int steps);
+    void ResetZoom();
+    // The navigation toolbar as the user chose it; the verse list hides it for its time.
+    bool ToolbarShown() const { return m_toolbarShown; }
+    void SetToolbarShown(bool shown);
+    // The drop-down lists of the book buttons: the books before the shown one, nearest
+    // first, or the books after it.
+    void FillBookMenu(QMenu* menu, bool previous);
+    QMenu* mnuPrevBooks = nullptr;
+    QMenu* mnuNextBooks = nullptr;
+    // View options: checkable actions over Boolean keys of the pane's section, offered in
+    // cmdViewOptions and by single letters on the reader.
+    const std::vector<QAction*>& ViewOptionActions() const { return m_viewOptions; }
+    QMenu* cmdViewOptions = nullptr;
+    QAction* actChapterHeadings = nullptr;
+    QAction* actFootnotes = nullptr;
+    QAction* actWOJ = nullptr;
+    QAction* actOTQuotes = nullptr;
+    QAction* actParagraphMode = nullptr;
+    QAction* actXRefs = nullptr;
+    QAction* actStrongs = nullptr;
+    QAction* actMorph = nullptr;
+    QAction* actHeaderFooter = nullptr;
+    QAction* actCmtLinks = nullptr;
+    QAction* actInlineCmtsOff = nullptr;
+    QAction* actInlineCmtsBelow = nullptr;
+    QAction* actInlineCmtsBeside = nullptr;
+    QAction* actDcts = nullptr;
+    QAction* cmdShowUserFormatting = nullptr;
+    QAction* actShowHideViewerIcons = nullptr;
+    QAction* actOptions = nullptr;
+    QAction* actBiblePrintText = nullptr;
+    QAction* actNewWindow = nullptr;
+    bool GetShowUserFormatting() const;
+    void SetShowUserFormatting(bool on);
+    // The view-option checks as the section has them now.
+    void UpdateViewOptionChecks();
+    // Whether the section names lookup dictionaries for this Bible, by the rule the
+    // rendering uses to load them.
+    bool HasUsableLookupSet(TVolume* volume) const;
+    // Copies one verse (never through the copy dialog) or the shown chapter.
+    void CopyVerse(int verseIndex, TVolume* volume);
+    void CopyChapter(TVolume* volume);
+    // Renders again and brings the current verse back into view.
+    void RefreshKeepingVerse();
+    // The user-highlight store the pane's text shows.
+    TBibleHL* BibleHL() const;
+    // The Bibles of the tabs in tab order, the shown parallel Bibles (set only in the
+    // parallel view, else left as passed), the default and the current Bible.
+    void GetBibleViewVolumes(TVolumes& tabs, TVolumes& parallel, TVolume*& defaultVolume, TVolume*& current) const;
+    // Reading-plan progress: a session of the plan and day the pane shows, with a passage
+    // in the shown chapter, becomes the pane's and the text is shown again.
+    void UpdateReadingSession(const TReadingPlanSession& session);
+    // The selection as a span of one verse's text in the single view: the verse, the
+    // start in its text and the length (verse numbers and other decoration not counted);
+    // false for any other selection.
+    bool GetSelectionSpan(int& verseIndex, int& start, int& length);
+    // Before a module is deleted: the pane lets go of it and renders without it.
+    void ReleaseModule(TModule* module);
+
+private:
+    void CreateViewOptions();
+    // The lookup dictionaries' ids the section names for this Bible ("|" between them);
+    // empty when it names none.
+    QString LookupSetOf(TVolume* volume) const;
+    void ViewOptionTriggered(QAction* action);
+    void InlineCommentariesTriggered();
+    void DictionaryLookupsTriggered();
+    void ToggleSetting(const char* key, bool def);
+    void ToggleSwitchableKey(int key);
+    void TypedDigit(int digit, bool chapter);
+    void OpenContextMenuAtVerse();
+    bool ReaderWheel(QWheelEvent* e);
+    bool ReaderMouseButton(QMouseEvent* e);
+    // Keys, the wheel and mouse buttons of the reader, and the zoom buttons' secondary click.
+    bool ReaderInputEvent(QObject* watched, QEvent* e);
+    void ApplyToolbarVisibility();
+    void ApplyZoom(int ppi);
+    std::vector<QAction*> m_viewOptions;
+    qint64 m_lastDigitTime = -1;
+    int m_lastDigitKind = 0;  // 1 verse, 2 chapter
 };

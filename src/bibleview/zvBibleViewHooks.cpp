@@ -2,4 +2,8 @@
 
 namespace BibleViewHooks {
 
+// Navigation, zoom, settings, keyboard and mouse, view options and services.
+std::function<void(const QByteArray& section, TViewOptionsPage page)> ShowViewOptions;
+std::function<void(TfmBibleView* pane)> PrintBibleText;
+
 } // namespace BibleViewHooks

@@ -5,10 +5,21 @@
 // in tests of a pane alone, each hook is a no-op (or answers "not available"), and the
 // command that would use it stays hidden.
 #include <functional>
+#include <QByteArray>
+
+class TfmBibleView;
 
 namespace BibleViewHooks {
 
 // Navigation, zoom, settings, keyboard and mouse, view options and services.
+
+// The pages of the Bible view options dialog that a pane opens it on.
+enum class TViewOptionsPage { General, Dictionaries, Commentaries };
+// The Bible view options dialog for a pane's settings section, shown modally; empty while
+// the program has no such dialog (the pane's Options command is then hidden).
+extern std::function<void(const QByteArray& section, TViewOptionsPage page)> ShowViewOptions;
+// The print preview of a pane's text; empty while there is none (Print is then hidden).
+extern std::function<void(TfmBibleView* pane)> PrintBibleText;
 
 // Lookups, link tips and activation, context menus, the verse-link popup menu, the popup window.
 

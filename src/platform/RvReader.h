@@ -87,6 +87,15 @@ public:
     std::function<void(RvPart& part, int itemNo, const QByteArray& tag)> OnJump;
     std::function<void(RvPart* part, int itemNo)> OnHoverItem;  // null part: no item
 
+    // The wheel with Ctrl zooms through the pixels per inch, never through the font. The
+    // notches of one event-loop turn are added up and handed over once, so a burst of them
+    // costs one layout: to OnZoomWheel when set (positive: in), else the reader steps its
+    // own zoom by ZoomWheelStep per notch within 10..1000.
+    std::function<void(int notches)> OnZoomWheel;
+    static constexpr int ZoomWheelStep = 4;
+    // Notches waiting for the end of this event-loop turn.
+    int PendingZoomNotches() const { return m_zoomNotches; }
+
     // The whole document painted at a width (offscreen pictures, tests).
     QImage RenderImage(int width);
     RvLayout& Layout() { return m_layout; }
@@ -99,6 +108,7 @@ protected:
     void leaveEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* e) override;
     // Brings the layout's map up to date before it is used (editors read back).
     virtual void SyncModel() {}
 
@@ -122,6 +132,7 @@ private:
     void PlaceControls();
     void SchedulePlaceControls();
     bool IsJump(const RvLayoutEntry* e);
+    void ApplyZoomNotches();
 
     int m_ppi = 96;
     RvColor m_color = RvSysWindow;
@@ -131,4 +142,6 @@ private:
     RvHit m_pressed;
     QPoint m_pressPos;
     bool m_placePending = false;
+    int m_zoomNotches = 0;
+    int m_zoomEighths = 0;  // a high-resolution wheel's part of a notch, kept for the next
 };

@@ -5,4 +5,7 @@
 
 void TMainReaderForm::InstallBibleViewHooks()
 {
+    // Navigation, zoom, settings, keys and view options: the Bible view options dialog and
+    // the print preview are not part of the program yet, so BibleViewHooks::ShowViewOptions
+    // and BibleViewHooks::PrintBibleText stay empty and every pane hides Options and Print.
 }
