@@ -2,4 +2,7 @@
 
 namespace BibleViewHooks {
 
+// Tabs and their icons, parallel selection and Bible sets, the Bible tree.
+std::function<void()> ShowOptions;
+
 } // namespace BibleViewHooks
