@@ -4,6 +4,8 @@
 // an internal link, and the painters of bookmarks and search marks.
 #include <functional>
 #include <QByteArray>
+#include <QImage>
+#include <QString>
 
 class QPainter;
 class QPoint;
@@ -20,6 +22,14 @@ namespace TdataModViews {
 int LanguageToFlagIndex(const QByteArray& code, bool aliases);
 // The 77 language codes in flag order.
 const char* LanguageCode(int flagIndex);
+// The flags: one per language code, their English names, and the pictures. The pictures
+// come from the system's public-domain flag set; a missing picture is a null image, so
+// a cell showing it stays empty.
+constexpr int FlagCount = 77;
+QString LanguageName(int flagIndex);
+QImage FlagImage(int flagIndex);
+// Where the flag pictures are looked for (tests point it elsewhere).
+void SetFlagFolder(const QString& folder);
 
 // The panes a click in a shared reader (the popup window) goes to; installed by the
 // main window. A click goes to the active Bible pane, else to the active study pane.

@@ -1,6 +1,7 @@
 // The pane's construction: the tab bar, the navigation toolbar, the reader with the
 // pane's own copy of the Bible style sheet, and the column header over it.
 #include "TfmBibleView.h"
+#include "TfrmSelectBibles.h"
 #include "TLangManager.h"
 #include "TVolumeTabBar.h"
 
@@ -85,6 +86,11 @@ TfmBibleView::~TfmBibleView()
     // The verse list calls back into the pane; it goes while the pane is still whole.
     delete m_verseList;
     m_verseList = nullptr;
+    // The select-Bibles popup is a window of its own; it goes with the pane.
+    if (m_selectBibles)
+        m_selectBibles->removeEventFilter(this);
+    delete m_selectBibles;
+    m_selectBibles = nullptr;
     // The shared tips window may hold our reader as its asking control.
     if (Ttips2* tips = Ttips2::Instance())
         tips->ForgetControl(reader);
@@ -120,6 +126,15 @@ void TfmBibleView::CreateToolbars()
     context->setPopupMode(QToolButton::InstantPopup);
     context->setArrowType(Qt::DownArrow);
     tlbxBibles->addWidget(context);
+    // The drop-down offers the checked tab's menu.
+    auto* contextMenu = new QMenu(context);
+    context->setMenu(contextMenu);
+    connect(contextMenu, &QMenu::aboutToShow, this, [this, contextMenu] {
+        contextMenu->clear();
+        SetActive(true);
+        if (QMenu* built = BuildTabMenu(CheckedTab()))
+            contextMenu->addActions(built->actions());
+    });
     edtVol = new TVerseSelectEdit(tlbxBibles);
     edtVol->setObjectName(QStringLiteral("edtVol"));
     edtVol->setToolTip(QStringLiteral("Search for a Bible module (SHIFT+F3)"));
@@ -233,6 +248,7 @@ void TfmBibleView::CreateToolbars()
     actParallelSelect = new QAction(QStringLiteral("Select Bible texts..."), this);
     actParallelSelect->setObjectName(QStringLiteral("cmdParallelSelect"));
     tlbxBible->addAction(actParallelSelect);
+    connect(actParallelSelect, &QAction::triggered, this, &TfmBibleView::actParallelSelectExecute);
     tlbxBible->addSeparator();
     actGrabMode = new QAction(QStringLiteral("Hand tool"), this);
     actGrabMode->setObjectName(QStringLiteral("actGrabMode"));
@@ -310,11 +326,24 @@ void TfmBibleView::resizeEvent(QResizeEvent* e)
 
 bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_selectBibles && e->type() == QEvent::Hide) {
+        SelectBiblesClosed();
+        return false;
+    }
     // The toolbar's buttons are watched from before the reader is made.
     if (!reader)
         return QWidget::eventFilter(watched, e);
     if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tabsVolumes)
         m_tabClickModifiers = static_cast<QMouseEvent*>(e)->modifiers();
+    // A right click on a tab opens the tab's menu (the chevron and other items have none).
+    if (e->type() == QEvent::MouseButtonPress && watched->parent() == tabsVolumes &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button && TabData(button->defaultAction())) {
+            ShowTabMenu(button->defaultAction(), static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn)
         SetActive(true);
     if (e->type() == QEvent::Resize && watched == reader && m_flashHeader->isVisible())

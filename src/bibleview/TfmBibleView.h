@@ -12,6 +12,8 @@
 #include <vector>
 #include <QByteArray>
 #include <QIcon>
+#include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include "TModule.h"
@@ -39,6 +41,7 @@ class TTntMemIniFile;
 class TVerseSelectEdit;
 class TVolumeTabBar;
 class TfmBibleView;
+class TfrmSelectBibles;
 class TVolumeManager;
 class TBibleHistoryList;
 struct TBibleHistoryData;
@@ -242,6 +245,42 @@ public:
     QAction* actGrabMode = nullptr;
     QAction* actSync = nullptr;
 
+    // ---- parallel selection and Bible sets ----
+    // Opens the choice of Compare Bibles for the arrangement in force beside the pointer.
+    void actParallelSelectExecute();
+    // The select-Bibles form while it exists (null before the first opening).
+    TfrmSelectBibles* SelectBiblesForm() const { return m_selectBibles; }
+    // Lists the saved Bible sets at the end of the Compare tab's drop-down.
+    void FillSetsMenu(QMenu* menu);
+    // Shows the saved set in the arrangement(s) it serves and remembers it as the last one.
+    void ChooseBibleSet(const QString& name);
+    // Where the popup goes for a pointer at `at`: kept inside the work area (2 pixels off
+    // the right edge, 15 off the bottom).
+    static QPoint FitPopup(QPoint at, const QSize& size, const QRect& workArea);
+    // The pointer position the popup opens at (tests place it).
+    static std::function<QPoint()> PopupCursorPos;
+
+    // ---- tab context menu and tab icons ----
+    enum class TTabIconList { None, Colors, Flags };
+    // The tab's icon: coloured icon `index` (its caption takes palette colour index mod
+    // 8), flag `index`, or none with index -1. Kept in the pane's section.
+    void SetTabIcon(QAction* tab, TTabIconList list, int index);
+    // A PNG, BMP or ICO file as the tab's icon, scaled to the tab-icon size; false (icon
+    // unchanged) for another kind or an unreadable file.
+    bool SetTabIconFromFile(QAction* tab, const QString& file);
+    QImage TabIconImage(const QAction* tab) const;
+    // Bar colour cell 0..7 of the palette, 8 for none.
+    void SetBarColorCell(int cell);
+    TColor BarColor() const { return m_barColor; }
+    // Assign flags to (or remove the icons of) every Bible tab, after the user agrees.
+    void IconActionForAllTabs(bool assignFlags);
+    // The tab's menu, built anew (null for no tab); ShowTabMenu opens it below the point.
+    QMenu* BuildTabMenu(QAction* tab);
+    void ShowTabMenu(QAction* tab, const QPoint& globalPos);
+    QMenu* TabMenu() const { return m_tabMenu; }
+    // The file chooser of "browse for icon" (tests answer it).
+    static std::function<QString(QWidget* parent)> ChooseIconFile;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -428,4 +467,13 @@ private:
     std::vector<QAction*> m_viewOptions;
     qint64 m_lastDigitTime = -1;
     int m_lastDigitKind = 0;  // 1 verse, 2 chapter
+    // ---- parallel selection and Bible sets ----
+    void SelectBiblesClosed();
+    TfrmSelectBibles* m_selectBibles = nullptr;  // owned; freed with the pane
+
+    // ---- tab context menu and tab icons ----
+    void StoreTabIcon(QAction* tab, const QImage& icon);
+    void BuildIconMenu(QMenu* sub, QAction* tab);
+    void BuildGeneralTabMenu(QMenu* menu);
+    QMenu* m_tabMenu = nullptr;  // the last tab menu (a child of the pane)
 };

@@ -24,5 +24,7 @@ extern std::function<void(TfmBibleView* pane)> PrintBibleText;
 // Lookups, link tips and activation, context menus, the verse-link popup menu, the popup window.
 
 // Tabs and their icons, parallel selection and Bible sets, the Bible tree.
+// The program's options dialog (the tab menu's "options" entry; hidden while empty).
+extern std::function<void()> ShowOptions;
 
 } // namespace BibleViewHooks
