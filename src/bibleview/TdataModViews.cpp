@@ -121,9 +121,6 @@ void readerJump(const QByteArray& tag)
         JumpInActiveBookPane(tag);
 }
 
-namespace {
-
-// The link's passages under a heading each, as the popup shows them.
 void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges, const QByteArray& section)
 {
     TParsingHelper state;
@@ -149,8 +146,6 @@ void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges
         }
     }
 }
-
-} // namespace
 
 void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section)
 {

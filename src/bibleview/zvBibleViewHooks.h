@@ -5,12 +5,31 @@
 // in tests of a pane alone, each hook is a no-op (or answers "not available"), and the
 // command that would use it stays hidden.
 #include <functional>
+#include "TReadingPlan.h"
+#include "zvConst.h"
+
+class QWidget;
+class TfmBibleView;
 
 namespace BibleViewHooks {
 
 // Navigation, zoom, settings, keyboard and mouse, view options and services.
 
 // Lookups, link tips and activation, context menus, the verse-link popup menu, the popup window.
+// The Bible view options dialog for the pane's settings section.
+extern std::function<void(TfmBibleView* pane)> ShowViewOptions;
+// Adds a user cross-reference on the verse; true when the chapter's content changed.
+extern std::function<bool(TfmBibleView* pane, TBCV verse)> AddCrossReference;
+// Whether a user cross-reference set shown in the pane holds the pair, and deleting it
+// (true when the content changed).
+extern std::function<bool(TfmBibleView* pane, const TBCVR& pair)> HasUserCrossReference;
+extern std::function<bool(TfmBibleView* pane, const TBCVR& pair)> DeleteCrossReference;
+// The overlay over another pane while its entry is highlighted in a menu, and hiding it.
+extern std::function<void(QWidget* pane)> ShowDockGuide;
+extern std::function<void()> HideDockGuide;
+// A reading-plan session the pane marked done: the main window updates the other panes
+// before this pane renders again.
+extern std::function<void(TfmBibleView* pane, const TReadingPlanSession& session)> ReadingPlanProgress;
 
 // Tabs and their icons, parallel selection and Bible sets, the Bible tree.
 
