@@ -179,7 +179,8 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
         bible = TVolume::ChooseForVerse(contextVolume ? contextVolume : fallback, fallback, false,
                                         url->GetRange().First);
     }
-    if (!bible)
+    // The same passage pending or shown: nothing to render again.
+    if (!bible || (bible == tips->ContentBible && SameBcvr(url->GetRange(), tips->ContentRange)))
         return;
     tips->reader->Document().Clear();
     tips->PrepareContent(0);
