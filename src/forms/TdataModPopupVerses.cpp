@@ -157,12 +157,12 @@ void TdataModPopupVerses::FillSendToEditorItems(const TBCVRs& ranges, QMenu* tar
     for (QAction* a : mnuSendToEditor->actions())
         target->addAction(a);
     target->setEnabled(!mnuSendToEditor->actions().isEmpty());
-    connect(target, &QMenu::aboutToHide, this,
-            [] {
-                if (Hooks().HideDockGuide)
-                    Hooks().HideDockGuide();
-            },
-            Qt::UniqueConnection);
+    // One close handler however often the menu is filled.
+    disconnect(target, &QMenu::aboutToHide, this, nullptr);
+    connect(target, &QMenu::aboutToHide, this, [] {
+        if (Hooks().HideDockGuide)
+            Hooks().HideDockGuide();
+    });
 }
 
 bool TdataModPopupVerses::HasEditorTargets() const
