@@ -170,6 +170,9 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
             RvBibleUtil::InlineTopicRenderer(doc, doc.Main(), module, url->GetTopicId())) {
             tips->PendingAnchor = QString::fromUtf8(module->GetTopicAnchor(url->GetTopicId()));
             tips->ShowAt(control);
+            // A link to a place inside the topic opens the tip there.
+            if (!url->GetAnchor().isEmpty() && url->GetAnchorEnd().isEmpty())
+                tips->PendingAnchor = url->GetAnchor();
         }
         return;
     }

@@ -139,7 +139,10 @@ void TfmBibleView::AddPaneSubmenu(QMenu* menu, const QString& caption,
     for (TfmBibleView* pane : panes) {
         if (!thisPaneFirst && pane == this)
             continue;
-        QAction* a = sub->addAction(MenuText(pane->windowTitle().isEmpty() ? pane->objectName() : pane->windowTitle()));
+        QString caption = BibleViewHooks::PaneCaption ? BibleViewHooks::PaneCaption(pane) : QString();
+        if (caption.isEmpty())
+            caption = pane->windowTitle().isEmpty() ? pane->objectName() : pane->windowTitle();
+        QAction* a = sub->addAction(MenuText(caption));
         if (pane == this)
             a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
         QPointer<TfmBibleView> target(pane);

@@ -5,6 +5,7 @@
 // in tests of a pane alone, each hook is a no-op (or answers "not available"), and the
 // command that would use it stays hidden.
 #include <functional>
+#include <QString>
 #include "TReadingPlan.h"
 #include "zvConst.h"
 
@@ -24,6 +25,8 @@ extern std::function<bool(TfmBibleView* pane, TBCV verse)> AddCrossReference;
 // (true when the content changed).
 extern std::function<bool(TfmBibleView* pane, const TBCVR& pair)> HasUserCrossReference;
 extern std::function<bool(TfmBibleView* pane, const TBCVR& pair)> DeleteCrossReference;
+// The caption a pane goes by in menus (its panel's caption).
+extern std::function<QString(TfmBibleView* pane)> PaneCaption;
 // The overlay over another pane while its entry is highlighted in a menu, and hiding it.
 extern std::function<void(QWidget* pane)> ShowDockGuide;
 extern std::function<void()> HideDockGuide;

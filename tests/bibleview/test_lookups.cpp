@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,9 +16,11 @@
 #include "BibleViewFixture.h"
 #include "RvBibleUtil.h"
 #include "TMyToolPalette.h"
+#include "TVerseSelectEdit.h"
 #include "TdataModViews.h"
 #include "Ttips2.h"
 #include "zvSafeOpener.h"
+#include "zvEditMenu.h"
 #include "zvStudyTools.h"
 
 using namespace BibleViewTest;
@@ -414,4 +418,26 @@ TEST_F(ReaderMenu, NoMatchIsSaidInTheLookupSubmenu)
     auto* label = qobject_cast<QWidgetAction*>(words->actions().front());
     ASSERT_TRUE(label);
     EXPECT_EQ(qobject_cast<QLabel*>(label->defaultWidget())->text(), "[no match]");
+}
+
+// Text boxes of the pane show the program's translated menu, never the toolkit's.
+TEST_F(ReaderLinks, TextBoxesShowTheProgramsEditMenu)
+{
+    EditMenu::Install();
+    QLineEdit* box = pane->edtVol;
+    box->setText("John 3:16");
+    box->selectAll();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &request);
+    auto* menu = box->findChild<QMenu*>("EditMenu");
+    ASSERT_TRUE(menu && menu->isVisible());
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Select &all"}));
+    menu->close();
+
+    // The reader's own menu stays the reader's.
+    EXPECT_EQ(EditMenu::EditorFor(pane->reader->viewport()), nullptr);
 }
