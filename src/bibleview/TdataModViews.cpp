@@ -31,9 +31,6 @@ void readerJump(const QByteArray& tag)
         JumpInActiveBookPane(tag);
 }
 
-namespace {
-
-// The link's passages under a heading each, as the popup shows them.
 void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges, const QByteArray& section)
 {
     TParsingHelper state;
@@ -60,8 +57,6 @@ void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges
     }
 }
 
-} // namespace
-
 void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section)
 {
     Ttips2* tips = Ttips2::Instance();
@@ -85,6 +80,9 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
             RvBibleUtil::InlineTopicRenderer(doc, doc.Main(), module, url->GetTopicId())) {
             tips->PendingAnchor = QString::fromUtf8(module->GetTopicAnchor(url->GetTopicId()));
             tips->ShowAt(control);
+            // A link to a place inside the topic opens the tip there.
+            if (!url->GetAnchor().isEmpty() && url->GetAnchorEnd().isEmpty())
+                tips->PendingAnchor = url->GetAnchor();
         }
         return;
     }
@@ -94,7 +92,8 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
         bible = TVolume::ChooseForVerse(contextVolume ? contextVolume : fallback, fallback, false,
                                         url->GetRange().First);
     }
-    if (!bible)
+    // The same passage pending or shown: nothing to render again.
+    if (!bible || (bible == tips->ContentBible && SameBcvr(url->GetRange(), tips->ContentRange)))
         return;
     tips->reader->Document().Clear();
     tips->PrepareContent(0);

@@ -6,12 +6,15 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include "zvConst.h"
 
 class QPainter;
 class QPoint;
 class QRect;
 class QWidget;
 class RvPart;
+class RvReader;
+
 class TfmBibleView;
 class TVolume;
 
@@ -40,6 +43,10 @@ void readerJump(const QByteArray& tag);
 // The hover tip of an internal link: module topics and Bible passages in the popup
 // window. contextVolume is the Bible of the pane the control sits in (may be null).
 void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section);
+
+// The ranges' passages under a heading each, as the popup shows them, into a reader.
+void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges,
+                          const QByteArray& section);
 
 // Text-background hook shared by Bible readers: leaves the default drawing.
 void DrawTextBack(QPainter& p, const QRect& box, const RvPart& part, int itemNo, bool& doDefault);

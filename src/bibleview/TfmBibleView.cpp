@@ -301,7 +301,14 @@ void TfmBibleView::CreateReader()
     TBibleViewPainter::Install(*this, *sheet);
     reader->Document().SetStyleSheet(sheet);
     reader->OnReadHyperlink = dataMod().ReadHyperlinkHook();
-    reader->OnJump = [this](RvPart&, int, const QByteArray& tag) { readerJump(tag); };
+    reader->OnJump = [this](RvPart& part, int itemNo, const QByteArray& tag) {
+        readerJump(tag, part.Items[size_t(itemNo)].IsText() ? part.Items[size_t(itemNo)].text : QString(), reader);
+    };
+    // The menu key opens the pane's menu at the caret; a mouse press opened it already.
+    reader->OnContextMenu = [this](const QPoint& client, bool byKeyboard) {
+        if (byKeyboard)
+            PopupReaderMenu(client);
+    };
     reader->OnHoverItem = [this](RvPart* part, int itemNo) { ReaderHover(part, itemNo); };
     reader->OnZoomWheel = [this](int notches) { ZoomBy(notches); };
     reader->installEventFilter(this);
@@ -351,6 +358,9 @@ bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
     if ((watched == reader || watched == reader->viewport()) && ReaderListEvent(e))
         return true;
     if (ReaderInputEvent(watched, e))
+        return true;
+    // Lookups, link tips, word clicks and the context menu.
+    if (watched == reader->viewport() && ReaderPointerEvent(e))
         return true;
     return QWidget::eventFilter(watched, e);
 }

@@ -33,6 +33,7 @@ class QHBoxLayout;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QTimer;
 class RvReader;
 class RvPart;
 class TFlashHeader;
@@ -204,8 +205,9 @@ public:
     bool ParasOutsideParagraphMode() const { return m_parasOutsideParagraphMode; }
     int HoveredVerse = 0;
 
-    // A click on a link of the pane's text (also routed here from the popup window).
-    void readerJump(const QByteArray& tag);
+    // A click on a link of the pane's text (also routed here from the popup window);
+    // itemText is the clicked item's text, clicked the reader that was clicked.
+    void readerJump(const QByteArray& tag, const QString& itemText = {}, RvReader* clicked = nullptr);
     // The pane's keys that the main window forwards from anywhere in it: Alt+1 .. Alt+9
     // and Alt+0 choose the first to tenth Bible tab, Alt+P the Compare tab and Alt+L the
     // List tab. A key used here is set to 0.
@@ -280,6 +282,20 @@ public:
     QMenu* TabMenu() const { return m_tabMenu; }
     // The file chooser of "browse for icon" (tests answer it).
     static std::function<QString(QWidget* parent)> ChooseIconFile;
+    // ---- lookups, link tips, word clicks and the reader's context menu ----
+    // The link tip of a link item; without show it only prepares the content.
+    void ShowLinkTip(RvPart* part, int itemNo, bool show);
+    // The hover lookup of the word under the pointer (the lookup timer's work).
+    void LookupTimer();
+    bool LookupPending() const;
+    // A click on a word: reports its lookup words through OnWordClick.
+    void WordClick(const QPoint& client);
+    // Builds the context menu for a point of the reader (client coordinates) and opens it;
+    // the menu stays until the next one is built.
+    void PopupReaderMenu(const QPoint& client);
+    QMenu* ContextMenu() const { return m_contextMenu; }
+    // The keyboard state the lookups and link tips look at (Ctrl); tests replace it.
+    static std::function<Qt::KeyboardModifiers()> LookupModifiers;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -476,4 +492,23 @@ private:
     void BuildIconMenu(QMenu* sub, QAction* tab);
     void BuildGeneralTabMenu(QMenu* menu);
     QMenu* m_tabMenu = nullptr;  // the last tab menu (a child of the pane)
+    // ---- lookups, link tips, word clicks and the reader's context menu ----
+    // Pointer and button events of the reader's viewport; true when used up.
+    bool ReaderPointerEvent(QEvent* e);
+    void RunCommand(const QByteArray& command, RvReader* clicked);
+    struct TLookupEntry;
+    void AddLookupRequest(std::vector<TLookupEntry>& entries, const QByteArray& request, const QByteArray& itemTag);
+    void MakeTopicFragment(TLookupEntry& entry);
+    void BuildContextMenu(const QPoint& client);
+    void AddDictionarySubmenu(QMenu* parent, const QString& caption, const QString& word, bool stems);
+    void AddPaneSubmenu(QMenu* menu, const QString& caption, const std::function<void(TfmBibleView*)>& run,
+                        bool thisPaneFirst);
+    QTimer* m_lookupTimer = nullptr;
+    QPoint m_lookupPoint{-1, -1};
+    QPoint m_lastLinkPoint{-1, -1};
+    QMenu* m_contextMenu = nullptr;
+    int m_ctxVerse = 0;                 // absolute verse index the menu acts on
+    TVolume* m_ctxBible = nullptr;      // the clicked column's Bible in parallel view
+    TBCVR m_ctxSelected;                // the reader's selection as verses
+    TBCVR m_ctxClickedRef;              // the reference the clicked item names
 };

@@ -86,6 +86,10 @@ public:
     // Events.
     std::function<void(RvPart& part, int itemNo, const QByteArray& tag)> OnJump;
     std::function<void(RvPart* part, int itemNo)> OnHoverItem;  // null part: no item
+    // The reader's own context menu: the owner builds it for the point (client
+    // coordinates; the caret's place for the keyboard's menu key). The toolkit's
+    // untranslated edit menu is never shown, with or without an owner.
+    std::function<void(const QPoint& client, bool byKeyboard)> OnContextMenu;
 
     // The wheel with Ctrl zooms through the pixels per inch, never through the font. The
     // notches of one event-loop turn are added up and handed over once, so a burst of them
@@ -106,6 +110,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* e) override;
