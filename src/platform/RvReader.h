@@ -37,6 +37,10 @@ public:
     void Clear();
     // Lays the document out again (TRichView's Format); keeps the scroll position.
     virtual void Format();
+    // After items [from, from + newCount) of the main part replaced oldCount items there,
+    // all of them tables: lays out only those (see RvLayout::ReplaceTables), or the whole
+    // document when they do not qualify. Keeps the scroll position.
+    void FormatTables(int from, int oldCount, int newCount);
 
     // Appends RTF (or the native stream) to a part of the document; the reader's
     // OnReadHyperlink hook tags the links unless the options bring their own.
