@@ -27,10 +27,10 @@ const TModules& ManagerModules()
     return ModuleManager ? ModuleManager->Modules() : none;
 }
 
+// Kinds without a bit (virtual books) cannot be excluded.
 bool Excluded(const TModule& m, uint8_t excluded)
 {
-    const uint8_t bit = TabKind::BitOf(m.GetKind());
-    return bit == 0 || (bit & excluded) != 0;
+    return (TabKind::BitOf(m.GetKind()) & excluded) != 0;
 }
 
 QString NodeKey(int n, const char* field)
