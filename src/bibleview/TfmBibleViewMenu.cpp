@@ -61,15 +61,8 @@ void CopyRangeOf(TVolume* volume, const TBCVR& range, bool single)
     const bool header = ReadConfigBool("dbv.add.header.when.copying.single.verse", "general", !single);
     const bool footer = ReadConfigBool("dbv.add.footer.when.copying.single.verse", "general", false);
     // A single verse from the menu is copied at once, never through the dialog.
-    if (single)
-        StudyTools::CopyingByShortcut = true;
-    try {
-        StudyTools::CopyRange({volume}, range, !header, !footer);
-    } catch (...) {
-        StudyTools::CopyingByShortcut = false;
-        throw;
-    }
-    StudyTools::CopyingByShortcut = false;
+    const StudyTools::TShortcutCopy shortcut(single);
+    StudyTools::CopyRange({volume}, range, !header, !footer);
 }
 
 } // namespace

@@ -231,14 +231,8 @@ void TfmBibleView::CopyVerse(int verseIndex, TVolume* volume)
     const bool header = ReadConfigBool("dbv.add.header.when.copying.single.verse", "general", false);
     const bool footer = ReadConfigBool("dbv.add.footer.when.copying.single.verse", "general", false);
     // One verse is copied at once, never through the copy dialog, also with Ctrl held.
-    StudyTools::CopyingByShortcut = true;
-    try {
-        StudyTools::CopyRange({volume}, range, !header, !footer);
-    } catch (...) {
-        StudyTools::CopyingByShortcut = false;
-        throw;
-    }
-    StudyTools::CopyingByShortcut = false;
+    const StudyTools::TShortcutCopy shortcut;
+    StudyTools::CopyRange({volume}, range, !header, !footer);
 }
 
 void TfmBibleView::CopyChapter(TVolume* volume)
