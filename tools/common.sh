@@ -6,7 +6,8 @@ ZV_BUILD="${ZV_BUILD:-$ZV_ROOT/build}"
 ZV_PACKAGES=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libpcre2-dev zlib1g-dev libarchive-dev libicu-dev libxcb1-dev
-  googletest libgtest-dev libbenchmark-dev)
+  googletest libgtest-dev libbenchmark-dev
+  famfamfam-flag-png)
 
 zv_install_missing() {
   local missing=()

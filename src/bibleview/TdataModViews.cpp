@@ -1,6 +1,5 @@
 #include "TdataModViews.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPolygon>
 #include <QWidget>
@@ -22,95 +21,6 @@ namespace TdataModViews {
 std::function<TfmBibleView*()> GetActiveBiblePane;
 std::function<bool(const QByteArray& tag)> JumpInActiveBookPane;
 
-namespace {
-
-const char* const Languages[77] = {
-    "afr", "sqi", "amh", "ara", "hye", "eus", "bul", "chi", "scr", "ces", "dan", "nld", "eng", "epo", "est", "fin",
-    "fre", "kat", "deu", "gre", "hat", "heb", "hun", "isl", "ind", "mga", "ita", "jpn", "kor", "lat", "lav", "lit",
-    "msa", "mri", "nor", "fas", "pol", "por", "rum", "rus", "srp", "slo", "som", "spa", "swe", "tgl", "tha", "tur",
-    "ukr", "vie", "cym", "tam", "sco", "bel", "ben", "tib", "mya", "ceb", "fij", "gla", "hin", "hmn", "khm", "lao",
-    "ltz", "mkd", "mon", "nep", "sin", "slv", "swa", "tel", "uzb", "urd", "br", "mlg", "cat"};
-constexpr int BrazilFlag = 74;
-
-struct TAlias {
-    const char* Three;
-    const char* Two;
-};
-// Codes outside ISO 639 that old modules use.
-const TAlias ExtraAliases[] = {
-    {"enm", "en"}, {"ang", "en"}, {"gmh", "de"}, {"goh", "de"}, {"gem", "de"}, {"nla", "nl"}, {"dum", "nl"},
-    {"grc", "gr"}, {"ell", "gr"}, {"el", "gr"},  {"gre", "gr"}, {"ell", "el"}, {"gre", "el"}, {"gai", "ga"},
-    {"iri", "ga"}, {"sga", "ga"}, {"mga", "ga"}, {"esl", "es"}, {"sve", "sv"}, {"ota", "tr"}};
-
-int TableLookup(const QByteArray& code)
-{
-    if (code.size() != 3)
-        return -1;
-    for (int i = 0; i < 77; ++i)
-        if (code == Languages[i])
-            return i;
-    return -1;
-}
-
-// The ISO 639 pairs come from the locale database: a two-letter code's bibliographic
-// and terminology forms, and a three-letter code's two-letter form.
-QList<QByteArray> ThreesOf(const QByteArray& two)
-{
-    QList<QByteArray> out;
-    const QLocale::Language lang = QLocale::codeToLanguage(QString::fromLatin1(two), QLocale::ISO639Part1);
-    if (lang != QLocale::AnyLanguage && lang != QLocale::C) {
-        for (auto type : {QLocale::ISO639Part2B, QLocale::ISO639Part2T}) {
-            const QByteArray three = QLocale::languageToCode(lang, type).toLatin1();
-            if (!three.isEmpty() && !out.contains(three))
-                out << three;
-        }
-    }
-    for (const TAlias& a : ExtraAliases)
-        if (two == a.Two)
-            out << QByteArray(a.Three);
-    return out;
-}
-
-QList<QByteArray> TwosOf(const QByteArray& three)
-{
-    QList<QByteArray> out;
-    const QLocale::Language lang =
-        QLocale::codeToLanguage(QString::fromLatin1(three), QLocale::ISO639Part2B | QLocale::ISO639Part2T);
-    if (lang != QLocale::AnyLanguage && lang != QLocale::C) {
-        const QByteArray two = QLocale::languageToCode(lang, QLocale::ISO639Part1).toLatin1();
-        if (!two.isEmpty())
-            out << two;
-    }
-    for (const TAlias& a : ExtraAliases)
-        if (three == a.Three)
-            out << QByteArray(a.Two);
-    return out;
-}
-
-} // namespace
-
-const char* LanguageCode(int flagIndex)
-{
-    return flagIndex >= 0 && flagIndex < 77 ? Languages[flagIndex] : "";
-}
-
-int LanguageToFlagIndex(const QByteArray& code, bool aliases)
-{
-    const QByteArray c = code.toLower();
-    int result = TableLookup(c);
-    if (result >= 0)
-        return result;
-    if (aliases && c.size() == 2)
-        for (const QByteArray& three : ThreesOf(c))
-            if ((result = LanguageToFlagIndex(three, false)) >= 0)
-                return result;
-    if (aliases && c.size() == 3)
-        for (const QByteArray& two : TwosOf(c))
-            if ((result = LanguageToFlagIndex(two, true)) >= 0)
-                return result;
-    return c == "br" ? BrazilFlag : -1;
-}
-
 void readerJump(const QByteArray& tag)
 {
     if (TfmBibleView* pane = GetActiveBiblePane ? GetActiveBiblePane() : nullptr) {
@@ -121,9 +31,6 @@ void readerJump(const QByteArray& tag)
         JumpInActiveBookPane(tag);
 }
 
-namespace {
-
-// The link's passages under a heading each, as the popup shows them.
 void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges, const QByteArray& section)
 {
     TParsingHelper state;
@@ -150,8 +57,6 @@ void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges
     }
 }
 
-} // namespace
-
 void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section)
 {
     Ttips2* tips = Ttips2::Instance();
@@ -175,6 +80,9 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
             RvBibleUtil::InlineTopicRenderer(doc, doc.Main(), module, url->GetTopicId())) {
             tips->PendingAnchor = QString::fromUtf8(module->GetTopicAnchor(url->GetTopicId()));
             tips->ShowAt(control);
+            // A link to a place inside the topic opens the tip there.
+            if (!url->GetAnchor().isEmpty() && url->GetAnchorEnd().isEmpty())
+                tips->PendingAnchor = url->GetAnchor();
         }
         return;
     }
@@ -184,7 +92,8 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
         bible = TVolume::ChooseForVerse(contextVolume ? contextVolume : fallback, fallback, false,
                                         url->GetRange().First);
     }
-    if (!bible)
+    // The same passage pending or shown: nothing to render again.
+    if (!bible || (bible == tips->ContentBible && SameBcvr(url->GetRange(), tips->ContentRange)))
         return;
     tips->reader->Document().Clear();
     tips->PrepareContent(0);

@@ -4,12 +4,17 @@
 // an internal link, and the painters of bookmarks and search marks.
 #include <functional>
 #include <QByteArray>
+#include <QImage>
+#include <QString>
+#include "zvConst.h"
 
 class QPainter;
 class QPoint;
 class QRect;
 class QWidget;
 class RvPart;
+class RvReader;
+
 class TfmBibleView;
 class TVolume;
 
@@ -20,6 +25,14 @@ namespace TdataModViews {
 int LanguageToFlagIndex(const QByteArray& code, bool aliases);
 // The 77 language codes in flag order.
 const char* LanguageCode(int flagIndex);
+// The flags: one per language code, their English names, and the pictures. The pictures
+// come from the system's public-domain flag set; a missing picture is a null image, so
+// a cell showing it stays empty.
+constexpr int FlagCount = 77;
+QString LanguageName(int flagIndex);
+QImage FlagImage(int flagIndex);
+// Where the flag pictures are looked for (tests point it elsewhere).
+void SetFlagFolder(const QString& folder);
 
 // The panes a click in a shared reader (the popup window) goes to; installed by the
 // main window. A click goes to the active Bible pane, else to the active study pane.
@@ -30,6 +43,10 @@ void readerJump(const QByteArray& tag);
 // The hover tip of an internal link: module topics and Bible passages in the popup
 // window. contextVolume is the Bible of the pane the control sits in (may be null).
 void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section);
+
+// The ranges' passages under a heading each, as the popup shows them, into a reader.
+void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges,
+                          const QByteArray& section);
 
 // Text-background hook shared by Bible readers: leaves the default drawing.
 void DrawTextBack(QPainter& p, const QRect& box, const RvPart& part, int itemNo, bool& doDefault);

@@ -1,6 +1,7 @@
 // The pane's construction: the tab bar, the navigation toolbar, the reader with the
 // pane's own copy of the Bible style sheet, and the column header over it.
 #include "TfmBibleView.h"
+#include "TfrmSelectBibles.h"
 #include "TLangManager.h"
 #include "TVolumeTabBar.h"
 
@@ -43,6 +44,7 @@ TfmBibleView::TfmBibleView(QWidget* owner)
 
     CreateToolbars();
     CreateReader();
+    CreateViewOptions();
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -84,6 +86,11 @@ TfmBibleView::~TfmBibleView()
     // The verse list calls back into the pane; it goes while the pane is still whole.
     delete m_verseList;
     m_verseList = nullptr;
+    // The select-Bibles popup is a window of its own; it goes with the pane.
+    if (m_selectBibles)
+        m_selectBibles->removeEventFilter(this);
+    delete m_selectBibles;
+    m_selectBibles = nullptr;
     // The shared tips window may hold our reader as its asking control.
     if (Ttips2* tips = Ttips2::Instance())
         tips->ForgetControl(reader);
@@ -119,6 +126,15 @@ void TfmBibleView::CreateToolbars()
     context->setPopupMode(QToolButton::InstantPopup);
     context->setArrowType(Qt::DownArrow);
     tlbxBibles->addWidget(context);
+    // The drop-down offers the checked tab's menu.
+    auto* contextMenu = new QMenu(context);
+    context->setMenu(contextMenu);
+    connect(contextMenu, &QMenu::aboutToShow, this, [this, contextMenu] {
+        contextMenu->clear();
+        SetActive(true);
+        if (QMenu* built = BuildTabMenu(CheckedTab()))
+            contextMenu->addActions(built->actions());
+    });
     edtVol = new TVerseSelectEdit(tlbxBibles);
     edtVol->setObjectName(QStringLiteral("edtVol"));
     edtVol->setToolTip(QStringLiteral("Search for a Bible module (SHIFT+F3)"));
@@ -171,11 +187,28 @@ void TfmBibleView::CreateToolbars()
     for (QAction* a : {actBiblePrevBook, actBibleNextBook, actBiblePrevChapter, actBiblePrevVerse, actBibleNextVerse,
                        actBibleNextChapter})
         tlbxBible->addAction(a);
+    // The book buttons drop down the books before and after the shown one.
+    auto bookMenu = [this](QAction* action, bool previous, const char* name) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(name));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, previous] { FillBookMenu(menu, previous); });
+        if (auto* button = qobject_cast<QToolButton*>(tlbxBible->widgetForAction(action))) {
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        return menu;
+    };
+    mnuPrevBooks = bookMenu(actBiblePrevBook, true, "cmdBiblePrevBook");
+    mnuNextBooks = bookMenu(actBibleNextBook, false, "cmdBibleNextBook");
     tlbxBible->addSeparator();
     actZoomIn = AddNavAction(QStringLiteral("+"), "cmdZoomIn", &TfmBibleView::ZoomIn);
     actZoomOut = AddNavAction(QStringLiteral("\u2212"), "cmdZoomOut", &TfmBibleView::ZoomOut);
     tlbxBible->addAction(actZoomIn);
     tlbxBible->addAction(actZoomOut);
+    // A secondary click on a zoom button goes back to 100 %.
+    for (QAction* a : {actZoomIn, actZoomOut})
+        if (QWidget* button = tlbxBible->widgetForAction(a))
+            button->installEventFilter(this);
     tlbxBible->addSeparator();
     // Toolbar buttons show a glyph; the tip says in words what the button does
     // (ApplyToolTips).
@@ -198,14 +231,24 @@ void TfmBibleView::CreateToolbars()
             // The arrangement has its own choice of Bibles.
             if (VolumeManager && !ArrangementSet().isEmpty())
                 VolumeManager->ParseVolumeList(ArrangementSet(), u',', nullptr, m_parallelVolumes);
-            if (m_viewType == vtParallel)
+            if (GetConfig() && !m_iniSection.isEmpty())
+                GetConfig()->WriteBool(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.par.vertical"),
+                                       actParVertical->isChecked());
+            if (m_viewType == vtParallel) {
                 ShowParallel(m_vsRef, m_parallelVolumes, {}, false);
+            } else if (QAction* compare = FindTabByKind(vtParallel)) {
+                // An arrangement is chosen to be seen.
+                TabTriggeredWithModifiers(compare, {});
+            }
+            if (m_viewType == vtParallel)
+                ScrollToCurrentVerse();
         });
     }
     actParHorizontal->setChecked(true);
     actParallelSelect = new QAction(QStringLiteral("Select Bible texts..."), this);
     actParallelSelect->setObjectName(QStringLiteral("cmdParallelSelect"));
     tlbxBible->addAction(actParallelSelect);
+    connect(actParallelSelect, &QAction::triggered, this, &TfmBibleView::actParallelSelectExecute);
     tlbxBible->addSeparator();
     actGrabMode = new QAction(QStringLiteral("Hand tool"), this);
     actGrabMode->setObjectName(QStringLiteral("actGrabMode"));
@@ -258,8 +301,16 @@ void TfmBibleView::CreateReader()
     TBibleViewPainter::Install(*this, *sheet);
     reader->Document().SetStyleSheet(sheet);
     reader->OnReadHyperlink = dataMod().ReadHyperlinkHook();
-    reader->OnJump = [this](RvPart&, int, const QByteArray& tag) { readerJump(tag); };
+    reader->OnJump = [this](RvPart& part, int itemNo, const QByteArray& tag) {
+        readerJump(tag, part.Items[size_t(itemNo)].IsText() ? part.Items[size_t(itemNo)].text : QString(), reader);
+    };
+    // The menu key opens the pane's menu at the caret; a mouse press opened it already.
+    reader->OnContextMenu = [this](const QPoint& client, bool byKeyboard) {
+        if (byKeyboard)
+            PopupReaderMenu(client);
+    };
     reader->OnHoverItem = [this](RvPart* part, int itemNo) { ReaderHover(part, itemNo); };
+    reader->OnZoomWheel = [this](int notches) { ZoomBy(notches); };
     reader->installEventFilter(this);
     reader->viewport()->installEventFilter(this);
     reader->viewport()->setAcceptDrops(true);
@@ -282,13 +333,34 @@ void TfmBibleView::resizeEvent(QResizeEvent* e)
 
 bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_selectBibles && e->type() == QEvent::Hide) {
+        SelectBiblesClosed();
+        return false;
+    }
+    // The toolbar's buttons are watched from before the reader is made.
+    if (!reader)
+        return QWidget::eventFilter(watched, e);
     if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tabsVolumes)
         m_tabClickModifiers = static_cast<QMouseEvent*>(e)->modifiers();
+    // A right click on a tab opens the tab's menu (the chevron and other items have none).
+    if (e->type() == QEvent::MouseButtonPress && watched->parent() == tabsVolumes &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button && TabData(button->defaultAction())) {
+            ShowTabMenu(button->defaultAction(), static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn)
         SetActive(true);
     if (e->type() == QEvent::Resize && watched == reader && m_flashHeader->isVisible())
         m_flashHeader->Reposition();
     if ((watched == reader || watched == reader->viewport()) && ReaderListEvent(e))
+        return true;
+    if (ReaderInputEvent(watched, e))
+        return true;
+    // Lookups, link tips, word clicks and the context menu.
+    if (watched == reader->viewport() && ReaderPointerEvent(e))
         return true;
     return QWidget::eventFilter(watched, e);
 }

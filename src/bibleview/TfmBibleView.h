@@ -12,6 +12,8 @@
 #include <vector>
 #include <QByteArray>
 #include <QIcon>
+#include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include "TModule.h"
@@ -22,11 +24,16 @@
 #include "zvConst.h"
 
 class QAction;
+class TBibleHL;
 class QActionGroup;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QHBoxLayout;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QTimer;
 class RvReader;
 class RvPart;
 class TFlashHeader;
@@ -35,6 +42,7 @@ class TTntMemIniFile;
 class TVerseSelectEdit;
 class TVolumeTabBar;
 class TfmBibleView;
+class TfrmSelectBibles;
 class TVolumeManager;
 class TBibleHistoryList;
 struct TBibleHistoryData;
@@ -197,8 +205,9 @@ public:
     bool ParasOutsideParagraphMode() const { return m_parasOutsideParagraphMode; }
     int HoveredVerse = 0;
 
-    // A click on a link of the pane's text (also routed here from the popup window).
-    void readerJump(const QByteArray& tag);
+    // A click on a link of the pane's text (also routed here from the popup window);
+    // itemText is the clicked item's text, clicked the reader that was clicked.
+    void readerJump(const QByteArray& tag, const QString& itemText = {}, RvReader* clicked = nullptr);
     // The pane's keys that the main window forwards from anywhere in it: Alt+1 .. Alt+9
     // and Alt+0 choose the first to tenth Bible tab, Alt+P the Compare tab and Alt+L the
     // List tab. A key used here is set to 0.
@@ -237,6 +246,56 @@ public:
     QAction* actParallelSelect = nullptr;
     QAction* actGrabMode = nullptr;
     QAction* actSync = nullptr;
+
+    // ---- parallel selection and Bible sets ----
+    // Opens the choice of Compare Bibles for the arrangement in force beside the pointer.
+    void actParallelSelectExecute();
+    // The select-Bibles form while it exists (null before the first opening).
+    TfrmSelectBibles* SelectBiblesForm() const { return m_selectBibles; }
+    // Lists the saved Bible sets at the end of the Compare tab's drop-down.
+    void FillSetsMenu(QMenu* menu);
+    // Shows the saved set in the arrangement(s) it serves and remembers it as the last one.
+    void ChooseBibleSet(const QString& name);
+    // Where the popup goes for a pointer at `at`: kept inside the work area (2 pixels off
+    // the right edge, 15 off the bottom).
+    static QPoint FitPopup(QPoint at, const QSize& size, const QRect& workArea);
+    // The pointer position the popup opens at (tests place it).
+    static std::function<QPoint()> PopupCursorPos;
+
+    // ---- tab context menu and tab icons ----
+    enum class TTabIconList { None, Colors, Flags };
+    // The tab's icon: coloured icon `index` (its caption takes palette colour index mod
+    // 8), flag `index`, or none with index -1. Kept in the pane's section.
+    void SetTabIcon(QAction* tab, TTabIconList list, int index);
+    // A PNG, BMP or ICO file as the tab's icon, scaled to the tab-icon size; false (icon
+    // unchanged) for another kind or an unreadable file.
+    bool SetTabIconFromFile(QAction* tab, const QString& file);
+    QImage TabIconImage(const QAction* tab) const;
+    // Bar colour cell 0..7 of the palette, 8 for none.
+    void SetBarColorCell(int cell);
+    TColor BarColor() const { return m_barColor; }
+    // Assign flags to (or remove the icons of) every Bible tab, after the user agrees.
+    void IconActionForAllTabs(bool assignFlags);
+    // The tab's menu, built anew (null for no tab); ShowTabMenu opens it below the point.
+    QMenu* BuildTabMenu(QAction* tab);
+    void ShowTabMenu(QAction* tab, const QPoint& globalPos);
+    QMenu* TabMenu() const { return m_tabMenu; }
+    // The file chooser of "browse for icon" (tests answer it).
+    static std::function<QString(QWidget* parent)> ChooseIconFile;
+    // ---- lookups, link tips, word clicks and the reader's context menu ----
+    // The link tip of a link item; without show it only prepares the content.
+    void ShowLinkTip(RvPart* part, int itemNo, bool show);
+    // The hover lookup of the word under the pointer (the lookup timer's work).
+    void LookupTimer();
+    bool LookupPending() const;
+    // A click on a word: reports its lookup words through OnWordClick.
+    void WordClick(const QPoint& client);
+    // Builds the context menu for a point of the reader (client coordinates) and opens it;
+    // the menu stays until the next one is built.
+    void PopupReaderMenu(const QPoint& client);
+    QMenu* ContextMenu() const { return m_contextMenu; }
+    // The keyboard state the lookups and link tips look at (Ctrl); tests replace it.
+    static std::function<Qt::KeyboardModifiers()> LookupModifiers;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -332,4 +391,124 @@ private:
     TfmVerseList* m_verseList = nullptr;
     QHBoxLayout* m_body = nullptr;
     bool m_toolbarShown = true;  // the navigation toolbar's choice while the list hides it
+
+    // ---- navigation, zoom, settings, keyboard and mouse, view options ----
+public:
+    // The clock of typed verse and chapter numbers in milliseconds (a seam for tests).
+    static std::function<qint64()> KeyClock;
+    // Digits typed within this time make one number.
+    static constexpr qint64 DigitWindowMs = 700;
+    // A key of the reader as the pane reads it: the digit keys by their physical place.
+    // True when the key was used (then the reader does not see it).
+    bool ReaderKeyPress(QKeyEvent* e);
+    // Zoom by a number of steps (positive: in) with one layout; the verse list follows.
+    void ZoomBy(int steps);
+    void ResetZoom();
+    // The navigation toolbar as the user chose it; the verse list hides it for its time.
+    bool ToolbarShown() const { return m_toolbarShown; }
+    void SetToolbarShown(bool shown);
+    // The drop-down lists of the book buttons: the books before the shown one, nearest
+    // first, or the books after it.
+    void FillBookMenu(QMenu* menu, bool previous);
+    QMenu* mnuPrevBooks = nullptr;
+    QMenu* mnuNextBooks = nullptr;
+    // View options: checkable actions over Boolean keys of the pane's section, offered in
+    // cmdViewOptions and by single letters on the reader.
+    const std::vector<QAction*>& ViewOptionActions() const { return m_viewOptions; }
+    QMenu* cmdViewOptions = nullptr;
+    QAction* actChapterHeadings = nullptr;
+    QAction* actFootnotes = nullptr;
+    QAction* actWOJ = nullptr;
+    QAction* actOTQuotes = nullptr;
+    QAction* actParagraphMode = nullptr;
+    QAction* actXRefs = nullptr;
+    QAction* actStrongs = nullptr;
+    QAction* actMorph = nullptr;
+    QAction* actHeaderFooter = nullptr;
+    QAction* actCmtLinks = nullptr;
+    QAction* actInlineCmtsOff = nullptr;
+    QAction* actInlineCmtsBelow = nullptr;
+    QAction* actInlineCmtsBeside = nullptr;
+    QAction* actDcts = nullptr;
+    QAction* cmdShowUserFormatting = nullptr;
+    QAction* actShowHideViewerIcons = nullptr;
+    QAction* actOptions = nullptr;
+    QAction* actBiblePrintText = nullptr;
+    QAction* actNewWindow = nullptr;
+    bool GetShowUserFormatting() const;
+    void SetShowUserFormatting(bool on);
+    // The view-option checks as the section has them now.
+    void UpdateViewOptionChecks();
+    // Whether the section names lookup dictionaries for this Bible, by the rule the
+    // rendering uses to load them.
+    bool HasUsableLookupSet(TVolume* volume) const;
+    // Copies one verse (never through the copy dialog) or the shown chapter.
+    void CopyVerse(int verseIndex, TVolume* volume);
+    void CopyChapter(TVolume* volume);
+    // Renders again and brings the current verse back into view.
+    void RefreshKeepingVerse();
+    // The user-highlight store the pane's text shows.
+    TBibleHL* BibleHL() const;
+    // The Bibles of the tabs in tab order, the shown parallel Bibles (set only in the
+    // parallel view, else left as passed), the default and the current Bible.
+    void GetBibleViewVolumes(TVolumes& tabs, TVolumes& parallel, TVolume*& defaultVolume, TVolume*& current) const;
+    // Reading-plan progress: a session of the plan and day the pane shows, with a passage
+    // in the shown chapter, becomes the pane's and the text is shown again.
+    void UpdateReadingSession(const TReadingPlanSession& session);
+    // The selection as a span of one verse's text in the single view: the verse, the
+    // start in its text and the length (verse numbers and other decoration not counted);
+    // false for any other selection.
+    bool GetSelectionSpan(int& verseIndex, int& start, int& length);
+    // Before a module is deleted: the pane lets go of it and renders without it.
+    void ReleaseModule(TModule* module);
+
+private:
+    void CreateViewOptions();
+    // The lookup dictionaries' ids the section names for this Bible ("|" between them);
+    // empty when it names none.
+    QString LookupSetOf(TVolume* volume) const;
+    void ViewOptionTriggered(QAction* action);
+    void InlineCommentariesTriggered();
+    void DictionaryLookupsTriggered();
+    void ToggleSetting(const char* key, bool def);
+    void ToggleSwitchableKey(int key);
+    void TypedDigit(int digit, bool chapter);
+    void OpenContextMenuAtVerse();
+    bool ReaderWheel(QWheelEvent* e);
+    bool ReaderMouseButton(QMouseEvent* e);
+    // Keys, the wheel and mouse buttons of the reader, and the zoom buttons' secondary click.
+    bool ReaderInputEvent(QObject* watched, QEvent* e);
+    void ApplyToolbarVisibility();
+    void ApplyZoom(int ppi);
+    std::vector<QAction*> m_viewOptions;
+    qint64 m_lastDigitTime = -1;
+    int m_lastDigitKind = 0;  // 1 verse, 2 chapter
+    // ---- parallel selection and Bible sets ----
+    void SelectBiblesClosed();
+    TfrmSelectBibles* m_selectBibles = nullptr;  // owned; freed with the pane
+
+    // ---- tab context menu and tab icons ----
+    void StoreTabIcon(QAction* tab, const QImage& icon);
+    void BuildIconMenu(QMenu* sub, QAction* tab);
+    void BuildGeneralTabMenu(QMenu* menu);
+    QMenu* m_tabMenu = nullptr;  // the last tab menu (a child of the pane)
+    // ---- lookups, link tips, word clicks and the reader's context menu ----
+    // Pointer and button events of the reader's viewport; true when used up.
+    bool ReaderPointerEvent(QEvent* e);
+    void RunCommand(const QByteArray& command, RvReader* clicked);
+    struct TLookupEntry;
+    void AddLookupRequest(std::vector<TLookupEntry>& entries, const QByteArray& request, const QByteArray& itemTag);
+    void MakeTopicFragment(TLookupEntry& entry);
+    void BuildContextMenu(const QPoint& client);
+    void AddDictionarySubmenu(QMenu* parent, const QString& caption, const QString& word, bool stems);
+    void AddPaneSubmenu(QMenu* menu, const QString& caption, const std::function<void(TfmBibleView*)>& run,
+                        bool thisPaneFirst);
+    QTimer* m_lookupTimer = nullptr;
+    QPoint m_lookupPoint{-1, -1};
+    QPoint m_lastLinkPoint{-1, -1};
+    QMenu* m_contextMenu = nullptr;
+    int m_ctxVerse = 0;                 // absolute verse index the menu acts on
+    TVolume* m_ctxBible = nullptr;      // the clicked column's Bible in parallel view
+    TBCVR m_ctxSelected;                // the reader's selection as verses
+    TBCVR m_ctxClickedRef;              // the reference the clicked item names
 };

@@ -87,18 +87,17 @@ void TfmBibleView::ShowListOrReader(TViewType viewType)
     if (viewType == vtList) {
         if (!m_verseList->isHidden())
             return;
-        m_toolbarShown = !tlbxBible->isHidden();
         reader->hide();
-        tlbxBible->hide();
         m_flashHeader->hide();
         m_verseList->show();
+        ApplyToolbarVisibility();
         m_verseList->ApplyOptions(m_iniSection);
         m_verseList->SetPixelsPerInch(reader->PixelsPerInch());
         m_verseList->Refresh();
         m_verseList->reader->setFocus();
     } else if (!m_verseList->isHidden()) {
         m_verseList->hide();
-        tlbxBible->setVisible(m_toolbarShown);
+        ApplyToolbarVisibility();
         reader->show();
         reader->setFocus();
     }

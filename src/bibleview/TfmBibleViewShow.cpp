@@ -332,12 +332,14 @@ void TfmBibleView::PruneVolumes()
         ShowPassage(m_vsRef);
 }
 
-TModules TfmBibleView::LoadLookupDictionaries(TVolume* volume) const
+QString TfmBibleView::LookupSetOf(TVolume* volume) const
 {
     TTntMemIniFile* ini = Ini();
-    const QString section = QString::fromLatin1(m_iniSection);
-    if (!ini || !volume || !ModuleManager || !ini->ReadBool(section, QStringLiteral("dbv.lookup"), false))
+    if (!ini || !volume)
         return {};
+    const QString section = QString::fromLatin1(m_iniSection);
+    // One set for every Bible, or a set per Bible (by its name) with the common set in
+    // reserve.
     const bool same = ini->ReadBool(section, QStringLiteral("dbv.lookup.same"), true);
     QString key = same ? QStringLiteral("_all_volumes_") : volume->Name;
     for (;;) {
@@ -347,16 +349,24 @@ TModules TfmBibleView::LoadLookupDictionaries(TVolume* volume) const
                 break;
             const QStringList pieces = value.split(u'|');
             if (pieces.size() > 1 && pieces.front() == key)
-            {
-                TModules result;
-                ModuleManager->GetModulesByIds(value.mid(key.size() + 1), mkAny, result, u'|');
-                return result;
-            }
+                return value.mid(key.size() + 1);
         }
         if (same || key == QLatin1String("_all_volumes_"))
             return {};
         key = QStringLiteral("_all_volumes_");
     }
+}
+
+TModules TfmBibleView::LoadLookupDictionaries(TVolume* volume) const
+{
+    TTntMemIniFile* ini = Ini();
+    if (!ini || !ModuleManager || !ini->ReadBool(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.lookup"), false))
+        return {};
+    const QString ids = LookupSetOf(volume);
+    TModules result;
+    if (!ids.isEmpty())
+        ModuleManager->GetModulesByIds(ids, mkAny, result, u'|');
+    return result;
 }
 
 void TfmBibleView::SetViewType(TViewType viewType)
@@ -455,10 +465,10 @@ int TfmBibleView::GetVerseAbsolute() const
 
 void TfmBibleView::SetVerseAbsolute(int verseIndex)
 {
-    if (m_viewType != vtSingle && m_viewType != vtParallel)
+    // Outside the views of Bible text, and outside the Bible's verses, nothing moves.
+    if ((m_viewType != vtSingle && m_viewType != vtParallel) || verseIndex < 1 || verseIndex > MaxVerseIndex)
         return;
-    if (verseIndex >= 1 && verseIndex <= MaxVerseIndex &&
-        GlobalUtils::VerseIndexToChapterIndex(verseIndex) == m_chapterIndex)
+    if (GlobalUtils::VerseIndexToChapterIndex(verseIndex) == m_chapterIndex)
         SetVerse(GlobalUtils::VerseIndexToVerse(verseIndex));
     else
         GoToVerse(verseIndex);
@@ -496,23 +506,49 @@ void TfmBibleView::GoToTypedReference()
 
 void TfmBibleView::ZoomIn()
 {
-    int ppi = reader->PixelsPerInch();
-    if (ppi == 0)
-        ppi = 96;
-    if (ppi >= 1000)
-        return;
-    reader->SetPixelsPerInch(ppi + 4);
-    UpdateWheelStep();
+    ZoomBy(1);
 }
 
 void TfmBibleView::ZoomOut()
 {
+    ZoomBy(-1);
+}
+
+void TfmBibleView::ZoomBy(int steps)
+{
+    // Step by step, so that the bounds apply as they do to single steps: a value off the
+    // grid of 4 (from the settings) may pass a bound by less than one step.
     int ppi = reader->PixelsPerInch();
     if (ppi == 0)
         ppi = 96;
-    if (ppi <= 10)
-        return;
-    reader->SetPixelsPerInch(ppi - 4);
+    const int from = ppi;
+    for (; steps > 0 && ppi < 1000; --steps)
+        ppi += 4;
+    for (; steps < 0 && ppi > 10; ++steps)
+        ppi -= 4;
+    if (ppi != from)
+        ApplyZoom(ppi);
+}
+
+void TfmBibleView::ResetZoom()
+{
+    if (reader->PixelsPerInch() != 96)
+        ApplyZoom(96);
+}
+
+void TfmBibleView::ApplyZoom(int ppi)
+{
+    // One layout for the whole change, painted once.
+    Utils::LockRedraw(reader, true);
+    try {
+        reader->SetPixelsPerInch(ppi);
+    } catch (...) {
+        Utils::LockRedraw(reader, false);
+        throw;
+    }
+    Utils::LockRedraw(reader, false);
+    if (m_verseList)
+        m_verseList->SetPixelsPerInch(ppi);
     UpdateWheelStep();
 }
 

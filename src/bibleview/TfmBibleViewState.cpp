@@ -56,7 +56,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     m_activeLight = ReadConfigInteger("active.verse.highlight.light", "general", -35);
     m_activeDark = ReadConfigInteger("active.verse.highlight.dark", "general", 40);
     m_activeVerseColor = ini.ReadInteger(s, QStringLiteral("dbv.active.verse.color"), BibleViewColors::DerivedActiveVerseColor);
-    tlbxBible->setVisible(b("dbv.tlb", true));
+    SetToolbarShown(b("dbv.tlb", true));
     // The sticky flags of Compare and List were read when the tabs were built, possibly
     // before the pane had its section: take them from the section now.
     if (TTlbxTabData* d = TabData(FindTabByKind(vtParallel)))
@@ -103,6 +103,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     }
     }
     ApplyColors();
+    UpdateViewOptionChecks();
     // Per-tab colours and icons may have been written since the tabs were built.
     LoadTabLooks(ini, s);
 }
@@ -139,7 +140,7 @@ void TfmBibleView::SaveState(TTntMemIniFile& ini, const QByteArray& section)
     wb("dbv.tab.parallel.sticky", compare ? compare->Sticky : true);
     wb("dbv.tab.list.sticky", list ? list->Sticky : true);
     wb("dbv.tab.icons", m_tabIconsShown);
-    wb("dbv.tlb", m_verseList && !m_verseList->isHidden() ? m_toolbarShown : !tlbxBible->isHidden());
+    wb("dbv.tlb", m_toolbarShown);
     wb("dbv.par.vertical", actParVertical->isChecked());
     if (m_uniqueViewId.isEmpty())
         m_uniqueViewId = NewUniqueViewId();

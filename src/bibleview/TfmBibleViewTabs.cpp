@@ -161,7 +161,8 @@ void TfmBibleView::ApplyTabLook(QAction* tab)
     tab->setToolTip(ShowTabHints() ? hint : QString());
     if (QWidget* w = TabButton(tab)) {
         w->setToolTip(tab->toolTip());
-        if (d->ColorIndex >= 0 && d->ColorIndex < ColoredIconCount)
+        // The icon palette offers the eight colours in two rows; both name a caption colour.
+        if (d->ColorIndex >= 0 && d->ColorIndex < 2 * ColoredIconCount)
             w->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(TabPaletteColor(d->ColorIndex)).name()));
         else
             w->setStyleSheet(QString());
@@ -232,6 +233,8 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
     menu->addAction(actParVertical);
     menu->addSeparator();
     menu->addAction(actParallelSelect);
+    // The saved Bible sets follow, listed afresh at each opening.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillSetsMenu(menu); });
     compare->setMenu(menu);
     m_tabGroup->addAction(compare);
 

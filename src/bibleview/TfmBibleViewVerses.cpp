@@ -166,69 +166,6 @@ void TfmBibleView::ApplyBarColor()
             .arg(top, bottom, m_active ? QStringLiteral("border: 1px solid palette(highlight);") : QString()));
 }
 
-// ---- links in the text ----
-
-void TfmBibleView::readerJump(const QByteArray& tag)
-{
-    const QByteArray target = RvBibleUtil::TagText(tag);
-    if (target.startsWith("cmd:viewCh:")) {
-        const int ci = target.mid(11).toInt();
-        if (ci >= 1 && ci <= MaxChapterIndex)
-            GoToVerse(ChapterFirstVerse[size_t(ci)]);
-        return;
-    }
-    if (target.startsWith("cmd:scrollToTop")) {
-        reader->ScrollTo(0);
-        return;
-    }
-    if (target.startsWith("cmd:parallelSelectBible")) {
-        actParallelSelect->trigger();
-        return;
-    }
-    if (!TURLData::IsInternalLink(target))
-        return;
-    IURLDataPtr url = ParseURL(target, nullptr, QString::fromLatin1(m_iniSection));
-    if (!url->IsValid())
-        return;
-    if (url->IsModuleLink()) {
-        if (OnBookTopic && url->GetModule())
-            OnBookTopic(this, url->GetModule(), url->GetTopicId(), url->GetAnchor());
-        return;
-    }
-    const TBCV first = url->GetRange().First;
-    const int vi = BcvToVerseIndex(BcvVerse(first) ? first : MakeBcv(BcvBook(first), BcvChapter(first), 1));
-    if (vi < 1)
-        return;
-    bool handled = false;
-    if (OnVerseLink)
-        OnVerseLink(this, first, url->GetVolume(), handled);
-    if (!handled) {
-        if (url->GetVolume() && m_viewType != vtParallel)
-            GoToVerseInVolume(vi, url->GetVolume());
-        else
-            GoToVerse(vi);
-    }
-}
-
-void TfmBibleView::ReaderHover(RvPart* part, int itemNo)
-{
-    if (!part || !part->ValidIndex(itemNo)) {
-        if (HoveredVerse != 0) {
-            HoveredVerse = 0;
-            reader->viewport()->update();
-        }
-        return;
-    }
-    const int verse = VerseNumberOfItem(*part, itemNo);
-    if (verse != HoveredVerse) {
-        HoveredVerse = verse;
-        reader->viewport()->update();
-    }
-    const QByteArray target = RvBibleUtil::TagText(part->Items[size_t(itemNo)].tag);
-    if (TURLData::IsInternalLink(target))
-        TdataModViews::ShowLinkTip(reader, target, ActiveVolume(), m_iniSection);
-}
-
 TVolume* TfmBibleView::ActiveVolume() const
 {
     if (m_currentVolume)

@@ -240,13 +240,19 @@ void TfmVerseList::CreateReader()
     reader->viewport()->installEventFilter(this);
     // Made after the filters above, so that it sees a press on a column border first.
     auto* columns = new RvReaderColumns(*reader);
-    columns->OnColumnsResized = [this](RvPart&, int) {
-        // From now on the list shows (and renders again with) the dragged widths.
-        const QString widths = GetColumnWidths();
+    columns->OnColumnsResized = [this](RvPart& part, int item) {
+        // From now on the list shows (and renders again with) the dragged widths; every row
+        // is a table of its own, so the other rows take the dragged row's widths.
+        QString widths;
+        RvBibleUtil::GetTableColumnWidths(reader->Document(), item, widths);
+        if (&part != &reader->Document().Main() || widths.isEmpty())
+            return;
         if (widths != m_savedWidths) {
             m_savedWidths = widths;
             cmdVLSave->setEnabled(true);
         }
+        ApplyColumnWidths(0, reader->Document().Main().ItemCount() - 1);
+        reader->Format();
     };
 }
 
@@ -367,14 +373,8 @@ void TfmVerseList::Render()
         TRvViewOf<RvReader> view(*reader);
         RvBibleUtil::RenderVerseList(view, m_entries, m_userFormatting, m_columns, m_section,
                                      complete ? m_listVolumes : TVolumes{});
-        if (m_columns > 1 && !m_savedWidths.isEmpty() && !m_entries.empty() && complete) {
-            const RvPart& main = reader->Document().Main();
-            for (int i = 0; i < main.ItemCount(); ++i)
-                if (main.Item(i).table) {
-                    RvBibleUtil::SetTableColumnWidths(reader->Document(), i, m_savedWidths);
-                    break;
-                }
-        }
+        if (m_columns > 1 && !m_entries.empty() && complete)
+            ApplyColumnWidths(0, reader->Document().Main().ItemCount() - 1);
     } catch (const std::exception& e) {
         AppMessageBox(QStringLiteral("Failed to display verse list: ") + QString::fromUtf8(e.what()),
                       MB_OK | MB_ICONERROR, this);
@@ -383,6 +383,47 @@ void TfmVerseList::Render()
     UpdateWheelStep();
     if (m_entries.empty())
         m_shownItem = -1;
+}
+
+void TfmVerseList::ApplyColumnWidths(int firstRow, int lastRow)
+{
+    if (m_savedWidths.isEmpty())
+        return;
+    const RvPart& main = reader->Document().Main();
+    for (int i = std::max(0, firstRow); i <= lastRow && i < main.ItemCount(); ++i)
+        if (main.Item(i).table)
+            RvBibleUtil::SetTableColumnWidths(reader->Document(), i, m_savedWidths);
+}
+
+void TfmVerseList::RefreshEntries(int first, int last)
+{
+    // Only the rows of a list in columns holding the changed entries are rendered and laid
+    // out again; a list in one column, or a change the rows cannot take, renders it all.
+    bool complete = !m_listVolumes.empty();
+    for (TVolume* v : m_listVolumes)
+        complete = complete && v;
+    const int rowsBefore = reader->Document().Main().ItemCount();
+    const int rows = RvBibleUtil::ListRows(m_entries, m_columns);
+    first = std::clamp(first, 0, std::max(0, int(m_entries.size()) - 1));
+    last = std::clamp(last, first, std::max(0, int(m_entries.size()) - 1));
+    const int firstRow = m_columns > 1 ? first / m_columns : 0;
+    const int lastRow = m_columns > 1 ? last / m_columns : 0;
+    bool done = false;
+    if (complete && m_columns > 1 && rows == rowsBefore) {
+        try {
+            TRvViewOf<RvReader> view(*reader);
+            done = RvBibleUtil::RenderVerseListRows(view, m_entries, m_userFormatting, m_columns, m_section,
+                                                    m_listVolumes, firstRow, lastRow);
+        } catch (const std::exception&) {
+            done = false;
+        }
+    }
+    if (!done) {
+        Refresh();
+        return;
+    }
+    ApplyColumnWidths(firstRow, lastRow);
+    reader->FormatTables(firstRow, lastRow - firstRow + 1, lastRow - firstRow + 1);
 }
 
 void TfmVerseList::Refresh()

@@ -67,6 +67,12 @@ public:
     void SetVolumes(const TVolumes& offered, TVolume* defaultVolume);
     void ApplyOptions(const QByteArray& section);
     void ShowList(int listId);
+    // Entries first..last changed in place (none added or removed): renders again only
+    // the rows that hold them when the list is in columns.
+    void RefreshEntries(int first, int last);
+    void RefreshChanged(const std::vector<int>& entries);
+    // The saved column widths onto the rows' tables firstRow..lastRow.
+    void ApplyColumnWidths(int firstRow, int lastRow);
     void Refresh();
     void Render();
     // Appends the range (one entry per verse while Alt is held); false when the list is

@@ -125,6 +125,24 @@ void TfmVerseList::MoveEntry(int from, int to)
         std::swap(m_entries[size_t(from)], m_entries[size_t(to)]);
 }
 
+void TfmVerseList::RefreshChanged(const std::vector<int>& entries)
+{
+    // Each changed entry's row on its own: two swapped entries far apart leave the rows
+    // between them alone.
+    std::vector<int> done;
+    for (const int e : entries) {
+        const int row = m_columns > 1 ? e / m_columns : e;
+        if (std::find(done.begin(), done.end(), row) != done.end())
+            continue;
+        done.push_back(row);
+        if (m_columns < 2) {
+            Refresh();
+            return;
+        }
+        RefreshEntries(e, e);
+    }
+}
+
 void TfmVerseList::DoEntryCommand(int command, TVolume* volume)
 {
     if (command == ecClose) {
@@ -137,25 +155,31 @@ void TfmVerseList::DoEntryCommand(int command, TVolume* volume)
         return;
     const int last = int(m_entries.size()) - 1;
     int select = -1;  // the entry marked (and scrolled to) afterwards
+    // The entries changed in place; none means the whole list is rendered again.
+    std::vector<int> changed;
     switch (command) {
     case ecUp:
         // The first entry stays where it is; the list still counts as changed.
         if (i > 0)
             MoveEntry(i, i - 1);
         select = std::max(0, i - 1);
+        changed = {i, select};
         break;
     case ecDown:
         if (i < last)
             MoveEntry(i, i + 1);
         select = std::min(last, i + 1);
+        changed = {i, select};
         break;
     case ecTop:
         MoveEntry(i, 0);
         select = 0;
+        changed = {i, 0};
         break;
     case ecBottom:
         MoveEntry(i, last);
         select = last;
+        changed = {i, last};
         break;
     case ecView:
         if (OnShowVerse && volume)
@@ -206,12 +230,16 @@ void TfmVerseList::DoEntryCommand(int command, TVolume* volume)
         const TBCVR shifted = ShiftBcvr(r, command == ecOffsetPlus ? 1 : -1);
         e.Fvi = int32_t(shifted.First);
         e.Tvi = shifted.Last == shifted.First ? 0 : int32_t(shifted.Last);
+        changed = {i};
         break;
     }
     default:
         return;
     }
-    Render();
+    if (changed.empty())
+        Render();
+    else
+        RefreshChanged(changed);
     cmdVLSave->setEnabled(true);
     if (select >= 0)
         SelectEntry(select, true);
@@ -226,7 +254,7 @@ void TfmVerseList::SetPassageEnd(int verseIndex)
     if (verseIndex < first)
         return;
     e.Tvi = verseIndex == first ? 0 : int32_t(VerseIndexToBcv(verseIndex));
-    Render();
+    RefreshChanged({m_current});
     cmdVLSave->setEnabled(true);
 }
 
@@ -237,6 +265,9 @@ void TfmVerseList::ChangeEntryVolume(TVolume* volume)
     const auto it = std::find(m_listVolumes.begin(), m_listVolumes.end(), volume);
     if (it != m_listVolumes.end()) {
         m_entries[size_t(m_current)].Vol = int32_t(it - m_listVolumes.begin());
+        RefreshChanged({m_current});
+        cmdVLSave->setEnabled(true);
+        return;
     } else {
         // A fresh table of the Bibles still used, in entry order, then the new one.
         TVolumes volumes;
@@ -306,7 +337,7 @@ bool TfmVerseList::WheelEntry(int delta, Qt::KeyboardModifiers mods)
         if (to - first <= MaxPassage) {
             e.Tvi = to == first ? 0 : int32_t(VerseIndexToBcv(to));
             cmdVLSave->setEnabled(true);
-            Refresh();
+            RefreshChanged({m_current});
             SelectEntry(m_current, true);
         }
         return true;
@@ -319,7 +350,7 @@ bool TfmVerseList::WheelEntry(int delta, Qt::KeyboardModifiers mods)
         e.Fvi = int32_t(shifted.First);
         e.Tvi = shifted.Last == shifted.First ? 0 : int32_t(shifted.Last);
         cmdVLSave->setEnabled(true);
-        Refresh();
+        RefreshChanged({m_current});
         SelectEntry(m_current, true);
         return true;
     }
@@ -327,7 +358,7 @@ bool TfmVerseList::WheelEntry(int delta, Qt::KeyboardModifiers mods)
         const int to = std::clamp(m_current - s, 0, last);
         MoveEntry(m_current, to);
         cmdVLSave->setEnabled(true);
-        Refresh();
+        RefreshChanged({m_current, to});
         SelectEntry(to, true);
         return true;
     }

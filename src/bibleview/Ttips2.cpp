@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include "RvBibleUtil.h"
+#include "RvBibleUtilView.h"
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "TdataMod.h"
@@ -79,6 +81,8 @@ Ttips2::Ttips2(QWidget* parent)
     m_watchTimer = new QTimer(this);
     m_watchTimer->setInterval(WatchMs);
     connect(m_watchTimer, &QTimer::timeout, this, [this] { Watch(); });
+    CreateReaderActions();
+    ApplySizeLimits();
     s_instance = this;
     // Translated now and again after every language switch.
     if (LangManager)
@@ -131,8 +135,11 @@ void Ttips2::PrepareContent(int kind)
         return;
     std::shared_ptr<RvStyleSheet>& style = kind == 0 ? m_bibleStyle : m_topicStyle;
     if (!style) {
-        style = kind == 0 ? dataMod().CopyBibleStyle() : std::make_shared<RvStyleSheet>();
+        // Private copies: the hooks set here must not reach the panes' sheets.
+        style = kind == 0 ? dataMod().CopyBibleStyle() : dataMod().CopyBookStyle();
         style->Hooks.OnDrawTextBack = TdataModViews::DrawTextBack;
+        style->Hooks.OnDrawParaBack = [this](QPainter& p, const QRect& r, const RvPart& part, int itemNo,
+                                             bool& doDefault) { DrawModuleHeader(p, r, part, itemNo, doDefault); };
         if (kind == 1) {
             style->Hooks.OnDrawCheckpoint = TdataModViews::DrawBookmark;
             style->Hooks.OnDrawStyleText = TdataModViews::rvsDynaDrawStyleText;
@@ -228,6 +235,10 @@ void Ttips2::ShowAt(QWidget* control)
     reader->resize(std::min(w0, area.width()), reader->height());
     RvBibleUtil::DeleteTrailingEmptyLines(reader->Document().Main());
     reader->Format();
+    // Pictures standing alone take the popup's width rather than widening it.
+    TRvViewOf<RvReader> hidden(*reader);
+    if (RvBibleUtil::AutoSizeImages(hidden, ContentModule, 2))
+        reader->Format();
     const int contentWidth = reader->ContentWidth() + 20;
     const int contentHeight = reader->DocumentHeight() + lblBottom->sizeHint().height();
     m_showPoint = p;
@@ -269,6 +280,7 @@ void Ttips2::ShowNow()
     const bool near = PointerNearShowPoint();
     m_showPoint = CursorPos();
     if (!text.isEmpty() && (near || isVisible())) {
+        ApplySizeLimits();
         setGeometry(m_pending);
         show();
         TransferContent();
@@ -297,7 +309,10 @@ void Ttips2::TransferContent()
 {
     reader2->Document() = reader->Document();
     reader2->SetColor(reader->Color());
+    ApplyBackground();
+    UpdateBottomLabels();
     reader2->Format();
+    UpdateWheelStep();
     if (!PendingAnchor.isEmpty()) {
         RvPart* part = &reader2->Document().Main();
         for (int i = 0; i < part->ItemCount(); ++i)
@@ -350,6 +365,14 @@ void Ttips2::HideTip(int blockMs)
     reader->Document().Clear();
     reader2->Document().Clear();
     reader2->Format();
+    // A pane that filled the window may go away; its handler must not outlive the showing.
+    reader2->OnJump = nullptr;
+    m_jumpHandler = nullptr;
+}
+
+bool Ttips2::HasJumpHandler() const
+{
+    return bool(m_jumpHandler) && bool(reader2->OnJump);
 }
 
 void Ttips2::GiveBackActivation()
@@ -371,8 +394,11 @@ void Ttips2::ActivateTip()
     m_entered = false;
     raise();
     m_watchTimer->start();
+    ApplyBackground();
+    reader2->Format();
     lblBottom->hide();
     lblBottomDrag->show();
+    UpdateBottomLabels();
 }
 
 void Ttips2::ForgetControl(QWidget* control)
@@ -385,6 +411,8 @@ void Ttips2::ForgetControl(QWidget* control)
 
 bool Ttips2::eventFilter(QObject* watched, QEvent* e)
 {
+    if (FrameMouseEvent(watched, e))
+        return true;
     // Moving onto the shown text: with the window held open it becomes a reader, else
     // it gets out of the way.
     if (e->type() == QEvent::MouseMove && watched == reader2->viewport() && !isActiveWindow()) {

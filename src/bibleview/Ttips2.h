@@ -6,14 +6,20 @@
 // window shows after a delay beside the pointer, keeps off the pointer, and hides when
 // the pointer wanders off. Shift or the secondary button holds it open; moving into it
 // with Shift (or ActivateTip) turns it into a small reader of its own.
+#include <deque>
 #include <functional>
 #include <memory>
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include "zvColor.h"
 #include "zvConst.h"
 
+class QAction;
 class QLabel;
+class QMenu;
+class QPainter;
 class QTimer;
 class RvPart;
 class RvReader;
@@ -57,9 +63,11 @@ public:
     // A control that goes away must not stay the asking control.
     void ForgetControl(QWidget* control);
     // Link clicks in the content being prepared go to the handler (the asking pane's
-    // own link answer) instead of the active pane; the next PrepareContent drops it.
+    // own link answer) instead of the active pane. The next PrepareContent drops it, and so
+    // does hiding: the pane that filled the window may go away.
     using TJumpHandler = std::function<void(RvPart& part, int itemNo, const QByteArray& tag)>;
     void SetJumpHandler(TJumpHandler handler) { m_jumpHandler = std::move(handler); }
+    bool HasJumpHandler() const;
 
     // Where the window goes for a pointer at p: content of the given width and height
     // (height without the bottom label), the preferred width and the placement area.
@@ -75,6 +83,33 @@ public:
     static std::function<qint64()> Tick;
     static std::function<QRect()> MainWindowRect;
 
+    // ---- frame, look and reader actions ----
+    QAction* actSelectAll = nullptr;      // Ctrl+A
+    QAction* actCopySelection = nullptr;  // Ctrl+C
+    QAction* actCopyContent = nullptr;    // Ctrl+Alt+C
+    QAction* actZoomin = nullptr;
+    QAction* actZoomout = nullptr;
+    QMenu* popup = nullptr;  // the display reader's context menu
+    // The gradient behind the display reader for a size and content colour (cached).
+    QImage GetBackgroundBitmap(int width, int height, TColor colour);
+    int BackgroundCacheSize() const { return int(m_backgrounds.size()); }
+    void ClearBackgroundCache();
+    // Bottom label colours that fit the shown content.
+    void UpdateBottomLabels();
+    void UpdateWheelStep();
+    // One zoom step of the display reader (+1 in, -1 out); stored in tips.ppi.
+    void Zoom(int direction);
+    // Copies every line shown, leaving the user's selection and scroll position alone.
+    void CopyContent();
+    void CopySelection();
+    void SelectAll();
+    // The largest size the window may take: two thirds of the work area's width, its
+    // height.
+    static QSize MaximumSizeFor(const QRect& workArea);
+    static constexpr int MinWidth = 100, MinHeight = 70;
+    // How many backgrounds the cache keeps: one per size the window recently had.
+    static constexpr int BackgroundCacheLimit = 4;
+
     // State the tests look at.
     QRect PendingRect() const { return m_pending; }
     bool ShowPending() const;
@@ -84,6 +119,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -92,6 +129,12 @@ private:
     bool PointerNearShowPoint() const;
     void TransferContent();
     void GiveBackActivation();
+    void CreateReaderActions();
+    void ApplySizeLimits();
+    bool FrameMouseEvent(QObject* watched, QEvent* e);
+    void ShowPopupMenu(const QPoint& client);
+    void ApplyBackground();
+    void DrawModuleHeader(QPainter& p, const QRect& r, const RvPart& part, int itemNo, bool& doDefault);
     void Jump(RvPart& part, int itemNo, const QByteArray& tag);
 
     static Ttips2* s_instance;
@@ -111,4 +154,7 @@ private:
     QTimer* m_showTimer = nullptr;   // the delayed show
     QTimer* m_keyTimer = nullptr;    // forgets the content key
     QTimer* m_watchTimer = nullptr;  // decides when to hide
+    QTimer* m_storeWidthTimer = nullptr;  // the width the user gave, once the move or size ends
+    // Most recently used first; a window that is resized often must not pile bitmaps up.
+    std::deque<std::pair<QString, QImage>> m_backgrounds;
 };

@@ -144,3 +144,33 @@ QByteArray SafeFormatOr(const QByteArray& format, const QByteArray& fallback, co
     SafeFormat(fallback, value, out);
     return out;
 }
+
+bool FillNumberAndName(QStringView format, int number, const QString& name, QString& out)
+{
+    out.clear();
+    bool haveNumber = false, haveName = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
+        if (c != u'%' || next.isNull()) {
+            out += c;
+            continue;
+        }
+        if (next == u'%') {
+            out += u'%';
+        } else if (next == u'd' && !haveNumber) {
+            out += QString::number(number);
+            haveNumber = true;
+        } else if (next == u's' && !haveName) {
+            out += name;
+            haveName = true;
+        } else {
+            out += c;
+            out += next;
+        }
+        ++i;
+    }
+    if (!haveNumber || !haveName)
+        out.clear();
+    return haveNumber && haveName;
+}

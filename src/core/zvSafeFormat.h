@@ -51,3 +51,9 @@ bool SafeFormat(const QByteArray& format, const QByteArray& value, QByteArray& o
 bool AppendSafeFormat(QByteArray& out, QByteArrayView format, QByteArrayView value);
 // The format filled with the value; when the format fails, the fallback instead.
 QByteArray SafeFormatOr(const QByteArray& format, const QByteArray& fallback, const QByteArray& value);
+
+// A user's numbering text with one number and one name ("%d. %s", "%s (%d)"): the
+// first "%d" takes the number, the first "%s" the name and "%%" gives a percent sign;
+// everything else, further places included, stays as typed. False, with out empty,
+// when the text lacks either place; the caller then shows the plain name.
+bool FillNumberAndName(QStringView format, int number, const QString& name, QString& out);

@@ -1,4 +1,8 @@
 #include "TBibleMenu.h"
+#include <QCoreApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include "zvConst.h"
 
 namespace {
@@ -15,8 +19,127 @@ int LastVerseOfChapter(int chapterIndex)
 }
 }
 
+namespace {
+
+const QColor OldTestamentColor(0, 102, 0);
+const QColor NewTestamentColor(0x80, 0x00, 0x00);
+
+// The level a menu of the Bible menu shows: 0 books (the Bible menu itself), 1 the
+// chapters of a book, 2 the verses of a chapter.
+int MenuLevel(const QWidget* menu)
+{
+    const QString name = menu ? menu->objectName() : QString();
+    return name.startsWith(QLatin1String("chapter")) ? 2 : name.startsWith(QLatin1String("book")) ? 1 : 0;
+}
+
+// Draws and measures the items of the three levels: books in their testament's colour
+// when selected, chapters with a highlight block, verses as rounded number cells.
+class TBibleMenuStyle : public QProxyStyle {
+public:
+    static int ItemHeight(const QWidget* menu)
+    {
+        return std::max(15, QFontMetrics(menu ? menu->font() : QFont()).height() + 2);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        const QSize base = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || !item || item->menuItemType == QStyleOptionMenuItem::Separator)
+            return base;
+        const int h = ItemHeight(widget);
+        switch (MenuLevel(widget)) {
+        case 0:
+            return {int(std::lround(base.width() * 1.4)), h};
+        case 1:
+            return {base.width() + 3, h + 3};
+        default:
+            return {std::max(1, base.width() - 5), h + 5};
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item || item->menuItemType == QStyleOptionMenuItem::Separator) {
+            QProxyStyle::drawControl(element, option, p, widget);
+            return;
+        }
+        const int level = MenuLevel(widget);
+        const QRect r = item->rect;
+        const QPalette& pal = item->palette;
+        const bool enabled = item->state & State_Enabled;
+        const bool selected = enabled && (item->state & State_Selected);
+        p->save();
+        p->setFont(item->font);
+        p->fillRect(r, pal.color(QPalette::Window));
+        const int indent = level == 0 ? 5 : level == 1 ? 2 : 0;
+        const QRect textRect = r.adjusted(indent, 0, 0, 0);
+        const int align = (level == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine;
+        if (!enabled) {
+            // Engraved: a light copy one pixel down and right under the shadow colour.
+            p->setPen(pal.color(QPalette::Light));
+            p->drawText(textRect.translated(1, 1), align, item->text);
+            p->setPen(pal.color(QPalette::Mid));
+            p->drawText(textRect, align, item->text);
+        } else if (level == 2) {
+            const QRect cell(QPoint(r.left() + 1, r.top() + 2), QPoint(r.right() - 1, r.bottom() - 1));
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
+            p->setBrush(selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+            p->drawRoundedRect(cell, 2.5, 2.5);
+            p->setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            p->drawText(r, align, item->text);
+        } else if (selected) {
+            QColor text = pal.color(QPalette::Highlight);
+            if (level == 0) {
+                const QAction* action = static_cast<const QMenu*>(widget)->actionAt(r.center());
+                const int book = action ? action->property("zvBook").toInt() : 0;
+                text = book >= 40 ? NewTestamentColor : OldTestamentColor;
+            }
+            p->setPen(text);
+            p->drawText(textRect, align, item->text);
+            p->setPen(pal.color(QPalette::Highlight));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+            const int block = level == 0 ? 16 : 12;
+            p->fillRect(QRect(r.right() - block + 1, r.top(), block, r.height()), pal.color(QPalette::Highlight));
+        } else {
+            p->setPen(pal.color(QPalette::WindowText));
+            p->drawText(textRect, align, item->text);
+        }
+        p->restore();
+    }
+};
+
+TBibleMenuStyle* MenuStyle()
+{
+    // One style for every Bible menu of the run; it lives as long as the application.
+    static TBibleMenuStyle* style = [] {
+        auto* s = new TBibleMenuStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+
+void UseMenuStyle(QMenu* menu)
+{
+    menu->setStyle(MenuStyle());
+}
+
+} // namespace
+
+int TBibleMenu::ItemHeight() const
+{
+    return TBibleMenuStyle::ItemHeight(this);
+}
+
 TBibleMenu::TBibleMenu(QWidget* parent) : QMenu(parent)
 {
+    UseMenuStyle(this);
     ClearRange();
     connect(this, &QMenu::aboutToShow, this, [this] {
         BuildBooks();
@@ -56,6 +179,7 @@ void TBibleMenu::BuildBooks()
         if (RangeMeets(first, last)) {
             QMenu* sub = addMenu(name);
             sub->setObjectName(QStringLiteral("book") + QString::number(i));
+            UseMenuStyle(sub);
             AddPlaceholder(sub);
             connect(sub, &QMenu::aboutToShow, this, [this, i] { BuildChapters(i); });
             a = sub->menuAction();
@@ -63,6 +187,7 @@ void TBibleMenu::BuildBooks()
             a = addAction(name);
             a->setEnabled(false);
         }
+        a->setProperty("zvBook", i);
         // Odd books are bold, which makes the long list easier to follow.
         if (i % 2 == 1) {
             QFont f = a->font();
@@ -117,6 +242,7 @@ void TBibleMenu::BuildChapters(int book)
         if (RangeMeets(ChapterFirstVerse[ci], LastVerseOfChapter(ci))) {
             QMenu* sub = menu->addMenu(caption);
             sub->setObjectName(QStringLiteral("chapter") + QString::number(c));
+            UseMenuStyle(sub);
             AddPlaceholder(sub);
             connect(sub, &QMenu::aboutToShow, this, [this, book, c] { BuildVerses(book, c); });
         } else {

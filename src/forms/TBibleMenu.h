@@ -33,6 +33,9 @@ public:
     // Which book and chapter have their children built now (0 when none).
     int BuiltBook() const { return m_builtBook; }
     int BuiltChapter() const { return m_builtChapter; }
+    // The height every level's items start from: the menu font's line plus 2, at least 15.
+    // Chapters are 3 and verses 5 pixels taller; books are 1.4 times as wide as plain.
+    int ItemHeight() const;
 
 private:
     static void TrimToPlaceholder(QMenu* menu);

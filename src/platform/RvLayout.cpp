@@ -117,6 +117,13 @@ class RvLayoutBuilder {
 public:
     RvLayoutBuilder(RvLayout& l, RvDocument& doc) : m_l(l), m_doc(doc), m_sheet(doc.Style()) {}
 
+    // Lays out items [from, from + count) of a part, all tables, at the cursor.
+    void Tables(QTextCursor& c, RvPart& part, int from, int count)
+    {
+        for (int i = from; i < from + count; ++i)
+            Table(c, part, i);
+    }
+
     void Run()
     {
         QTextCursor c(&m_l.Doc());
@@ -377,6 +384,70 @@ void RvLayout::Build(RvDocument& doc, int ppi)
     Index();
     m_doc->setUndoRedoEnabled(undo);
     m_doc->setModified(false);
+}
+
+bool RvLayout::ReplaceTables(int from, int oldCount, int newCount)
+{
+    if (!m_model || from < 0 || oldCount < 0 || newCount < 0)
+        return false;
+    RvPart& main = m_model->Main();
+    if (from + newCount > main.ItemCount())
+        return false;
+    for (int i = from; i < from + newCount; ++i)
+        if (!main.Items[size_t(i)].table)
+            return false;
+    // Where the old tables stood: from the first one's place to the place of the item
+    // after them, or the end. The map still knows the old item numbers.
+    const auto byMain = m_byPart.find(&main);
+    if (byMain == m_byPart.end())
+        return false;
+    const std::vector<int>& index = byMain->second;
+    const auto placeOf = [&](int item) -> int {
+        return item >= 0 && item < int(index.size()) && index[size_t(item)] >= 0 ? m_entries[size_t(index[size_t(item)])].pos : -1;
+    };
+    const int p0 = placeOf(from);
+    if (p0 < 0 || (oldCount > 0 && placeOf(from + oldCount - 1) < 0))
+        return false;
+    const int oldItems = int(index.size());
+    const int p1 = from + oldCount < oldItems ? placeOf(from + oldCount) : m_doc->characterCount() - 1;
+    if (p1 < p0)
+        return false;
+
+    // The entries before the old tables stay, those after them move; the old tables' own
+    // entries (their cells' parts are gone from the model) are dropped unread.
+    std::vector<RvLayoutEntry> before, after;
+    const int shiftItems = newCount - oldCount;
+    for (const RvLayoutEntry& e : m_entries) {
+        if (e.part == &main && e.item >= from && e.item < from + oldCount)
+            continue;
+        if (e.pos < p0 && e.part != &main)
+            before.push_back(e);
+        else if (e.part == &main && e.item < from)
+            before.push_back(e);
+        else if (e.pos >= p1) {
+            RvLayoutEntry moved = e;
+            if (moved.part == &main)
+                moved.item += shiftItems;
+            after.push_back(moved);
+        }
+    }
+    const int oldLength = m_doc->characterCount();
+    m_entries = std::move(before);
+    QTextCursor c(m_doc.get());
+    c.setPosition(p0);
+    c.setPosition(p1, QTextCursor::KeepAnchor);
+    c.beginEditBlock();
+    c.removeSelectedText();
+    RvLayoutBuilder(*this, *m_model).Tables(c, main, from, newCount);
+    c.endEditBlock();
+    const int delta = m_doc->characterCount() - oldLength;
+    for (RvLayoutEntry& e : after) {
+        e.pos += delta;
+        m_entries.push_back(e);
+    }
+    Index();
+    m_doc->setModified(false);
+    return true;
 }
 
 void RvLayout::Index()

@@ -43,6 +43,12 @@ public:
 
     // Rebuilds the QTextDocument from the model at this zoom (pixels per inch).
     void Build(RvDocument& doc, int ppi);
+    // Lays out again only items [from, from + newCount) of the model's main part, which
+    // replaced oldCount items there, all of them tables: a table stands as a block of its
+    // own, so what lies around it keeps its layout (Qt lays a whole table out again for a
+    // change in any cell). False, with nothing changed, when the items do not qualify;
+    // the caller builds the whole layout then.
+    bool ReplaceTables(int from, int oldCount, int newCount);
     // The model of the (edited) QTextDocument; the map then points into `doc`.
     void ReadBack(RvDocument& doc);
     // Appends any QTextDocument (imported HTML) to a part; formats without this

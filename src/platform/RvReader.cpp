@@ -69,6 +69,23 @@ void RvReader::Format()
     viewport()->update();
 }
 
+void RvReader::FormatTables(int from, int oldCount, int newCount)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int y = bar->value();
+    // The hover and the marks may name items of the replaced tables.
+    m_hover = RvHit();
+    m_pressed = RvHit();
+    setExtraSelections({});
+    if (!m_layout.ReplaceTables(from, oldCount, newCount)) {
+        Format();
+        return;
+    }
+    bar->setValue(y);
+    SchedulePlaceControls();
+    viewport()->update();
+}
+
 bool RvReader::LoadRtf(const QByteArray& rtf, RvPart* target, RvRtfReadOptions options)
 {
     if (!options.onReadHyperlink)

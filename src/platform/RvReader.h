@@ -37,6 +37,10 @@ public:
     void Clear();
     // Lays the document out again (TRichView's Format); keeps the scroll position.
     virtual void Format();
+    // After items [from, from + newCount) of the main part replaced oldCount items there,
+    // all of them tables: lays out only those (see RvLayout::ReplaceTables), or the whole
+    // document when they do not qualify. Keeps the scroll position.
+    void FormatTables(int from, int oldCount, int newCount);
 
     // Appends RTF (or the native stream) to a part of the document; the reader's
     // OnReadHyperlink hook tags the links unless the options bring their own.
@@ -86,6 +90,19 @@ public:
     // Events.
     std::function<void(RvPart& part, int itemNo, const QByteArray& tag)> OnJump;
     std::function<void(RvPart* part, int itemNo)> OnHoverItem;  // null part: no item
+    // The reader's own context menu: the owner builds it for the point (client
+    // coordinates; the caret's place for the keyboard's menu key). The toolkit's
+    // untranslated edit menu is never shown, with or without an owner.
+    std::function<void(const QPoint& client, bool byKeyboard)> OnContextMenu;
+
+    // The wheel with Ctrl zooms through the pixels per inch, never through the font. The
+    // notches of one event-loop turn are added up and handed over once, so a burst of them
+    // costs one layout: to OnZoomWheel when set (positive: in), else the reader steps its
+    // own zoom by ZoomWheelStep per notch within 10..1000.
+    std::function<void(int notches)> OnZoomWheel;
+    static constexpr int ZoomWheelStep = 4;
+    // Notches waiting for the end of this event-loop turn.
+    int PendingZoomNotches() const { return m_zoomNotches; }
 
     // The whole document painted at a width (offscreen pictures, tests).
     QImage RenderImage(int width);
@@ -97,8 +114,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* e) override;
     // Brings the layout's map up to date before it is used (editors read back).
     virtual void SyncModel() {}
 
@@ -122,6 +141,7 @@ private:
     void PlaceControls();
     void SchedulePlaceControls();
     bool IsJump(const RvLayoutEntry* e);
+    void ApplyZoomNotches();
 
     int m_ppi = 96;
     RvColor m_color = RvSysWindow;
@@ -131,4 +151,6 @@ private:
     RvHit m_pressed;
     QPoint m_pressPos;
     bool m_placePending = false;
+    int m_zoomNotches = 0;
+    int m_zoomEighths = 0;  // a high-resolution wheel's part of a notch, kept for the next
 };

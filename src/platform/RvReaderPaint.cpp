@@ -8,6 +8,7 @@
 #include <QTimer>
 #include "RvQtFormats.h"
 #include "RvReader.h"
+#include <QContextMenuEvent>
 
 namespace {
 Qt::PenStyle PenStyle(RvBorderStyle s)
@@ -285,6 +286,13 @@ void RvReader::leaveEvent(QEvent* e)
     SetHover(nullptr);
     if (OnHoverItem)
         OnHoverItem(nullptr, -1);
+}
+
+void RvReader::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+    if (OnContextMenu)
+        OnContextMenu(e->pos(), e->reason() == QContextMenuEvent::Keyboard);
 }
 
 void RvReader::resizeEvent(QResizeEvent* e)

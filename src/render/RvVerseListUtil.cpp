@@ -41,10 +41,10 @@ QString OthersFont(const QString& section)
     return SectionFont(section, own ? "font.name.others" : "font.name");
 }
 
-void SetAllFonts(RvStyleSheet& sheet, const QString& font)
+void SetAllFonts(RvStyleSheet& sheet, const QString& font, int from = 0)
 {
-    for (RvTextStyle& s : sheet.TextStyles)
-        s.fontName = font;
+    for (int n = from; n < sheet.TextStyleCount(); ++n)
+        sheet.TextStyles[size_t(n)].fontName = font;
 }
 
 // Raised and lowered text (Strong's numbers, note marks) is made larger again, since a
@@ -87,9 +87,12 @@ RvColor Darkened(TColor colour, int by)
     return RvRgb(std::max(0, RvRed(c) - by), std::max(0, RvGreen(c) - by), std::max(0, RvBlue(c) - by));
 }
 
-std::unique_ptr<RvTable> EntryTable(const TParsingHelper& state, int entries, int columns)
+// One row of a list in columns. Each row is a table of its own: a change in a table lays
+// the whole table out again, so a list of many one-row tables lays out again only the rows
+// an entry command touched.
+std::unique_ptr<RvTable> EntryTable(const TParsingHelper& state, int columns)
 {
-    auto table = std::make_unique<RvTable>(entries / columns + 1, columns);
+    auto table = std::make_unique<RvTable>(1, columns);
     table->Options = RvTableOpt::HiddenGridLines | RvTableOpt::NoRowSizing;
     table->VRuleColor = Darkened(state.BackColor, 30);
     table->VRuleWidth = 1;
@@ -119,6 +122,33 @@ void RenderEntry(RvDocument& editor, RvPart& target, TParsingHelper& state, int 
     target.AddText(u' ' + volume->ShortTitle, tsBookHeader, -1, tag);
 }
 
+TVolume* VolumeOf(const TVLRec& e, const TVolumes& volumes)
+{
+    return e.Vol >= 0 && size_t(e.Vol) < volumes.size() ? volumes[size_t(e.Vol)] : volumes.front();
+}
+
+TVolume* VerseListVolume(const TVLRecs& entries, const TVolumes& volumes, int i)
+{
+    return VolumeOf(entries[size_t(std::clamp(i, 0, int(entries.size()) - 1))], volumes);
+}
+
+// Row `row` of a list in columns, appended to `target` as a one-row table; its item number.
+int AddRow(RvDocument& editor, RvPart& target, TParsingHelper& state, const TVLRecs& entries,
+           const TVolumes& volumes, int columns, int row, const QString& section)
+{
+    const int item = target.AddTable(EntryTable(state, columns), 0, QStringLiteral("bible_view_table"));
+    RvTable* table = target.Item(item).table.get();
+    for (int col = 0; col < columns; ++col) {
+        const size_t i = size_t(row) * size_t(columns) + size_t(col);
+        RvCell* cell = table->Cell(0, col);
+        cell->Part.Clear();
+        cell->Color = RvColorNone;
+        if (i < entries.size())
+            RenderEntry(editor, cell->Part, state, int(i), entries[i], VolumeOf(entries[i], volumes), section);
+    }
+    return item;
+}
+
 // The heading above a passage: a link to it in the volume and the volume's short title.
 QByteArray PassageHeading(const TParsingHelper& state, TVolume* volume, const TBCVR& range, bool single)
 {
@@ -146,32 +176,63 @@ void RenderVerseList(TRvView& view, const TVLRecs& entries, bool showUserFormatt
             editor.Style().TextStyles[0].fontName = BibleViewKeys::UiFontName();
         return;
     }
-    const auto volumeOf = [&volumes](const TVLRec& e) {
-        return e.Vol >= 0 && size_t(e.Vol) < volumes.size() ? volumes[size_t(e.Vol)] : volumes.front();
-    };
     TParsingHelper state;
-    PrepareListOptions(editor, state, volumeOf(entries.front()), section);
+    PrepareListOptions(editor, state, VolumeOf(entries.front(), volumes), section);
     state.Options.ShowUserFormatting = showUserFormatting;
     editor.Clear();
     const QString sectionText = QString::fromUtf8(section);
     SetAllFonts(editor.Style(), OthersFont(sectionText));
-    RvTable* table = nullptr;
     if (columns >= 2) {
-        state.VerseTableItemNo = editor.Main().AddTable(EntryTable(state, int(entries.size()), columns), 0,
-                                                        QStringLiteral("bible_view_table"));
-        table = editor.Main().Item(state.VerseTableItemNo).table.get();
-    }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        RvPart* target = &editor.Main();
-        if (table) {
-            RvCell* cell = table->Cell(int(i) / columns, int(i) % columns);
-            cell->Part.Clear();
-            cell->Color = RvColorNone;
-            target = &cell->Part;
+        for (int row = 0; row < ListRows(entries, columns); ++row) {
+            const int item = AddRow(editor, editor.Main(), state, entries, volumes, columns, row, sectionText);
+            if (row == 0)
+                state.VerseTableItemNo = item;
         }
-        RenderEntry(editor, *target, state, int(i), entries[i], volumeOf(entries[i]), sectionText);
+    } else {
+        // An entry makes some twenty items; room for them at once spares moving a long
+        // list's items again each time the list would grow.
+        editor.Main().Items.reserve(entries.size() * 24);
+        for (size_t i = 0; i < entries.size(); ++i)
+            RenderEntry(editor, editor.Main(), state, int(i), entries[i], VolumeOf(entries[i], volumes), sectionText);
     }
     EnlargeSubSuper(editor.Style(), 4);
+}
+
+int ListRows(const TVLRecs& entries, int columns)
+{
+    return columns < 2 ? int(entries.size()) : int((entries.size() + size_t(columns) - 1) / size_t(columns));
+}
+
+bool RenderVerseListRows(TRvView& view, const TVLRecs& entries, bool showUserFormatting, int columns,
+                         const QByteArray& section, const TVolumes& volumes, int firstRow, int lastRow)
+{
+    RvDocument& editor = view.Document();
+    RvPart& main = editor.Main();
+    const int rows = ListRows(entries, columns);
+    if (columns < 2 || entries.empty() || volumes.empty() || firstRow < 0 || lastRow < firstRow
+        || lastRow >= rows || main.ItemCount() != rows)
+        return false;
+    for (const RvItem& it : main.Items)
+        if (!it.table || it.table->ColCount() != columns)
+            return false;
+    TParsingHelper state;
+    // The styles the list already uses stay as they are: the rows not rendered again
+    // still point at them. Styles the new rows add are completed like the list's own.
+    LoadViewOptions(state, VerseListVolume(entries, volumes, firstRow * columns), section, GetConfig());
+    BuildColorTable(state);
+    TBibleFormatOptions& o = state.Options;
+    o.ShowParas = o.ShowXrefs = o.ShowFootnotes = o.ShowHeaderFooter = o.ShowHeadings = false;
+    o.ParagraphMode = true;
+    o.ShowUserFormatting = showUserFormatting;
+    const int styles = editor.Style().TextStyleCount();
+    const QString sectionText = QString::fromUtf8(section);
+    RvPart fresh;
+    for (int row = firstRow; row <= lastRow; ++row)
+        AddRow(editor, fresh, state, entries, volumes, columns, row, sectionText);
+    EnlargeSubSuper(editor.Style(), std::max(4, styles));
+    main.DeleteItems(firstRow, lastRow);
+    main.InsertItems(firstRow, std::move(fresh.Items));
+    return true;
 }
 
 void RenderVerseListIndex(RvDocument& editor, const TTntStringListWin9x* names)

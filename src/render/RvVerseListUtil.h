@@ -23,9 +23,18 @@ namespace RvBibleUtil {
 
 // A verse list; entries name their volume by index into volumes (the first volume for an
 // index outside it). An empty list shows the translated default text. columns >= 2 puts
-// the entries into a table of that many columns ("bible_view_table").
+// the entries into rows of that many columns, each row a one-row table
+// ("bible_view_table"), the main part holding nothing else.
 void RenderVerseList(TRvView& view, const TVLRecs& entries, bool showUserFormatting, int columns,
                      const QByteArray& section, const TVolumes& volumes);
+// The rows a list shows: one per entry, or one per `columns` entries.
+int ListRows(const TVLRecs& entries, int columns);
+// Renders rows firstRow..lastRow of a list in columns again after a change of their
+// entries, replacing those rows' tables in the main part (the same items, so the reader
+// can lay out just them). False, with nothing changed, when the shown document is not
+// that list in columns with as many rows: the caller renders the whole list then.
+bool RenderVerseListRows(TRvView& view, const TVLRecs& entries, bool showUserFormatting, int columns,
+                         const QByteArray& section, const TVolumes& volumes, int firstRow, int lastRow);
 // The names of all verse lists (each name's data is its list id); nothing for a null or
 // empty list.
 void RenderVerseListIndex(RvDocument& editor, const TTntStringListWin9x* names);

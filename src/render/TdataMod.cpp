@@ -249,6 +249,7 @@ TdataMod::TdataMod()
     BuildBibleTextStyles(rvsBibleDef.TextStyles);
     BuildBibleParaStyles(rvsBibleDef.ParaStyles);
     rvsBibleDef.HoverColor = 0x0080FF;
+    rvsBookDef.HoverColor = 0x0080FF;
     BuildVerseListStyles(rvsVerseList);
     BuildReadingPlanStyles(rvsReadingPlan);
     imgListRP25x25 = {SessionPicture(true), SessionPicture(false)};
@@ -265,6 +266,13 @@ std::shared_ptr<RvStyleSheet> TdataMod::CopyVerseListStyle() const
 {
     auto sheet = std::make_shared<RvStyleSheet>();
     sheet->AssignStyles(rvsVerseList);
+    return sheet;
+}
+
+std::shared_ptr<RvStyleSheet> TdataMod::CopyBookStyle() const
+{
+    auto sheet = std::make_shared<RvStyleSheet>();
+    sheet->AssignStyles(rvsBookDef);
     return sheet;
 }
 

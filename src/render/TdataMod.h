@@ -21,6 +21,9 @@ public:
     RvStyleSheet rvsBibleDef;
     // Verse lists: 4 text styles, 2 paragraph styles.
     RvStyleSheet rvsVerseList;
+    // Study-module topics (dictionary entries, commentaries, books): the sheet a topic's
+    // RTF adds its styles to; popups copy it so that their hooks stay their own.
+    RvStyleSheet rvsBookDef;
     // Reading plans: 6 text styles, 6 paragraph styles; read only, copied into the view.
     RvStyleSheet rvsReadingPlan;
     // 25 x 25 reading-plan pictures: 0 marks the start of a session, 1 its stop.
@@ -29,6 +32,7 @@ public:
     // A fresh sheet for one view, holding copies of the shared styles.
     std::shared_ptr<RvStyleSheet> CopyBibleStyle() const;
     std::shared_ptr<RvStyleSheet> CopyVerseListStyle() const;
+    std::shared_ptr<RvStyleSheet> CopyBookStyle() const;
     // Picture n of imgListRP25x25 as a document picture (made once, then shared).
     std::shared_ptr<const RvPicture> ReadingPlanPicture(int index) const;
 

@@ -14,6 +14,15 @@ namespace StudyTools {
 // True for the duration of a copy the user started with Ctrl+C or Ctrl+Insert: no entry
 // point then opens the copy dialog. The caller sets it and resets it after the call.
 extern bool CopyingByShortcut;
+// Sets CopyingByShortcut (when `on`) for its lifetime, also when the copy throws.
+struct TShortcutCopy {
+    explicit TShortcutCopy(bool on = true) : m_on(on) { if (m_on) CopyingByShortcut = true; }
+    ~TShortcutCopy() { if (m_on) CopyingByShortcut = false; }
+    TShortcutCopy(const TShortcutCopy&) = delete;
+    TShortcutCopy& operator=(const TShortcutCopy&) = delete;
+private:
+    bool m_on;
+};
 
 // Before the program writes to the clipboard: the viewer does not react to that write
 // (the setting "disable.temporarily", inverted while Shift is down).

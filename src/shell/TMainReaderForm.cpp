@@ -80,6 +80,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     WireVerseReferenceBox();
     InstallToolsHost();
     InstallBibleViewHooks();
+    CreateBibleTree();
     qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
     TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {
@@ -104,6 +105,8 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
             // A broken position store leaves the toolbars and panels where they are.
         }
         DebugLog(QStringLiteral("Restore toolbars positions"));
+        if (m_docks->BibleTreePanel)
+            actViewBibleTree->setChecked(m_docks->BibleTreePanel->PanelVisible());
         for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
             if (panel->Owner() == this)
                 panel->LoadFloating(ini, QStringLiteral("tlbx.") + panel->objectName());
@@ -272,6 +275,7 @@ bool TMainReaderForm::FormCloseQuery()
         return true;
     SaveFormPos(this, ini, "general");
     SavePanes(ini);
+    SaveBibleTreeSettings(*ini);
     for (TTbxDockablePanelEx* panel : TTbxDockablePanelEx::Panels())
         if (panel->Owner() == this)
             panel->SaveFloating(ini, QStringLiteral("tlbx.") + panel->objectName());

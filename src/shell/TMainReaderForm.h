@@ -24,6 +24,7 @@ class TDockAreas;
 class TDockablePanel;
 class TMultiDock;
 class TfmBibleSearch;
+class TfmBibleTree;
 class TTbxDockablePanelEx;
 class TToolbarAreaDock;
 class TTntMemIniFile;
@@ -170,6 +171,10 @@ public:
     QAction* actNewBookSearchView = nullptr;  // F9, Shift+F9
     QAction* actBookSearch = nullptr;     // F2
     QAction* actViewBibleTree = nullptr;  // F8
+    // ---- Bible tree ----
+    TfmBibleTree* fmBibleTree = nullptr;
+    void ApplyBibleTreeSettings(const TTntMemIniFile& ini);
+    void SaveBibleTreeSettings(TTntMemIniFile& ini) const;
     QAction* actOrganizeXRefs = nullptr;
     QAction* actImportNotes = nullptr;
     QAction* actInstallModules = nullptr;
@@ -349,6 +354,9 @@ public:
     void EndStudyTools();
     // What the Bible panes reach of the study pane, the tools and this window.
     void InstallBibleViewHooks();
+    // The Bible tree's panel (hidden until asked for), its F8 command and its settings.
+    void CreateBibleTree();
+    void BibleTreeShowBCV(TBCV bcv);
     // Reads the current language file again and refreshes every text.
     void ReloadLanguage();
     // Reloads every Bible a Bible pane shows from its file, each Bible once, and hands

@@ -140,9 +140,11 @@ void TMainReaderForm::PlaceInMiddleFirst(TDockablePanel* panel)
 
 void TMainReaderForm::PlaceAtTheSides(TDockablePanel* panel)
 {
-    TMultiDock* dock = mdckRight->Panels().size() < mdckLeft->Panels().size() ? mdckRight : mdckLeft;
+    // Hidden panels (the Bible tree until it is asked for) take no room at a side.
+    TMultiDock* dock =
+        mdckRight->VisiblePanels().size() < mdckLeft->VisiblePanels().size() ? mdckRight : mdckLeft;
     panel->DockInto(dock, 0, dock->PositionFor(0));
-    const QList<TDockablePanel*> docked = dock->Panels();
+    const QList<TDockablePanel*> docked = dock->VisiblePanels();
     if (docked.size() == 1) {
         // Wide enough for the search input, its buttons and a wrapped error line, also when
         // the window has not reached its final size yet.

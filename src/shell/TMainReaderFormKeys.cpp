@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include "KeyDigits.h"
 #include "RvEditor.h"
 #include "TMainReaderForm.h"
 #include "TTbxDockablePanelEx.h"
@@ -72,7 +73,10 @@ public:
             return false;
         // Before the shortcuts are looked up the key is only claimed; it acts when it
         // is pressed.
-        if (m_main->FormKeyDown(k->key(), k->modifiers(), type == QEvent::KeyPress)) {
+        // Digit keys count by their place on the keyboard, whatever the layout types there.
+        const int digit = PhysicalDigitOfKey(*k);
+        const int key = digit >= 0 ? Qt::Key_0 + digit : k->key();
+        if (m_main->FormKeyDown(key, k->modifiers(), type == QEvent::KeyPress)) {
             e->accept();
             return true;
         }

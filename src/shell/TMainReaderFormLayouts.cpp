@@ -53,6 +53,7 @@ QString TMainReaderForm::CaptureLayout()
     TTntMemIniFile layout;
     SaveFormPos(this, &layout, "general");
     layout.WriteBool(General, QStringLiteral("dbv.dock.captions"), actShowHideDockCaptions->isChecked());
+    SaveBibleTreeSettings(layout);
     for (const TPaneFamily* family : m_panes.Families())
         if (QWidget* active = m_panes.Active(*family))
             layout.WriteString(General, family->ActiveKey(), active->objectName());
@@ -210,6 +211,9 @@ bool TMainReaderForm::ApplyLayout(const QString& text, bool fromOutside)
             panel->LoadFloating(&layout, Section(panel->objectName()));
     // Places that cannot be read leave the panels where the rebuilding put them.
     Guarded([&] { LoadToolbarPositions(this, &layout, "tlbx."); });
+    ApplyBibleTreeSettings(layout);
+    if (m_docks->BibleTreePanel)
+        actViewBibleTree->setChecked(m_docks->BibleTreePanel->PanelVisible());
     const QString maximized = layout.ReadString(General, QStringLiteral("maximized.dp"), QString());
     if (!maximized.isEmpty())
         Guarded([&] { MaximizeByName(maximized); });

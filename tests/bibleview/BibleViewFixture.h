@@ -56,6 +56,7 @@ private:
         for (const char* name : {"kjv.ont", "rv1909.ont", "web.ont"})
             QFile::copy(ZvTest::SamplesDir() + "/" + name, bibles + name);
         QFile::copy(ZvTest::SamplesDir() + "/strongs.dct.zvm", program + "strongs.dct.zvm");
+        QFile::copy(ZvTest::SamplesDir() + "/naves.dct.zvm", program + "naves.dct.zvm");
         SetProgramFolder(program);
         GetConfig()->WriteString("general", "volume.root.paths", bibles);
         GetConfig()->WriteString("general", "vol.default", "kjv");

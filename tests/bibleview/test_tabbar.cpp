@@ -191,7 +191,7 @@ TEST_F(TabBar, ColoursAndIconsComeFromTheSectionAtLoad)
     GetConfig()->WriteInteger(Section, "color.idx.kjv", 3);
     GetConfig()->WriteBinaryStream(Section, "icon.png.kjv", ZvTest::PngBytes(12, 12, 0x336699));
     GetConfig()->WriteBinaryStream(Section, "icon.png.web", QByteArray("not a picture"));
-    GetConfig()->WriteInteger(Section, "color.idx.web", 8);
+    GetConfig()->WriteInteger(Section, "color.idx.web", 16);
     auto pane = Pane();
     const QAction* kjv = pane->FindTabByVolume(s->Kjv());
     const QAction* web = pane->FindTabByVolume(s->Web());
@@ -200,7 +200,7 @@ TEST_F(TabBar, ColoursAndIconsComeFromTheSectionAtLoad)
     EXPECT_FALSE(kjv->icon().isNull());
     EXPECT_EQ(pane->TabButton(kjv)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_TRUE(web->icon().isNull()) << "a broken picture gives no icon";
-    EXPECT_TRUE(pane->TabButton(web)->styleSheet().isEmpty()) << "no ninth coloured icon";
+    EXPECT_TRUE(pane->TabButton(web)->styleSheet().isEmpty()) << "the icon palette holds sixteen coloured icons";
 
     GetConfig()->WriteBool(Section, "dbv.tab.icons", false);
     pane->LoadState(*GetConfig(), Section);

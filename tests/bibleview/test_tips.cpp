@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QTest>
 #include "BibleViewFixture.h"
@@ -198,4 +203,133 @@ TEST_F(TipsWindow, LinkClicksGoToTheAskingPaneUntilTheNextContent)
     EXPECT_EQ(routed, std::vector<QByteArray>{"zv://bible.*?id=43.3.16"});
     TdataModViews::JumpInActiveBookPane = before;
     tips.HideTip(0);
+}
+
+namespace {
+
+QString Shown(Ttips2& tips)
+{
+    return RvPlainText::FromDocument(tips.reader2->Document());
+}
+
+// The window showing a passage, ready for the reader's own actions.
+class TipsReader : public TipsWindow {
+protected:
+    void SetUp() override
+    {
+        TipsWindow::SetUp();
+        GetConfig()->WriteInteger("general", "tips.ppi", 96);
+        TdataModViews::ShowLinkTip(&host, "zv://bible.*?id=19.119.1-19.119.40", TSamples::Get().Kjv(),
+                                   "tlbx.bible1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000));
+    }
+    void TearDown() override
+    {
+        tips.HideTip(0);
+        TipsWindow::TearDown();
+    }
+    void Wheel(int delta, Qt::KeyboardModifiers mods)
+    {
+        QWidget* view = tips.reader2->viewport();
+        const QPoint at(20, 20);
+        QWheelEvent e(at, view->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &e);
+    }
+};
+
+} // namespace
+
+TEST_F(TipsReader, CtrlWheelZoomsWithinLimitsAndIsRemembered)
+{
+    Wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(tips.reader2->PixelsPerInch(), 102);
+    EXPECT_EQ(ReadConfigInteger("tips.ppi", "general", 0), 102) << "later popups open at this zoom";
+    Wheel(-120, Qt::ControlModifier);
+    Wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(tips.reader2->PixelsPerInch(), 90);
+    const int scrolledPpi = tips.reader2->PixelsPerInch();
+    Wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(tips.reader2->PixelsPerInch(), scrolledPpi) << "without Ctrl the wheel scrolls";
+
+    struct Case {
+        const char* name;
+        int from;
+        int direction;
+        int expected;
+    } cases[] = {
+        {"out at the floor is refused", 10, -1, 10},
+        {"in at the ceiling is refused", 1000, +1, 1000},
+        {"in below the ceiling", 996, +1, 1002},
+        {"out above the floor", 16, -1, 10},
+    };
+    for (const Case& c : cases) {
+        tips.reader2->SetPixelsPerInch(c.from);
+        tips.Zoom(c.direction);
+        EXPECT_EQ(tips.reader2->PixelsPerInch(), c.expected) << c.name;
+    }
+    tips.actZoomin->trigger();
+    EXPECT_EQ(tips.reader2->PixelsPerInch(), 16);
+}
+
+TEST_F(TipsReader, CopyAllContentKeepsTheSelectionAndScroll)
+{
+    QApplication::clipboard()->clear();
+    tips.reader2->verticalScrollBar()->setValue(40);
+    QTextCursor c = tips.reader2->textCursor();
+    c.setPosition(5);
+    c.setPosition(12, QTextCursor::KeepAnchor);
+    tips.reader2->setTextCursor(c);
+    const QString selected = tips.reader2->textCursor().selectedText();
+    const int scroll = tips.reader2->verticalScrollBar()->value();
+
+    tips.actCopyContent->trigger();
+    static const QRegularExpression strongs(QStringLiteral(" [HG]\\d+"));
+    const QString copied = QApplication::clipboard()->text().remove(strongs);
+    EXPECT_TRUE(copied.contains("Blessed are the undefiled")) << copied.left(200);
+    EXPECT_TRUE(copied.contains("I will keep thy statutes")) << "the whole content, not only the selection";
+    EXPECT_EQ(tips.reader2->textCursor().selectedText(), selected);
+    EXPECT_EQ(tips.reader2->verticalScrollBar()->value(), scroll);
+
+    tips.actCopySelection->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), selected);
+}
+
+TEST_F(TipsReader, ContextMenuOffersCopyOnlyWithASelection)
+{
+    QTest::mousePress(tips.reader2->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(tips.popup->isVisible());
+    EXPECT_FALSE(tips.actCopySelection->isEnabled());
+    tips.popup->close();
+    tips.reader2->selectAll();
+    QTest::mousePress(tips.reader2->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(tips.actCopySelection->isEnabled());
+    tips.popup->close();
+}
+
+TEST_F(TipsReader, SizeLimitsAndBackgroundCache)
+{
+    EXPECT_EQ(tips.minimumSize(), QSize(Ttips2::MinWidth, Ttips2::MinHeight));
+    tips.resize(40, 30);
+    EXPECT_EQ(tips.size(), QSize(100, 70)) << "smaller than the minimum is refused";
+    EXPECT_EQ(Ttips2::MaximumSizeFor(QRect(0, 0, 1000, 700)), QSize(666, 700));
+    tips.resize(10000, 400);
+    EXPECT_LE(tips.width(), tips.screen()->availableGeometry().width() * 2 / 3);
+
+    // A window resized again and again keeps a few backgrounds, not one per size.
+    tips.ClearBackgroundCache();
+    for (int w = 200; w < 260; w += 5)
+        tips.GetBackgroundBitmap(w, 150, clWhite);
+    EXPECT_EQ(tips.BackgroundCacheSize(), Ttips2::BackgroundCacheLimit);
+    // A size asked for again is served from the cache.
+    const QImage again = tips.GetBackgroundBitmap(255, 150, clWhite);
+    EXPECT_EQ(again.cacheKey(), tips.GetBackgroundBitmap(255, 150, clWhite).cacheKey());
+}
+
+TEST_F(TipsReader, BackgroundFollowsTheContentColour)
+{
+    const QImage white = tips.GetBackgroundBitmap(100, 100, clWhite);
+    const QImage dark = tips.GetBackgroundBitmap(100, 100, TColor(0x202020));
+    EXPECT_LT(dark.pixelColor(50, 5).lightness(), 80);
+    EXPECT_GT(white.pixelColor(50, 5).lightness(), 150);
+    EXPECT_NE(white.pixelColor(50, 5), white.pixelColor(50, 95)) << "a gradient from top to bottom";
 }

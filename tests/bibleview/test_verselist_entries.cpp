@@ -205,3 +205,41 @@ TEST_F(VerseListEntries, ChangingTheBibleKeepsOnlyBiblesInUse)
     for (const TVLRec& e : list->Entries())
         EXPECT_EQ(e.Vol, 0);
 }
+
+TEST_F(VerseListEntries, AnEntryCommandInColumnsLaysOutOnlyItsRows)
+{
+    // Nine entries in three columns: three rows, each a table of its own.
+    TVLRecs recs;
+    for (int book = 1; book <= 9; ++book)
+        recs.push_back(Rec(book, 1, 1));
+    TfmVerseList* list = List(Pane());
+    list->ShowList(Saved("columns", recs, "kjv", 3));
+    const auto frames = [list] { return list->reader->document()->rootFrame()->childFrames(); };
+    const QList<QTextFrame*> before = frames();
+    ASSERT_EQ(before.size(), 3);
+    const struct {
+        const char* name;
+        int current;
+        int command;
+        std::vector<int> untouchedRows;
+    } cases[] = {
+        {"down inside the middle row", 3, TfmVerseList::ecDown, {0, 2}},
+        {"top from the last row", 8, TfmVerseList::ecTop, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QTextFrame*> was = frames();
+        list->SelectEntry(c.current, false);
+        list->DoEntryCommand(c.command);
+        const QList<QTextFrame*> now = frames();
+        ASSERT_EQ(now.size(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const bool untouched = std::find(c.untouchedRows.begin(), c.untouchedRows.end(), row) != c.untouchedRows.end();
+            EXPECT_EQ(now[row] == was[row], untouched) << "row " << row;
+        }
+        // What the rows show is what rendering the whole list shows.
+        const QString shown = list->reader->document()->toPlainText();
+        list->Refresh();
+        EXPECT_EQ(shown, list->reader->document()->toPlainText());
+    }
+}

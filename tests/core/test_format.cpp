@@ -88,4 +88,28 @@ TEST(SafeFormat, ByteFormatsTakeOneTextValue)
     EXPECT_EQ(SafeFormatOr("%x", "[%s]", "v"), "[v]");
 }
 
+TEST(SafeFormat, NumberingTextFillsOnlyTheFirstNumberAndName)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        bool ok;
+        const char* result;
+    } const cases[] = {
+        {"number first", "%d. %s", true, "4. Numbers"},
+        {"name first", "%s (%d)", true, "Numbers (4)"},
+        {"percent sign", "%d%% %s", true, "4% Numbers"},
+        {"further places stay as typed", "%d %s%s%n", true, "4 Numbers%s%n"},
+        {"hostile text without a number", "%s%s%n", false, ""},
+        {"only the number", "%d.", false, ""},
+        {"percent at the end", "%s %d %", true, "Numbers 4 %"},
+        {"width is no place", "%5d %s %d", true, "%5d Numbers 4"},
+    };
+    for (const Case& c : cases) {
+        QString out = QStringLiteral("stale");
+        EXPECT_EQ(FillNumberAndName(QString::fromUtf8(c.format), 4, QStringLiteral("Numbers"), out), c.ok) << c.name;
+        EXPECT_EQ(out, QString::fromUtf8(c.result)) << c.name;
+    }
+}
+
 } // namespace

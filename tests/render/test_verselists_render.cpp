@@ -87,18 +87,23 @@ TEST_F(VerseListRender, ColumnsAndRangesAcrossBooks)
         entries.push_back(Entry(MakeBcv(43, 1, v), 0, 0));
     entries.push_back(Entry(MakeBcv(1, 50, 26), MakeBcv(2, 1, 1), 0));
     RvBibleUtil::RenderVerseList(view, entries, false, 2, "tlbx.vl", Bibles());
-    const int tableItem = ItemNamed(Doc().Main(), "bible_view_table");
-    ASSERT_GE(tableItem, 0);
-    RvTable& table = *Doc().Main().Item(tableItem).table;
-    EXPECT_EQ(table.RowCount(), 3);
-    EXPECT_EQ(table.ColCount(), 2);
-    RvPart& fifth = table.Cell(2, 0)->Part;
+    // Each row is a one-row table of its own, and the main part holds nothing else.
+    ASSERT_EQ(Doc().Main().ItemCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const RvItem& item = Doc().Main().Item(row);
+        ASSERT_TRUE(item.table) << row;
+        EXPECT_EQ(item.text, "bible_view_table");
+        EXPECT_EQ(item.table->RowCount(), 1);
+        EXPECT_EQ(item.table->ColCount(), 2);
+    }
+    RvTable& table = *Doc().Main().Item(2).table;
+    RvPart& fifth = table.Cell(0, 0)->Part;
     ASSERT_TRUE(fifth.Item(0).checkpoint);
     EXPECT_EQ(fifth.Item(0).checkpoint->tag, "_ZV_VLIDX:4");
     const QString next = BookInfos[2].Names[3].Name + QStringLiteral(" 1:1");
     EXPECT_TRUE(FindItem(fifth, u' ' + next + u' ')) << "the next book's name stands before its first verse: "
                                                       << JoinedText(fifth).toStdString();
-    EXPECT_TRUE(JoinedText(table.Cell(2, 1)->Part).isEmpty());
+    EXPECT_TRUE(JoinedText(table.Cell(0, 1)->Part).isEmpty());
 }
 
 TEST_F(VerseListRender, EmptyListShowsTheDefaultText)

@@ -71,6 +71,30 @@ TEST(BibleMenu, OpeningAnotherBookLeavesThePreviousOneASubmenu)
     EXPECT_EQ(menu.BuiltBook(), 0);
 }
 
+TEST(BibleMenu, EachLevelHasItsOwnItemSize)
+{
+    TBibleMenu menu;
+    menu.BuildBooks();
+    menu.BuildChapters(19);
+    menu.BuildVerses(19, 119);
+    const int h = menu.ItemHeight();
+    EXPECT_GE(h, 15);
+    struct Case {
+        const char* name;
+        QMenu* level;
+        int height;
+    } const cases[] = {
+        {"book", &menu, h},
+        {"chapter", menu.BookMenu(19), h + 3},
+        {"verse", menu.ChapterMenu(19, 119), h + 5},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.level) << c.name;
+        c.level->ensurePolished();
+        EXPECT_EQ(c.level->actionGeometry(c.level->actions().first()).height(), c.height) << c.name;
+    }
+}
+
 TEST(BibleMenu, PickingAVerseReportsBookChapterAndVerseToTheEdit)
 {
     InstallBibleMenuFactory();

@@ -109,7 +109,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QStringList shown;
     } cases[] = {
         {"File", main->mnuFile, {"Copy verses...", "-", "&Language", "-", "&Exit"}},
-        {"View", main->mnuView, {"Toolbars", "-", "Search the Bible", "-", "L&ayout", "Ski&n"}},
+        {"View", main->mnuView, {"Toolbars", "-", "Bible &tree", "Search the Bible", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
         {"Window", main->mnuWindow,
          {"New Bible view", "New Bible search view", "-", "Show/hide windows captions", "Close"}},
@@ -118,8 +118,8 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.menu), c.shown) << c.name;
     EXPECT_EQ(ToolbarButtons(main->tlbxApp),
-              QStringList({"Copy verses...", "Search the Bible", "New view", "L&ayout", "Show/hide windows captions",
-                           "Maximize current view"}));
+              QStringList({"Copy verses...", "Bible &tree", "Search the Bible", "New view", "L&ayout",
+                           "Show/hide windows captions", "Maximize current view"}));
     EXPECT_EQ(Shown(main->cmdNewView), QStringList({"New Bible view", "New Bible search view"}));
     EXPECT_EQ(main->tlbxVerseRef->findChild<QLabel*>("lblVerseRef")->text(), "Verse: ");
 }

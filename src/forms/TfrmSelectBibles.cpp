@@ -84,6 +84,23 @@ TfrmSelectBibles::TfrmSelectBibles(TVolumeManager& volumes, QWidget* parent) : Q
         order->addWidget(b);
     layout->addWidget(tlbxSelPar);
     tlbxSelPar->hide();
+    auto arrangement = [this, layout](const char* panel, const char* box, const QString& caption, QCheckBox*& check) {
+        auto* p = new QWidget(this);
+        p->setObjectName(panel);
+        auto* l = new QHBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        check = new QCheckBox(caption, p);
+        check->setObjectName(box);
+        check->setChecked(true);
+        l->addWidget(check);
+        layout->addWidget(p);
+        p->hide();
+        return p;
+    };
+    pnlHor = arrangement("pnlHor", "chkHor", "Use the selected Bible module also when the modules are arranged vertically",
+                         chkHor);
+    pnlVer = arrangement("pnlVer", "chkVer", "Use the selected Bible module also when the modules are arranged horizontally",
+                         chkVer);
 
     connect(cmdClear, &QToolButton::clicked, this, [this] { SetAllChecked(false); });
     connect(up, &QToolButton::clicked, this, [this] { MoveSelected(-1); });

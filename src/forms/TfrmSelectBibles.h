@@ -1,6 +1,9 @@
 #pragma once
 // A check list of the Bibles: which to search, or which to show side by side and in what
-// order. Named Bible sets are kept in the settings section "Bibles.Sets".
+// order. Named Bible sets are kept in the settings section "Bibles.Sets". A Bible pane
+// shows one of the two arrangement panels (pnlHor while its Bibles stand side by side,
+// pnlVer while one below the other), whose check box lets the choice serve the other
+// arrangement too; the search pane shows neither.
 #include <QWidget>
 #include "TVolume.h"
 
@@ -47,6 +50,10 @@ public:
     QMenu* mnuSave = nullptr;
     QMenu* mnuDelete = nullptr;
     QLineEdit* txtSetName = nullptr;
+    QWidget* pnlHor = nullptr;
+    QWidget* pnlVer = nullptr;
+    QCheckBox* chkHor = nullptr;  // also for the vertical arrangement
+    QCheckBox* chkVer = nullptr;  // also for the horizontal arrangement
 
 private:
     void Relist(const TVolumes& order, const TVolumes& checked);

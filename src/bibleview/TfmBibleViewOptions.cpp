@@ -1,0 +1,247 @@
+// The Bible pane's view options: checkable commands over Boolean keys of the pane's
+// section, each re-rendering the pane, plus the commands beside them (options dialog,
+// print, toolbar, new pane) and the copying of a verse or the chapter.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+#include "RvReader.h"
+#include "TParsingHelper.h"
+#include "TfmBibleView.h"
+#include "zvBibleViewHooks.h"
+#include "zvBibleViewKeys.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvSettings.h"
+#include "zvStudyTools.h"
+
+namespace {
+
+struct TViewOption {
+    QAction* TfmBibleView::*Action;
+    const char* Name;
+    const char* Caption;
+    char Key;
+    const char* Setting;  // null: the inline-commentary group, which sets two keys
+    bool VerseIntoView;
+};
+
+const TViewOption ViewOptions[] = {
+    {&TfmBibleView::actChapterHeadings, "actChapterHeadings", "Chapter headings", 'H', "dbv.chapter.headings", true},
+    {&TfmBibleView::actFootnotes, "actFootnotes", "Footnotes (translator's)", 'F', "dbv.footnotes", true},
+    {&TfmBibleView::actWOJ, "actWOJ", "Highlight words of Jesus", 'J', "dbv.woj", false},
+    {&TfmBibleView::actOTQuotes, "actOTQuotes", "Display Old Testament quotes in bold", 'O', "dbv.ot.quotes", false},
+    {&TfmBibleView::actParagraphMode, "actParagraphMode", "Paragraph mode", 'P', "dbv.paragraph.mode", true},
+    {&TfmBibleView::actXRefs, "actXRefs", "Cross references", 'X', "dbv.xrefs", true},
+    {&TfmBibleView::actStrongs, "actStrongs", "Strong's numbers", 'S', "dbv.strongs", true},
+    {&TfmBibleView::actMorph, "actMorph", "Morphological codes (grammatical)", 'M', "dbv.morph", true},
+    {&TfmBibleView::actHeaderFooter, "actHeaderFooter", "Header and footer in view", 'Q', "dbv.show.header.footer", true},
+    {&TfmBibleView::actCmtLinks, "actCmtLinks", "Commentary links", 'L', "dbv.cmt.links", true},
+    {&TfmBibleView::actInlineCmtsOff, "actInlineCmtsOff", "Do not show", 'N', nullptr, true},
+    {&TfmBibleView::actInlineCmtsBelow, "actInlineCmtsBelow", "Show below each verse", 'C', nullptr, true},
+    {&TfmBibleView::actInlineCmtsBeside, "actInlineCmtsBeside", "Show besides each verse", 'T', nullptr, true},
+    {&TfmBibleView::actDcts, "actDcts", "Word definitions (dictionary lookups)", 'D', "dbv.lookup", false},
+};
+
+const TViewOption* OptionOf(const TfmBibleView* pane, const QAction* action)
+{
+    for (const TViewOption& o : ViewOptions)
+        if (pane->*o.Action == action)
+            return &o;
+    return nullptr;
+}
+
+} // namespace
+
+void TfmBibleView::CreateViewOptions()
+{
+    cmdViewOptions = new QMenu(this);
+    cmdViewOptions->setObjectName(QStringLiteral("cmdViewOptions"));
+    auto* inlineGroup = new QActionGroup(this);
+    for (const TViewOption& o : ViewOptions) {
+        auto* a = new QAction(QString::fromLatin1(o.Caption), this);
+        a->setObjectName(QString::fromLatin1(o.Name));
+        a->setCheckable(true);
+        // The letter is shown in the menu; the reader's key handler runs it (the action
+        // belongs to no widget that would make the letter a shortcut of the window).
+        a->setShortcut(QKeySequence(o.Key));
+        if (!o.Setting)
+            inlineGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { ViewOptionTriggered(a); });
+        this->*o.Action = a;
+        m_viewOptions.push_back(a);
+    }
+    cmdShowUserFormatting = new QAction(QStringLiteral("Bible highlighting (user formatting)"), this);
+    cmdShowUserFormatting->setObjectName(QStringLiteral("cmdShowUserFormatting"));
+    cmdShowUserFormatting->setCheckable(true);
+    cmdShowUserFormatting->setShortcut(QKeySequence(Qt::Key_U));
+    connect(cmdShowUserFormatting, &QAction::triggered, this,
+            [this](bool checked) { SetShowUserFormatting(checked); });
+    for (QAction* a : m_viewOptions) {
+        if (a == actInlineCmtsOff)
+            cmdViewOptions->addSeparator();
+        cmdViewOptions->addAction(a);
+    }
+    cmdViewOptions->addSeparator();
+    cmdViewOptions->addAction(cmdShowUserFormatting);
+    connect(cmdViewOptions, &QMenu::aboutToShow, this, [this] { UpdateViewOptionChecks(); });
+
+    actOptions = new QAction(QStringLiteral("Options..."), this);
+    actOptions->setObjectName(QStringLiteral("actOptions"));
+    actOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(actOptions, &QAction::triggered, this, [this] {
+        if (BibleViewHooks::ShowViewOptions)
+            BibleViewHooks::ShowViewOptions(m_iniSection, BibleViewHooks::TViewOptionsPage::General);
+    });
+    actBiblePrintText = new QAction(QStringLiteral("Print..."), this);
+    actBiblePrintText->setObjectName(QStringLiteral("actBiblePrintText"));
+    actBiblePrintText->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(actBiblePrintText, &QAction::triggered, this, [this] {
+        if (m_viewType == vtList && m_verseList) {
+            m_verseList->cmdPrint->trigger();
+            return;
+        }
+        if (BibleViewHooks::PrintBibleText)
+            BibleViewHooks::PrintBibleText(this);
+    });
+    actShowHideViewerIcons = new QAction(QStringLiteral("Show/hide toolbar"), this);
+    actShowHideViewerIcons->setObjectName(QStringLiteral("actShowHideViewerIcons"));
+    actShowHideViewerIcons->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    actShowHideViewerIcons->setCheckable(true);
+    actShowHideViewerIcons->setChecked(true);
+    connect(actShowHideViewerIcons, &QAction::triggered, this, [this] { SetToolbarShown(!m_toolbarShown); });
+    actNewWindow = new QAction(QStringLiteral("New window"), this);
+    actNewWindow->setObjectName(QStringLiteral("actNewWindow"));
+    connect(actNewWindow, &QAction::triggered, this, [this] {
+        if (OnNewWindow)
+            OnNewWindow(this, false, nullptr, vtSingle);
+    });
+    UpdateViewOptionChecks();
+}
+
+void TfmBibleView::UpdateViewOptionChecks()
+{
+    // Commands whose dialog or preview the program does not have (yet) are hidden.
+    actOptions->setVisible(bool(BibleViewHooks::ShowViewOptions));
+    actBiblePrintText->setVisible(bool(BibleViewHooks::PrintBibleText) || m_viewType == vtList);
+    TTntMemIniFile* ini = GetConfig();
+    if (!ini)
+        return;
+    const QString section = QString::fromLatin1(m_iniSection);
+    auto on = [&](const char* key) { return BibleViewKeys::ReadBool(*ini, section, key); };
+    for (const TViewOption& o : ViewOptions)
+        if (o.Setting)
+            (this->*o.Action)->setChecked(on(o.Setting));
+    const bool shown = on("dbv.inline.cmts");
+    const bool below = on("dbv.inline.cmts.after");
+    actInlineCmtsOff->setChecked(!shown);
+    actInlineCmtsBelow->setChecked(shown && below);
+    actInlineCmtsBeside->setChecked(shown && !below);
+    cmdShowUserFormatting->setChecked(GetShowUserFormatting());
+}
+
+void TfmBibleView::ViewOptionTriggered(QAction* action)
+{
+    const TViewOption* o = OptionOf(this, action);
+    TTntMemIniFile* ini = GetConfig();
+    if (!o || !ini)
+        return;
+    if (!o->Setting) {
+        InlineCommentariesTriggered();
+        return;
+    }
+    ini->WriteBool(QString::fromLatin1(m_iniSection), QString::fromLatin1(o->Setting), action->isChecked());
+    if (action == actDcts) {
+        DictionaryLookupsTriggered();
+        return;
+    }
+    if (o->VerseIntoView)
+        RefreshKeepingVerse();
+    else
+        RefreshText();
+}
+
+void TfmBibleView::InlineCommentariesTriggered()
+{
+    TTntMemIniFile* ini = GetConfig();
+    const QString section = QString::fromLatin1(m_iniSection);
+    const bool shown = !actInlineCmtsOff->isChecked();
+    ini->WriteBool(section, QStringLiteral("dbv.inline.cmts"), shown);
+    ini->WriteBool(section, QStringLiteral("dbv.inline.cmts.after"), actInlineCmtsBelow->isChecked());
+    if (shown && BibleViewHooks::ShowViewOptions
+        && BibleViewKeys::ReadText(*ini, section, "dbv.inline.cmts.list").isEmpty()
+        && AppMessageBox(Translate("rc_select_inline_cmts"), MB_YESNO | MB_ICONQUESTION, this) == IDYES)
+        BibleViewHooks::ShowViewOptions(m_iniSection, BibleViewHooks::TViewOptionsPage::Commentaries);
+    RefreshKeepingVerse();
+}
+
+void TfmBibleView::DictionaryLookupsTriggered()
+{
+    if (!actDcts->isChecked())
+        return;
+    TVolume* volume = m_viewType == vtParallel && !m_parallelVolumes.empty() ? m_parallelVolumes.front()
+                                                                             : m_currentVolume;
+    if (!HasUsableLookupSet(volume) && BibleViewHooks::ShowViewOptions
+        && AppMessageBox(Translate("rc_select_lookup_dcts"), MB_YESNO | MB_ICONQUESTION, this) == IDYES)
+        BibleViewHooks::ShowViewOptions(m_iniSection, BibleViewHooks::TViewOptionsPage::Dictionaries);
+    RefreshText();
+}
+
+bool TfmBibleView::HasUsableLookupSet(TVolume* volume) const
+{
+    return !LookupSetOf(volume).isEmpty();
+}
+
+void TfmBibleView::ToggleSetting(const char* key, bool def)
+{
+    if (TTntMemIniFile* ini = GetConfig()) {
+        const QString section = QString::fromLatin1(m_iniSection);
+        ini->WriteBool(section, QString::fromLatin1(key), !ini->ReadBool(section, QString::fromLatin1(key), def));
+    }
+}
+
+void TfmBibleView::RefreshKeepingVerse()
+{
+    RefreshText();
+    if (m_viewType == vtSingle || m_viewType == vtParallel)
+        ScrollToCurrentVerse();
+}
+
+bool TfmBibleView::GetShowUserFormatting() const
+{
+    TTntMemIniFile* ini = GetConfig();
+    return ini ? BibleViewKeys::ReadBool(*ini, QString::fromLatin1(m_iniSection), "dbv.show.fmt") : true;
+}
+
+void TfmBibleView::SetShowUserFormatting(bool on)
+{
+    if (TTntMemIniFile* ini = GetConfig())
+        ini->WriteBool(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.show.fmt"), on);
+    if (m_verseList)
+        m_verseList->SetShowUserFormatting(on);
+    cmdShowUserFormatting->setChecked(on);
+    RefreshText();
+}
+
+void TfmBibleView::CopyVerse(int verseIndex, TVolume* volume)
+{
+    if (!volume || verseIndex < 1 || verseIndex > MaxVerseIndex)
+        return;
+    const TBCVR range{VerseIndexToBcv(verseIndex), 0};
+    const bool header = ReadConfigBool("dbv.add.header.when.copying.single.verse", "general", false);
+    const bool footer = ReadConfigBool("dbv.add.footer.when.copying.single.verse", "general", false);
+    // One verse is copied at once, never through the copy dialog, also with Ctrl held.
+    const StudyTools::TShortcutCopy shortcut;
+    StudyTools::CopyRange({volume}, range, !header, !footer);
+}
+
+void TfmBibleView::CopyChapter(TVolume* volume)
+{
+    if (!volume || m_chapterIndex < 1)
+        return;
+    const int first = ChapterFirstVerse[size_t(m_chapterIndex)];
+    const int last = first + VersesPerChapter[size_t(m_chapterIndex)] - 1;
+    const bool header = ReadConfigBool("dbv.add.header.when.copying.single.verse", "general", true);
+    const bool footer = ReadConfigBool("dbv.add.footer.when.copying.single.verse", "general", false);
+    StudyTools::CopyRange({volume}, {VerseIndexToBcv(first), VerseIndexToBcv(last)}, !header, !footer);
+}

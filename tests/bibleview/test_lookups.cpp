@@ -1,0 +1,443 @@
+// What a reader does with the text of a Bible pane by mouse: the tip and the click of a
+// cross-reference and a footnote, links from module text that must open nothing, the hover
+// lookup in a dictionary, and the context menu on a word and on a Strong's number.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidgetAction>
+#include "BibleViewFixture.h"
+#include "RvBibleUtil.h"
+#include "TMyToolPalette.h"
+#include "TVerseSelectEdit.h"
+#include "TdataModViews.h"
+#include "Ttips2.h"
+#include "zvSafeOpener.h"
+#include "zvEditMenu.h"
+#include "zvStudyTools.h"
+
+using namespace BibleViewTest;
+
+namespace {
+
+struct TItem {
+    RvPart* part = nullptr;
+    int item = -1;
+};
+
+TItem FindItem(RvReader* reader, const std::function<bool(const RvItem&)>& match)
+{
+    TItem found;
+    RvForEachItem(reader->Document().Main(), false, [&](RvPart& p, int i) {
+        if (!match(p.Items[size_t(i)]))
+            return true;
+        found = {&p, i};
+        return false;
+    });
+    return found;
+}
+
+// The client point over a character of a text item.
+QPoint PointAt(RvReader* reader, const TItem& at, int offset)
+{
+    QTextCursor c(reader->document());
+    c.setPosition(reader->PositionOf(RvHit{at.part, at.item, offset}));
+    const QRect r = reader->cursorRect(c);
+    return {r.left() + 3, r.center().y()};
+}
+
+void MoveTo(QWidget* viewport, const QPoint& at)
+{
+    // A plain move event: the offscreen platform delivers no cursor moves.
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+QString Shown(Ttips2& tips)
+{
+    return RvPlainText::FromDocument(tips.reader2->Document());
+}
+
+class ReaderLinks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s = &TSamples::Get();
+        GetConfig()->EraseSection("tlbx.look");
+        pane = MakePane("tlbx.look");
+        pane->show();
+        opened.clear();
+        SafeOpener::Opener = [this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        };
+        Ttips2::CursorPos = [this] { return pane->reader->viewport()->mapToGlobal(pointer); };
+    }
+    void TearDown() override
+    {
+        SafeOpener::Opener = nullptr;
+        Ttips2::CursorPos = [] { return QCursor::pos(); };
+        TfmBibleView::LookupModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    }
+    void Show(TVolume* volume, int verseIndex)
+    {
+        pane->ShowVolume(VerseIndexToVsRefArray(verseIndex), volume, false);
+        QCoreApplication::processEvents();
+    }
+    void Hover(const TItem& at, int offset = 1)
+    {
+        ASSERT_TRUE(at.part);
+        pointer = PointAt(pane->reader, at, offset);
+        MoveTo(pane->reader->viewport(), pointer);
+    }
+
+    TSamples* s = nullptr;
+    std::unique_ptr<TfmBibleView> pane;
+    Ttips2 tips;
+    QPoint pointer;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(ReaderLinks, CrossReferenceTipAndClick)
+{
+    Show(s->Web(), Vi(40, 1, 23));
+    const TItem xref = FindItem(pane->reader, [](const RvItem& it) {
+        return it.tag.contains("_XREFMULTI_") && it.tag.contains("verse:40.1.23|");
+    });
+    Hover(xref);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000)) << "the tip of Matthew 1:23's reference";
+    EXPECT_TRUE(Shown(tips).contains("Isaiah 7:14")) << Shown(tips).left(300);
+    EXPECT_TRUE(Shown(tips).contains("virgin")) << Shown(tips).left(300);
+    EXPECT_TRUE(tips.HasJumpHandler()) << "links in the tip go back to this pane";
+
+    // The same link again does not render again.
+    const QString before = Shown(tips);
+    MoveTo(pane->reader->viewport(), pointer + QPoint(1, 0));
+    EXPECT_EQ(Shown(tips), before);
+
+    // A click the main window takes leaves the pane where it is; one it leaves moves it.
+    TBCV asked = 0;
+    bool take = true;
+    pane->OnVerseLink = [&](TfmBibleView*, TBCV bcv, TVolume*, bool& handled) {
+        asked = bcv;
+        handled = take;
+    };
+    QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, pointer);
+    EXPECT_EQ(asked, MakeBcv(23, 7, 14));
+    EXPECT_EQ(pane->GetVerseAbsolute(), Vi(40, 1, 23));
+    take = false;
+    QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, pointer);
+    EXPECT_EQ(pane->GetVerseAbsolute(), Vi(23, 7, 14));
+    EXPECT_FALSE(tips.isVisible()) << "following a link hides its tip";
+    EXPECT_FALSE(tips.HasJumpHandler()) << "the handler goes with the hidden tip";
+}
+
+TEST_F(ReaderLinks, CrossReferenceTipsWaitForCtrlWhenAskedTo)
+{
+    GetConfig()->WriteBool("tlbx.look", "dbv.xrefs.ctrl", true);
+    Show(s->Web(), Vi(40, 1, 23));
+    const TItem xref = FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_XREFMULTI_"); });
+    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(); };
+    Hover(xref);
+    EXPECT_FALSE(tips.ShowPending() || tips.isVisible());
+    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+    Hover(xref, 0);
+    EXPECT_TRUE(tips.ShowPending() || tips.isVisible());
+    tips.HideTip(0);
+}
+
+TEST_F(ReaderLinks, FootnoteShowsItsNoteAndIsNotFollowed)
+{
+    Show(s->Kjv(), Vi(1, 17, 5));
+    const TItem note = FindItem(pane->reader, [](const RvItem& it) {
+        return it.tag.startsWith("zv://_mem_obj_") && it.tag.contains("verse:1.17.5|");
+    });
+    Hover(note, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000));
+    EXPECT_FALSE(Shown(tips).trimmed().isEmpty());
+    int topics = 0, verses = 0;
+    pane->OnBookTopic = [&](TfmBibleView*, TModule*, int, const QString&) { ++topics; };
+    pane->OnVerseLink = [&](TfmBibleView*, TBCV, TVolume*, bool&) { ++verses; };
+    QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, pointer);
+    EXPECT_EQ(topics + verses, 0) << "a note kept for this chapter only is no place to go to";
+    EXPECT_EQ(pane->GetVerseAbsolute(), Vi(1, 17, 5));
+    tips.HideTip(0);
+}
+
+TEST_F(ReaderLinks, ModuleTextNeverOpensFilesOrPrograms)
+{
+    struct Case {
+        const char* name;
+        QByteArray tag;
+        const char* opens;  // what reaches the desktop, empty for nothing
+    } cases[] = {
+        {"local file", "file:///etc/passwd", ""},
+        {"local file in quotes", "\"file:///home/user/.bashrc\"", ""},
+        {"network share", "smb://server/share/run.exe", ""},
+        {"script", "javascript:alert(1)", ""},
+        {"custom handler", "steam://run/42", ""},
+        {"custom handler after a text", "Click|foo://bar", ""},
+        {"program path", "/usr/bin/xterm -e rm -rf ~", ""},
+        {"windows program", "C:\\Windows\\System32\\calc.exe", ""},
+        {"unknown command", "cmd:format", ""},
+        {"anchor", "#top", ""},
+        {"web page", "https://example.org/page", "https://example.org/page"},
+        {"web page after a text", "Site|http://example.org/", "http://example.org/"},
+        {"mail", "mailto:someone@example.org", "mailto:someone@example.org"},
+    };
+    Show(s->Kjv(), Vi(43, 3, 16));
+    for (const Case& c : cases) {
+        opened.clear();
+        pane->readerJump(c.tag);
+        EXPECT_EQ(opened.join(u' '), QString::fromLatin1(c.opens)) << c.name;
+        EXPECT_EQ(pane->GetVerseAbsolute(), Vi(43, 3, 16)) << c.name;
+    }
+    // A reference written as text still navigates.
+    pane->readerJump("Romans 5:8");
+    EXPECT_EQ(pane->GetVerseAbsolute(), Vi(45, 5, 8));
+    pane->readerJump("cmd:viewCh:1189");
+    EXPECT_EQ(pane->ChapterIndex(), 1189) << "the last chapter of the Bible";
+}
+
+TEST_F(ReaderLinks, HoverLooksUpTheWordInTheLookupDictionary)
+{
+    GetConfig()->WriteBool("tlbx.look", "dbv.lookup", true);
+    GetConfig()->WriteString("tlbx.look", "dbv.lookup.mods.1", "_all_volumes_|Naves");
+    GetConfig()->WriteInteger("tlbx.look", "dbv.lookup.delay", 20);
+    Show(s->Kjv(), Vi(1, 17, 5));
+    const TItem words = FindItem(pane->reader, [](const RvItem& it) {
+        return it.text == QLatin1String(" shall be Abraham") && it.tag.contains("verse:1.17.5|");
+    });
+    Hover(words, 12);
+    ASSERT_TRUE(pane->LookupPending()) << "resting on a word starts the lookup";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000));
+    EXPECT_TRUE(Shown(tips).contains("ABRAHAM")) << Shown(tips).left(300);
+
+    // On a Strong's link the link's tip shows and no lookup starts.
+    tips.HideTip(0);
+    const TItem link = FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_STRONG_H85|"); });
+    Hover(link);
+    EXPECT_FALSE(pane->LookupPending());
+    tips.HideTip(0);
+}
+
+TEST_F(ReaderLinks, LookupWaitsForCtrlWhenAskedTo)
+{
+    GetConfig()->WriteBool("tlbx.look", "dbv.lookup", true);
+    GetConfig()->WriteBool("tlbx.look", "dbv.lookup.ctrl", true);
+    GetConfig()->WriteString("tlbx.look", "dbv.lookup.mods.1", "_all_volumes_|Naves");
+    Show(s->Kjv(), Vi(1, 17, 5));
+    const TItem words = FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" shall be Abraham"); });
+    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(); };
+    Hover(words, 12);
+    pane->LookupTimer();
+    EXPECT_FALSE(tips.ShowPending());
+    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+    pane->LookupTimer();
+    EXPECT_TRUE(tips.ShowPending());
+    tips.HideTip(0);
+}
+
+// Lemma, original word and homograph come from module text: braces and backslashes in
+// them are text, not RTF, and letters beyond ASCII arrive intact.
+TEST_F(ReaderLinks, LemmaAndOriginalWordAreShownAsText)
+{
+    GetConfig()->WriteBool("tlbx.look", "dbv.morph.instead.popup", true);
+    Show(s->Kjv(), Vi(43, 3, 16));
+    const TItem loved = FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" loved"); });
+    ASSERT_TRUE(loved.part);
+    loved.part->Items[size_t(loved.item)].tag =
+        QStringLiteral("|_LEMMA_ἀγαπάω}{\\b evil|_LEMHOM_2}\\par|_ORIGWORD_ἠγάπησεν|verse:43.3.16|modid:kjv").toUtf8();
+    Hover(loved, 2);
+    pane->LookupTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000));
+    const QString shown = Shown(tips);
+    EXPECT_TRUE(shown.contains(QStringLiteral("ἀγαπάω}{\\b evil"))) << shown;
+    EXPECT_TRUE(shown.contains(QStringLiteral("(2}\\par)"))) << shown;
+    EXPECT_TRUE(shown.contains(QStringLiteral("ἠγάπησεν"))) << shown;
+    tips.HideTip(0);
+}
+
+TEST_F(ReaderLinks, WordClickReportsWordsButNoNumbers)
+{
+    Show(s->Kjv(), Vi(43, 3, 16));
+    QStringList words;
+    pane->OnWordClick = [&](TfmBibleView*, const QString& w) { words << w; };
+    const TItem loved = FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" loved"); });
+    QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, PointAt(pane->reader, loved, 2));
+    EXPECT_EQ(words, QStringList{"loved"});
+}
+
+namespace {
+
+class ReaderMenu : public ReaderLinks {
+protected:
+    void SetUp() override
+    {
+        ReaderLinks::SetUp();
+        copies.clear();
+        StudyTools::InstallHooks({nullptr, nullptr,
+                                  [this](const TVolumes& v, const TBCVR& r, bool, bool) {
+                                      copies.push_back({v.empty() ? nullptr : v.front(), r});
+                                  },
+                                  nullptr});
+        Show(s->Kjv(), Vi(43, 3, 16));
+    }
+    void TearDown() override
+    {
+        StudyTools::InstallHooks({});
+        if (QMenu* m = pane->ContextMenu())
+            m->close();
+        ReaderLinks::TearDown();
+    }
+    QMenu* RightClick(const TItem& at, int offset)
+    {
+        pointer = PointAt(pane->reader, at, offset);
+        QTest::mousePress(pane->reader->viewport(), Qt::RightButton, {}, pointer);
+        QTest::mouseRelease(pane->reader->viewport(), Qt::RightButton, {}, pointer);
+        return pane->ContextMenu();
+    }
+    static QAction* Named(QMenu* menu, const char* name)
+    {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name) || (a->menu() && a->menu()->objectName() == QLatin1String(name)))
+                return a;
+        return nullptr;
+    }
+    static QStringList Captions(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isVisible())
+                out << a->text();
+        return out;
+    }
+    struct TCopy {
+        TVolume* volume;
+        TBCVR range;
+    };
+    std::vector<TCopy> copies;
+};
+
+} // namespace
+
+TEST_F(ReaderMenu, OnAWordOffersFindAndCopies)
+{
+    QMenu* menu = RightClick(FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" loved"); }), 2);
+    ASSERT_TRUE(menu && menu->isVisible());
+    const QStringList captions = Captions(menu);
+    EXPECT_TRUE(captions.front().startsWith(QStringLiteral("Find \"loved\" ["))) << captions.join(" / ");
+    EXPECT_TRUE(captions.contains(QStringLiteral("Copy John 3:16"))) << captions.join(" / ");
+    EXPECT_TRUE(captions.contains(QStringLiteral("Copy John 3 (chapter)"))) << captions.join(" / ");
+    EXPECT_FALSE(Named(menu, "mnuLookupAll")) << "a plain word has no codes to look up";
+
+    QString searched;
+    pane->OnSearch = [&](TfmBibleView*, const QString& p, TVolume*) { searched = p; };
+    Named(menu, "mnuFind")->trigger();
+    EXPECT_EQ(searched, "loved");
+
+    Named(menu, "mnuCopyVerse")->trigger();
+    Named(menu, "mnuCopyChapter")->trigger();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].range, (TBCVR{MakeBcv(43, 3, 16), 0}));
+    EXPECT_EQ(copies[1].range, (TBCVR{MakeBcv(43, 3, 1), MakeBcv(43, 3, 36)}));
+    EXPECT_EQ(copies[0].volume, s->Kjv());
+
+    // The palette of verses: clicking 18 copies 16 to 18.
+    QAction* until = Named(menu, "mnuCopyUntil");
+    ASSERT_TRUE(until && until->isEnabled());
+    auto* palette = until->menu()->findChild<TMyToolPalette*>("palCopyUntil");
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->ItemText(0), "17");
+    EXPECT_EQ(palette->ItemText(palette->GetItemCount() - 1), "36");
+    until->menu()->popup(menu->geometry().topRight());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(until->menu()));
+    QTest::mouseClick(palette, Qt::LeftButton, {}, palette->CellRect(1).center());
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[2].range, (TBCVR{MakeBcv(43, 3, 16), MakeBcv(43, 3, 18)}));
+}
+
+TEST_F(ReaderMenu, CopyUntilIsDisabledOnTheLastVerse)
+{
+    Show(s->Kjv(), Vi(43, 3, 36));
+    QMenu* menu = RightClick(FindItem(pane->reader, [](const RvItem& it) {
+        return it.IsText() && !it.text.trimmed().isEmpty() && it.tag.contains("verse:43.3.36|") && !it.tag.contains("zv://");
+    }), 1);
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(Named(menu, "mnuCopyUntil")->isEnabled());
+}
+
+TEST_F(ReaderMenu, OnAStrongsNumberOffersItsLookups)
+{
+    QMenu* menu = RightClick(FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_STRONG_G25|"); }), 2);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Captions(menu).front().startsWith(QStringLiteral("Find \"G25\""))) << Captions(menu).join(" / ");
+    QAction* lookup = Named(menu, "mnuLookupAll");
+    ASSERT_TRUE(lookup && lookup->menu());
+    const QStringList subs = Captions(lookup->menu());
+    ASSERT_TRUE(subs.contains(QStringLiteral("Lookup \"Strong: G25\" in"))) << subs.join(" / ");
+
+    QMenu* strong = nullptr;
+    for (QAction* a : lookup->menu()->actions())
+        if (a->text() == QStringLiteral("Lookup \"Strong: G25\" in"))
+            strong = a->menu();
+    ASSERT_TRUE(strong);
+    strong->popup(menu->geometry().topRight());
+    ASSERT_FALSE(strong->actions().isEmpty());
+    TModule* topicModule = nullptr;
+    int topicId = 0;
+    pane->OnBookTopic = [&](TfmBibleView*, TModule* m, int id, const QString&) {
+        topicModule = m;
+        topicId = id;
+    };
+    strong->actions().front()->trigger();
+    ASSERT_TRUE(topicModule) << "choosing a dictionary entry raises the topic event";
+    EXPECT_TRUE(topicModule->GetTopicSubject(topicId).contains("G25")) << topicModule->GetTopicSubject(topicId);
+}
+
+TEST_F(ReaderMenu, NoMatchIsSaidInTheLookupSubmenu)
+{
+    QMenu* menu = RightClick(FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" whosoever"); }), 3);
+    ASSERT_TRUE(menu);
+    QMenu* words = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->menu()->objectName() == QLatin1String("mnuLookup"))
+            words = a->menu();
+    ASSERT_TRUE(words);
+    words->popup(menu->geometry().topRight());
+    ASSERT_EQ(words->actions().size(), 1);
+    auto* label = qobject_cast<QWidgetAction*>(words->actions().front());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(qobject_cast<QLabel*>(label->defaultWidget())->text(), "[no match]");
+}
+
+// Text boxes of the pane show the program's translated menu, never the toolkit's.
+TEST_F(ReaderLinks, TextBoxesShowTheProgramsEditMenu)
+{
+    EditMenu::Install();
+    QLineEdit* box = pane->edtVol;
+    box->setText("John 3:16");
+    box->selectAll();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &request);
+    auto* menu = box->findChild<QMenu*>("EditMenu");
+    ASSERT_TRUE(menu && menu->isVisible());
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Select &all"}));
+    menu->close();
+
+    // The reader's own menu stays the reader's.
+    EXPECT_EQ(EditMenu::EditorFor(pane->reader->viewport()), nullptr);
+}
