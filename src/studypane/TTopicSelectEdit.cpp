@@ -180,6 +180,7 @@ TTopicSelectEdit::TTopicSelectEdit(QWidget* parent) : TVerseSelectEdit(parent)
     ListBox()->setItemDelegate(new TSuggestionDelegate(&Items(), ItemHeight(), ListBox()));
 
     OnPopulate = [this](TVerseSelectEdit*, const QString& text, TSuggestionList& items) {
+        SyncModule();
         if (!m_module)
             return;
         CloseTree();
@@ -252,9 +253,16 @@ bool TTopicSelectEdit::TreeShowing() const
     return m_form && m_form->isVisible();
 }
 
+void TTopicSelectEdit::SyncModule()
+{
+    if (CurrentModule)
+        SetModule(CurrentModule());
+}
+
 void TTopicSelectEdit::DropDownTree()
 {
     ClosePopup();
+    SyncModule();
     if (!m_module)
         return;
     if (!m_form) {

@@ -87,6 +87,9 @@ public:
     std::function<void(int button)> OnBcvClick;
 
     void SetModule(const TModulePtr& module);
+    // Where the box asks for the shown module before it offers topics (the pane's module,
+    // which can change without the box hearing of it); unset: the module last set.
+    std::function<TModulePtr()> CurrentModule;
     const TModulePtr& Module() const { return m_module; }
     // The topic the pane shows: the drop-down tree selects it and choosing it again is not
     // reported.
@@ -116,6 +119,7 @@ protected:
 
 private:
     void PlaceButtons();
+    void SyncModule();
     void TreeRowChosen(int32_t topicId);
     void TreeClosed();
 

@@ -27,6 +27,8 @@
 #include <QWidget>
 #include "TModule.h"
 #include "TReadingPlan.h"
+#include "TfmBookViewFollowLogic.h"
+#include "TfmBookViewSettingsKeys.h"
 #include "zvConst.h"
 
 class QAction;
@@ -42,6 +44,9 @@ class TMarkModulesThread;
 class TMultiDock;
 class TTabsLayout;
 class TVerseSelectEdit;
+class TTopicSelectEdit;
+class TTntMemIniFile;
+class QKeyEvent;
 class TVolume;
 class TfmBookTopics;
 class TfrmBookTopics;
@@ -259,4 +264,49 @@ private:
     bool m_placeholder = false;
     int m_wheelStep = 0;
     QAction* m_currentTab = nullptr;
+
+public:
+    // ---- following verses and words, link options (TfmBookViewFollow.cpp) ----
+    // Follows a Bible verse (verse index, 0 or less ignored): the commentary shows its entry.
+    void SyncToVerse(int verseIndex);
+    // Follows a clicked or looked-up word: a dictionary shows its topic for it.
+    void SyncToWord(const QString& word, bool noShow);
+    // Another pane changed the grouping of a module: rebuild the tree when it shows it.
+    void SyncTreeMode();
+    BookFollow::TLinkOptions LinkOptions() const;
+    bool GetLinkEvenIfInactive() const;
+    bool IsLinkedFor(const TModule* module, bool isActive) const;
+    // Scrolls to the place inside the topic that the verse range refers to; false when none.
+    bool JumpToRelRef(int32_t topicId, const TBCVR& range);
+    void cmdLinkClick();
+    BookFollow::TFollowMemo FollowMemo;
+
+    // ---- navigation, keys and the topic box (TfmBookViewNav.cpp) ----
+    TTopicSelectEdit* TopicSelector() const;
+    void BcvButtonClick(int button);
+    // The reader's keys: true when the key was used up.
+    bool readerKeyDown(QKeyEvent& e);
+    void readerKeyUp(QKeyEvent& e);
+    void fmTopicsvtKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    QAction* cmdFuzzyMatching = nullptr;
+    QAction* cmdShowTreePopup = nullptr;
+    QAction* cmdAutoExpand = nullptr;
+    QAction* cmdShowBCVButtons = nullptr;
+    QAction* cmdExpandAll = nullptr;
+    QAction* cmdCollapseAll = nullptr;
+
+    // ---- settings (TfmBookViewSettings.cpp) ----
+    void LoadSettings(TTntMemIniFile& ini, const QString& section);
+    void SaveSettings(TTntMemIniFile& ini, const QString& section);
+    // The options as the pane now shows them (keys no widget of the pane shows yet keep
+    // the values they were loaded with).
+    BookViewSettings::TBookViewOptions CurrentOptions() const;
+    void SetTabLayout(std::unique_ptr<TTabsLayout> layout);
+    void SetSingleModuleLayout(const TModulePtr& module);
+    void ApplyTabLayout(const QString& name);
+    QString GetTabLayoutName() const;
+    BookViewSettings::TBookViewOptions StoredOptions;
+
+private:
+    void InitNavigation();
 };
