@@ -109,9 +109,12 @@ std::unique_ptr<TTabsLayout> LoadTabLayout(const TTntMemIniFile& ini, const QStr
 {
     auto layout = std::make_unique<TTabsLayout>();
     try {
-        if (layoutName.isEmpty())
-            layout->LoadLayout(ini, section, QString());
-        else
+        if (layoutName.isEmpty()) {
+            layout->LoadLayout(ini, section, QString::fromLatin1(TTabsLayout::BtlPrefix));
+            // The pane's own layout has no name: a name would make the next save store
+            // only a reference to the pane's section instead of the tabs.
+            layout->Name.clear();
+        } else
             layout->LoadLayout(ini, QString::fromLatin1(TTabsLayout::BtlPrefix) + layoutName,
                                QString::fromLatin1(TTabsLayout::BtlPrefix));
     } catch (const std::exception&) {
