@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include "TModule.h"
 #include "TReadingPlan.h"
@@ -59,6 +60,13 @@ struct THistoryRec {
     int32_t TopicId = 0;
     int ScrollPos = -1;  // the reader's vertical position to return to; -1 = not known yet
     QAction* TabItem = nullptr;  // the tab that was current; may no longer be on the bar
+};
+
+// The words of a search whose hits a routed topic shows marked.
+struct TTopicSearchWords {
+    QStringList Words;
+    bool WholeWords = false;
+    bool IgnoreCase = true;
 };
 
 // How ShowTopic treats a topic (all off by default).
@@ -294,6 +302,23 @@ public:
     QAction* cmdShowBCVButtons = nullptr;
     QAction* cmdExpandAll = nullptr;
     QAction* cmdCollapseAll = nullptr;
+
+    // ---- topics routed to the pane, search hits (TfmBookViewNavTopics.cpp) ----
+    // Shows the topic when the pane's link options take the module, or with force when the
+    // pane has a tab for it (with mayAsk the user is asked first when the options would
+    // refuse); scrolls to the anchor and marks the search words. True when the pane now
+    // shows that module.
+    bool TryShowTopic(const TModulePtr& module, int32_t topicId, bool mayAsk, bool force,
+                      const TTopicSearchWords* search = nullptr, const QByteArray& anchor = {});
+    // Takes every search mark out of the shown topic (table cells too).
+    void ClearSearchMarks();
+    // Selects the next (or previous) marked search hit after the caret, going round at the
+    // end; false when the topic has none.
+    bool NavSearchMatch(bool forward);
+    void cmdNavSearchMatchClick();
+    // Marks a search word in the reader (the program installs the search library's marking;
+    // without it routed topics show no marks): the number of hits.
+    static std::function<int(RvReader& reader, const QString& word, bool fold, bool wholeWords)> MarkSearchWords;
 
     // ---- settings (TfmBookViewSettings.cpp) ----
     void LoadSettings(TTntMemIniFile& ini, const QString& section);

@@ -138,6 +138,11 @@ void TfmBookView::InitNavigation()
 
     fmTopics->OnKeyUp = [this](QKeyEvent& e) { fmTopicsvtKeyUp(e.key(), e.modifiers()); };
 
+    // The reader's own keys step through the hits (Ctrl+Shift+Down next, Up previous); the
+    // toolbar item goes backwards while Shift is held.
+    cmdNavSearchMatch->setShortcutContext(Qt::WidgetShortcut);
+    connect(cmdNavSearchMatch, &QAction::triggered, this, [this] { cmdNavSearchMatchClick(); });
+
     auto* filter = new TBookViewNavFilter(this);
     reader->installEventFilter(filter);
     reader->viewport()->installEventFilter(filter);
@@ -181,8 +186,7 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
         }
     }
     if (Only(held, Qt::ControlModifier | Qt::ShiftModifier) && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        if (cmdNavSearchMatch->isEnabled())
-            cmdNavSearchMatch->trigger();
+        NavSearchMatch(key == Qt::Key_Down);
         return true;
     }
     if (Only(held, Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_U) {
