@@ -172,6 +172,8 @@ public:
     std::function<void(TfmBookView* sender, TModule* module)> OnModuleTopicsChanged;
     std::function<void(TfmBookView* sender, TModule* module)> OnModuleDeleted;
     std::function<void(TfmBookView* sender, const QString& layoutName)> OnTabLayoutChanged;
+    // The marking worker delivered new tab marks (MarkPerModule changed).
+    std::function<void(TfmBookView* sender)> OnMarksChanged;
 
     // ---- showing topics (TfmBookViewShow.cpp, TfmBookViewPages.cpp) ----
     // The one way to show a topic; a null module means the pane's module.
