@@ -2,6 +2,7 @@
 // drop-down buttons holding their tabs), checked with the groups above them, and marked
 // from the marking worker's results.
 #include "TBookModuleTabs.h"
+#include <algorithm>
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -136,16 +137,11 @@ void TBookModuleTabs::ClearItems()
     m_menus.clear();
 }
 
-void TBookModuleTabs::Rebuild(std::unique_ptr<TTabsLayout> layout)
+void TBookModuleTabs::Rebuild(const TTabsLayout& layout)
 {
     m_bar->setUpdatesEnabled(false);
     ClearItems();
-    if (!layout) {
-        layout = std::make_unique<TTabsLayout>();
-        layout->BuildFlat(0);
-    }
-    m_layout = std::move(layout);
-    BuildTabItems(nullptr, QString(), nullptr);
+    BuildTabItems(layout, nullptr, QString(), nullptr);
     m_bar->SetTabs(m_topLevel);
     // Marks of modules without a tab any more are dropped; the others stay.
     for (auto it = m_marks.begin(); it != m_marks.end();)
@@ -156,13 +152,14 @@ void TBookModuleTabs::Rebuild(std::unique_ptr<TTabsLayout> layout)
     m_bar->update();
 }
 
-void TBookModuleTabs::BuildTabItems(QMenu* parentMenu, const QString& parentId, QAction* parentGroup)
+void TBookModuleTabs::BuildTabItems(const TTabsLayout& layout, QMenu* parentMenu, const QString& parentId,
+                                    QAction* parentGroup)
 {
-    for (TTabLayoutRec* node : m_layout->GetChildren(parentId)) {
+    for (TTabLayoutRec* node : layout.GetChildren(parentId)) {
         if (!node->Visible)
             continue;
         QAction* item = nullptr;
-        if (!m_layout->GetChildren(node->Id).empty() && !node->Id.isEmpty()) {
+        if (!node->Id.isEmpty() && !layout.GetChildren(node->Id).empty()) {
             auto menu = std::make_unique<QMenu>();
             menu->setTitle(node->Caption);
             item = NewItem(TabCaption(node->Caption).trimmed(), nullptr);
@@ -174,7 +171,7 @@ void TBookModuleTabs::BuildTabItems(QMenu* parentMenu, const QString& parentId, 
             QMenu* raw = menu.get();
             m_menus.push_back(std::move(menu));
             Place(item, parentMenu, parentGroup);
-            BuildTabItems(raw, node->Id, item);
+            BuildTabItems(layout, raw, node->Id, item);
             continue;
         }
         item = NewItem(TabCaption(node->Caption), node->Module);
@@ -295,7 +292,8 @@ void TBookModuleTabs::CheckTabItem(const TModule* module, QAction* item)
 {
     for (QAction* a : m_allItems)
         a->setChecked(false);
-    if (!item)
+    // An item of an earlier tab list (a history entry's) is gone: the module's tab counts.
+    if (!item || std::find(m_allItems.begin(), m_allItems.end(), item) == m_allItems.end())
         item = FindTab(module);
     if (!item)
         return;
@@ -326,9 +324,8 @@ int TBookModuleTabs::TabPriority(const QAction* item) const
 
 void TBookModuleTabs::UpdateModuleTab(const TModule* module)
 {
-    if (!module || !m_layout)
+    if (!module)
         return;
-    m_layout->SetModuleCaption(module, module->Abbrev);
     for (QAction* a : m_allItems)
         if (const TModulePtr m = TabModule(a); m.get() == module) {
             a->setText(TabCaption(module->Abbrev));
@@ -420,6 +417,8 @@ void TBookModuleTabs::ApplyModuleMarks(const TModuleMarks& result)
     for (QAction* a : m_topLevel)
         if (QToolButton* b = ButtonFor(a))
             b->update();
+    if (OnMarksApplied)
+        OnMarksApplied();
 }
 
 void TBookModuleTabs::ApplyMarkFonts()

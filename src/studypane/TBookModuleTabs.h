@@ -5,7 +5,7 @@
 // a dot, a bold caption and a line along the bottom). Beside the tabs sit the module picker
 // (type part of a name, pick a module) and, on a right click, the module's tab menu.
 //
-// The component owns the tab actions and the layout they were built from; what a click on
+// The component owns the tab actions (not the layout they were built from); what a click on
 // a tab does to the pane (which topic to show) is the pane's, reached through OnTabClicked.
 // Marks are kept by module, so a rebuilt tab list keeps the marks of the modules it still
 // shows wherever their tabs moved. Marking results of the pane's worker are delivered to
@@ -86,11 +86,9 @@ public:
     QMenu* ModuleMenu() const { return m_moduleMenu; }
 
     // ---- the tabs -------------------------------------------------------------------------
-    // Takes the layout (none: a flat layout of every module) and builds the tabs anew;
-    // nothing is checked afterwards.
-    void Rebuild(std::unique_ptr<TTabsLayout> layout);
-    const TTabsLayout* Layout() const { return m_layout.get(); }
-    bool UsesFixedLayout() const { return m_layout && !m_layout->Automatic; }
+    // Builds the tabs anew from the layout (kept by the caller; the tabs hold their
+    // modules themselves); nothing is checked afterwards.
+    void Rebuild(const TTabsLayout& layout);
     // Every item but the options, depth first (a group before its items).
     std::vector<QAction*> CollectTabItems(bool onlyWithModule) const;
     // The modules of the tab items in order, duplicates kept / distinct.
@@ -103,8 +101,8 @@ public:
     // The groups an item sits in, innermost first.
     std::vector<QAction*> GroupsOf(const QAction* item) const;
     QAction* CheckedTab() const;
-    // Unchecks every item, then checks the item (or the module's first tab) and its
-    // groups, and keeps it in view.
+    // Unchecks every item, then checks the item (or the module's first tab when the item
+    // is null or no longer on the bar) and its groups, and keeps it in view.
     void CheckTabItem(const TModule* module, QAction* item = nullptr);
     // Clicks the module's first tab (as the user would); false when it has none.
     bool SelectTab(const TModule* module);
@@ -133,6 +131,8 @@ public:
     // ---- events (set by the pane) -------------------------------------------------------
     // A tab was clicked (or selected through SelectTab / the picker).
     std::function<void(QAction* tab)> OnTabClicked;
+    // New marks were applied from a marking result.
+    std::function<void()> OnMarksApplied;
     // A module was picked in the module picker, after its tab was selected.
     std::function<void(const TModulePtr& module)> OnModulePicked;
     // The module tab menu: properties and deletion (hidden while unset), and a new
@@ -157,7 +157,7 @@ protected:
 private:
     void SetUpPicker(QWidget* host);
     void SetUpModuleMenu(QWidget* host);
-    void BuildTabItems(QMenu* parentMenu, const QString& parentId, QAction* parentGroup);
+    void BuildTabItems(const TTabsLayout& layout, QMenu* parentMenu, const QString& parentId, QAction* parentGroup);
     QAction* NewItem(const QString& caption, const TModulePtr& module);
     void Place(QAction* item, QMenu* parentMenu, QAction* parentGroup);
     void ClearItems();
@@ -180,7 +180,6 @@ private:
     QAction* m_actDelete = nullptr;
     TModulePtr m_menuModule;
 
-    std::unique_ptr<TTabsLayout> m_layout;
     std::vector<QAction*> m_topLevel;   // the bar's items
     std::vector<QAction*> m_allItems;   // every item, depth first
     std::map<const QAction*, QAction*> m_parentGroup;

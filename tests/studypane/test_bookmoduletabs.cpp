@@ -65,16 +65,22 @@ protected:
         return out;
     }
     // A fixed layout: "parent>id" nodes, "=id" a module node of that id.
-    std::unique_ptr<TTabsLayout> Fixed(std::initializer_list<std::pair<const char*, TModulePtr>> nodes) const
+    const TTabsLayout& Fixed(std::initializer_list<std::pair<const char*, TModulePtr>> nodes)
     {
-        auto layout = std::make_unique<TTabsLayout>();
+        layout = std::make_unique<TTabsLayout>();
         for (const auto& [path, module] : nodes) {
             const QStringList parts = QString::fromUtf8(path).split(u'>');
             const QString parent = parts.size() > 1 ? parts[0] : QString();
             const QString id = parts.last();
             layout->Add(TTabsLayout::CreateNode(id, parent, module, module ? module->Abbrev : id, true));
         }
-        return layout;
+        return *layout;
+    }
+    const TTabsLayout& Flat()
+    {
+        layout = std::make_unique<TTabsLayout>();
+        layout->BuildFlat(0);
+        return *layout;
     }
 
     KindTest::TModuleFolders folders;
@@ -83,11 +89,12 @@ protected:
     std::unique_ptr<QWidget> host;
     TBookModuleTabs* tabs = nullptr;  // owned by the host
     TModules clicked;
+    std::unique_ptr<TTabsLayout> layout;
 };
 
 TEST_F(BookModuleTabsTest, TabsFollowTheManagerOrderInKindColours)
 {
-    tabs->Rebuild(nullptr);
+    tabs->Rebuild(Flat());
     EXPECT_EQ(Ids(tabs->GetTabModules()), (QStringList{"MHCC", "Naves", "Strongs"}));
     EXPECT_EQ(tabs->FindTab(naves.get())->text(), QStringLiteral("Nave's  "));
 
@@ -103,7 +110,7 @@ TEST_F(BookModuleTabsTest, TabsFollowTheManagerOrderInKindColours)
         QPalette pal = tabs->Bar()->palette();
         pal.setColor(QPalette::ButtonText, s.itemText);
         tabs->Bar()->setPalette(pal);
-        tabs->Rebuild(nullptr);
+        tabs->Rebuild(Flat());
         EXPECT_EQ(Button(mhcc)->palette().color(QPalette::ButtonText), s.mhcc) << s.name;
         EXPECT_EQ(Button(naves)->palette().color(QPalette::ButtonText), s.dictionaries) << s.name;
         EXPECT_EQ(Button(strongs)->palette().color(QPalette::ButtonText), s.dictionaries) << s.name;
@@ -112,7 +119,7 @@ TEST_F(BookModuleTabsTest, TabsFollowTheManagerOrderInKindColours)
 
 TEST_F(BookModuleTabsTest, AClickOnTheBarSwitchesTabs)
 {
-    tabs->Rebuild(nullptr);
+    tabs->Rebuild(Flat());
     QApplication::processEvents();
     QTest::mouseClick(Button(strongs), Qt::LeftButton);
     ASSERT_EQ(clicked.size(), 1u);
@@ -126,14 +133,14 @@ TEST_F(BookModuleTabsTest, AClickOnTheBarSwitchesTabs)
 TEST_F(BookModuleTabsTest, GroupsAreDropDownButtonsHoldingTheirTabs)
 {
     // Two dictionaries in a group, Strong's again on top, a hidden node and an empty group.
-    auto layout = Fixed({{"DCTS", nullptr},
+    Fixed({{"DCTS", nullptr},
                          {"DCTS>Naves", naves},
                          {"DCTS>Strongs", strongs},
                          {"MHCC", mhcc},
                          {"Strongs", strongs},
                          {"Empty", nullptr}});
     layout->Node(3).Visible = false;
-    tabs->Rebuild(std::move(layout));
+    tabs->Rebuild(*layout);
     QApplication::processEvents();
 
     EXPECT_EQ(Ids(tabs->GetTabModuleList()), (QStringList{"Naves", "Strongs", "Strongs"}))
@@ -172,7 +179,7 @@ TEST_F(BookModuleTabsTest, AnAmpersandShowsWithoutAccelerator)
 
 TEST_F(BookModuleTabsTest, MarksArePaintedAndFollowTheirModule)
 {
-    tabs->Rebuild(nullptr);
+    tabs->Rebuild(Flat());
     QApplication::processEvents();
     const QImage plainNaves = Shot(naves), plainStrongs = Shot(strongs);
 
@@ -202,7 +209,7 @@ TEST_F(BookModuleTabsTest, MarksArePaintedAndFollowTheirModule)
 
 TEST_F(BookModuleTabsTest, TheWorkersResultsMarkTheTabs)
 {
-    tabs->Rebuild(nullptr);
+    tabs->Rebuild(Flat());
     auto marker = std::make_unique<TMarkModulesThread>();
     tabs->SetMarker(marker.get());
     const struct {
@@ -232,7 +239,7 @@ TEST_F(BookModuleTabsTest, TheWorkersResultsMarkTheTabs)
 
 TEST_F(BookModuleTabsTest, PickerListsAbbreviationsFirstAndSelectsTheTab)
 {
-    tabs->Rebuild(nullptr);
+    tabs->Rebuild(Flat());
     QApplication::processEvents();
     TVerseSelectEdit* picker = tabs->Picker();
     picker->setFocus();
