@@ -286,7 +286,7 @@ TEST_F(BookModuleTabsTest, SwitchShowsTheEntryOfTheFollowedVerseOrWord)
         const char* subject;  // empty: the select-a-topic page
         bool suppressMarking, jump;
     } cases[] = {
-        {"commentary entry of the verse (John 3:1-8)", mhcc, John3_1, "", false, 0, "3:1-8", true, true},
+        {"commentary entry of the verse (3:1-8 under John)", mhcc, John3_1, "", false, 0, "3:1-8", true, true},
         {"commentary without entry for the verse", mhcc, John3_16, "", false, 0, "", false, false},
         {"commentary while no verse is followed", mhcc, 0, "Love", false, 0, "", false, false},
         {"dictionary entry of the word", naves, 0, "Jesus", false, 0, "JESUS, THE CHRIST", true, false},
