@@ -200,3 +200,72 @@ TEST_F(BookView, ZoomStaysWithinItsBounds)
     QApplication::processEvents();
     EXPECT_EQ(pane->ZoomLevel(), 100);
 }
+
+TEST_F(BookView, PreviousAndNextTopicStepOverGroups)
+{
+    const TModulePtr naves = Samples().naves;
+    pane->ShowTopic(NavesTopic("AARON"), naves);
+    pane->RebuildTopicsTree(1, true);  // grouped by first initial: group rows between the letters
+    const int32_t groupA = naves->GetChildTopicId(0, 0);
+    ASSERT_TRUE(naves->IsGroupTopic(groupA));
+    const int32_t lastOfA = naves->GetChildTopicId(groupA, naves->GetChildTopicCount(groupA) - 1);
+    pane->ShowTopic(lastOfA);
+
+    ClickAction(pane->cmdNextEntry);
+    EXPECT_FALSE(naves->IsGroupTopic(pane->TopicId));
+    EXPECT_TRUE(pane->edtTopics->text().startsWith(u'B')) << pane->edtTopics->text().toStdString();
+    ClickAction(pane->cmdPrevEntry);
+    EXPECT_EQ(pane->TopicId, lastOfA) << "back over the group row to the last topic of A";
+    pane->RebuildTopicsTree(0, true);
+}
+
+TEST_F(BookView, TopicsPanelFollowsItsCommand)
+{
+    const TModulePtr naves = Samples().naves;
+    const int32_t love = NavesTopic("LOVE");
+    pane->ShowTopic(love, naves);
+    ASSERT_TRUE(pane->dckPnlBookContents->isVisible());
+    ClickAction(pane->cmdToggleEntries);
+    EXPECT_FALSE(pane->dckPnlBookContents->isVisible());
+    ClickAction(pane->cmdToggleEntries);
+    EXPECT_TRUE(pane->dckPnlBookContents->isVisible());
+    EXPECT_EQ(pane->fmTopics->Module(), naves);
+    EXPECT_EQ(pane->fmTopics->FocusedTopicId(), love);
+}
+
+TEST_F(BookView, EnteringTheReader)
+{
+    // Topic 2 is listed but has no content row yet.
+    auto mine = RenderTest::MakeDictionary({{1, QStringLiteral("Kept"), "{\\rtf1 kept\\par}", "rtf"},
+                                            {2, QStringLiteral("New"), "{\\rtf1 gone\\par}", "rtf"}},
+                                           {{"type", "1"}, {"title", "My words"}, {"id", "mywords"}});
+    sql_exec_params(mine->Db, "delete from content where topic_id=?", {2});
+    mine->SetUserModule(true);
+    pane->SetModules({mine});
+    int styleChanged = 0;
+    pane->OnCurTextStyleChanged = [&](TfmBookView*) { ++styleChanged; };
+    struct TCase {
+        const char* name;
+        int32_t topic;
+        QString textAfter;
+        int styleChanged;
+    };
+    const TCase cases[] = {
+        {"the enter-your-comments page empties for typing", 2, QString(), 0},
+        {"a topic stays and the window hears of the style", 1, QStringLiteral("kept"), 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->ShowTopic(c.topic, mine);
+        if (c.topic == 2)
+            EXPECT_EQ(PageText(), QStringLiteral("Enter your comments here"));
+        styleChanged = 0;
+        pane->edtTopics->setFocus();
+        QApplication::processEvents();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(pane->reader, &focusIn);
+        QApplication::processEvents();
+        EXPECT_EQ(PageText().trimmed(), c.textAfter);
+        EXPECT_EQ(styleChanged, c.styleChanged);
+    }
+}
