@@ -138,29 +138,6 @@ void TfmBookView::SaveSettings(TTntMemIniFile& ini, const QString& section)
     CommitEdits();
 }
 
-void TfmBookView::SetTabLayout(std::unique_ptr<TTabsLayout> layout)
-{
-    if (!layout)
-        return;
-    CommitEdits();
-    const TModulePtr remembered = Module;
-    TModules modules;
-    for (const TTabLayoutRecPtr& node : layout->Nodes)
-        if (node->Module && node->Visible && !IsModuleInList(node->Module.get(), modules))
-            modules.push_back(node->Module);
-    // Modules that leave the pane close with their history; the shown one stays shown
-    // when the new tabs hold it, switched to in full so its tab is the checked one.
-    SetModules(modules);
-    if (remembered && IsModuleInList(remembered.get(), modules)) {
-        ForceTabSwitch = true;
-        SelectTab(remembered.get());
-        ForceTabSwitch = false;
-    }
-    Layout = std::move(layout);
-    StartModuleMarking(DictionaryWord, TopicRange);
-    UpdateBcvButtons();
-}
-
 void TfmBookView::SetSingleModuleLayout(const TModulePtr& module)
 {
     if (!module)
