@@ -17,6 +17,7 @@
 #include "zvPanelPositions.h"
 #include "DockToolbars.h"
 #include "TModuleManager.h"
+#include "TfmBookView.h"
 #include "TVerseSelectEdit.h"
 #include "zvModuleFiles.h"
 #include "TdataModViews.h"
@@ -99,6 +100,8 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
             RestoreSingleSearchPanel(ini);
             DebugLog(QStringLiteral("Created search views"));
         }
+        if (ModuleManager)
+            RestorePanes(ini, StudyPaneFamily());
         try {
             LoadPositions(ini);
         } catch (const std::exception&) {
@@ -134,6 +137,7 @@ void TMainReaderForm::AddPaneFamilies()
     // The families in the order their panes are restored, saved and told of changes.
     m_panes.AddFamily(BiblePaneFamily(), BibleRecipe());
     m_panes.AddFamily(BibleSearchPaneFamily(), BibleSearchRecipe());
+    m_panes.AddFamily(StudyPaneFamily(), StudyRecipe());
 }
 
 void TMainReaderForm::CreateActions()
@@ -237,6 +241,10 @@ void TMainReaderForm::FormShow()
     const bool firstStart = !ConfigFileExisted || ConfigUpgraded;
     if (DefaultBible && (m_panes.IsEmpty(BiblePaneFamily()) || (firstStart && mdckMain->Panels().isEmpty()))) {
         NewPane(BiblePaneFamily(), QString(), true);
+        // The study pane goes under the Bible pane, with a tab for every study module
+        // (without any, an empty pane would only take room from the Bible).
+        if (firstStart && ModuleManager && !ModuleManager->Modules().empty() && m_panes.IsEmpty(StudyPaneFamily()))
+            NewBookPane();
         if (firstStart && m_panes.IsEmpty(BibleSearchPaneFamily()))
             actNewSearchView->trigger();
     }
@@ -331,6 +339,12 @@ bool TMainReaderForm::event(QEvent* e)
         HandOverActivation();
     if (StartupNoticeEvent(e))
         return true;
+    if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
+        auto* m = static_cast<TZvMessageEvent*>(e);
+        if (const auto* session = reinterpret_cast<const TReadingPlanSession*>(m->WParam))
+            ReadingPlanProgress(*session, reinterpret_cast<QObject*>(m->LParam));
+        return true;
+    }
     if (e->type() == ZvMessages::WM_STATUS_TEXT) {
         StatusTextMessage(e);
         return true;

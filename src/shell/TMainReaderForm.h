@@ -13,6 +13,8 @@
 #include "AppMessageBoxWidget.h"
 #include "TfmBibleView.h"
 #include "TfmVerseList.h"
+#include "TModule.h"
+#include "TReadingPlan.h"
 #include "zvConst.h"
 #include "zvPaneRegistry.h"
 
@@ -24,6 +26,8 @@ class TDockAreas;
 class TDockablePanel;
 class TMultiDock;
 class TfmBibleSearch;
+class TfmBookView;
+struct TTopicSearchWords;
 class TfmBibleTree;
 class TTbxDockablePanelEx;
 class TToolbarAreaDock;
@@ -503,6 +507,42 @@ private:
     void CreateNoticeCommands();
     bool StartupNoticeEvent(QEvent* e);
     void ShowNewModules();
+public:
+    // ---- Study panes (TMainReaderFormStudy*.cpp) ----
+    QList<TfmBookView*> GetStudyPanes() const;
+    TfmBookView* GetActiveStudyPane() const;
+    // "New Book view": a study pane with the settings and place of the one closed last
+    // (else the active one's).
+    TfmBookView* NewBookPane();
+    // Verses a study pane or another caller asks for: the verse-target Bible panes show
+    // them when asked to and there are any, else the active Bible pane (made when there is
+    // none). A reading-plan session goes along with them.
+    void ShowVerses(const TVsRefArray& refs, bool toVerseTargets, const TReadingPlanSession& session,
+                    TVolume* bible);
+    // A module topic asked for by a pane: the study pane that fits shows it, the user is
+    // asked before a pane changes its module or a new pane is made. A null module clears
+    // the active study pane's search marks.
+    void RouteBookTopic(QObject* sender, const TModulePtr& module, const TTopicSearchWords* search,
+                        const QByteArray& anchor, int32_t topicId);
+    // A reading-plan session changed its done flag: remembered as the plan's last done
+    // day, and every other pane showing the session follows.
+    void ReadingPlanProgress(const TReadingPlanSession& session, QObject* sender);
+    // Asks the yes/no question with the dock guide over the pane's panel; true on Yes.
+    bool AskOverPane(QWidget* pane, const QString& text);
+
+private:
+    TPaneRecipe StudyRecipe();
+    TfmBookView* CreateStudyPane(TTbxDockablePanelEx* panel, int n);
+    void NotifyStudyPane(TfmBookView* pane, const TPaneNotice& notice);
+    void StudyPaneCaption(TfmBookView* pane, TModule* module, int32_t topicId);
+    void CloneStudyPane(TfmBookView* source);
+    // The Bible pane's verse and clicked words reach the study panes that follow them.
+    void FollowBibleVerse(TfmBibleView* sender, int verseIndex);
+    void BiblePaneWordClick(TfmBibleView* sender, const QString& word);
+    void WireBiblePaneToStudy(TfmBibleView* pane);
+    void StudyPanesFollowActiveBible();
+    TModulePtr SharedModule(const TModule* module) const;
+
 public:
 
 protected:

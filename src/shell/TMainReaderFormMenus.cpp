@@ -4,6 +4,7 @@
 // with their captions and keys but hidden, so a later feature only connects and shows
 // them; a menu left without a visible command hides as a whole.
 #include "TMainReaderForm.h"
+#include "TModuleManager.h"
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -98,8 +99,13 @@ void TMainReaderForm::CreateMenuCommands()
     actOptions = Command(this, "actOptions", QStringLiteral("&Preferences..."), false);
     actCopyVerses = Command(this, "actCopyVerses", QStringLiteral("Copy verses..."), false, {Qt::Key_F5});
     actAbout = Command(this, "actAbout", QStringLiteral("&About..."), false);
-    actNewBookView = Command(this, "actNewBookView", QStringLiteral("New Book view"), false,
+    actNewBookView = Command(this, "actNewBookView", QStringLiteral("New Book view"), true,
                              {Qt::Key_F12, Qt::SHIFT | Qt::Key_F12});
+    actNewBookView->setToolTip(QStringLiteral("New Book view (hold Shift for a floating view)"));
+    connect(actNewBookView, &QAction::triggered, this, [this] {
+        if (ModuleManager)
+            NewBookPane();
+    });
     actNewBookSearchView = Command(this, "actNewBookSearchView", QStringLiteral("New Book search view"), false,
                                    {Qt::Key_F9, Qt::SHIFT | Qt::Key_F9});
     actBookSearch = Command(this, "actBookSearch", QStringLiteral("Search Books"), false, {Qt::Key_F2});

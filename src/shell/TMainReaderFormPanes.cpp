@@ -120,6 +120,7 @@ TfmBibleView* TMainReaderForm::CreateBiblePane(TTbxDockablePanelEx* panel, int n
             first = search->GetSearchVolume(true);
         }
     };
+    WireBiblePaneToStudy(pane);
     pane->RefreshLocked = false;
     return pane;
 }
@@ -279,6 +280,7 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
         m_currentRef = ref;
     }
     m_panes.Notify(TPaneNotice{TPaneNotice::ActiveBibleChanged, volume, sender});
+    FollowBibleVerse(sender, vi);
 }
 
 void TMainReaderForm::SetDefaultBible(TfmBibleView* sender, TVolume* volume)

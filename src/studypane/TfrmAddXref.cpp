@@ -113,6 +113,8 @@ TfrmAddXref::TfrmAddXref()
 
 void TfrmAddXref::Prepare(TVolume* volume, TBCV verse, const QString& section)
 {
+    // The organiser may come and go with the program's features: asked on every use.
+    cmdOrganize->setVisible(XrefDialogs::CanOrganize && XrefDialogs::CanOrganize());
     Accepted = false;
     Volume = volume;
     IniSection = section;
@@ -208,6 +210,8 @@ void TfrmAddXref::cmdOKClick()
 
 void TfrmAddXref::cmdOrganizeClick()
 {
+    if (!XrefDialogs::CanOrganize || !XrefDialogs::CanOrganize())
+        return;
     if (QObject* main = MainForm()) {
         TZvMessageEvent e(ZvMessages::WM_ZV_ORGANIZE_XREFS, 0, 0);
         QApplication::sendEvent(main, &e);

@@ -13,6 +13,8 @@ std::function<std::vector<TBXrefs*>()> OpenXrefSets = [] {
 
 std::function<TVolume*()> DefaultVolume = [] { return static_cast<TVolume*>(nullptr); };
 
+std::function<bool()> CanOrganize;
+
 std::vector<TBXrefs*> WritableXrefSets()
 {
     std::vector<TBXrefs*> sets;

@@ -19,6 +19,9 @@ inline ITipsWindow*& TipsWindow = PopupTips::Window;
 extern std::function<std::vector<TBXrefs*>()> OpenXrefSets;
 // The default Bible for verse tips; none by default.
 extern std::function<TVolume*()> DefaultVolume;
+// Whether a cross-reference organiser answers the "organise" request; unset (no organiser
+// in the program) the add dialog offers no Organize button and sends nothing.
+extern std::function<bool()> CanOrganize;
 // The open sets whose file can be written.
 std::vector<TBXrefs*> WritableXrefSets();
 }

@@ -13,6 +13,8 @@
 #include "TfrmAddXref.h"
 #include "TfrmDelXRef.h"
 #include "TfrmViewXRefs.h"
+#include "zvMessageBox.h"
+#include "zvMessages.h"
 #include "zvXrefDialogHooks.h"
 
 namespace {
@@ -217,6 +219,31 @@ TEST_F(XrefDialogsTest, AddDialogOffersWritableSetsAndRemembersTheChoice)
     EXPECT_TRUE(dialog->Accepted);
     EXPECT_EQ(dialog->GetSelectedSet(), a) << "OK without a choice takes the first set";
     EXPECT_EQ(GetConfig()->ReadString("general", "xrefs.selected.set", {}), a->Id());
+}
+
+TEST_F(XrefDialogsTest, AddDialogOffersOrganizeOnlyWhileAnOrganiserAnswers)
+{
+    AddSet("Set A", {});
+    struct Receiver : QObject {
+        int requests = 0;
+        bool event(QEvent* e) override
+        {
+            if (e->type() == ZvMessages::WM_ZV_ORGANIZE_XREFS)
+                ++requests;
+            return QObject::event(e);
+        }
+    } main;
+    SetMainForm(&main);
+    TfrmAddXref* dialog = TfrmAddXref::EnsureCreated();
+    for (bool organiser : {false, true}) {
+        XrefDialogs::CanOrganize = organiser ? std::function<bool()>([] { return true; }) : nullptr;
+        dialog->Prepare(nullptr, John3_16, {});
+        EXPECT_EQ(!dialog->findChild<QWidget*>("cmdOrganize")->isHidden(), organiser);
+        dialog->cmdOrganizeClick();
+        EXPECT_EQ(main.requests, organiser ? 1 : 0) << "organiser " << organiser;
+    }
+    XrefDialogs::CanOrganize = nullptr;
+    SetMainForm(nullptr);
 }
 
 TEST_F(XrefDialogsTest, AddDialogRefusesRangesOfMoreThan255Verses)

@@ -1,0 +1,256 @@
+// The study panes of the main window: what the pane manager does with a study pane, the
+// panes' events answered by the window (verses to the Bible panes, status cells, captions,
+// cloning, module changes told to the other panes), and the Bible panes' verse and
+// clicked words followed by the study panes.
+#include <QAction>
+#include <QStatusBar>
+#include <QLabel>
+#include "DockCaptionBar.h"
+#include "DockPanel.h"
+#include "TMainReaderForm.h"
+#include "TModuleManager.h"
+#include "TTbxDockablePanelEx.h"
+#include "TTntMemIniFile.h"
+#include "TfmBookView.h"
+#include "zvDockGuide.h"
+#include "zvLanguage.h"
+#include "zvMarkSearch.h"
+#include "zvMessageBox.h"
+#include "zvPaneFamilies.h"
+#include "zvSafeFormat.h"
+#include "zvSettings.h"
+#include "zvStartup.h"
+
+namespace {
+TfmBookView* AsStudy(QWidget* pane)
+{
+    return qobject_cast<TfmBookView*>(pane);
+}
+
+// The dictionary cell shows one short line of the word.
+QString ShortWord(QString text)
+{
+    if (const qsizetype lf = text.indexOf(u'\n'); lf >= 0) {
+        text.truncate(lf);
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+        text += QStringLiteral("...");
+    }
+    if (text.size() > 30)
+        text = text.left(30) + QStringLiteral("...");
+    return text;
+}
+}
+
+TPaneRecipe TMainReaderForm::StudyRecipe()
+{
+    // Topics routed with search words show them marked.
+    TfmBookView::MarkSearchWords = [](RvReader& reader, const QString& word, bool fold, bool wholeWords) {
+        return MarkSearchMatches(word, fold, wholeWords, reader);
+    };
+    TPaneRecipe r;
+    r.Create = [this](TTbxDockablePanelEx* panel, int n) -> QWidget* { return CreateStudyPane(panel, n); };
+    r.LoadSettings = [](QWidget* pane, TTntMemIniFile& ini, const QString& section) {
+        AsStudy(pane)->LoadSettings(ini, section);
+    };
+    r.SaveSettings = [](QWidget* pane, TTntMemIniFile& ini, const QString& section) {
+        AsStudy(pane)->SaveSettings(ini, section);
+    };
+    r.Restored = [this] {
+        DebugLog(QStringLiteral("Created book views"));
+        StudyPanesFollowActiveBible();
+    };
+    r.Created = [this](QWidget* pane) {
+        // A new pane starts on the passage the user reads.
+        if (TfmBookView* study = AsStudy(pane); study && CurrentRefIndex > 0)
+            study->SyncToVerse(CurrentRefIndex);
+    };
+    r.Notify = [this](QWidget* pane, const TPaneNotice& notice) { NotifyStudyPane(AsStudy(pane), notice); };
+    return r;
+}
+
+TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
+{
+    auto* pane = new TfmBookView(panel);
+    pane->setProperty("paneNumber", n);
+    pane->setFocusPolicy(Qt::NoFocus);
+    pane->OnShowVerse = [this](TfmBookView*, int first, int, TVolume* volume, const TReadingPlanSession& session) {
+        if (first > 0)
+            ShowVerses(VerseIndexToVsRefArray(first), true, session, volume);
+    };
+    pane->OnCommentaryRefChanged = [this](TfmBookView*, const TBCVR& range) {
+        stBarCmt->setText(
+            TranslateFormat("rc_stbar_cmt", TFormatArgs{TFormatArg(range.First ? GlobalUtils::BcvrToDisplayText(range, 3) : QString())}));
+    };
+    pane->OnDictionaryWordChanged = [this](TfmBookView*, const QString& word) {
+        stBarDct->setText(TranslateFormat("rc_stbar_dct", TFormatArgs{TFormatArg(ShortWord(word))}));
+    };
+    pane->OnNewWindow = [this](TfmBookView* sender) { CloneStudyPane(sender); };
+    pane->OnTreeModeChanged = [this](TfmBookView* sender, TModule* module) {
+        for (TfmBookView* p : GetStudyPanes())
+            if (p != sender && p->Module.get() == module)
+                p->SyncTreeMode();
+    };
+    pane->OnModuleLeft = [this](TfmBookView* sender, TModule* old, TModule*) {
+        if (!old)
+            return;
+        for (TfmBookView* p : GetStudyPanes())
+            if (p != sender && p->Module.get() == old)
+                return;
+        old->UnloadTopics();
+    };
+    pane->OnGetBibleContext = [this](TfmBookView*, TVolume*& volume, QByteArray& section) {
+        volume = CurrentBible;
+        section = GetActiveBibleSection().toLatin1();
+    };
+    pane->OnCloseView = [this](TfmBookView* sender) { ClosePane(sender); };
+    pane->OnSearchBible = [this](TfmBookView*, const QString& text) { BiblePaneSearch(text, nullptr); };
+    pane->OnTopicShown = [this](TfmBookView* sender, TModule* module, int32_t topicId) {
+        StudyPaneCaption(sender, module, topicId);
+    };
+    pane->OnModuleLink = [this](TfmBookView* sender, TModule* module, int32_t topicId, const QByteArray& anchor) {
+        RouteBookTopic(sender, SharedModule(module), nullptr, anchor, topicId);
+    };
+    pane->OnCommentaryChanged = [this](TfmBookView*, TModule*, const TBCVR&) {
+        // The Bible panes show commentary marks from the same entries.
+        for (TfmBibleView* p : GetBiblePanes())
+            p->RefreshText();
+    };
+    pane->OnTopicsChanged = [this](TfmBookView* sender, TfmBookView* target, TModule* source, TModule* targetModule) {
+        for (TfmBookView* p : GetStudyPanes()) {
+            if (p == sender || p == target)
+                continue;
+            if (targetModule && p->Module.get() == targetModule)
+                p->ReloadTopicsTree();
+            if (source && p->Module.get() == source)
+                p->ReloadTopicsTree();
+        }
+    };
+    pane->OnTabLayoutChanged = [this](TfmBookView* sender, const QString& name) {
+        for (TfmBookView* p : GetStudyPanes())
+            if (p != sender)
+                p->ApplyTabLayout(name);
+    };
+    return pane;
+}
+
+void TMainReaderForm::NotifyStudyPane(TfmBookView* pane, const TPaneNotice& notice)
+{
+    if (!pane)
+        return;
+    if (notice.What == TPaneNotice::LanguageChanged)
+        StudyPaneCaption(pane, pane->Module.get(), pane->Module ? pane->TopicId : 0);
+}
+
+QList<TfmBookView*> TMainReaderForm::GetStudyPanes() const
+{
+    return m_panes.PanesOf<TfmBookView>(StudyPaneFamily());
+}
+
+TfmBookView* TMainReaderForm::GetActiveStudyPane() const
+{
+    return m_panes.ActiveOf<TfmBookView>(StudyPaneFamily());
+}
+
+TfmBookView* TMainReaderForm::NewBookPane()
+{
+    return AsStudy(NewPane(StudyPaneFamily(), QString(), true));
+}
+
+void TMainReaderForm::StudyPaneCaption(TfmBookView* pane, TModule* module, int32_t topicId)
+{
+    TTbxDockablePanelEx* panel = PanelOf(pane);
+    if (!panel)
+        return;
+    QString title = StudyPaneFamily().PaneHint(pane->property("paneNumber").toInt());
+    if (const QString layout = pane->GetTabLayoutName(); !layout.isEmpty())
+        title += QStringLiteral(": ") + layout;
+    QString caption = title;
+    if (module) {
+        QString abbrev = module->Abbrev;
+        abbrev.replace(u'&', QStringLiteral("&&"));
+        QString subject;
+        if (topicId != 0) {
+            try {
+                subject = module->GetTopicSubject(topicId);
+            } catch (const std::exception&) {
+                // A topic that cannot be read is captioned by its module alone.
+            }
+        }
+        caption = subject.isEmpty() ? abbrev + QStringLiteral(" - ") + title
+                                    : subject + QStringLiteral(" (") + abbrev + QStringLiteral(") - ") + title;
+    }
+    panel->SetCaption(caption);
+    panel->CaptionBar()->Label()->setToolTip(caption);
+}
+
+void TMainReaderForm::CloneStudyPane(TfmBookView* source)
+{
+    TTntMemIniFileEx* ini = GetConfig();
+    if (!ini || !source)
+        return;
+    const QString section = QStringLiteral("tlbx.") + source->objectName();
+    source->SaveSettings(*ini, section);
+    if (TfmBookView* pane = NewBookPane())
+        pane->LoadSettings(*ini, section);
+}
+
+TModulePtr TMainReaderForm::SharedModule(const TModule* module) const
+{
+    if (!module)
+        return {};
+    for (TfmBookView* p : GetStudyPanes())
+        if (TModulePtr m = p->FindModule(module))
+            return m;
+    if (ModuleManager)
+        for (const TModulePtr& m : ModuleManager->Modules())
+            if (m.get() == module)
+                return m;
+    return {};
+}
+
+void TMainReaderForm::FollowBibleVerse(TfmBibleView* sender, int verseIndex)
+{
+    if (verseIndex <= 0 || (sender && sender->actVerseTarget->isChecked()))
+        return;
+    TfmBookView* active = GetActiveStudyPane();
+    for (TfmBookView* p : GetStudyPanes())
+        if (p == active || p->GetLinkEvenIfInactive())
+            p->SyncToVerse(verseIndex);
+}
+
+void TMainReaderForm::BiblePaneWordClick(TfmBibleView*, const QString& word)
+{
+    TfmBookView* active = GetActiveStudyPane();
+    for (TfmBookView* p : GetStudyPanes())
+        if (p == active || p->GetLinkEvenIfInactive())
+            p->SyncToWord(word, false);
+}
+
+void TMainReaderForm::WireBiblePaneToStudy(TfmBibleView* pane)
+{
+    pane->OnWordClick = [this](TfmBibleView* s, const QString& word) { BiblePaneWordClick(s, word); };
+    pane->OnBookTopic = [this](TfmBibleView* s, TModule* module, int id, const QString& anchor) {
+        RouteBookTopic(s, SharedModule(module), nullptr, anchor.toUtf8(), id);
+    };
+}
+
+void TMainReaderForm::StudyPanesFollowActiveBible()
+{
+    TfmBibleView* bible = GetActiveBiblePane();
+    TfmBookView* study = GetActiveStudyPane();
+    if (bible && study && bible->GetVerseAbsolute() > 0)
+        study->SyncToVerse(bible->GetVerseAbsolute());
+}
+
+bool TMainReaderForm::AskOverPane(QWidget* pane, const QString& text)
+{
+    QWidget* over = PanelOf(pane);
+    if (!over)
+        over = pane;
+    if (over && over->isVisible())
+        TfrmDockGuide::EnsureCreated()->ShowAt(QRect(over->mapToGlobal(QPoint(0, 0)), over->size()));
+    const bool yes = AppMessageBox(text, MB_YESNO | MB_ICONQUESTION, this) == IDYES;
+    TfrmDockGuide::HideGuide();
+    return yes;
+}

@@ -1,0 +1,235 @@
+// The study panes in the main window: the first start's panes, "New Book view" on F12,
+// the panes brought back after a restart, the Bible pane's verse followed by the study
+// pane and module topics taken to the pane that fits.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include "DockMultiDock.h"
+#include "DockPanel.h"
+#include "ShellFixture.h"
+#include "TModuleManager.h"
+#include "TTbxDockablePanelEx.h"
+#include "TfmBibleSearch.h"
+#include "TfmBookView.h"
+#include "TReadingPlan.h"
+#include "TTabsLayout.h"
+#include "zvMessages.h"
+#include "TVolume.h"
+#include "TVolumeManager.h"
+
+namespace {
+
+class StudyPanes : public PortableProgram {
+protected:
+    void SetUp() override
+    {
+        PortableProgram::SetUp();
+        // Copies: the program may write to its modules, never to the shared samples.
+        for (const char* name : {"mhcc.cmt.zvm", "naves.dct.zvm", "strongs.dct.zvm"})
+            QFile::copy(ZvTest::SamplesDir() + "/" + name, program + "Modules/" + name);
+    }
+    static QList<TfmBookView*> Study(const TMainReaderForm* main) { return main->GetStudyPanes(); }
+    static TDockablePanel* PanelOf(QWidget* pane) { return qobject_cast<TDockablePanel*>(pane->parentWidget()); }
+    static QString Subject(TfmBookView* pane)
+    {
+        return pane->Module && pane->TopicId ? pane->Module->GetTopicSubject(pane->TopicId) : QString();
+    }
+    static QStringList TabIds(TfmBookView* pane)
+    {
+        QStringList ids;
+        for (const TModulePtr& m : pane->GetTabModuleList())
+            ids << m->Id;
+        return ids;
+    }
+    static int Verse(int book, int chapter, int verse) { return BcvToVerseIndex(MakeBcv(book, chapter, verse)); }
+    static void MoveBible(TMainReaderForm* main, int verseIndex)
+    {
+        TfmBibleView* bible = main->EnsureActiveBiblePane();
+        ASSERT_NE(bible, nullptr);
+        bible->ShowPassage(VerseIndexToVsRefArray(verseIndex));
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(StudyPanes, FirstStartMakesABiblePaneAStudyPaneUnderItAndASearchPane)
+{
+    TMainReaderForm* main = StartShown();
+    ASSERT_EQ(main->GetBiblePanes().size(), 1);
+    ASSERT_EQ(Study(main).size(), 1);
+    EXPECT_EQ(main->Panes().PanesOf<TfmBibleSearch>(BibleSearchPaneFamily()).size(), 1);
+    TfmBookView* study = Study(main).first();
+    EXPECT_EQ(study->objectName(), "_book_view_1");
+    EXPECT_EQ(main->GetActiveStudyPane(), study);
+    EXPECT_EQ(PanelOf(main->GetBiblePanes().first())->CurrentDock(), main->mdckMain);
+    EXPECT_EQ(PanelOf(study)->CurrentDock(), main->mdckBottom) << "under the Bible pane";
+    EXPECT_TRUE(PanelOf(study)->Caption().contains("Book view [1]")) << PanelOf(study)->Caption().toStdString();
+    // Every study module has a tab, in the module manager's order.
+    QStringList expected;
+    for (const TModulePtr& m : ModuleManager->Modules())
+        expected << m->Id;
+    EXPECT_EQ(TabIds(study), expected);
+    for (const char* id : {"MHCC", "Naves", "Strongs"})
+        EXPECT_TRUE(TabIds(study).contains(id)) << id;
+}
+
+TEST_F(StudyPanes, F12MakesANewStudyPaneThatBecomesActive)
+{
+    TMainReaderForm* main = StartShown();
+    ASSERT_EQ(Study(main).size(), 1);
+    EXPECT_TRUE(main->actNewBookView->isVisible());
+    // Pressed where the keyboard is; a plain key nothing uses lets go of the modifiers.
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+    QTest::keyClick(at, Qt::Key_F12);
+    QTest::keyClick(at, Qt::Key_F35);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Study(main).size(), 2);
+    TfmBookView* second = Study(main).last();
+    EXPECT_EQ(second->objectName(), "_book_view_2");
+    EXPECT_EQ(main->GetActiveStudyPane(), second);
+    EXPECT_EQ(TabIds(second), TabIds(Study(main).first())) << "the new pane starts from the active pane's settings";
+
+    // Window > Close lists it, and closing it leaves the first pane active.
+    main->FillWindowCloseMenu();
+    QAction* item = nullptr;
+    for (QAction* a : main->cmdWindowClose->actions())
+        if (a->text().startsWith(PanelOf(second)->Caption()))
+            item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Study(main).size(), 1);
+    EXPECT_EQ(main->GetActiveStudyPane(), Study(main).first());
+}
+
+TEST_F(StudyPanes, TheStudyPanesComeBackAfterARestart)
+{
+    TMainReaderForm* main = StartShown();
+    main->actNewBookView->trigger();
+    ASSERT_EQ(Study(main).size(), 2);
+    TfmBookView* second = Study(main).last();
+    const TModulePtr naves = ModuleManager->FindById("Naves");
+    ASSERT_TRUE(naves);
+    ASSERT_TRUE(second->SelectTab(naves.get()));
+    bool fuzzy = false;
+    const int32_t love = naves->FindTopicByWord("LOVE", fuzzy);
+    ASSERT_NE(love, 0);
+    second->ShowTopic(love);
+    const QString shown = Subject(second);
+    CloseAndStop();
+
+    main = StartShown();
+    ASSERT_EQ(Study(main).size(), 2);
+    EXPECT_EQ(Study(main)[0]->objectName(), "_book_view_1");
+    TfmBookView* back = Study(main)[1];
+    EXPECT_EQ(back->objectName(), "_book_view_2");
+    ASSERT_TRUE(back->Module);
+    EXPECT_EQ(back->Module->Id, "Naves");
+    EXPECT_EQ(Subject(back), shown);
+    EXPECT_EQ(main->GetActiveStudyPane(), back) << "the active pane is remembered";
+    EXPECT_EQ(PanelOf(back)->Caption(), shown + " (" + naves->Abbrev + ") - Book view [2]");
+}
+
+TEST_F(StudyPanes, TheCommentaryFollowsTheVerseOfTheBiblePane)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBookView* study = main->GetActiveStudyPane();
+    ASSERT_NE(study, nullptr);
+    const TModulePtr mhcc = ModuleManager->FindById("MHCC");
+    ASSERT_TRUE(study->SelectTab(mhcc.get()));
+    struct Case {
+        const char* name;
+        int book, chapter, verse;
+        const char* subject;
+    };
+    const Case cases[] = {
+        {"a verse inside an entry", 43, 3, 1, "John 3:1-8"},
+    };
+    for (const Case& c : cases) {
+        MoveBible(main, Verse(c.book, c.chapter, c.verse));
+        EXPECT_EQ(Subject(study).trimmed(), QString::fromUtf8(c.subject)) << c.name;
+    }
+    EXPECT_TRUE(main->stBarCmt->text().startsWith("Cmt: John 3:1")) << main->stBarCmt->text().toStdString();
+    // A pane that is neither active nor set to follow while inactive stays where it is.
+    main->actNewBookView->trigger();
+    ASSERT_EQ(main->GetActiveStudyPane(), Study(main).last());
+    study->cmdLinkEvenIfInactive->setChecked(false);
+    MoveBible(main, Verse(1, 1, 31));
+    EXPECT_EQ(Subject(study).trimmed(), "John 3:1-8");
+}
+
+TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBookView* study = main->GetActiveStudyPane();
+    ASSERT_NE(study, nullptr);
+    const TModulePtr mhcc = ModuleManager->FindById("MHCC");
+    const TModulePtr strongs = ModuleManager->FindById("Strongs");
+    ASSERT_TRUE(mhcc && strongs);
+    bool fuzzy = false;
+    const int32_t topic = strongs->FindTopicByWord("G26", fuzzy);
+    ASSERT_NE(topic, 0);
+    TfmBibleView* bible = main->GetBiblePanes().first();
+    struct Case {
+        const char* name;
+        bool linkDct;
+        bool singleModule;  // the pane holds MHCC alone
+        int answer;
+        int questions;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a pane linking dictionaries switches at once", true, false, IDYES, 0, true},
+        // Declined, the module is offered to the pane with fixed tabs, declined again.
+        {"a pane not linking them asks first: No", false, false, IDNO, 2, false},
+        {"a pane not linking them asks first: Yes", false, false, IDYES, 1, true},
+        {"no pane has the module: the fixed one is offered", true, true, IDYES, 1, true},
+    };
+    for (const Case& c : cases) {
+        if (c.singleModule)
+            study->SetSingleModuleLayout(mhcc);
+        else
+            study->SetTabLayout(nullptr);
+        study->SelectTab(mhcc.get());
+        study->cmdLinkAction->setChecked(true);
+        study->cmdLinkDct->setChecked(c.linkDct);
+        boxes.clear();
+        answer = c.answer;
+        main->RouteBookTopic(bible, strongs, nullptr, {}, topic);
+        EXPECT_EQ(boxes.size(), c.questions) << c.name << ": " << boxes.join("|").toStdString();
+        EXPECT_EQ(study->Module == strongs && study->TopicId == topic, c.shown) << c.name;
+        EXPECT_EQ(Study(main).size(), 1) << c.name;
+    }
+}
+
+TEST_F(StudyPanes, AReadingPlanDayMarkedDoneIsRememberedAsTheLastDoneDay)
+{
+    TMainReaderForm* main = StartShown();
+    TReadingPlan::SetClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 0)); });
+    auto plan = TReadingPlan::CreateNew(program + "plan.rpl.zvm", {.Title = "Gospels", .Abbrev = "GSP"});
+    ASSERT_TRUE(plan);
+    const QString key = plan->Id + ".last.done";
+    struct Case {
+        const char* name;
+        bool withPlan, done;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a day left undone writes nothing", true, false, ""},
+        {"a session without its plan writes nothing", false, true, ""},
+        {"a day done is today's date", true, true, "2026-03-14"},
+    };
+    for (const Case& c : cases) {
+        TReadingPlanSession session;
+        session.Plan = c.withPlan ? plan.get() : nullptr;
+        session.Sid = 1;
+        session.Done = c.done;
+        TZvMessageEvent e(ZvMessages::WM_READING_PLAN_PROGRESS, reinterpret_cast<quintptr>(&session), 0);
+        QCoreApplication::sendEvent(main, &e);
+        EXPECT_EQ(GetConfig()->ReadString("DailyReading", key, QString()), QString::fromUtf8(c.stored)) << c.name;
+    }
+    TReadingPlan::SetClock(nullptr);
+}
+
+} // namespace
