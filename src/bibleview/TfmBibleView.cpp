@@ -45,6 +45,7 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     CreateToolbars();
     CreateReader();
     CreateViewOptions();
+    CreateSyncMenu();
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

@@ -511,4 +511,16 @@ private:
     TVolume* m_ctxBible = nullptr;      // the clicked column's Bible in parallel view
     TBCVR m_ctxSelected;                // the reader's selection as verses
     TBCVR m_ctxClickedRef;              // the reference the clicked item names
+
+    // ---- the Bible menu, tab flag hints and the "Synchronize with" drop-down ----
+public:
+    // The other Bible panes, checked when this pane follows them (filled as it opens).
+    QMenu* cmdSync = nullptr;
+    // Starts or stops following a pane; the sync button is on while any is followed.
+    void ToggleLinkedView(TfmBibleView* pane);
+
+private:
+    void CreateSyncMenu();
+    void FillSyncMenu();
+    void actSyncExecute();
 };
