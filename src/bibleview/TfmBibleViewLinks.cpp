@@ -67,7 +67,7 @@ void TfmBibleView::ShowLinkTip(RvPart* part, int itemNo, bool show)
     if (tag.isEmpty())
         tag = text.toUtf8();
     QPointer<TfmBibleView> self(this);
-    auto follow = [self](const QByteArray& t) {
+    auto follow = [self](RvPart&, int, const QByteArray& t) {
         if (self)
             self->readerJump(t, {}, Ttips2::Instance() ? Ttips2::Instance()->reader2 : nullptr);
     };

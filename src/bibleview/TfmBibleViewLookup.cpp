@@ -329,7 +329,7 @@ void TfmBibleView::LookupTimer()
     RvBookUtil::RenderTopicList(doc, nullptr, modules, topics, captions);
     tips->SetContentKey(int32_t(key));
     QPointer<TfmBibleView> self(this);
-    tips->SetJumpHandler([self](const QByteArray& t) {
+    tips->SetJumpHandler([self](RvPart&, int, const QByteArray& t) {
         if (self)
             self->readerJump(t, {}, Ttips2::Instance() ? Ttips2::Instance()->reader2 : nullptr);
     });

@@ -145,6 +145,7 @@ void Ttips2::PrepareContent(int kind)
             style->Hooks.OnDrawStyleText = TdataModViews::rvsDynaDrawStyleText;
         }
     }
+    m_jumpHandler = nullptr;
     // Topics show their bookmarks; Bible text has none worth showing.
     reader2->ShowCheckpoints = kind == 1;
     try {
@@ -283,14 +284,8 @@ void Ttips2::ShowNow()
         setGeometry(m_pending);
         show();
         TransferContent();
-        if (!m_jumpHandler)
-            m_jumpHandler = [](const QByteArray& tag) { TdataModViews::readerJump(tag); };
-        reader2->OnJump = [this](RvPart&, int, const QByteArray& tag) {
-            // The handler may hide the window, which detaches it: call a copy.
-            const auto handler = m_jumpHandler;
-            if (handler)
-                handler(tag);
-        };
+        if (!reader2->OnJump)
+            reader2->OnJump = [this](RvPart& part, int itemNo, const QByteArray& tag) { Jump(part, itemNo, tag); };
         if (!m_activated) {
             lblBottomDrag->hide();
             lblBottom->show();
@@ -299,6 +294,15 @@ void Ttips2::ShowNow()
     }
     HideTip(0);
     m_lastHide = std::max<qint64>(0, Tick() - 451);
+}
+
+void Ttips2::Jump(RvPart& part, int itemNo, const QByteArray& tag)
+{
+    // A copy: the handler may prepare new content, which drops the stored one.
+    if (TJumpHandler handler = m_jumpHandler)
+        handler(part, itemNo, tag);
+    else
+        TdataModViews::readerJump(tag);
 }
 
 void Ttips2::TransferContent()
@@ -364,11 +368,6 @@ void Ttips2::HideTip(int blockMs)
     // A pane that filled the window may go away; its handler must not outlive the showing.
     reader2->OnJump = nullptr;
     m_jumpHandler = nullptr;
-}
-
-void Ttips2::SetJumpHandler(std::function<void(const QByteArray& tag)> handler)
-{
-    m_jumpHandler = std::move(handler);
 }
 
 bool Ttips2::HasJumpHandler() const

@@ -20,8 +20,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPainter;
-class RvPart;
 class QTimer;
+class RvPart;
 class RvReader;
 class RvStyleSheet;
 class TModule;
@@ -62,6 +62,12 @@ public:
     void ActivateTip();
     // A control that goes away must not stay the asking control.
     void ForgetControl(QWidget* control);
+    // Link clicks in the content being prepared go to the handler (the asking pane's
+    // own link answer) instead of the active pane. The next PrepareContent drops it, and so
+    // does hiding: the pane that filled the window may go away.
+    using TJumpHandler = std::function<void(RvPart& part, int itemNo, const QByteArray& tag)>;
+    void SetJumpHandler(TJumpHandler handler) { m_jumpHandler = std::move(handler); }
+    bool HasJumpHandler() const;
 
     // Where the window goes for a pointer at p: content of the given width and height
     // (height without the bottom label), the preferred width and the placement area.
@@ -76,11 +82,6 @@ public:
     static std::function<QPoint()> CursorPos;
     static std::function<qint64()> Tick;
     static std::function<QRect()> MainWindowRect;
-
-    // The display reader's link handler: the pane that filled the window follows the
-    // links clicked in it; it is detached when the window hides.
-    void SetJumpHandler(std::function<void(const QByteArray& tag)> handler);
-    bool HasJumpHandler() const;
 
     // ---- frame, look and reader actions ----
     QAction* actSelectAll = nullptr;      // Ctrl+A
@@ -134,6 +135,7 @@ private:
     void ShowPopupMenu(const QPoint& client);
     void ApplyBackground();
     void DrawModuleHeader(QPainter& p, const QRect& r, const RvPart& part, int itemNo, bool& doDefault);
+    void Jump(RvPart& part, int itemNo, const QByteArray& tag);
 
     static Ttips2* s_instance;
     int32_t m_contentKey = 0;
@@ -148,11 +150,11 @@ private:
     bool m_entered = false;
     bool m_menuOpen = false;
     int m_lastDelay = 0;
+    TJumpHandler m_jumpHandler;
     QTimer* m_showTimer = nullptr;   // the delayed show
     QTimer* m_keyTimer = nullptr;    // forgets the content key
     QTimer* m_watchTimer = nullptr;  // decides when to hide
     QTimer* m_storeWidthTimer = nullptr;  // the width the user gave, once the move or size ends
-    std::function<void(const QByteArray&)> m_jumpHandler;
     // Most recently used first; a window that is resized often must not pile bitmaps up.
     std::deque<std::pair<QString, QImage>> m_backgrounds;
 };

@@ -28,8 +28,9 @@ TModule* Raw(const TModulePtr& m)
     return m.get();
 }
 
-// The cross-reference dialogs reach the popup tips window of the run through this; it
-// follows the window's life, so a dialog asking before or after it finds none free.
+// The study pane and the cross-reference dialogs reach the popup tips window of the run
+// through this; it follows the window's life, so a pane asking before or after it finds
+// none free.
 class TTipsWindowAdapter final : public ITipsWindow {
 public:
     bool IsAvailable() const override { return Ttips2::Instance() && Ttips2::Instance()->IsAvailable(); }
@@ -53,6 +54,28 @@ public:
     {
         if (Ttips2* tips = Ttips2::Instance())
             tips->HideTip();
+    }
+    bool HoldsTopic(const TModule* module, int32_t topicId) const override
+    {
+        const Ttips2* tips = Ttips2::Instance();
+        return tips && tips->ContentModule == module && tips->ContentKey() == topicId;
+    }
+    void SetTopicContent(TModule* module, int32_t topicId) override
+    {
+        if (Ttips2* tips = Ttips2::Instance()) {
+            tips->SetContentKey(topicId);
+            tips->ContentModule = module;
+        }
+    }
+    void SetPendingAnchor(const QString& anchor) override
+    {
+        if (Ttips2* tips = Ttips2::Instance())
+            tips->PendingAnchor = anchor;
+    }
+    void SetJumpHandler(TJumpHandler handler) override
+    {
+        if (Ttips2* tips = Ttips2::Instance())
+            tips->SetJumpHandler(std::move(handler));
     }
 
 private:

@@ -3,8 +3,6 @@
 
 namespace XrefDialogs {
 
-ITipsWindow* TipsWindow = nullptr;
-
 std::function<std::vector<TBXrefs*>()> OpenXrefSets = [] {
     std::vector<TBXrefs*> sets;
     if (UserDataManager)

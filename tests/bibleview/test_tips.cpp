@@ -180,6 +180,31 @@ TEST(SharedReaders, LanguageFlags)
         EXPECT_EQ(TdataModViews::LanguageToFlagIndex(c.code, c.aliases), c.flag) << c.code << " " << c.aliases;
 }
 
+TEST_F(TipsWindow, LinkClicksGoToTheAskingPaneUntilTheNextContent)
+{
+    std::vector<QByteArray> asked, routed;
+    const auto before = TdataModViews::JumpInActiveBookPane;
+    TdataModViews::JumpInActiveBookPane = [&](const QByteArray& tag) {
+        routed.push_back(tag);
+        return true;
+    };
+    tips.PrepareContent(1);
+    tips.reader->Document().Main().AddText("a topic", 0, 0);
+    tips.SetJumpHandler([&](RvPart&, int, const QByteArray& tag) { asked.push_back(tag); });
+    tips.ShowAt(&host);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000));
+    ASSERT_TRUE(tips.reader2->OnJump);
+    RvPart& shown = tips.reader2->Document().Main();
+    tips.reader2->OnJump(shown, 0, "zv://dct.Naves?t=LOVE");
+    // Content another pane prepares no longer goes to the first pane's handler.
+    tips.PrepareContent(0);
+    tips.reader2->OnJump(shown, 0, "zv://bible.*?id=43.3.16");
+    EXPECT_EQ(asked, std::vector<QByteArray>{"zv://dct.Naves?t=LOVE"});
+    EXPECT_EQ(routed, std::vector<QByteArray>{"zv://bible.*?id=43.3.16"});
+    TdataModViews::JumpInActiveBookPane = before;
+    tips.HideTip(0);
+}
+
 namespace {
 
 QString Shown(Ttips2& tips)

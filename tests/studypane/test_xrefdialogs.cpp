@@ -30,6 +30,10 @@ public:
     void ShowAt(QWidget*) override { ++shown, visible = true; }
     bool IsVisible() const override { return visible; }
     void HideTip() override { visible = false; }
+    bool HoldsTopic(const TModule*, int32_t) const override { return false; }
+    void SetTopicContent(TModule*, int32_t) override {}
+    void SetPendingAnchor(const QString&) override {}
+    void SetJumpHandler(TJumpHandler) override {}
     RvDocument doc{dataMod().CopyBibleStyle()};
     std::vector<int> kinds;
     int shown = 0;

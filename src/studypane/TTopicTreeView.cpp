@@ -1,0 +1,254 @@
+#include "TTopicTreeView.h"
+#include <algorithm>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QToolTip>
+#include "TTopicTreeModel.h"
+#include "TfmBookTopics.h"
+#include "zvSysUtils.h"
+#include "zvWindowPos.h"
+
+namespace {
+
+TColor Darker(TColor color, int by)
+{
+    const TColor rgb = ColorToRGB(color);
+    return RGBToColor(std::max(0, GetRValue(rgb) - by), std::max(0, GetGValue(rgb) - by),
+                      std::max(0, GetBValue(rgb) - by));
+}
+
+} // namespace
+
+// ---- the row painter -------------------------------------------------------------------------
+
+TTopicTreeDelegate::TTopicTreeDelegate(TTopicTreeModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{
+}
+
+const QPixmap& TTopicTreeDelegate::LinkMark()
+{
+    // An arrow leaving a corner: the topic leads elsewhere.
+    static const QPixmap mark = [] {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor blue(0x1E, 0x5A, 0xC8);
+        p.setPen(QPen(blue, 1.2));
+        p.drawRect(QRectF(1.5, 3.5, 7, 7));
+        p.setPen(QPen(blue, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 7), QPointF(10.5, 1.5));
+        QPainterPath head;
+        head.moveTo(6.5, 1.2);
+        head.lineTo(10.8, 1.2);
+        head.lineTo(10.8, 5.5);
+        p.drawPath(head);
+        return pixmap;
+    }();
+    return mark;
+}
+
+QFont TTopicTreeDelegate::RowFont(const QFont& base, const QModelIndex& index) const
+{
+    const TTopicTreeModel::TLook look = m_model->Look(index);
+    QFont font = base;
+    font.setBold(look.Bold);
+    font.setItalic(look.Italic);
+    return font;
+}
+
+int TTopicTreeDelegate::TextLeft(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    int left = option.rect.left() + TextMargin;
+    if (m_model->IsLinkTopic(index))
+        left += LinkMark().width() + TextMargin;
+    return left;
+}
+
+QRect TTopicTreeDelegate::LabelRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QFontMetrics fm(RowFont(option.font, index));
+    const int left = TextLeft(option, index);
+    return QRect(left, option.rect.top(), fm.horizontalAdvance(m_model->ShownText(index)), option.rect.height());
+}
+
+void TTopicTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const TTopicTreeModel::TLook look = m_model->Look(index);
+    painter->save();
+    const QRect r = option.rect;
+    if (m_model->IsLinkTopic(index)) {
+        const QPixmap& mark = LinkMark();
+        painter->drawPixmap(r.left() + TextMargin, r.top() + (r.height() - mark.height()) / 2, mark);
+    }
+    QFont font = RowFont(option.font, index);
+    painter->setFont(font);
+    painter->setPen(look.Color == clNone ? option.palette.color(QPalette::Text) : ToQColor(look.Color));
+    const QString text = m_model->ShownText(index);
+    const int left = TextLeft(option, index);
+    painter->drawText(QRect(left, r.top(), std::max(0, r.right() - left), r.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const QString count = m_model->StaticText(index);
+    if (!count.isEmpty()) {
+        const int after = left + QFontMetrics(font).horizontalAdvance(text) + 2 * TextMargin;
+        font.setBold(false);
+        font.setItalic(false);
+        painter->setFont(font);
+        painter->setPen(ToQColor(clGreen));
+        painter->drawText(QRect(after, r.top(), std::max(0, r.right() - after), r.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, count);
+    }
+    painter->restore();
+}
+
+QSize TTopicTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    // One height for every row; widths are never measured (the column fills the tree).
+    return QSize(option.rect.width(), RowHeight);
+}
+
+// ---- the tree --------------------------------------------------------------------------------
+
+TTopicTreeView::TTopicTreeView(TfmBookTopics* frame, TTopicTreeModel* model)
+    : QTreeView(frame), m_frame(frame), m_model(model), m_delegate(new TTopicTreeDelegate(model, this))
+{
+    setObjectName(QStringLiteral("vt"));
+    setProperty("Tag", TfmBookTopics::TopicsTreeTag);
+    setModel(model);
+    setItemDelegate(m_delegate);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+    setUniformRowHeights(true);
+    setFrameShape(QFrame::NoFrame);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setExpandsOnDoubleClick(true);
+    setIndentation(10);
+    setMouseTracking(true);
+    // The tree has no menu of its own: the pane that embeds it offers its menu on this
+    // signal. Its scroll bars offer none either.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    // Rows draw their own selection shade; the style's selection fill stays invisible.
+    m_highlight = FromQColor(palette().color(QPalette::Highlight));
+    QPalette pal = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Highlight, Qt::transparent);
+    setPalette(pal);
+}
+
+void TTopicTreeView::SetHotTrack(bool on)
+{
+    m_hotTrack = on;
+    SetHot(QModelIndex());
+}
+
+QRect TTopicTreeView::LabelRect(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    option.font = font();
+    option.rect = visualRect(index);
+    return m_delegate->LabelRect(option, index);
+}
+
+TColor TTopicTreeView::RowColor(const QModelIndex& index) const
+{
+    const QColor base = palette().color(QPalette::Base);
+    TColor color = base.isValid() ? FromQColor(base) : ColorToRGB(clWindow);
+    if (index.row() % 2 == 1)
+        color = Darker(color, 10);
+    if (m_hotTrack && m_hot.isValid() && QModelIndex(m_hot) == index)
+        color = Utils::ColorWithLuminance(m_highlight, 225);
+    if (selectionModel() && selectionModel()->isSelected(index))
+        color = Darker(color, 50);
+    return color;
+}
+
+void TTopicTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->fillRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()),
+                      ToQColor(RowColor(index)));
+    QTreeView::drawRow(painter, option, index);
+}
+
+void TTopicTreeView::SetHot(const QModelIndex& index)
+{
+    if (QModelIndex(m_hot) == index)
+        return;
+    const QModelIndex old = m_hot;
+    m_hot = m_hotTrack ? QPersistentModelIndex(index) : QPersistentModelIndex();
+    for (const QModelIndex& row : {old, index})
+        if (row.isValid())
+            viewport()->update(QRect(0, visualRect(row).top(), viewport()->width(), visualRect(row).height()));
+}
+
+bool TTopicTreeView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? m_model->ShownText(index).trimmed() : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        // Long subjects wrap at the tree's width, and never narrower than 400 pixels.
+        QString wrapped = GlobalUtils::WrapText(text, std::max(width(), 400));
+        wrapped.replace(u'\r', u'\n');
+        QToolTip::showText(help->globalPos(), wrapped, viewport(), visualRect(index));
+        return true;
+    }
+    if (e->type() == QEvent::Leave)
+        SetHot(QModelIndex());
+    return QTreeView::viewportEvent(e);
+}
+
+void TTopicTreeView::mouseMoveEvent(QMouseEvent* e)
+{
+    QTreeView::mouseMoveEvent(e);
+    const QPoint pos = e->position().toPoint();
+    SetHot(indexAt(pos));
+    m_frame->vtMouseMove(pos, e->modifiers());
+}
+
+void TTopicTreeView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTreeView::mouseReleaseEvent(e);
+    if (m_frame->OnMouseUp)
+        m_frame->OnMouseUp(*e);
+    const QModelIndex index = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && index.isValid() && m_frame->OnTopicChosen)
+        m_frame->OnTopicChosen(m_model->TopicId(index));
+}
+
+void TTopicTreeView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTreeView::mouseDoubleClickEvent(e);
+    if (m_frame->OnDblClick)
+        m_frame->OnDblClick(*e);
+    m_frame->vtDblClick(e->modifiers());
+}
+
+void TTopicTreeView::keyReleaseEvent(QKeyEvent* e)
+{
+    QTreeView::keyReleaseEvent(e);
+    if (m_frame->OnKeyUp)
+        m_frame->OnKeyUp(*e);
+    m_frame->vtKeyUp(e->key(), e->modifiers());
+}
+
+void TTopicTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    m_frame->CurrentRowChanged(m_model->TopicId(current));
+}
