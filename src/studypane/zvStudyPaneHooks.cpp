@@ -21,4 +21,11 @@ void InstallRenderHooks()
     RvBookUtil::InstallInlineTopicRenderer();
 }
 
+std::function<bool(QWidget* pane, QObject* dock)> CanDockToHook;
+
+bool CanDockTo(QWidget* pane, QObject* dock)
+{
+    return !CanDockToHook || CanDockToHook(pane, dock);
+}
+
 } // namespace StudyPane

@@ -1,0 +1,273 @@
+#pragma once
+// The study pane: one topic of one study module (commentary, dictionary, book, media
+// collection or reading plan) in a read-only reader, with a toolbar of its commands, a
+// bar of module tabs above, and a dockable panel listing the module's topics beside it.
+// The main window creates any number of panes and wires their events; from then on it
+// drives a pane through ShowTopic and the operations below.
+//
+// Files, one per responsibility:
+//   TfmBookView.cpp          construction, toolbar, topics panel, destruction
+//   TfmBookViewShow.cpp      ShowTopic and the rendering of a topic
+//   TfmBookViewPages.cpp     the placeholder pages (no topic, no commentary entry)
+//   TfmBookViewView.cpp      zoom, wheel step, entering the reader, previous/next topic
+//   TfmBookViewHistory.cpp   Back and Forward
+//   TfmBookViewLinks.cpp     following links clicked in the reader
+//   TfmBookViewTabs.cpp      the modules of the pane and switching between them
+//   TfmBookViewTree.cpp      reloading the topics tree, grouping modes, the B/C/V buttons
+// A pane's display is in one of three states: nothing (no module), a placeholder page
+// (RenderedTopicId 0, TopicId may be set) or a rendered topic (RenderedTopicId not 0).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include "TModule.h"
+#include "TReadingPlan.h"
+#include "zvConst.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QWheelEvent;
+class RvPart;
+class RvReader;
+class TDockablePanel;
+class TMarkModulesThread;
+class TMultiDock;
+class TTabsLayout;
+class TVerseSelectEdit;
+class TVolume;
+class TfmBookTopics;
+class TfrmBookTopics;
+class TfmBookView;
+struct TModuleMarks;
+
+// One visited topic of a pane's history.
+struct THistoryRec {
+    TModulePtr Module;
+    int32_t TopicId = 0;
+    int ScrollPos = -1;  // the reader's vertical position to return to; -1 = not known yet
+    QAction* TabItem = nullptr;  // the tab that was current; may no longer be on the bar
+};
+
+// How ShowTopic treats a topic (all off by default).
+struct TShowTopicFlags {
+    bool Force = false;       // render even when the same topic is shown
+    bool NoHistory = false;   // push no history entry
+    bool KeepEdits = false;   // skip saving a pending edit of the shown topic
+    bool NotifyWord = false;  // a dictionary topic's subject becomes the pane's word
+};
+
+class TfmBookView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmBookView(QWidget* owner = nullptr);
+    ~TfmBookView() override;
+
+    // ---- components ----
+    QToolBar* tlbxMain = nullptr;     // the pane's commands
+    QToolBar* tlbxModules = nullptr;  // options, module picker and module tabs
+    RvReader* reader = nullptr;
+    TMultiDock* mcdckBookLeft = nullptr;
+    TMultiDock* mcdckBookTop = nullptr;
+    TMultiDock* mcdckBookBottom = nullptr;
+    TMultiDock* mcdckBookRight = nullptr;
+    TDockablePanel* dckPnlBookContents = nullptr;  // the topics panel
+    TfmBookTopics* fmTopics = nullptr;             // the topics tree inside it
+    QToolBar* tlbxTreeOptions = nullptr;           // the topics panel's own toolbar
+    TVerseSelectEdit* edtTopics = nullptr;         // the topic selector box
+
+    QMenu* cmdEditModule = nullptr;  // edit submenu (shown for the user's own modules)
+    QAction* cmdEditModuleAction = nullptr;
+    QAction* cmdHistoryPrev = nullptr;
+    QAction* cmdHistoryNext = nullptr;
+    QAction* cmdToggleEntries = nullptr;
+    QAction* cmdPrevEntry = nullptr;
+    QAction* cmdNextEntry = nullptr;
+    QAction* cmdPrint = nullptr;
+    QAction* cmdNewWindow = nullptr;
+    QAction* cmdZoomIn = nullptr;
+    QAction* cmdZoomOut = nullptr;
+    QAction* cmdGrabMode = nullptr;
+    QMenu* cmdLink = nullptr;  // link options
+    QAction* cmdLinkAction = nullptr;
+    QAction* cmdLinkCmt = nullptr;
+    QAction* cmdLinkDct = nullptr;
+    QAction* cmdLinkEvenIfInactive = nullptr;
+    QMenu* cmdAutoResizeImages = nullptr;
+    QAction* cmdAutoResizeImagesAction = nullptr;
+    QActionGroup* grpAutoResize = nullptr;
+    QAction* cmdAutoResizeBoth = nullptr;
+    QAction* cmdAutoResizeWidth = nullptr;
+    QAction* cmdAutoResizeHeight = nullptr;
+    QAction* cmdNavSearchMatch = nullptr;
+    QAction* cmdTreeOptions = nullptr;
+    QAction* actClose = nullptr;
+    QAction* actNewTopic = nullptr;
+    QAction* actNewTopicCmt = nullptr;
+    QAction* actUpdateTopicSubject = nullptr;
+    QAction* actUpdateTopicVREF = nullptr;
+    QAction* actDeleteSelTopics = nullptr;
+    QAction* actReplace = nullptr;
+    QAction* actParagraph = nullptr;
+    QAction* actParaBorder = nullptr;
+    QAction* actParaList = nullptr;
+
+    // ---- state ----
+    TModulePtr Module;
+    uint8_t ShownTreeMode = 0;
+    int32_t TopicId = 0;
+    int32_t RenderedTopicId = 0;
+    TModulePtr RenderedModule;
+    TBCVR TopicRange;
+    TBCVR SelectorRange;
+    TBCVR RelRefRange;
+    TBCV FollowedVerse = 0;
+    QString DictionaryWord;
+    QString LookupWord;
+    int LastVerseIndex = 0;
+    QString LastWord;
+    bool SuppressMarking = false;
+    std::vector<THistoryRec> History;
+    int HistoryIndex = -1;
+    bool NavigatingHistory = false;
+    std::map<const TModule*, int32_t> TopicPerModule;
+    bool ForceTabSwitch = false;
+    std::unique_ptr<TTabsLayout> Layout;
+    std::unique_ptr<TfrmBookTopics> TopicsPopupForm;
+    std::unique_ptr<TMarkModulesThread> Marker;
+    std::map<const TModule*, TMarkedStyle> MarkPerModule;
+    bool HistoryPushed = false;
+    bool Formatting = false;
+    QString BackgroundImage;
+    int ScrollPosition = -1;
+    bool NoContextMenu = false;
+
+    // ---- events (unassigned at creation; fired only when assigned) ----
+    std::function<void(TfmBookView* sender, int firstVerse, int lastVerse, TVolume* volume,
+                       const TReadingPlanSession& session)>
+        OnShowVerse;
+    std::function<void(TfmBookView* sender, const TBCVR& range)> OnCommentaryRefChanged;
+    std::function<void(TfmBookView* sender, const QString& word)> OnDictionaryWordChanged;
+    std::function<void(TfmBookView* sender)> OnNewWindow;
+    std::function<void(TfmBookView* sender, TModule* module)> OnTreeModeChanged;
+    std::function<void(TfmBookView* sender, TModule* oldModule, TModule* newModule)> OnModuleLeft;
+    std::function<void(TfmBookView* sender, TVolume*& volume, QByteArray& section)> OnGetBibleContext;
+    std::function<void(TfmBookView* sender)> OnCloseView;
+    std::function<void(TfmBookView* sender, const QString& text)> OnSearchBooks;
+    std::function<void(TfmBookView* sender, const QString& text)> OnSearchBible;
+    std::function<void(TfmBookView* sender, const QString& word)> OnLookupWord;
+    std::function<void(TfmBookView* sender, TModule* module, int32_t topicId)> OnTopicShown;
+    std::function<void(TfmBookView* sender, TModule* module, int32_t topicId, const QByteArray& anchor)> OnModuleLink;
+    std::function<void(TfmBookView* sender, TModule* commentary, const TBCVR& range)> OnCommentaryChanged;
+    std::function<void(TfmBookView* sender, TfmBookView* target, TModule* source, TModule* targetModule)>
+        OnTopicsChanged;
+    std::function<void(TfmBookView* sender, TModule* module)> OnModuleChanged;
+    std::function<void(TfmBookView* sender, TModule* module)> OnModuleTopicsChanged;
+    std::function<void(TfmBookView* sender, TModule* module)> OnModuleDeleted;
+    std::function<void(TfmBookView* sender, const QString& layoutName)> OnTabLayoutChanged;
+    // The reader was entered: the window refreshes its font boxes (raised after the focus
+    // change has settled).
+    std::function<void(TfmBookView* sender)> OnCurTextStyleChanged;
+    // The marking worker delivered new tab marks (MarkPerModule changed).
+    std::function<void(TfmBookView* sender)> OnMarksChanged;
+
+    // ---- showing topics (TfmBookViewShow.cpp, TfmBookViewPages.cpp) ----
+    // The one way to show a topic; a null module means the pane's module.
+    void ShowTopic(int32_t topicId, const TModulePtr& module = {}, TShowTopicFlags flags = {});
+    void ShowSelectTopicPage(TBCV verse, bool clearTopic);
+    void ShowEmptyTopicPage(int32_t topicId, const TBCVR& range);
+    // Whether the reader now holds one of the pane's own placeholder pages (its command
+    // links may run only then).
+    bool ShowsPlaceholderPage() const { return m_placeholder; }
+    void StartLiveSpelling();
+    void RefreshPlanSession(const TReadingPlanSession& session);
+    // Saves a pending edit of the shown topic (the reader is read-only for now: nothing).
+    void CommitEdits();
+
+    // ---- view (TfmBookViewView.cpp) ----
+    int ZoomLevel() const;  // the reader's pixels per inch
+    void ZoomIn();
+    void ZoomOut();
+    void SetZoom(int pixelsPerInch);
+    void UpdateWheelStep();
+    int WheelStep() const { return m_wheelStep; }
+    void readerEnter();
+    void PrevEntry();
+    void NextEntry();
+    // Shows or hides the topics panel as cmdToggleEntries is checked.
+    void ToggleEntries();
+
+    // ---- history (TfmBookViewHistory.cpp) ----
+    void PushHistory();
+    void GoBack();
+    void GoForward();
+    void UpdateHistoryButtons();
+    void ApplyModuleTreeMode(const TModulePtr& module);
+    // Drops a module from the history and the per-module topics and marks (the module is
+    // leaving the pane).
+    void ForgetModule(const TModule* module);
+
+    // ---- links (TfmBookViewLinks.cpp) ----
+    // Follows the link of an item in a part shown by this pane's reader (or the popup
+    // window showing the pane's content); true when handled.
+    bool FollowLinkItem(RvPart& part, int itemNo);
+    // A click on a link item of the reader: FollowLinkItem, else the item's text as a
+    // Bible reference, else a web or mail address through the safe opener.
+    void readerJump(RvPart& part, int itemNo);
+    void RunCommandLink(const QByteArray& tag);
+
+    // ---- modules and tabs (TfmBookViewTabs.cpp) ----
+    // The modules of the pane's tabs, in tab order.
+    void SetModules(const TModules& modules);
+    const TModules& Modules() const { return m_modules; }
+    TModulePtr FindModule(const TModule* module) const;
+    // Makes the module the pane's module when one of its tabs holds it; false when the
+    // pane has no tab for it.
+    bool SelectTab(const TModule* module);
+    // Checks the tab item (or the module's first tab when null or gone).
+    void CheckTabItem(const TModulePtr& module, QAction* item);
+    // The tab item now checked (null while there is none).
+    QAction* CurrentTabItem() const;
+    // Asks the marking worker for the tab marks for a word or a verse range.
+    void StartModuleMarking(const QString& word, const TBCVR& range);
+
+    // ---- topics tree and selector (TfmBookViewTree.cpp) ----
+    void ReloadTopicsTree();
+    void RebuildTopicsTree(int mode, bool force);
+    void SelectTreeNode(int32_t topicId);
+    void UpdateBcvButtons();
+    void UpdateWantTabs();
+    void FollowRelatedReference();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void CreateToolbar();
+    void CreateTopicsPanel();
+    void CreateReader();
+    QAction* AddAction(const char* name, const QString& caption, void (TfmBookView::*slot)() = nullptr);
+    void ReaderWheel(int notches);
+    // The topic box takes what the toolbar's other items leave, within 80..150 pixels.
+    void tlbxMainResize();
+    void ShowHistoryEntry(const THistoryRec& entry);
+    // Whether the current history entry is this topic (showing it again adds no entry;
+    // an anchor jump inside it does).
+    bool HistoryShows(const TModule* module, int32_t topicId) const;
+    void ApplyStyleSet(bool topicStyles);
+    bool IsVerseSynced(const TModule& module) const;
+    void FireTopicShown(TModule* module, int32_t topicId);
+
+    TModules m_modules;
+    bool m_placeholder = false;
+    int m_wheelStep = 0;
+    QAction* m_currentTab = nullptr;
+};

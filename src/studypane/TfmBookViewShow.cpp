@@ -1,0 +1,161 @@
+// Showing a topic: the one pipeline every caller goes through (tree, topic box, tabs,
+// history, links, following verses and words). A topic is rendered only when what it
+// resolves to changed or a render is forced; showing it again re-applies its anchor.
+#include <QScrollBar>
+#include "RvBookUtil.h"
+#include "RvDocHelpers.h"
+#include "RvReader.h"
+#include "RvReaderAccess.h"
+#include "TBookViewGuards.h"
+#include "TDictionary.h"
+#include "TVerseSelectEdit.h"
+#include "TdataMod.h"
+#include "TfmBookView.h"
+
+bool TfmBookView::IsVerseSynced(const TModule& module) const
+{
+    return module.GetKind() == mkCommentary || module.VerseSynced;
+}
+
+void TfmBookView::FireTopicShown(TModule* module, int32_t topicId)
+{
+    if (OnTopicShown)
+        OnTopicShown(this, module, topicId);
+}
+
+void TfmBookView::ApplyStyleSet(bool topicStyles)
+{
+    if (topicStyles) {
+        // A fresh copy each time: a topic's RTF adds its own styles to the sheet.
+        reader->Document().SetStyleSheet(dataMod().CopyBookStyle());
+        m_placeholder = false;
+        return;
+    }
+    // The placeholder pages: style 0 plain text, style 1 a link.
+    auto sheet = std::make_shared<RvStyleSheet>();
+    RvTextStyle plain;
+    plain.fontName = QApplication::font().family();
+    plain.sizeHalfPt = 20;
+    RvTextStyle link = plain;
+    link.name = QStringLiteral("Hypertext");
+    link.jump = true;
+    link.color = 0x00FF0000;  // blue
+    link.underline = RvUnderline::Single;
+    sheet->TextStyles = {plain, link};
+    sheet->HoverColor = 0x000080FF;
+    reader->Document().SetStyleSheet(std::move(sheet));
+}
+
+void TfmBookView::CommitEdits()
+{
+    // The reader is read-only for every module: there is never a pending edit to save.
+}
+
+void TfmBookView::StartLiveSpelling()
+{
+    // Spelling runs only in a writable reader of the user's own module; the reader is
+    // read-only for every module, so there is nothing to start.
+}
+
+void TfmBookView::RefreshPlanSession(const TReadingPlanSession& session)
+{
+    if (!Module || !session.Plan || session.Plan != Module.get() || RenderedTopicId == 0)
+        return;
+    // The plan's done boxes are controls of the rendered topic: render it again so that
+    // every box shows the stored state.
+    ShowTopic(TopicId, Module, {.Force = true, .NoHistory = true, .KeepEdits = true});
+}
+
+void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTopicFlags flags)
+{
+    if (!flags.KeepEdits)
+        CommitEdits();
+    const TModulePtr module = moduleIn ? moduleIn : Module;
+    if (!module || topicId == 0 || (!flags.Force && module == Module && topicId == TopicId))
+        return;
+
+    reader->setTabChangesFocus(true);
+    TBusyCursorGuard busy;
+    TSuspendUpdatesGuard suspended(reader);
+    reader->setReadOnly(true);
+
+    if (module != Module) {
+        const TModulePtr old = Module;
+        Module = module;
+        if (OnModuleLeft && old)
+            OnModuleLeft(this, old.get(), module.get());
+        ReloadTopicsTree();
+    }
+    SelectorRange = {};
+    RelRefRange = {};
+    TopicId = topicId;
+
+    QByteArray content;
+    const bool hasContent = module->GetTopicContent(topicId, content, true);
+    const QString subject = module->GetTopicSubject(topicId);
+    if (IsVerseSynced(*module))
+        TopicRange = module->GetTopicVerseRange(topicId);
+    else if (flags.NotifyWord && dynamic_cast<TDictionary*>(module.get())) {
+        DictionaryWord = subject;
+        if (OnDictionaryWordChanged)
+            OnDictionaryWordChanged(this, subject);
+    }
+    edtTopics->setText(module->GetKind() == mkCommentary ? subject.trimmed() : subject);
+    SelectTreeNode(topicId);
+
+    if (!hasContent) {
+        RenderedTopicId = 0;
+        RenderedModule.reset();
+        if (module->IsUserModule())
+            ShowEmptyTopicPage(topicId, {});
+        else
+            ShowSelectTopicPage(0, false);
+        // Both pages report the empty display themselves.
+        return;
+    }
+
+    if (!NavigatingHistory && !flags.NoHistory && !HistoryShows(module.get(), topicId)) {
+        PushHistory();
+        HistoryPushed = true;
+    }
+    TopicPerModule[module.get()] = topicId;
+    const int32_t resolved = module->ResolveTopicId(topicId);
+    if (flags.Force || resolved != RenderedTopicId || module != RenderedModule) {
+        // Cleared first: a topic that fails to render leaves an empty page, not the last one.
+        RenderedTopicId = 0;
+        RenderedModule.reset();
+        reader->Clear();
+        ApplyStyleSet(true);
+        RvBookUtil::RenderTopic(reader->Document(), nullptr, module.get(), topicId, {}, RvBookUtil::StudyPaneFlags);
+        RvDeleteUnusedStyles(reader->Document(), true, true);
+        reader->setLayoutDirection(module->IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        Formatting = true;
+        try {
+            reader->Format();
+        } catch (...) {
+            Formatting = false;
+            throw;
+        }
+        Formatting = false;
+        reader->ScrollTo(0);
+        reader->document()->setModified(false);
+        UpdateWheelStep();
+    }
+    RenderedTopicId = resolved;
+    RenderedModule = module;
+
+    const QByteArray anchor = module->GetTopicAnchor(topicId);
+    RvReaderAccess view(*reader);
+    if (anchor.isEmpty() || !JumpToAnchor(view, QString::fromUtf8(anchor), false))
+        reader->ScrollTo(0);
+    StartLiveSpelling();
+    FireTopicShown(module.get(), topicId);
+    UpdateWantTabs();
+    if (!SuppressMarking) {
+        if (IsVerseSynced(*module))
+            StartModuleMarking({}, module->GetTopicVerseRange(topicId));
+        else
+            StartModuleMarking(subject, {});
+    }
+    FollowRelatedReference();
+}

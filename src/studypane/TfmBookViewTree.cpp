@@ -1,0 +1,52 @@
+// The topics tree beside the reader and the topic box: which module they list, in which
+// grouping, and which topic they point at.
+#include "DockPanel.h"
+#include "RvReader.h"
+#include "TfmBookTopics.h"
+#include "TfmBookView.h"
+#include "zvTopicTreeModes.h"
+
+void TfmBookView::ReloadTopicsTree()
+{
+    if (!Module) {
+        fmTopics->LoadTree(nullptr);
+        return;
+    }
+    const int shown = TopicTreeModes::ShowModule(*fmTopics, Module);
+    if (shown >= 0)
+        ShownTreeMode = uint8_t(shown);
+}
+
+void TfmBookView::RebuildTopicsTree(int mode, bool force)
+{
+    if (!Module)
+        return;
+    const int shown = TopicTreeModes::RebuildTree(*fmTopics, Module, mode, force);
+    if (shown >= 0)
+        ShownTreeMode = uint8_t(shown);
+    if (TopicId != 0)
+        fmTopics->SelectTopic(TopicId);
+}
+
+void TfmBookView::SelectTreeNode(int32_t topicId)
+{
+    UpdateBcvButtons();
+    if (cmdToggleEntries->isChecked() && fmTopics->Module() == Module)
+        fmTopics->SelectTopic(topicId);
+}
+
+void TfmBookView::UpdateBcvButtons()
+{
+    // The topic box has no book, chapter and verse buttons yet.
+}
+
+void TfmBookView::UpdateWantTabs()
+{
+    // A read-only reader passes Tab on to the next control.
+    reader->setTabChangesFocus(reader->isReadOnly());
+}
+
+void TfmBookView::FollowRelatedReference()
+{
+    // Related references are followed while the reader scrolls; not yet wired.
+}
