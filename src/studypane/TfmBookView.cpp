@@ -32,6 +32,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 
     CreateReader();
     CreateToolbar();
+    CreateModuleTabs();
     CreateTopicsPanel();
 
     auto* rows = new QVBoxLayout(this);

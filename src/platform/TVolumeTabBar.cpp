@@ -4,7 +4,23 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QFrame>
+#include <QMenu>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+namespace {
+
+// A button with a menu opens it on the first click: a group has no action of its own.
+void SetUpGroupButton(QToolButton* b, QAction* tab)
+{
+    if (tab->menu())
+        b->setPopupMode(QToolButton::InstantPopup);
+}
+
+} // namespace
+
+TTabButton::TTabButton(TVolumeTabBar* bar) : QToolButton(bar), m_bar(bar) {}
 
 QColor TTabButton::SeparatorColor(const QPalette& palette)
 {
@@ -13,7 +29,27 @@ QColor TTabButton::SeparatorColor(const QPalette& palette)
 
 void TTabButton::paintEvent(QPaintEvent* e)
 {
-    QToolButton::paintEvent(e);
+    QAction* tab = defaultAction();
+    const TTabPaintHook& hook = m_bar->PaintHook;
+    if (!hook || !tab) {
+        QToolButton::paintEvent(e);
+    } else {
+        QStylePainter sp(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        // The panel alone (hot, pushed, checked), then the hook's background, then the
+        // caption over both without a second panel.
+        QStyleOptionToolButton panel = opt;
+        panel.text.clear();
+        panel.icon = QIcon();
+        sp.drawComplexControl(QStyle::CC_ToolButton, panel);
+        hook(sp, *this, tab, TTabPaintStage::Background);
+        QStyleOptionToolButton caption = opt;
+        caption.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_Raised | QStyle::State_MouseOver);
+        caption.activeSubControls = QStyle::SC_None;
+        sp.drawComplexControl(QStyle::CC_ToolButton, caption);
+        hook(sp, *this, tab, TTabPaintStage::Foreground);
+    }
     // Neighbouring flat tabs would otherwise run into each other.
     QPainter p(this);
     p.setPen(SeparatorColor(palette()));
@@ -41,6 +77,7 @@ void TVolumeTabBar::SetTabs(const std::vector<QAction*>& tabs)
     for (QAction* tab : m_tabs) {
         auto* b = new TTabButton(this);
         b->setDefaultAction(tab);
+        SetUpGroupButton(b, tab);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons.push_back(b);
@@ -188,6 +225,7 @@ QFrame* TVolumeTabBar::OpenChevronList()
         b->setDefaultAction(tab);
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        SetUpGroupButton(b, tab);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         box->addWidget(b);
         connect(b, &QToolButton::triggered, m_popup, &QWidget::close);

@@ -1,11 +1,16 @@
 #pragma once
-// The row of volume tabs inside the pane's tab bar. It lays its tab buttons out itself
-// because a plain toolbar can neither keep chosen tabs visible when space runs out nor
-// wrap its items onto further rows.
+// The row of tabs inside a pane's tab bar (the Bible pane's volumes, the study pane's
+// modules). It lays its tab buttons out itself because a plain toolbar can neither keep
+// chosen tabs visible when space runs out nor wrap its items onto further rows.
 //
 // Single row: what fits is shown in bar order and the rest goes behind a chevron. When
 // tabs must be hidden, those of the lowest priority go first, the rightmost of equal
 // priority before the others. Multiline: every tab is shown and the rows wrap.
+//
+// A tab whose action has a menu is a group: its button opens the menu at once, and the
+// menu holds the group's tabs. A pane that marks its tabs installs PaintHook; the button
+// then paints its panel, calls the hook (Background: behind the caption), paints the
+// caption and calls the hook again (Foreground: over everything).
 #include <functional>
 #include <vector>
 #include <QToolButton>
@@ -13,16 +18,24 @@
 
 class QAction;
 class QFrame;
+class QPainter;
+class TVolumeTabBar;
+
+enum class TTabPaintStage { Background, Foreground };
+using TTabPaintHook = std::function<void(QPainter& painter, const QToolButton& button, QAction* tab, TTabPaintStage stage)>;
 
 // A tab button that draws a one-pixel separator at its right edge.
 class TTabButton : public QToolButton {
     Q_OBJECT
 public:
-    using QToolButton::QToolButton;
+    explicit TTabButton(TVolumeTabBar* bar);
     static QColor SeparatorColor(const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    TVolumeTabBar* m_bar;
 };
 
 class TVolumeTabBar : public QWidget {
@@ -35,6 +48,8 @@ public:
     QToolButton* ButtonFor(const QAction* tab) const;
     // Higher numbers stay visible longer; unset means every tab is equal.
     std::function<int(const QAction*)> Priority;
+    // Extra painting of every tab button (marks, glows); unset paints plain tabs.
+    TTabPaintHook PaintHook;
 
     void SetMultiline(bool on);
     bool Multiline() const { return m_multiline; }
