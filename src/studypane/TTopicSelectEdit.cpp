@@ -227,8 +227,14 @@ TTopicSelectEdit::TTopicSelectEdit(QWidget* parent) : TVerseSelectEdit(parent)
 
 TTopicSelectEdit::~TTopicSelectEdit()
 {
-    // The form is a top-level window of its own.
-    delete m_form;
+    // The form is a top-level window of its own. It goes without reporting its closing:
+    // the box's owner may be half destroyed by now.
+    if (m_form) {
+        m_form->OnClose = nullptr;
+        m_form->fmBookTopics->OnMouseUp = nullptr;
+        m_form->fmBookTopics->OnKeyUp = nullptr;
+        delete m_form;
+    }
 }
 
 void TTopicSelectEdit::TranslateHints()

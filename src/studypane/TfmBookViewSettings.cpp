@@ -78,7 +78,7 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
 
     if (!o.ActiveModule.isEmpty() && ModuleManager) {
         if (TModulePtr module = ModuleManager->FindById(o.ActiveModule, mkAny)) {
-            if (SelectTab(module.get())) {
+            if (SelectTab(module.get()) && o.ActiveTopicId > 0) {
                 try {
                     ShowTopic(o.ActiveTopicId, module);
                     reader->verticalScrollBar()->setValue(o.VScrollPos);
