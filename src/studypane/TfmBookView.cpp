@@ -73,6 +73,7 @@ TfmBookView::~TfmBookView()
     if (OnModuleLeft)
         OnModuleLeft(this, Module.get(), nullptr);
     // The reader still signals while its children go; none of it may reach this pane.
+    tlbxMain->removeEventFilter(this);
     reader->removeEventFilter(this);
     reader->viewport()->removeEventFilter(this);
     reader->verticalScrollBar()->disconnect(this);
@@ -233,6 +234,7 @@ void TfmBookView::CreateToolbar()
         if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(a)))
             button->setPopupMode(QToolButton::InstantPopup);
     addActions({actClose, actReplace, actParagraph, actParaBorder, actParaList});
+    tlbxMain->installEventFilter(this);
 }
 
 void TfmBookView::CreateTopicsPanel()

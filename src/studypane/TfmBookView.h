@@ -185,6 +185,11 @@ public:
     std::function<void(TfmBookView* sender, TModule* module)> OnModuleTopicsChanged;
     std::function<void(TfmBookView* sender, TModule* module)> OnModuleDeleted;
     std::function<void(TfmBookView* sender, const QString& layoutName)> OnTabLayoutChanged;
+    // The reader was entered: the window refreshes its font boxes (raised after the focus
+    // change has settled).
+    std::function<void(TfmBookView* sender)> OnCurTextStyleChanged;
+    // The marking worker delivered new tab marks (MarkPerModule changed).
+    std::function<void(TfmBookView* sender)> OnMarksChanged;
 
     // ---- showing topics (TfmBookViewShow.cpp, TfmBookViewPages.cpp) ----
     // The one way to show a topic; a null module means the pane's module.
@@ -256,6 +261,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void CreateToolbar();
@@ -263,7 +269,12 @@ private:
     void CreateReader();
     QAction* AddAction(const char* name, const QString& caption, void (TfmBookView::*slot)() = nullptr);
     void ReaderWheel(int notches);
+    // The topic box takes what the toolbar's other items leave, within 80..150 pixels.
+    void tlbxMainResize();
     void ShowHistoryEntry(const THistoryRec& entry);
+    // Whether the current history entry is this topic (showing it again adds no entry;
+    // an anchor jump inside it does).
+    bool HistoryShows(const TModule* module, int32_t topicId) const;
     void ApplyStyleSet(bool topicStyles);
     bool IsVerseSynced(const TModule& module) const;
     void FireTopicShown(TModule* module, int32_t topicId);

@@ -10,14 +10,8 @@ void TfmBookView::PushHistory()
 {
     if (!Module)
         return;
-    // Showing the entry already current (a forced redisplay, a link to the topic shown)
-    // only refreshes its position.
-    if (HistoryIndex >= 0 && HistoryIndex < int(History.size())) {
-        THistoryRec& current = History[size_t(HistoryIndex)];
-        current.ScrollPos = ScrollPosition;
-        if (current.Module == Module && current.TopicId == TopicId)
-            return;
-    }
+    if (HistoryIndex >= 0 && HistoryIndex < int(History.size()))
+        History[size_t(HistoryIndex)].ScrollPos = ScrollPosition;
     THistoryRec entry;
     entry.Module = Module;
     entry.TopicId = TopicId;
@@ -108,4 +102,12 @@ void TfmBookView::ForgetModule(const TModule* module)
     TopicPerModule.erase(module);
     MarkPerModule.erase(module);
     UpdateHistoryButtons();
+}
+
+bool TfmBookView::HistoryShows(const TModule* module, int32_t topicId) const
+{
+    if (HistoryIndex < 0 || HistoryIndex >= int(History.size()))
+        return false;
+    const THistoryRec& current = History[size_t(HistoryIndex)];
+    return current.Module.get() == module && current.TopicId == topicId;
 }

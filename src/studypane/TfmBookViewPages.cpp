@@ -8,6 +8,7 @@
 #include "TDictionary.h"
 #include "TfmBookView.h"
 #include "zvLanguage.h"
+#include "zvLinks.h"
 #include "zvSafeFormat.h"
 
 namespace {
@@ -120,7 +121,7 @@ void TfmBookView::ShowEmptyTopicPage(int32_t topicId, const TBCVR& rangeIn)
         if (BcvBook(range.First) != 0) {
             const QString shown = GlobalUtils::BcvrToDisplayText(range, 1);
             Add(page, Translate("rc_bookview_nocommentsfor"), StylePlain);
-            Add(page, shown, StyleLink, "zv://bible?" + BcvrToStr(range), true);
+            Add(page, shown, StyleLink, ZvLinks::MakeBibleLink(range), true);
             Add(page, Fill("rc_bookview_addcomments", shown), StyleLink, addTarget);
             Add(page, QString(), StylePlain);
 

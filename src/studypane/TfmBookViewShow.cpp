@@ -114,7 +114,7 @@ void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTo
         return;
     }
 
-    if (!NavigatingHistory && !flags.NoHistory) {
+    if (!NavigatingHistory && !flags.NoHistory && !HistoryShows(module.get(), topicId)) {
         PushHistory();
         HistoryPushed = true;
     }

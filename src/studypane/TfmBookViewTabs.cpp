@@ -74,5 +74,7 @@ void TfmBookView::StartModuleMarking(const QString& word, const TBCVR& range)
     Marker->Request(m_modules, word, range, true, this, [this](const TModuleMarks& marks) {
         for (const TModulePtr& m : marks.Modules)
             MarkPerModule[m.get()] = marks.MarkOf(m.get());
+        if (OnMarksChanged)
+            OnMarksChanged(this);
     });
 }

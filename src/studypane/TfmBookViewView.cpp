@@ -1,16 +1,20 @@
 // The reader's look and the pane's plain commands: zoom (the reader's pixels per inch),
 // the wheel step, entering the reader, previous and next topic, the topics panel.
+#include <QCoreApplication>
 #include <QEvent>
+#include <QToolBar>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include "DockPanel.h"
 #include "RvReader.h"
 #include "TBookViewGuards.h"
+#include "TVerseSelectEdit.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
 #include "WindowPositions.h"
 #include "WindowUtils.h"
 #include "zvLanguage.h"
+#include "zvMessages.h"
 #include "zvSettings.h"
 
 namespace {
@@ -80,7 +84,20 @@ void TfmBookView::readerEnter()
         reader->Clear();
         reader->Format();
         reader->document()->setModified(false);
+        return;
     }
+    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_TEXT_STYLE_CHANGED));
+}
+
+void TfmBookView::tlbxMainResize()
+{
+    int others = 0;
+    for (QAction* a : tlbxMain->actions()) {
+        QWidget* w = tlbxMain->widgetForAction(a);
+        if (w && w != edtTopics && a->isVisible())
+            others += w->sizeHint().width();
+    }
+    edtTopics->setFixedWidth(std::clamp(tlbxMain->width() - others - 8, 80, 150));
 }
 
 void TfmBookView::PrevEntry()
@@ -127,5 +144,17 @@ bool TfmBookView::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == reader && e->type() == QEvent::FocusIn)
         readerEnter();
+    else if (watched == tlbxMain && e->type() == QEvent::Resize)
+        tlbxMainResize();
     return QWidget::eventFilter(watched, e);
+}
+
+bool TfmBookView::event(QEvent* e)
+{
+    if (e->type() == ZvMessages::WM_TEXT_STYLE_CHANGED) {
+        if (OnCurTextStyleChanged)
+            OnCurTextStyleChanged(this);
+        return true;
+    }
+    return QWidget::event(e);
 }
