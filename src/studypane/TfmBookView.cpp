@@ -17,7 +17,7 @@
 #include "TLangManager.h"
 #include "TMarkModulesThread.h"
 #include "TTabsLayout.h"
-#include "TVerseSelectEdit.h"
+#include "TTopicSelectEdit.h"
 #include "TdataMod.h"
 #include "TfmBookTopics.h"
 #include "TfrmBookTopics.h"
@@ -58,6 +58,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
     TopicsPopupForm = std::make_unique<TfrmBookTopics>(nullptr);
 
     UpdateHistoryButtons();
+    InitNavigation();
     if (LangManager)
         LangManager->AddForm(this);
 }
@@ -156,7 +157,7 @@ void TfmBookView::CreateToolbar()
     cmdToggleEntries->setCheckable(true);
     cmdToggleEntries->setChecked(true);
 
-    edtTopics = new TVerseSelectEdit(tlbxMain);
+    edtTopics = new TTopicSelectEdit(tlbxMain);
     edtTopics->setObjectName(QStringLiteral("edtTopics"));
 
     cmdPrevEntry = AddAction("cmdPrevEntry", QStringLiteral("Previous topic"), &TfmBookView::PrevEntry);

@@ -24,9 +24,12 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include "TModule.h"
 #include "TReadingPlan.h"
+#include "TfmBookViewFollowLogic.h"
+#include "TfmBookViewSettingsKeys.h"
 #include "zvConst.h"
 
 class QAction;
@@ -43,6 +46,9 @@ class TMultiDock;
 class TBookModuleTabs;
 class TTabsLayout;
 class TVerseSelectEdit;
+class TTopicSelectEdit;
+class TTntMemIniFile;
+class QKeyEvent;
 class TVolume;
 class TfmBookTopics;
 class TfrmBookTopics;
@@ -55,6 +61,13 @@ struct THistoryRec {
     int32_t TopicId = 0;
     int ScrollPos = -1;  // the reader's vertical position to return to; -1 = not known yet
     QAction* TabItem = nullptr;  // the tab that was current; may no longer be on the bar
+};
+
+// The words of a search whose hits a routed topic shows marked.
+struct TTopicSearchWords {
+    QStringList Words;
+    bool WholeWords = false;
+    bool IgnoreCase = true;
 };
 
 // How ShowTopic treats a topic (all off by default).
@@ -299,4 +312,65 @@ public:
 private:
     void CreateModuleTabs();
     bool FuzzyMatching() const;
+
+public:
+    // ---- following verses and words, link options (TfmBookViewFollow.cpp) ----
+    // Follows a Bible verse (verse index, 0 or less ignored): the commentary shows its entry.
+    void SyncToVerse(int verseIndex);
+    // Follows a clicked or looked-up word: a dictionary shows its topic for it.
+    void SyncToWord(const QString& word, bool noShow);
+    // Another pane changed the grouping of a module: rebuild the tree when it shows it.
+    void SyncTreeMode();
+    BookFollow::TLinkOptions LinkOptions() const;
+    bool GetLinkEvenIfInactive() const;
+    bool IsLinkedFor(const TModule* module, bool isActive) const;
+    // Scrolls to the place inside the topic that the verse range refers to; false when none.
+    bool JumpToRelRef(int32_t topicId, const TBCVR& range);
+    void cmdLinkClick();
+    BookFollow::TFollowMemo FollowMemo;
+
+    // ---- navigation, keys and the topic box (TfmBookViewNav.cpp) ----
+    TTopicSelectEdit* TopicSelector() const;
+    void BcvButtonClick(int button);
+    // The reader's keys: true when the key was used up.
+    bool readerKeyDown(QKeyEvent& e);
+    void readerKeyUp(QKeyEvent& e);
+    void fmTopicsvtKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    QAction* cmdFuzzyMatching = nullptr;
+    QAction* cmdShowTreePopup = nullptr;
+    QAction* cmdAutoExpand = nullptr;
+    QAction* cmdShowBCVButtons = nullptr;
+    QAction* cmdExpandAll = nullptr;
+    QAction* cmdCollapseAll = nullptr;
+
+    // ---- topics routed to the pane, search hits (TfmBookViewNavTopics.cpp) ----
+    // Shows the topic when the pane's link options take the module, or with force when the
+    // pane has a tab for it (with mayAsk the user is asked first when the options would
+    // refuse); scrolls to the anchor and marks the search words. True when the pane now
+    // shows that module.
+    bool TryShowTopic(const TModulePtr& module, int32_t topicId, bool mayAsk, bool force,
+                      const TTopicSearchWords* search = nullptr, const QByteArray& anchor = {});
+    // Takes every search mark out of the shown topic (table cells too).
+    void ClearSearchMarks();
+    // Selects the next (or previous) marked search hit after the caret, going round at the
+    // end; false when the topic has none.
+    bool NavSearchMatch(bool forward);
+    void cmdNavSearchMatchClick();
+    // Marks a search word in the reader (the program installs the search library's marking;
+    // without it routed topics show no marks): the number of hits.
+    static std::function<int(RvReader& reader, const QString& word, bool fold, bool wholeWords)> MarkSearchWords;
+
+    // ---- settings (TfmBookViewSettings.cpp) ----
+    void LoadSettings(TTntMemIniFile& ini, const QString& section);
+    void SaveSettings(TTntMemIniFile& ini, const QString& section);
+    // The options as the pane now shows them (keys no widget of the pane shows yet keep
+    // the values they were loaded with).
+    BookViewSettings::TBookViewOptions CurrentOptions() const;
+    void SetSingleModuleLayout(const TModulePtr& module);
+    void ApplyTabLayout(const QString& name);
+    QString GetTabLayoutName() const;
+    BookViewSettings::TBookViewOptions StoredOptions;
+
+private:
+    void InitNavigation();
 };

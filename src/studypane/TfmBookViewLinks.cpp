@@ -13,6 +13,7 @@
 #include "TURLData.h"
 #include "TVerseSelectEdit.h"
 #include "TfmBookView.h"
+#include "TTopicSelectEdit.h"
 #include "zvRefParser.h"
 #include "zvSafeOpener.h"
 #include "zvSettings.h"
@@ -124,7 +125,7 @@ void TfmBookView::RunCommandLink(const QByteArray& tag)
     if (cmd == "ListTopics") {
         edtTopics->clear();
         edtTopics->setFocus();
-        edtTopics->DropDown();
+        TopicSelector()->DropDownTree();
     } else if (cmd == "AddNewTopic") {
         actNewTopic->trigger();
     }

@@ -91,6 +91,7 @@ void TfmBookView::SetTabLayout(std::unique_ptr<TTabsLayout> layout)
         CloseModule();
     // One request for both: a second one would replace the first before it was worked on.
     StartModuleMarking(DictionaryWord, TopicRange);
+    UpdateBcvButtons();
 }
 
 void TfmBookView::CloseModule()

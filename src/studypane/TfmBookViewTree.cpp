@@ -34,19 +34,3 @@ void TfmBookView::SelectTreeNode(int32_t topicId)
     if (cmdToggleEntries->isChecked() && fmTopics->Module() == Module)
         fmTopics->SelectTopic(topicId);
 }
-
-void TfmBookView::UpdateBcvButtons()
-{
-    // The topic box has no book, chapter and verse buttons yet.
-}
-
-void TfmBookView::UpdateWantTabs()
-{
-    // A read-only reader passes Tab on to the next control.
-    reader->setTabChangesFocus(reader->isReadOnly());
-}
-
-void TfmBookView::FollowRelatedReference()
-{
-    // Related references are followed while the reader scrolls; not yet wired.
-}

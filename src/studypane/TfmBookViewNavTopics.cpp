@@ -1,0 +1,173 @@
+// Topics that reach a study pane from elsewhere (the main window routing a module link, a
+// word look-up, a book search hit): whether the pane takes them, asking the user when the
+// pane's link options would refuse; and stepping through the search hits marked in the
+// shown topic.
+#include <QAction>
+#include <QGuiApplication>
+#include "MessageBoxTypes.h"
+#include "RvDocHelpers.h"
+#include "RvDocument.h"
+#include "RvReader.h"
+#include "RvReaderAccess.h"
+#include "TfmBookView.h"
+#include "TfmBookViewSettingsKeys.h"
+#include "zvMessageBox.h"
+#include "zvSafeFormat.h"
+#include "zvSettings.h"
+
+std::function<int(RvReader& reader, const QString& word, bool fold, bool wholeWords)> TfmBookView::MarkSearchWords;
+
+namespace {
+
+const QByteArray kSearchMark = "_MARKSEARCH_";
+
+struct TItemRef {
+    RvPart* part;
+    int item;
+};
+
+// Every item that is no table, in reading order: a table's cells row by row, column by
+// column (nested tables the same way), before the items after the table.
+void Flatten(RvPart& part, std::vector<TItemRef>& out)
+{
+    for (int i = 0; i < part.ItemCount(); ++i) {
+        RvItem& item = part.Item(i);
+        if (item.table) {
+            for (int r = 0; r < item.table->RowCount(); ++r)
+                for (int c = 0; c < item.table->ColCount(); ++c)
+                    if (RvCell* cell = item.table->Cell(r, c))
+                        Flatten(cell->Part, out);
+            continue;
+        }
+        out.push_back({&part, i});
+    }
+}
+
+bool IsMarked(const TItemRef& ref)
+{
+    return ref.part->Item(ref.item).tag.contains(kSearchMark);
+}
+
+QByteArray WithoutMark(QByteArray tag)
+{
+    tag.replace(kSearchMark, QByteArray());
+    while (tag.contains("||"))
+        tag.replace("||", "|");
+    // The mark was joined to the item's own tag with "|": the separator goes with it, so
+    // a link's target reads as it did before the marking.
+    if (tag.startsWith('|'))
+        tag.remove(0, 1);
+    if (tag.endsWith('|'))
+        tag.chop(1);
+    return tag;
+}
+
+class TNavigatingHistory {
+public:
+    explicit TNavigatingHistory(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~TNavigatingHistory() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+bool TfmBookView::TryShowTopic(const TModulePtr& module, int32_t topicId, bool mayAsk, bool force,
+                               const TTopicSearchWords* search, const QByteArray& anchor)
+{
+    if (!module)
+        return false;
+    const bool linked = BookFollow::IsLinkedKind(LinkOptions(), *module);
+    if (!linked && !force)
+        return false;
+    {
+        TNavigatingHistory navigating(NavigatingHistory);
+        if (!linked && force && mayAsk && FindModule(module.get())) {
+            const QString text =
+                TranslateFormat("rc_bookview_changemodule", TFormatArgs{TFormatArg(module->GetDisplayName())});
+            if (AppMessageBox(text, MB_YESNO | MB_ICONWARNING, this) != IDYES)
+                return false;
+            (module->GetKind() == mkCommentary ? cmdLinkCmt : cmdLinkDct)->setChecked(true);
+            cmdLinkAction->setChecked(true);
+            FollowMemo.Forget();
+        }
+        if (force)
+            SelectTab(module.get());
+    }
+    if (Module != module)
+        return false;
+
+    DictionaryWord = module->GetTopicSubject(topicId);
+    ShowTopic(topicId);
+    if (!anchor.isEmpty()) {
+        RvReaderAccess view(*reader);
+        JumpToAnchor(view, QString::fromUtf8(anchor),
+                     BookViewSettings::ReadGeneral(*GetConfig()).CenterLinkTarget);
+    }
+    if (search && !search->Words.isEmpty() && MarkSearchWords) {
+        for (const QString& word : search->Words)
+            MarkSearchWords(*reader, word, search->IgnoreCase, search->WholeWords);
+        reader->Format();
+        cmdNavSearchMatch->setEnabled(true);
+        if (reader->Document().Main().ItemCount() > 0) {
+            reader->SetCaret(RvHit{&reader->Document().Main(), 0, 0});
+            NavSearchMatch(true);
+        }
+    }
+    return true;
+}
+
+void TfmBookView::ClearSearchMarks()
+{
+    std::vector<TItemRef> items;
+    Flatten(reader->Document().Main(), items);
+    bool changed = false;
+    for (const TItemRef& ref : items) {
+        RvItem& item = ref.part->Item(ref.item);
+        if (!item.tag.contains(kSearchMark))
+            continue;
+        item.tag = WithoutMark(item.tag);
+        changed = true;
+    }
+    if (changed)
+        reader->Format();
+}
+
+bool TfmBookView::NavSearchMatch(bool forward)
+{
+    std::vector<TItemRef> items;
+    Flatten(reader->Document().Main(), items);
+    const int count = int(items.size());
+    if (count == 0)
+        return false;
+    // Where the walk starts: the caret's item (in a table cell, the cell's item).
+    const RvHit caret = reader->Caret();
+    int start = forward ? -1 : count;
+    for (int i = 0; i < count; ++i)
+        if (caret.Valid() && items[size_t(i)].part == caret.part && items[size_t(i)].item == caret.item) {
+            start = i;
+            break;
+        }
+    int found = -1;
+    // After (or before) the caret's item first, then once round from the other end, so a
+    // single mark is found again from itself.
+    for (int step = 1; step <= count && found < 0; ++step) {
+        const int i = forward ? (start + step) % count : ((start - step) % count + count) % count;
+        if (IsMarked(items[size_t(i)]))
+            found = i;
+    }
+    if (found < 0)
+        return false;
+    const TItemRef& ref = items[size_t(found)];
+    const RvItem& item = ref.part->Item(ref.item);
+    const int end = item.IsText() ? int(item.text.size()) : 1;
+    reader->SetSelection(RvHit{ref.part, ref.item, 0}, RvHit{ref.part, ref.item, end});
+    reader->viewport()->update();
+    return true;
+}
+
+void TfmBookView::cmdNavSearchMatchClick()
+{
+    NavSearchMatch(!(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
+}

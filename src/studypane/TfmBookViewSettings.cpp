@@ -1,0 +1,171 @@
+// The study pane's settings: what LoadSettings applies from the pane's section and what
+// SaveSettings writes back, the module sets (tab layouts) given to the pane, and the
+// small options of the pane's menus.
+#include <QAction>
+#include <QScrollBar>
+#include "DockMultiDock.h"
+#include "DockPanel.h"
+#include "TfmBookView.h"
+#include "RvReader.h"
+#include "TModuleManager.h"
+#include "TTabsLayout.h"
+#include "TfmBookTopics.h"
+#include "TTopicSelectEdit.h"
+#include "zvSettings.h"
+
+using namespace BookViewSettings;
+
+namespace {
+
+TMultiDock* DockOf(TfmBookView& pane, int pos)
+{
+    switch (pos) {
+    case tpLeft:
+        return pane.mcdckBookLeft;
+    case tpRight:
+        return pane.mcdckBookRight;
+    case tpTop:
+        return pane.mcdckBookTop;
+    case tpBottom:
+        return pane.mcdckBookBottom;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
+{
+    const TBookViewOptions o = ReadOptions(ini, section);
+    StoredOptions = o;
+    cmdShowTreePopup->setChecked(o.TreeShowPopup);
+    cmdAutoExpand->setChecked(o.AutoExpand);
+    cmdFuzzyMatching->setChecked(o.Fuzzy);
+    fmTopics->TipsMode = o.TreeShowPopup ? 1 : 2;
+    TopicSelector()->TipsMode = fmTopics->TipsMode;
+
+    cmdLinkAction->setChecked(o.Links.Link);
+    cmdLinkCmt->setChecked(o.Links.LinkCmt);
+    cmdLinkDct->setChecked(o.Links.LinkDct);
+    cmdLinkEvenIfInactive->setChecked(o.Links.LinkEvenIfInactive);
+    FollowMemo.Forget();
+    cmdToggleEntries->setChecked(o.ShowToc);
+    cmdExpandAll->setChecked(o.TreeExpanded);
+    cmdCollapseAll->setChecked(!o.TreeExpanded);
+    ToggleEntries();
+
+    reader->SetColor(o.ReaderColor);
+    SetZoom(o.Ppi);
+    cmdGrabMode->setChecked(o.GrabMode);
+
+    if (TMultiDock* dock = DockOf(*this, o.TopicsPos))
+        if (dckPnlBookContents->CurrentDock() != dock)
+            dckPnlBookContents->DockInto(dock, 0, dock->PositionFor(0));
+    dckPnlBookContents->SetDockedWidth(o.TopicsWidth);
+    dckPnlBookContents->SetDockedHeight(o.TopicsHeight);
+
+    cmdAutoResizeImagesAction->setChecked(o.ImageAutoSize);
+    (o.ImageAutoSizeMode == asFitWidth    ? cmdAutoResizeWidth
+     : o.ImageAutoSizeMode == asFitHeight ? cmdAutoResizeHeight
+                                          : cmdAutoResizeBoth)
+        ->setChecked(true);
+    cmdShowBCVButtons->setChecked(o.ShowBcvButtons);
+    TopicSelector()->ShowBcvButtons(o.ShowBcvButtons);
+    BackgroundImage = o.BackgroundImage;
+
+    SetTabLayout(LoadTabLayout(ini, section, o.LayoutName));
+
+    if (!o.ActiveModule.isEmpty() && ModuleManager) {
+        if (TModulePtr module = ModuleManager->FindById(o.ActiveModule, mkAny)) {
+            if (SelectTab(module.get()) && o.ActiveTopicId > 0) {
+                try {
+                    ShowTopic(o.ActiveTopicId, module);
+                    reader->verticalScrollBar()->setValue(o.VScrollPos);
+                } catch (const std::exception&) {
+                    // A topic that cannot be shown leaves the module's page.
+                }
+            }
+        }
+    }
+    FireTopicShown(Module.get(), Module ? TopicId : 0);
+}
+
+TBookViewOptions TfmBookView::CurrentOptions() const
+{
+    TBookViewOptions o = StoredOptions;
+    o.TreeShowPopup = cmdShowTreePopup->isChecked();
+    o.AutoExpand = cmdAutoExpand->isChecked();
+    o.Fuzzy = cmdFuzzyMatching->isChecked();
+    o.Links = LinkOptions();
+    o.ShowToc = cmdToggleEntries->isChecked();
+    o.TreeExpanded = cmdExpandAll->isChecked();
+    o.ReaderColor = reader->Color();
+    o.Ppi = ZoomLevel();
+    o.GrabMode = cmdGrabMode->isChecked();
+    o.ShowBcvButtons = cmdShowBCVButtons->isChecked();
+    o.ImageAutoSize = cmdAutoResizeImagesAction->isChecked();
+    o.ImageAutoSizeMode = cmdAutoResizeBoth->isChecked()    ? asFitView
+                          : cmdAutoResizeWidth->isChecked() ? asFitWidth
+                                                            : asFitHeight;
+    o.BackgroundImage = BackgroundImage;
+    o.TopicsPos = tpLeft;
+    for (int pos : {tpLeft, tpRight, tpTop, tpBottom})
+        if (dckPnlBookContents->CurrentDock() == DockOf(const_cast<TfmBookView&>(*this), pos))
+            o.TopicsPos = pos;
+    o.TopicsWidth = dckPnlBookContents->DockedWidth();
+    o.TopicsHeight = dckPnlBookContents->DockedHeight();
+    if (Module) {
+        o.ActiveModule = Module->Id;
+        o.ActiveTopicId = TopicId;
+        o.VScrollPos = reader->verticalScrollBar()->value();
+    }
+    return o;
+}
+
+void TfmBookView::SaveSettings(TTntMemIniFile& ini, const QString& section)
+{
+    const TBookViewOptions o = CurrentOptions();
+    WriteOptions(ini, section, o, false, Module != nullptr);
+    if (Layout)
+        SaveTabLayout(ini, section, *Layout);
+    // The panel never stays larger than the reader it sits beside (the sizes written are
+    // the ones the user chose).
+    if (o.TopicsHeight > reader->height() - 20)
+        dckPnlBookContents->SetDockedHeight(std::max(1, reader->height() - 20));
+    if (reader->width() < o.TopicsWidth)
+        dckPnlBookContents->SetDockedWidth(std::max(1, reader->width() - 10));
+    CommitEdits();
+}
+
+void TfmBookView::SetSingleModuleLayout(const TModulePtr& module)
+{
+    if (!module)
+        return;
+    auto layout = std::make_unique<TTabsLayout>();
+    layout->Add(TTabsLayout::CreateNode(module->Id, QString(), module, module->Abbrev, true));
+    SetTabLayout(std::move(layout));
+}
+
+void TfmBookView::ApplyTabLayout(const QString& name)
+{
+    if (Layout && Layout->Name.compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    TTntMemIniFile* ini = GetConfig();
+    if (!ini)
+        return;
+    auto layout = std::make_unique<TTabsLayout>();
+    try {
+        layout->LoadLayout(*ini, QString::fromLatin1(TTabsLayout::BtlPrefix) + name,
+                           QString::fromLatin1(TTabsLayout::BtlPrefix));
+    } catch (const std::exception&) {
+        return;
+    }
+    if (layout->Count() > 0)
+        SetTabLayout(std::move(layout));
+}
+
+QString TfmBookView::GetTabLayoutName() const
+{
+    return Layout ? TTabsLayout::LayoutDisplayName(Layout->Name) : QString();
+}

@@ -1,0 +1,147 @@
+// A study pane saved into its config.ini section and restored into a new pane: options,
+// zoom, link options, module tabs and the shown topic come back; a section naming a module
+// that is not installed shows nothing; a missing module set gives every module.
+#include <QApplication>
+#include "BookFollowFixtures.h"
+#include "RvReader.h"
+#include "TTabsLayout.h"
+#include "TTopicSelectEdit.h"
+#include "TfmBookTopics.h"
+#include "TfmBookView.h"
+
+using namespace FollowTest;
+using namespace BookViewSettings;
+
+namespace {
+
+const QString kSection = QStringLiteral("tlbx._book_view_1");
+
+struct TPane {
+    QWidget window;
+    TfmBookView* pane = new TfmBookView(&window);
+    std::vector<std::pair<TModule*, int32_t>> shown;
+
+    TPane()
+    {
+        Samples();
+        pane->OnTopicShown = [this](TfmBookView*, TModule* m, int32_t id) { shown.push_back({m, id}); };
+        window.resize(700, 500);
+        pane->resize(700, 500);
+        window.show();
+        QApplication::processEvents();
+    }
+    QStringList TabIds() const
+    {
+        QStringList ids;
+        for (const TModulePtr& m : pane->Modules())
+            ids << m->Id;
+        return ids;
+    }
+};
+
+TEST(BookViewSettings, RestoredPaneMatchesTheSavedOne)
+{
+    TTntMemIniFileEx ini;
+    const struct {
+        const char* key;
+        const char* value;
+    } keys[] = {
+        {"bkv.link", "0"},
+        {"bkv.link.dcts", "0"},
+        {"bkv.link.evenifinactive", "0"},
+        {"bkv.fuzzy", "0"},
+        {"bkv.tree.show.popup", "1"},
+        {"bkv.show.bcv.buttons", "0"},
+        {"bkv.topics.tree.expanded", "0"},
+        {"bkv.ppi", "120"},
+        {"btl.0.id", "MHCC"},
+        {"btl.0.modid", "MHCC"},
+        {"btl.0.visible", "1"},
+        {"btl.1.id", "Naves"},
+        {"btl.1.modid", "Naves"},
+        {"btl.1.visible", "1"},
+        {"bkv.active.module", "MHCC"},
+        {"bkv.active.module.tid", "3322"},
+    };
+    for (const auto& k : keys)
+        ini.WriteString(kSection, QLatin1String(k.key), QLatin1String(k.value));
+
+    TPane first;
+    first.pane->LoadSettings(ini, kSection);
+    TfmBookView& a = *first.pane;
+    EXPECT_FALSE(a.cmdLinkAction->isChecked());
+    EXPECT_TRUE(a.cmdLinkCmt->isChecked());
+    EXPECT_FALSE(a.cmdLinkDct->isChecked());
+    EXPECT_FALSE(a.cmdFuzzyMatching->isChecked());
+    EXPECT_EQ(a.fmTopics->TipsMode, 1) << "previews on hover";
+    EXPECT_FALSE(a.TopicSelector()->BcvButtonsShown());
+    EXPECT_TRUE(a.cmdCollapseAll->isChecked());
+    EXPECT_EQ(a.ZoomLevel(), 120);
+    EXPECT_EQ(first.TabIds(), QStringList({"MHCC", "Naves"}));
+    ASSERT_EQ(a.Module, Samples().mhcc);
+    EXPECT_EQ(a.TopicId, 3322);
+    ASSERT_FALSE(first.shown.empty());
+    EXPECT_EQ(first.shown.back(), std::make_pair(Samples().mhcc.get(), int32_t(3322))) << "fired last";
+
+    const QString copy = QStringLiteral("tlbx._book_view_2");
+    a.SaveSettings(ini, copy);
+    for (const auto& k : keys)
+        EXPECT_EQ(ini.ReadString(copy, QLatin1String(k.key), QString()), QLatin1String(k.value)) << k.key;
+
+    TPane second;
+    second.pane->LoadSettings(ini, copy);
+    EXPECT_EQ(second.TabIds(), first.TabIds());
+    EXPECT_EQ(second.pane->Module, Samples().mhcc);
+    EXPECT_EQ(second.pane->TopicId, 3322);
+    EXPECT_EQ(second.pane->ZoomLevel(), 120);
+    EXPECT_FALSE(second.pane->cmdLinkAction->isChecked());
+}
+
+TEST(BookViewSettings, FreshOrBrokenSections)
+{
+    const struct {
+        const char* name;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"a fresh section", nullptr, nullptr},
+        {"a module set that is gone", "bkv.layout", "Gone"},
+        {"a module that is not installed", "bkv.active.module", "NoSuchModule"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTntMemIniFileEx ini;
+        if (c.key)
+            ini.WriteString(kSection, QLatin1String(c.key), QLatin1String(c.value));
+        TPane p;
+        p.pane->LoadSettings(ini, kSection);
+        EXPECT_EQ(p.TabIds(), QStringList({"MHCC", "Naves", "Strongs"})) << "every module";
+        EXPECT_EQ(p.pane->Module, nullptr);
+        ASSERT_FALSE(p.shown.empty());
+        EXPECT_EQ(p.shown.back().first, nullptr);
+        EXPECT_TRUE(p.pane->cmdLinkAction->isChecked() && p.pane->cmdLinkCmt->isChecked()
+                    && p.pane->cmdLinkDct->isChecked() && p.pane->GetLinkEvenIfInactive());
+        EXPECT_TRUE(p.pane->cmdFuzzyMatching->isChecked());
+        EXPECT_EQ(p.pane->ZoomLevel(), 96);
+    }
+}
+
+TEST(BookViewSettings, OtherPanesTakeANamedModuleSet)
+{
+    TTntMemIniFile* config = GetConfig();
+    config->WriteString(QStringLiteral("BTL.Word study"), QStringLiteral("btl.0.id"), QStringLiteral("Strongs"));
+    config->WriteString(QStringLiteral("BTL.Word study"), QStringLiteral("btl.0.modid"), QStringLiteral("Strongs"));
+    TPane p;
+    TTntMemIniFileEx ini;
+    p.pane->LoadSettings(ini, kSection);
+    p.pane->SelectTab(Samples().naves.get());
+    p.pane->ApplyTabLayout(QStringLiteral("word study"));
+    EXPECT_EQ(p.TabIds(), QStringList({"Strongs"}));
+    EXPECT_EQ(p.pane->GetTabLayoutName(), QStringLiteral("Word study"));
+    EXPECT_EQ(p.pane->Module, nullptr) << "the shown module left with its tab";
+    p.pane->SaveSettings(ini, kSection);
+    EXPECT_EQ(ini.ReadString(kSection, QStringLiteral("bkv.layout"), QString()), QStringLiteral("Word study"));
+    config->EraseSection(QStringLiteral("BTL.Word study"));
+}
+
+} // namespace
