@@ -343,10 +343,8 @@ bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
     if (!reader)
         return QWidget::eventFilter(watched, e);
     // The Bible picker widens while it has the focus (and must keep it: no activation here).
-    if (watched == edtVol) {
-        PickerFocusEvent(e);
-        return QWidget::eventFilter(watched, e);
-    }
+    if (watched == edtVol)
+        return PickerFocusEvent(e) || QWidget::eventFilter(watched, e);
     if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tabsVolumes)
         m_tabClickModifiers = static_cast<QMouseEvent*>(e)->modifiers();
     // A right click on a tab opens the tab's menu (the chevron and other items have none).

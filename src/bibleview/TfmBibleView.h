@@ -570,7 +570,7 @@ private:
     void EndDrag();
     void KeepVerseAfterResize();
     void SetupMouse();
-    void PickerFocusEvent(QEvent* e);
+    bool PickerFocusEvent(QEvent* e);
     void AnimatePicker(bool entering);
     TVolume* EffectiveVolume() const;
     void AddCrossReferenceAction();

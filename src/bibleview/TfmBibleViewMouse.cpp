@@ -156,9 +156,9 @@ void TfmBibleView::SetGrabMode(bool on)
         c.setPosition(c.selectionStart());
         reader->setTextCursor(c);
     }
-    reader->setTextInteractionFlags(on ? Qt::LinksAccessibleByMouse | Qt::TextSelectableByKeyboard
-                                       : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
-                                             Qt::LinksAccessibleByMouse);
+    // The hand tool takes selection by mouse away; everything else stays as the reader had it.
+    const Qt::TextInteractionFlags flags = reader->textInteractionFlags();
+    reader->setTextInteractionFlags(on ? flags & ~Qt::TextSelectableByMouse : flags | Qt::TextSelectableByMouse);
     if (m_drag == TDrag::Hand)
         m_drag = TDrag::None;
     reader->viewport()->setCursor(on ? Qt::OpenHandCursor : Qt::IBeamCursor);
@@ -238,16 +238,19 @@ void TfmBibleView::PickVolume(TVolume* volume)
         reader->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmBibleView::PickerFocusEvent(QEvent* e)
+bool TfmBibleView::PickerFocusEvent(QEvent* e)
 {
     if (e->type() == QEvent::FocusIn)
         AnimatePicker(true);
     else if (e->type() == QEvent::FocusOut)
         AnimatePicker(false);
     else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        // Esc ends the search here; it does not reach the window's own Esc handling.
         edtVol->ClosePopup();
         edtVol->clear();
+        return true;
     }
+    return false;
 }
 
 void TfmBibleView::AnimatePicker(bool entering)
