@@ -1,7 +1,8 @@
 // The Bible pane's context menu on the bundled KJV with the Strong's and Nave's
 // dictionaries loaded: a secondary-button press on "loved" in John 3:16 builds and opens
 // the menu, then every dictionary submenu is opened, which looks the word and its codes
-// up in each dictionary.
+// up in each dictionary. Also the Bible menu (book, chapter, verse) walked down to the
+// largest levels it has: the 150 chapters of Psalms and the 176 verses of Psalm 119.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include "BenchPaneApp.h"
 #include "RvReader.h"
+#include "TBibleMenu.h"
 #include "TModuleManager.h"
 #include "TfmBibleView.h"
 
@@ -94,5 +96,44 @@ void BM_ReaderContextMenuWithLookups(benchmark::State& state)
     state.counters["entries"] = entries;
 }
 BENCHMARK(BM_ReaderContextMenuWithLookups)->Unit(benchmark::kMillisecond);
+
+void Click(TBibleMenuGrid* level, int cell)
+{
+    const QPoint at = level->CellRect(cell).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, level->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(level, &e);
+    }
+}
+
+// Open the menu, click Psalms, click chapter 119: every level is built, laid out and
+// painted once, then the menu closes.
+void BM_BibleMenuDownToPsalm119(benchmark::State& state)
+{
+    Bench();
+    TBibleMenu menu;
+    int verses = 0;
+    for (auto _ : state) {
+        menu.popup(QPoint(0, 0));
+        Click(&menu, 18);
+        if (!menu.ChapterLevel() || !menu.ChapterLevel()->isVisible()) {
+            state.SkipWithError("the chapters of Psalms did not open");
+            break;
+        }
+        Click(menu.ChapterLevel(), 118);
+        if (!menu.VerseLevel() || !menu.VerseLevel()->isVisible()) {
+            state.SkipWithError("the verses of Psalm 119 did not open");
+            break;
+        }
+        for (QWidget* level : {static_cast<QWidget*>(&menu), static_cast<QWidget*>(menu.ChapterLevel()),
+                               static_cast<QWidget*>(menu.VerseLevel())})
+            level->repaint();
+        verses = menu.VerseLevel()->CellCount();
+        menu.CloseAll();
+    }
+    state.counters["verses"] = verses;
+}
+BENCHMARK(BM_BibleMenuDownToPsalm119)->Unit(benchmark::kMillisecond);
 
 } // namespace

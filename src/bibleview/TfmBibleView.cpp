@@ -45,6 +45,9 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     CreateToolbars();
     CreateReader();
     CreateViewOptions();
+    CreateSyncMenu();
+    // Mouse on the reader, the hand tool and the Bible picker.
+    SetupMouse();
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -340,6 +343,9 @@ bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
     // The toolbar's buttons are watched from before the reader is made.
     if (!reader)
         return QWidget::eventFilter(watched, e);
+    // The Bible picker widens while it has the focus (and must keep it: no activation here).
+    if (watched == edtVol)
+        return PickerFocusEvent(e) || QWidget::eventFilter(watched, e);
     if (e->type() == QEvent::MouseButtonRelease && watched->parent() == tabsVolumes)
         m_tabClickModifiers = static_cast<QMouseEvent*>(e)->modifiers();
     // A right click on a tab opens the tab's menu (the chevron and other items have none).

@@ -19,6 +19,7 @@
 #include "TModule.h"
 #include "TReadingPlan.h"
 #include "TVolume.h"
+#include "TVerseSelectEdit.h"
 #include "TfmVerseList.h"
 #include "zvColor.h"
 #include "zvConst.h"
@@ -511,4 +512,86 @@ private:
     TVolume* m_ctxBible = nullptr;      // the clicked column's Bible in parallel view
     TBCVR m_ctxSelected;                // the reader's selection as verses
     TBCVR m_ctxClickedRef;              // the reference the clicked item names
+
+    // ---- the Bible menu, tab flag hints and the "Synchronize with" drop-down ----
+public:
+    // The other Bible panes, checked when this pane follows them (filled as it opens).
+    QMenu* cmdSync = nullptr;
+    // Starts or stops following a pane; the sync button is on while any is followed.
+    void ToggleLinkedView(TfmBibleView* pane);
+
+private:
+    void CreateSyncMenu();
+    void FillSyncMenu();
+    void actSyncExecute();
+
+    // ---- mouse (verse clicks, hand tool, wheel-click panning, resize), the Bible picker
+    //      and the numbered verse actions ----
+public:
+    // The verse actions the reader's context menu offers, by the number an entry carries.
+    enum TVerseAction {
+        vaSearchWord = 1,
+        vaEditFootnotes = 2,
+        vaCopyVerse = 4,
+        vaCopyChapter = 5,
+        vaMoveToNotes = 8,
+        vaOptions = 11,
+        vaSearchMorph = 20,
+        vaSearchLemma = 21,
+        vaSearchStrong1 = 31,  // .. 36: the first to sixth Strong's number
+        vaAddToList = 54,
+        vaCopySpecial = 61,
+        vaCopySelection = 100,
+        vaSelectAll = 101,
+        vaAddXref = 130,
+    };
+    // What the actions act on: the context menu fills it from the clicked point (tests
+    // and the keyboard may set it too).
+    struct TVerseContext {
+        int Verse = 0;                 // absolute verse index
+        TVolume* Bible = nullptr;      // the clicked column's Bible in parallel view
+        TVolume* SearchBible = nullptr;
+        QString Word, Morph, Lemma;
+        QStringList Strongs;           // up to six
+    };
+    TVerseContext& VerseContext() { return m_verseCtx; }
+    // Runs verse action `number` on the context; numbers above 1000 act as 2. False when
+    // the number names no action or the action cannot run (its target is missing).
+    bool RunVerseAction(int number);
+    // Whether an action can run now (its event or hook is there); the menu hides the rest.
+    bool CanRunVerseAction(int number) const;
+    // A click of the primary button on a verse makes it the current verse; the text
+    // scrolls to it once the click is over.
+    void ClickVerseAt(const QPoint& client);
+    // The hand tool: dragging scrolls, no selection.
+    void SetGrabMode(bool on);
+    // Wheel-click (middle-button) panning is under way.
+    bool Panning() const { return m_drag == TDrag::Pan; }
+    // The Bible picker of the tab bar: its suggestions for a typed text (short titles that
+    // begin with it first, then other Bibles whose text contains it), and the choice of one.
+    void PopulateVolumePicker(const QString& text, TSuggestionList& items) const;
+    void PickVolume(TVolume* volume);
+    // The picker's widths while it has the focus and while it waits.
+    static constexpr int PickerWideWidth = 35;
+    static constexpr int PickerNarrowWidth = 15;
+
+private:
+    enum class TDrag { None, Hand, Pan };
+    bool ReaderMouseEvent(QObject* watched, QEvent* e);
+    void StartDrag(TDrag kind, const QPoint& at);
+    void EndDrag();
+    void KeepVerseAfterResize();
+    void SetupMouse();
+    bool PickerFocusEvent(QEvent* e);
+    void AnimatePicker(bool entering);
+    TVolume* EffectiveVolume() const;
+    void AddCrossReferenceAction();
+    TVerseContext m_verseCtx;
+    TDrag m_drag = TDrag::None;
+    QPoint m_dragStart;
+    int m_dragScrollX = 0, m_dragScrollY = 0;
+    int m_clickedVerse = 0;
+    int m_clickScrollVerse = 0, m_clickScrollChapter = 0;
+    QTimer* m_clickScrollTimer = nullptr;
+    QTimer* m_pickerTimer = nullptr;
 };

@@ -231,12 +231,6 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
     wordFont.setFamily(fontName);
     wordFont.setPointSizeF(wordFont.pointSizeF() * 1.2);
 
-    auto search = [this, searchBible](const QString& pattern) {
-        return [this, pattern, searchBible] {
-            if (OnSearch)
-                OnSearch(this, pattern, searchBible);
-        };
-    };
     auto findCaption = [&](const QString& what) {
         return Fill("rc_main_mnu_find", Cut(what)) + QStringLiteral(" [") + description + u']';
     };
@@ -244,7 +238,7 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
     find->setObjectName(QStringLiteral("mnuFind"));
     find->setFont(wordFont);
     find->setEnabled(searchBible && !word.isEmpty());
-    connect(find, &QAction::triggered, this, search(word));
+    connect(find, &QAction::triggered, this, [this] { RunVerseAction(vaSearchWord); });
 
     QStringList strongs;
     for (int n = 1; n <= 6; ++n) {
@@ -253,19 +247,21 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
             strongs << number;
     }
     const QString lemma = Tagged(tag, QStringLiteral("_LEMMA_"));
+    // What the numbered verse actions of the entries act on.
+    m_verseCtx = {m_ctxVerse, m_viewType == vtParallel ? columnBible : nullptr, searchBible, word, morph, lemma, strongs};
+    auto runs = [this](int action) { return [this, action] { RunVerseAction(action); }; };
     if (searchBible) {
-        for (const QString& number : strongs)
-            if (number != word)
-                connect(menu->addAction(MenuText(findCaption(QStringLiteral("Strong: ") + number))),
-                        &QAction::triggered, this, search(number));
+        for (int i = 0; i < strongs.size(); ++i)
+            if (strongs.at(i) != word)
+                connect(menu->addAction(MenuText(findCaption(QStringLiteral("Strong: ") + strongs.at(i)))),
+                        &QAction::triggered, this, runs(vaSearchStrong1 + i));
         if (!morph.isEmpty() && QStringLiteral("m/") + morph != word)
             connect(menu->addAction(MenuText(findCaption(Translate("rc_morph") + QStringLiteral(": m/") + morph))),
-                    &QAction::triggered, this, search(QStringLiteral("m/") + morph));
+                    &QAction::triggered, this, runs(vaSearchMorph));
         if (!lemma.isEmpty()) {
             QAction* a = menu->addAction(MenuText(findCaption(Translate("rc_lemma") + QStringLiteral(": ") + lemma)));
             a->setFont(wordFont);
-            connect(a, &QAction::triggered, this,
-                    search(QStringLiteral("m/") + lemma + (morph.startsWith(u'%') ? u'%' : u'@') + u'*'));
+            connect(a, &QAction::triggered, this, runs(vaSearchLemma));
         }
     }
 
@@ -291,14 +287,9 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
     }
 
     const QString verseText = GlobalUtils::VerseRangeToDisplayText(m_ctxVerse, 1, m_ctxVerse);
-    if (BibleViewHooks::AddCrossReference) {
-        const int vi = m_ctxVerse;
+    if (CanRunVerseAction(vaAddXref))
         connect(menu->addAction(MenuText(Fill("rc_main_mnu_addxef", verseText))), &QAction::triggered, this,
-                [this, vi] {
-                    if (BibleViewHooks::AddCrossReference(this, VerseIndexToBcv(vi)) && OnChapterContentChanged)
-                        OnChapterContentChanged(this);
-                });
-    }
+                runs(vaAddXref));
     TBCVR pair;
     if (ZvLinks::ReadXrefMarker(tag.toUtf8(), pair) && (pair.First || pair.Last) && BibleViewHooks::DeleteCrossReference &&
         BibleViewHooks::HasUserCrossReference && BibleViewHooks::HasUserCrossReference(this, pair)) {
@@ -313,18 +304,13 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
     QAction* copySelection = menu->addAction(Translate("rc_main_mnu_copy_selection"));
     copySelection->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     copySelection->setEnabled(reader->HasSelection());
-    connect(copySelection, &QAction::triggered, this, [this] {
-        StudyTools::SuspendWatch();
-        reader->copy();
-        StudyTools::ResumeWatch();
-    });
+    connect(copySelection, &QAction::triggered, this, runs(vaCopySelection));
     const QString suffix =
         m_viewType == vtParallel && columnBible ? QStringLiteral(" [") + columnBible->ShortTitle + u']' : QString();
     const int ctx = m_ctxVerse;
     QAction* copyVerse = menu->addAction(MenuText(Translate("rc_main_mnu_copy") + u' ' + verseText + suffix));
     copyVerse->setObjectName(QStringLiteral("mnuCopyVerse"));
-    connect(copyVerse, &QAction::triggered, this,
-            [columnBible, ctx] { CopyRangeOf(columnBible, {VerseIndexToBcv(ctx), 0}, true); });
+    connect(copyVerse, &QAction::triggered, this, runs(vaCopyVerse));
 
     QMenu* until = menu->addMenu(MenuText(Fill("rc_main_mnu_copy_until", verseText) + suffix));
     until->setObjectName(QStringLiteral("mnuCopyUntil"));
@@ -346,21 +332,13 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
                                                     GlobalUtils::ChapterIndexToDisplayText(chapter) + QStringLiteral(" (") +
                                                     Translate("rc_main_mnu_chapter") + u')' + suffix));
     copyChapter->setObjectName(QStringLiteral("mnuCopyChapter"));
-    connect(copyChapter, &QAction::triggered, this, [columnBible, chapterFirst, chapterLast] {
-        CopyRangeOf(columnBible, {VerseIndexToBcv(chapterFirst), VerseIndexToBcv(chapterLast)}, false);
-    });
-    if (OnCopyVerse)
-        connect(menu->addAction(Translate("rc_main_mnu_copy_special")), &QAction::triggered, this, [this] {
-            m_ctxSelected = GetSelectedRange();
-            OnCopyVerse(this);
-        });
+    connect(copyChapter, &QAction::triggered, this, runs(vaCopyChapter));
+    if (CanRunVerseAction(vaCopySpecial))
+        connect(menu->addAction(Translate("rc_main_mnu_copy_special")), &QAction::triggered, this, runs(vaCopySpecial));
     menu->addSeparator();
     QAction* selectAll = menu->addAction(Translate("rc_mnu_search_select_all"));
     selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(selectAll, &QAction::triggered, this, [this] {
-        reader->selectAll();
-        reader->viewport()->update();
-    });
+    connect(selectAll, &QAction::triggered, this, runs(vaSelectAll));
     menu->addSeparator();
 
     // The range the list and editor entries act on: the selection, else the verse.

@@ -49,6 +49,9 @@ void TfmBibleView::ApplyToolbarVisibility()
 bool TfmBibleView::ReaderInputEvent(QObject* watched, QEvent* e)
 {
     const bool onReader = watched == reader || watched == reader->viewport();
+    // Verse clicks, the hand tool, wheel-click panning and resizes.
+    if (ReaderMouseEvent(watched, e))
+        return true;
     switch (e->type()) {
     case QEvent::KeyPress:
         return watched == reader && ReaderKeyPress(static_cast<QKeyEvent*>(e));

@@ -14,8 +14,10 @@
 #include <QPointer>
 #include <QMenu>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidgetAction>
 #include <cmath>
 #include "TMyToolPalette.h"
@@ -83,6 +85,37 @@ QByteArray PngBytes(const QImage& image)
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+// Names the language of the flag under the pointer, "English (eng)"; the empty cells
+// past the last flag have no hint.
+class TFlagHints : public QObject {
+public:
+    explicit TFlagHints(TMyToolPalette* palette) : QObject(palette), m_palette(palette)
+    {
+        palette->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_palette || e->type() != QEvent::ToolTip)
+            return false;
+        auto* help = static_cast<QHelpEvent*>(e);
+        const int cell = m_palette->CellAt(help->pos());
+        if (cell < 0 || cell >= TdataModViews::FlagCount) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            const QString hint = TdataModViews::LanguageName(cell) + QStringLiteral(" (")
+                                 + QString::fromLatin1(TdataModViews::LanguageCode(cell)) + u')';
+            QToolTip::showText(help->globalPos(), hint, m_palette, m_palette->CellRect(cell));
+        }
+        return true;
+    }
+
+private:
+    TMyToolPalette* m_palette;
+};
 
 } // namespace
 
@@ -328,6 +361,7 @@ void TfmBibleView::BuildIconMenu(QMenu* sub, QAction* tab)
         if (guard && cell >= 0 && cell < TdataModViews::FlagCount)
             SetTabIcon(guard, TTabIconList::Flags, cell);
     };
+    new TFlagHints(flags);
     flags->AddToMenu(others);
 
     AddTitle(sub, Translate("rc_tabvolume_mnu_setothericon"));
@@ -402,6 +436,10 @@ void TfmBibleView::BuildGeneralTabMenu(QMenu* menu)
             this, [this] { IconActionForAllTabs(true); });
     connect(named(icons->addAction(Translate("rc_tabvolume_mnu_removeallicons")), "cmdRemoveAllIcons"),
             &QAction::triggered, this, [this] { IconActionForAllTabs(false); });
+    // The reader's toolbar can be brought back from here; the list view shows the verse
+    // list instead of the reader, so it does not offer it.
+    if (m_viewType != vtList)
+        icons->addAction(actShowHideViewerIcons);
 
     AddTitle(menu, Translate("rc_tabvolume_mnu_tlbcolor"));
     auto* bar = new TMyToolPalette(menu);

@@ -1,5 +1,6 @@
 #include "DockToolbars.h"
 #include <QBoxLayout>
+#include <QEvent>
 #include <QMainWindow>
 #include <QToolBar>
 #include <algorithm>
@@ -81,6 +82,11 @@ void TToolbarDock::RefreshKeys() const
     if (!LaidOut())
         return;
     const_cast<TToolbarDock*>(this)->ActivateLayout();
+    CaptureKeys();
+}
+
+void TToolbarDock::CaptureKeys() const
+{
     // Rows are the distinct lines the shown toolbars stand on, counted from the top
     // (or the left); a position is the offset along the line.
     const bool vertical = IsVertical();
@@ -184,6 +190,15 @@ TToolbarAreaDock::TToolbarAreaDock(QMainWindow* window, Qt::ToolBarArea area, co
     : QObject(window), m_window(window), m_area(area)
 {
     setObjectName(name);
+    window->installEventFilter(this);
+}
+
+bool TToolbarAreaDock::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window being destroyed hides after its layout went: nothing to read then.
+    if (watched == m_window && event->type() == QEvent::Hide && m_window->layout())
+        CaptureKeys();
+    return QObject::eventFilter(watched, event);
 }
 
 bool TToolbarAreaDock::IsVertical() const
@@ -243,6 +258,12 @@ TToolbarPanelDock::TToolbarPanelDock(const QString& name, Qt::Orientation lines,
 QList<QToolBar*> TToolbarPanelDock::Members() const
 {
     return findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+}
+
+void TToolbarPanelDock::hideEvent(QHideEvent* event)
+{
+    CaptureKeys();
+    QWidget::hideEvent(event);
 }
 
 bool TToolbarPanelDock::LaidOut() const

@@ -78,6 +78,10 @@ protected:
     // Puts the toolbars into the dock in this order, starting a new row where the row
     // number changes.
     virtual void Arrange(const QList<QToolBar*>& ordered) = 0;
+    // Reads the row and position keys from the toolbars' present geometry. Docks call it
+    // as their window hides: the program saves positions after hiding its window, when
+    // the geometry can no longer be brought up to date.
+    void CaptureKeys() const;
 
 private:
     void RefreshKeys() const;
@@ -99,6 +103,7 @@ protected:
     void ActivateLayout() override;
     void Remove(QToolBar* toolbar) override;
     void Arrange(const QList<QToolBar*>& ordered) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMainWindow* m_window;
@@ -120,6 +125,7 @@ protected:
     void ActivateLayout() override;
     void Remove(QToolBar* toolbar) override;
     void Arrange(const QList<QToolBar*>& ordered) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     Qt::Orientation m_lines;

@@ -1,7 +1,6 @@
 #include "TVerseSelectEdit.h"
 #include <QAction>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -93,14 +92,16 @@ TVerseSelectEdit::TVerseSelectEdit(QWidget* parent) : QLineEdit(parent)
     }
 }
 
-std::function<QMenu*(TVerseSelectEdit*)> TVerseSelectEdit::BibleMenuFactory;
+std::function<QWidget*(TVerseSelectEdit*)> TVerseSelectEdit::BibleMenuFactory;
 
 void TVerseSelectEdit::DropDown()
 {
     // A press on the button closes the suggestions before the picker opens.
     ClosePopup();
-    if (m_menu)
-        m_menu->popup(mapToGlobal(QPoint(0, height())));
+    if (m_menu) {
+        m_menu->move(mapToGlobal(QPoint(0, height())));
+        m_menu->show();
+    }
 }
 
 TVerseSelectEdit::~TVerseSelectEdit() = default;

@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-class QMenu;
 class TPopupForm;
 
 // The suggestions: texts shown in the list, each with a number only the host reads (a
@@ -65,10 +64,11 @@ public:
 
     // The book, chapter and verse picker of the edit's drop-down button. The picker needs
     // the program's versification, so the shell installs the factory that makes it; a
-    // picker reports its choice through VerseClicked. Without a factory there is no
-    // button.
-    static std::function<QMenu*(TVerseSelectEdit* edit)> BibleMenuFactory;
-    QMenu* BibleMenu() const { return m_menu; }
+    // picker reports its choice through VerseClicked. The picker is a popup window that
+    // places itself when shown at the point it was moved to. Without a factory there is
+    // no button.
+    static std::function<QWidget*(TVerseSelectEdit* edit)> BibleMenuFactory;
+    QWidget* BibleMenu() const { return m_menu; }
     QAction* DropDownButton() const { return m_button; }
     // Opens the picker under the edit (the button's click).
     void DropDown();
@@ -110,7 +110,7 @@ private:
 
     TPopupForm* m_popup = nullptr;
     TVSEListBox* m_list = nullptr;
-    QMenu* m_menu = nullptr;
+    QWidget* m_menu = nullptr;
     QAction* m_button = nullptr;
     TSuggestionList m_items;
     int m_itemHeight = 17;

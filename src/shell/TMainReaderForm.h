@@ -19,6 +19,7 @@
 #include "zvPaneRegistry.h"
 
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
@@ -179,6 +180,19 @@ public:
     TfmBibleTree* fmBibleTree = nullptr;
     void ApplyBibleTreeSettings(const TTntMemIniFile& ini);
     void SaveBibleTreeSettings(TTntMemIniFile& ini) const;
+    // ---- Bible tree: option commands (in its panel's window menu) and following the
+    //      active pane's Bible ----
+    QAction* cmdBibleTreeShowIcons = nullptr;
+    QAction* cmdBibleTreeNamesDefault = nullptr;
+    QAction* cmdBibleTreeNamesShort = nullptr;
+    QAction* cmdBibleTreeNumberingActive = nullptr;
+    QLineEdit* edtBibleTreeNumberingFormat = nullptr;
+    // The active pane shows another Bible (null: parallel or list view): the tree takes it
+    // for hover texts and drags and shows its testaments (both without one).
+    void BibleTreeFollowBible(TVolume* volume);
+    void CreateBibleTreeCommands(TTbxDockablePanelEx* panel);
+    // The commands show the tree's options as they are.
+    void SyncBibleTreeCommands();
     QAction* actOrganizeXRefs = nullptr;
     QAction* actImportNotes = nullptr;
     QAction* actInstallModules = nullptr;
@@ -358,6 +372,7 @@ public:
     void EndStudyTools();
     // What the Bible panes reach of the study pane, the tools and this window.
     void InstallBibleViewHooks();
+    void InstallBibleViewXrefHooks();
     // The Bible tree's panel (hidden until asked for), its F8 command and its settings.
     void CreateBibleTree();
     void BibleTreeShowBCV(TBCV bcv);

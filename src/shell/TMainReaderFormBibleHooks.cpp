@@ -3,6 +3,7 @@
 #include "TMainReaderForm.h"
 #include "zvBibleViewHooks.h"
 
+#include <stdexcept>
 #include <QPointer>
 #include "TTbxDockablePanelEx.h"
 #include "TVolumeManager.h"
@@ -10,6 +11,11 @@
 #include "TfmBibleView.h"
 #include "zvDockGuide.h"
 #include "zvEditMenu.h"
+#include "TUserDataManager.h"
+#include "TfrmAddXref.h"
+#include "TfrmDelXRef.h"
+#include "zvMessageBox.h"
+#include "zvSettings.h"
 
 void TMainReaderForm::InstallBibleViewHooks()
 {
@@ -55,4 +61,71 @@ void TMainReaderForm::InstallBibleViewHooks()
     verses.ShowDockGuide = BibleViewHooks::ShowDockGuide;
     verses.HideDockGuide = BibleViewHooks::HideDockGuide;
     TdataModPopupVerses::InstallHooks(std::move(verses));
+
+    InstallBibleViewXrefHooks();
+}
+
+// ---- mouse and verse actions: adding and deleting the user's cross-references ----
+namespace {
+
+// The user sets a pane shows over its text (its overlay list of set ids).
+std::vector<TBXrefs*> OverlaySetsOf(TfmBibleView* pane)
+{
+    std::vector<TBXrefs*> sets;
+    if (!UserDataManager)
+        return sets;
+    const QString ids =
+        ReadConfigString(QStringLiteral("dbv.xrefs.overlay.userlist"), QString::fromLatin1(pane->IniSection()), {});
+    for (const QString& id : ids.split(u'|', Qt::SkipEmptyParts))
+        if (TBXrefs* set = UserDataManager->FindXrefsById(id.trimmed()))
+            sets.push_back(set);
+    return sets;
+}
+
+} // namespace
+
+void TMainReaderForm::InstallBibleViewXrefHooks()
+{
+    BibleViewHooks::AddCrossReference = [](TfmBibleView* pane, TBCV verse) -> bool {
+        if (!pane || !UserDataManager)
+            return false;
+        // A first cross-reference needs a set to go into: the user's own.
+        if (UserDataManager->XrefSetCount() == 0)
+            UserDataManager->OpenMyXrefs();
+        const QString section = QString::fromLatin1(pane->IniSection());
+        TfrmAddXref* dialog = TfrmAddXref::EnsureCreated();
+        TVolume* bible = pane->CurrentVolume() ? pane->CurrentVolume() : pane->DefaultVolume();
+        dialog->Execute(bible, verse, section);
+        bool changed = dialog->Modified;
+        if (dialog->Accepted) {
+            try {
+                TBXrefs* set = dialog->GetSelectedSet();
+                if (!set)
+                    throw std::runtime_error("no set");
+                set->AddXref(verse, dialog->Target);
+                UserDataManager->AddToOverlayList(set, section);
+                // The new cross-reference should be seen.
+                if (!pane->actXRefs->isChecked())
+                    pane->actXRefs->trigger();
+                changed = true;
+            } catch (const std::exception&) {
+                AppMessageBox(QStringLiteral("Unexpected error adding cross reference."));
+            }
+        }
+        return changed;
+    };
+    BibleViewHooks::HasUserCrossReference = [](TfmBibleView* pane, const TBCVR& pair) {
+        for (TBXrefs* set : OverlaySetsOf(pane))
+            if (set->IsUserSet() && set->HasXref(pair))
+                return true;
+        return false;
+    };
+    BibleViewHooks::DeleteCrossReference = [](TfmBibleView* pane, const TBCVR& pair) -> bool {
+        if (!pane || (!pair.First && !pair.Last))
+            return false;
+        TfrmDelXRef* dialog = TfrmDelXRef::EnsureCreated();
+        dialog->Pair = pair;
+        dialog->SetCandidateSets(OverlaySetsOf(pane));
+        return dialog->exec() == QDialog::Accepted;
+    };
 }

@@ -2,7 +2,13 @@
 // hides it, where a chosen node goes, and its display settings (kept in the general
 // section and in layouts).
 #include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTreeView>
+#include <QWidgetAction>
 #include "TMainReaderForm.h"
 #include "TLangManager.h"
 #include "TTbxDockablePanelEx.h"
@@ -17,7 +23,19 @@
 
 namespace {
 const QString TreeSection = QStringLiteral("general");
+
+// The testaments a Bible covers, both when it cannot tell.
+int TestamentsOf(TVolume* bible)
+{
+    if (!bible)
+        return 2;
+    try {
+        return bible->GetTestamentScope();
+    } catch (const std::exception&) {
+        return 2;
+    }
 }
+} // namespace
 
 void TMainReaderForm::CreateBibleTree()
 {
@@ -47,6 +65,8 @@ void TMainReaderForm::CreateBibleTree()
     // Greek readers get the Greek chapter numerals.
     fmBibleTree->SetGreekNumerals(LangManager &&
                                   LangManager->CurrentLang().compare(QStringLiteral("greek"), Qt::CaseInsensitive) == 0);
+
+    CreateBibleTreeCommands(panel);
 
     // Docked at the left, hidden until F8 or a saved place shows it.
     panel->DockInto(mdckLeft, 0, mdckLeft->PositionFor(0));
@@ -83,14 +103,82 @@ void TMainReaderForm::ApplyBibleTreeSettings(const TTntMemIniFile& ini)
     fmBibleTree->SetNumberingActive(ini.ReadBool(TreeSection, QStringLiteral("bible.tree.numbering.active"), false));
     fmBibleTree->SetNumberingFormat(
         ini.ReadString(TreeSection, QStringLiteral("bible.tree.numbering.format"), QStringLiteral("%d. %s")));
-    int testaments = 2;
-    try {
-        if (CurrentBible)
-            testaments = CurrentBible->GetTestamentScope();
-    } catch (const std::exception&) {
-        // A Bible that cannot tell its coverage shows both testaments.
-    }
-    fmBibleTree->SetTestaments(testaments, true);
+    fmBibleTree->SetTestaments(TestamentsOf(CurrentBible), true);
+    SyncBibleTreeCommands();
+}
+
+void TMainReaderForm::BibleTreeFollowBible(TVolume* volume)
+{
+    if (!fmBibleTree)
+        return;
+    // Hover texts and drags take the Bible the user reads now.
+    if (volume)
+        fmBibleTree->Bible = volume;
+    fmBibleTree->SetTestaments(TestamentsOf(volume));
+}
+
+void TMainReaderForm::CreateBibleTreeCommands(TTbxDockablePanelEx* panel)
+{
+    QMenu* menu = panel->OptionsMenu();
+    auto command = [this](const char* name, const QString& caption) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        return a;
+    };
+    cmdBibleTreeShowIcons = command("cmdBibleTreeShowIcons", QStringLiteral("Show icons"));
+    cmdBibleTreeNamesDefault = command("cmdBibleTreeNamesDefault", QStringLiteral("Full book names"));
+    cmdBibleTreeNamesShort = command("cmdBibleTreeNamesShort", QStringLiteral("Short book names"));
+    cmdBibleTreeNumberingActive = command("cmdBibleTreeNumberingActive", QStringLiteral("Number the books"));
+    auto* names = new QActionGroup(this);
+    names->addAction(cmdBibleTreeNamesDefault);
+    names->addAction(cmdBibleTreeNamesShort);
+
+    auto* formatBox = new QWidget(menu);
+    auto* row = new QHBoxLayout(formatBox);
+    row->setContentsMargins(24, 2, 6, 2);
+    row->addWidget(new QLabel(QStringLiteral("Format:"), formatBox));
+    edtBibleTreeNumberingFormat = new QLineEdit(formatBox);
+    edtBibleTreeNumberingFormat->setObjectName(QStringLiteral("edtBibleTreeNumberingFormat"));
+    edtBibleTreeNumberingFormat->setToolTip(QStringLiteral("%d: the book's number, %s: its name"));
+    row->addWidget(edtBibleTreeNumberingFormat);
+    auto* format = new QWidgetAction(menu);
+    format->setDefaultWidget(formatBox);
+
+    QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().constFirst();
+    menu->insertActions(first, {cmdBibleTreeShowIcons, cmdBibleTreeNamesDefault, cmdBibleTreeNamesShort,
+                                cmdBibleTreeNumberingActive, format});
+    menu->insertSeparator(first);
+
+    connect(cmdBibleTreeShowIcons, &QAction::triggered, this, [this](bool on) {
+        if (fmBibleTree)
+            fmBibleTree->SetShowIcons(on);
+    });
+    connect(names, &QActionGroup::triggered, this, [this](QAction* a) {
+        if (fmBibleTree)
+            fmBibleTree->SetBookNameForm(a == cmdBibleTreeNamesShort ? 3 : 1);
+    });
+    auto numbering = [this] {
+        if (!fmBibleTree)
+            return;
+        fmBibleTree->SetNumberingFormat(edtBibleTreeNumberingFormat->text());
+        fmBibleTree->SetNumberingActive(cmdBibleTreeNumberingActive->isChecked());
+    };
+    connect(cmdBibleTreeNumberingActive, &QAction::triggered, this, numbering);
+    connect(edtBibleTreeNumberingFormat, &QLineEdit::editingFinished, this, numbering);
+    SyncBibleTreeCommands();
+}
+
+void TMainReaderForm::SyncBibleTreeCommands()
+{
+    if (!fmBibleTree || !cmdBibleTreeShowIcons)
+        return;
+    TBibleTreeModel* model = fmBibleTree->Model();
+    cmdBibleTreeShowIcons->setChecked(model->HasImages());
+    cmdBibleTreeNamesDefault->setChecked(model->BookNameForm() != 3);
+    cmdBibleTreeNamesShort->setChecked(model->BookNameForm() == 3);
+    cmdBibleTreeNumberingActive->setChecked(model->NumberingActive());
+    edtBibleTreeNumberingFormat->setText(model->NumberingFormat());
 }
 
 void TMainReaderForm::SaveBibleTreeSettings(TTntMemIniFile& ini) const

@@ -274,6 +274,7 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
         return;
     if (viewType == vtSingle && volume)
         CurrentBible = volume;
+    BibleTreeFollowBible(viewType == vtSingle ? volume : nullptr);
     CurrentViewType = viewType;
     if (vi > 0) {
         CurrentRefIndex = vi;

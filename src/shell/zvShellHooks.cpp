@@ -146,7 +146,7 @@ void InstallSearchTipHooks()
 
 void InstallBibleMenuFactory()
 {
-    TVerseSelectEdit::BibleMenuFactory = [](TVerseSelectEdit* edit) -> QMenu* {
+    TVerseSelectEdit::BibleMenuFactory = [](TVerseSelectEdit* edit) -> QWidget* {
         auto* menu = new TBibleMenu(edit);
         menu->OnVerseClick = [edit](TBibleMenu*, int16_t bi, int16_t ci, int16_t vi) {
             edit->VerseClicked(uint16_t(bi), uint16_t(ci), uint16_t(vi));

@@ -227,8 +227,14 @@ TTopicSelectEdit::TTopicSelectEdit(QWidget* parent) : TVerseSelectEdit(parent)
 
 TTopicSelectEdit::~TTopicSelectEdit()
 {
-    // The form is a top-level window of its own.
-    delete m_form;
+    // The form is a top-level window of its own. It goes without reporting its closing:
+    // the box's owner may be half destroyed by now.
+    if (m_form) {
+        m_form->OnClose = nullptr;
+        m_form->fmBookTopics->OnMouseUp = nullptr;
+        m_form->fmBookTopics->OnKeyUp = nullptr;
+        delete m_form;
+    }
 }
 
 void TTopicSelectEdit::TranslateHints()
@@ -371,7 +377,8 @@ void TTopicSelectEdit::PlaceButtons()
 {
     // Right to left: the drop-down button, then V, C, B, so they read B C V.
     const int h = std::max(1, height() - 4);
-    const int w = std::max(h, fontMetrics().horizontalAdvance(QLatin1Char('W')) + 6);
+    // Narrow buttons: the box itself is only 80 to 150 pixels wide on the toolbar.
+    const int w = std::min(h, fontMetrics().horizontalAdvance(QLatin1Char('W')) + 4);
     int right = width() - 2;
     m_treeButton->setGeometry(right - w, 2, w, h);
     right -= w;

@@ -285,6 +285,34 @@ private:
     int m_wheelStep = 0;
     QAction* m_currentTab = nullptr;
 
+    // ---- module tabs (TfmBookViewTabs.cpp) ----
+public:
+    // The tab row, module picker and module tab menu inside tlbxModules.
+    TBookModuleTabs* Tabs = nullptr;
+    // Whether the pane keeps a fixed layout (the answer does not depend on the module).
+    bool UsesFixedLayout(const TModule* module = nullptr) const;
+    // Gives the module a tab when it has none and selects it; false only when an
+    // automatic layout does not take the module's kind.
+    bool EnsureModuleTab(const TModulePtr& module);
+    // Rebuilds an automatic layout so that new modules appear; false for a fixed layout or
+    // a kind the layout does not take.
+    bool RefreshAutoTabs(const TModulePtr& module);
+    // Takes a new layout: the tabs are rebuilt, the module checked before is selected
+    // again (or dropped when it has no tab any more) and the marks are asked for again.
+    void SetTabLayout(std::unique_ptr<TTabsLayout> layout);
+    // The distinct modules of the tabs in tab order; with duplicates.
+    TModules GetTabModules() const;
+    TModules GetTabModuleList() const;
+    bool HasModuleTab(const TModule* module) const;
+    // A click on a tab: the module becomes the pane's and the topic that fits is shown.
+    void SelectModuleTab(QAction* item);
+    // Drops the pane's module: no topics loaded for it, empty tree, selector and reader.
+    void CloseModule();
+
+private:
+    void CreateModuleTabs();
+    bool FuzzyMatching() const;
+
 public:
     // ---- following verses and words, link options (TfmBookViewFollow.cpp) ----
     // Follows a Bible verse (verse index, 0 or less ignored): the commentary shows its entry.
@@ -345,32 +373,4 @@ public:
 
 private:
     void InitNavigation();
-
-    // ---- module tabs (TfmBookViewTabs.cpp) ----
-public:
-    // The tab row, module picker and module tab menu inside tlbxModules.
-    TBookModuleTabs* Tabs = nullptr;
-    // Whether the pane keeps a fixed layout (the answer does not depend on the module).
-    bool UsesFixedLayout(const TModule* module = nullptr) const;
-    // Gives the module a tab when it has none and selects it; false only when an
-    // automatic layout does not take the module's kind.
-    bool EnsureModuleTab(const TModulePtr& module);
-    // Rebuilds an automatic layout so that new modules appear; false for a fixed layout or
-    // a kind the layout does not take.
-    bool RefreshAutoTabs(const TModulePtr& module);
-    // Takes a new layout: the tabs are rebuilt, the module checked before is selected
-    // again (or dropped when it has no tab any more) and the marks are asked for again.
-    void SetTabLayout(std::unique_ptr<TTabsLayout> layout);
-    // The distinct modules of the tabs in tab order; with duplicates.
-    TModules GetTabModules() const;
-    TModules GetTabModuleList() const;
-    bool HasModuleTab(const TModule* module) const;
-    // A click on a tab: the module becomes the pane's and the topic that fits is shown.
-    void SelectModuleTab(QAction* item);
-    // Drops the pane's module: no topics loaded for it, empty tree, selector and reader.
-    void CloseModule();
-
-private:
-    void CreateModuleTabs();
-    bool FuzzyMatching() const;
 };

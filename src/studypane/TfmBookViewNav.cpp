@@ -14,6 +14,7 @@
 #include "RvReader.h"
 #include "TCommentary.h"
 #include "TTopicSelectEdit.h"
+#include "TTopicTreeView.h"
 #include "TfmBookTopics.h"
 #include "TfmBookViewSettingsKeys.h"
 #include "zvSettings.h"
@@ -108,6 +109,32 @@ void TfmBookView::InitNavigation()
         TopicSelector()->TipsMode = fmTopics->TipsMode;
     });
     connect(cmdShowBCVButtons, &QAction::triggered, this, [this](bool on) { TopicSelector()->ShowBcvButtons(on); });
+    connect(cmdExpandAll, &QAction::triggered, this, [this] {
+        cmdExpandAll->setChecked(true);
+        cmdCollapseAll->setChecked(false);
+        fmTopics->vt->expandAll();
+    });
+    connect(cmdCollapseAll, &QAction::triggered, this, [this] {
+        cmdCollapseAll->setChecked(true);
+        cmdExpandAll->setChecked(false);
+        fmTopics->vt->collapseAll();
+    });
+    connect(fmTopics->vt, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (cmdAutoExpand->isChecked())
+            fmTopics->vt->expand(index);
+    });
+    // The topics panel's options: the tree's look and the matching of topics.
+    if (!cmdTreeOptions->menu()) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("mnuTreeOptions"));
+        cmdTreeOptions->setMenu(menu);
+    }
+    QMenu* options = cmdTreeOptions->menu();
+    options->addActions({cmdExpandAll, cmdCollapseAll});
+    options->addSeparator();
+    options->addActions({cmdShowTreePopup, cmdAutoExpand, cmdFuzzyMatching, cmdShowBCVButtons});
+    if (auto* button = qobject_cast<QToolButton*>(tlbxTreeOptions->widgetForAction(cmdTreeOptions)))
+        button->setPopupMode(QToolButton::InstantPopup);
 
     TTopicSelectEdit* box = TopicSelector();
     box->Reader = reader;

@@ -78,7 +78,7 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
 
     if (!o.ActiveModule.isEmpty() && ModuleManager) {
         if (TModulePtr module = ModuleManager->FindById(o.ActiveModule, mkAny)) {
-            if (SelectTab(module.get())) {
+            if (SelectTab(module.get()) && o.ActiveTopicId > 0) {
                 try {
                     ShowTopic(o.ActiveTopicId, module);
                     reader->verticalScrollBar()->setValue(o.VScrollPos);
@@ -144,8 +144,7 @@ void TfmBookView::SetSingleModuleLayout(const TModulePtr& module)
         return;
     auto layout = std::make_unique<TTabsLayout>();
     layout->Add(TTabsLayout::CreateNode(module->Id, QString(), module, module->Abbrev, true));
-    SetModules({module});
-    Layout = std::move(layout);
+    SetTabLayout(std::move(layout));
 }
 
 void TfmBookView::ApplyTabLayout(const QString& name)

@@ -89,10 +89,8 @@ void TfmBookView::SetTabLayout(std::unique_ptr<TTabsLayout> layout)
     }
     if (Module && !Tabs->HasModuleTab(Module.get()))
         CloseModule();
-    if (!DictionaryWord.isEmpty())
-        StartModuleMarking(DictionaryWord, {});
-    if (TopicRange.First != 0)
-        StartModuleMarking({}, TopicRange);
+    // One request for both: a second one would replace the first before it was worked on.
+    StartModuleMarking(DictionaryWord, TopicRange);
     UpdateBcvButtons();
 }
 

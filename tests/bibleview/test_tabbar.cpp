@@ -102,8 +102,8 @@ TEST_F(TabBar, MultilineWrapsEveryTabOntoRows)
     EXPECT_EQ(pane->tabsVolumes->sizeHint().height(), 5 * oneRow) << "the bar asks for the rows' height";
     EXPECT_GT(pane->TabButton(list)->y(), pane->TabButton(pane->FindTabByVolume(s->Kjv()))->y());
 
-    // In the pane the bar grows to hold the rows.
-    pane->resize(320, 600);
+    // In the pane the bar grows to hold the rows (narrower than its tabs side by side).
+    pane->resize(200, 600);
     QCoreApplication::processEvents();
     const int rows = pane->tabsVolumes->RowCount();
     EXPECT_GT(rows, 1);

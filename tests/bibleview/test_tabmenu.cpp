@@ -1,12 +1,15 @@
 // The tab menu and tab icons: which tabs offer a menu, coloured icons and flags kept in
 // the pane's section across a restart, picture files scaled to the tab-icon size, the
-// flag palette's empty cells, the bar colour and the icon actions for every tab.
+// flag palette's empty cells and language hints, the bar colour and the icon actions for
+// every tab.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidgetAction>
 #include "BibleViewFixture.h"
 #include "TMyToolPalette.h"
@@ -18,6 +21,13 @@ using namespace BibleViewTest;
 namespace {
 
 const char* const Section = "tlbx.tabmenu1";
+
+// The middle of a palette cell by its place, whether or not it holds an item.
+QPoint GridCentre(TMyToolPalette* palette, int column, int row)
+{
+    const QSize cell = palette->CellSize();
+    return {column * cell.width() + cell.width() / 2, row * cell.height() + cell.height() / 2};
+}
 
 class TabMenu : public ::testing::Test {
 protected:
@@ -151,11 +161,51 @@ TEST_F(TabMenu, FlagCellsPastTheLastFlagAreEmptyAndDoNothing)
     EXPECT_FALSE(flags->CellVisible(8, 8));
     flags->resize(flags->sizeHint());
     flags->show();
-    const QRect last = flags->CellRect(80);
-    QTest::mouseClick(flags, Qt::LeftButton, {}, last.center());
+    QTest::mouseClick(flags, Qt::LeftButton, {}, GridCentre(flags, 8, 8));
     EXPECT_TRUE(Tab(s->Kjv())->icon().isNull()) << "an empty cell sets nothing";
     QTest::mouseClick(flags, Qt::LeftButton, {}, flags->CellRect(12).center());
     EXPECT_FALSE(Tab(s->Kjv())->icon().isNull()) << "the English flag";
+}
+
+TEST_F(TabMenu, IconActionsOfferTheToolbarOutsideTheListView)
+{
+    auto offered = [this] {
+        QMenu* menu = pane->BuildTabMenu(Tab(s->Kjv()));
+        auto* icons = menu->findChild<QMenu*>("mnuIconActions");
+        return icons && icons->actions().contains(pane->actShowHideViewerIcons);
+    };
+    EXPECT_TRUE(offered()) << "single view";
+    pane->FindTabByKind(vtList)->trigger();
+    ASSERT_EQ(pane->ViewType(), vtList);
+    EXPECT_FALSE(offered()) << "list view";
+}
+
+TEST_F(TabMenu, FlagCellsNameTheirLanguage)
+{
+    QMenu* menu = pane->BuildTabMenu(Tab(s->Kjv()));
+    auto* flags = menu->findChild<TMyToolPalette*>("palFlags");
+    ASSERT_TRUE(flags);
+    flags->resize(flags->sizeHint());
+    flags->show();
+    struct Case {
+        const char* name;
+        int column, row;
+        QString hint;
+    } const cases[] = {
+        {"the first flag", 0, 0, "Afrikaans (afr)"},
+        {"English", 3, 1, "English (eng)"},
+        {"the last flag", 4, 8, "Catalan (cat)"},
+        {"an empty cell past the last flag", 8, 8, ""},
+    };
+    for (const Case& c : cases) {
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QPoint at = GridCentre(flags, c.column, c.row);
+        QHelpEvent hover(QEvent::ToolTip, at, flags->mapToGlobal(at));
+        QApplication::sendEvent(flags, &hover);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.hint) << c.name;
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(TabMenu, BarColourAndIconActionsForEveryTab)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 #include <QVBoxLayout>
 #include <memory>
 #include "DockCaptionBar.h"
@@ -343,4 +344,35 @@ TEST(DockToolbars, ToolbarsStandInRowsOfTheirDock)
     SetToolbarDisplayMode(t1, tbdmImageAboveCaption);
     EXPECT_EQ(t1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(ToolbarDisplayMode(t1), tbdmImageAboveCaption);
+}
+
+TEST(DockToolbars, PositionsReadAfterTheWindowHidesAreThoseItShowed)
+{
+    // The program hides its window first and saves the toolbar places after: the keys
+    // must be those of the last shown layout, or toolbars swap places at every start.
+    TDockWindow w;
+    auto* top = new TToolbarAreaDock(w.window.get(), Qt::TopToolBarArea, "dckTop");
+    auto* side = new TToolbarPanelDock("tbxdckBkm", Qt::Horizontal, w.window->centralWidget());
+    w.window->centralWidget()->layout()->addWidget(side);
+    auto* a = new QToolBar("a", w.window.get());
+    auto* b = new QToolBar("b", w.window.get());
+    auto* c = new QToolBar("c", side);
+    auto* d = new QToolBar("d", side);
+    for (QToolBar* t : {a, b, c, d})
+        t->addAction(t->windowTitle());
+    for (auto [dock, first, second] : {std::tuple<TToolbarDock*, QToolBar*, QToolBar*>{top, a, b}, {side, c, d}}) {
+        dock->Place(first, 0, 0);
+        dock->Place(second, 0, 0);
+    }
+    Settle();
+    w.window->hide();
+    for (auto [dock, first, second] : {std::tuple<TToolbarDock*, QToolBar*, QToolBar*>{top, b, a}, {side, d, c}}) {
+        EXPECT_EQ(dock->RowOf(first), dock->RowOf(second));
+        EXPECT_LT(dock->PosOf(first), dock->PosOf(second)) << "the order shown, with distinct places";
+        // Restoring the saved keys gives back the same order.
+        const int p1 = dock->PosOf(first), p2 = dock->PosOf(second);
+        dock->Place(second, 0, p2);
+        dock->Place(first, 0, p1);
+        EXPECT_EQ(dock->Toolbars(), QList<QToolBar*>({first, second}));
+    }
 }

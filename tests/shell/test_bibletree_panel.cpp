@@ -2,6 +2,8 @@
 // the active Bible pane, and layouts keep the panel's place and the tree's options.
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTreeView>
 #include "ShellFixture.h"
@@ -9,6 +11,7 @@
 #include "TTbxDockablePanelEx.h"
 #include "TfmBibleTree.h"
 #include "TfmBibleView.h"
+#include "TVolume.h"
 
 namespace {
 
@@ -44,6 +47,52 @@ TEST_F(BibleTreePanel, F8ShowsTheTreeAndANodeMovesTheActivePane)
     QCoreApplication::processEvents();
     EXPECT_FALSE(panel->PanelVisible());
     EXPECT_FALSE(main->actViewBibleTree->isChecked());
+}
+
+TEST_F(BibleTreePanel, TheTreeFollowsTheActivePanesBibleAndItsOptionCommandsApply)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* pane = main->GetActiveBiblePane();
+    ASSERT_TRUE(pane && main->fmBibleTree);
+    TfmBibleTree* tree = main->fmBibleTree;
+    TVolume* other = nullptr;
+    for (TVolume* v : pane->Volumes())
+        if (v != pane->CurrentVolume())
+            other = v;
+    ASSERT_TRUE(other);
+    pane->ShowVolume(pane->VsRef(), other, false);
+    EXPECT_EQ(tree->Bible, other) << "hover texts and drags take the Bible now read";
+    EXPECT_EQ(tree->Model()->Testaments(), int(other->GetTestamentScope()));
+    // Compare shows both testaments and keeps the last Bible for the tips.
+    pane->ShowParallel(pane->VsRef(), pane->Volumes(), {}, false);
+    EXPECT_EQ(tree->Model()->Testaments(), int(TBibleTreeModel::WholeBible));
+    EXPECT_EQ(tree->Bible, other);
+
+    // The commands sit in the panel's window menu and act on the tree at once.
+    auto* panel = main->findChild<TTbxDockablePanelEx*>("_dck_panel_bible_tree");
+    ASSERT_TRUE(panel && panel->OptionsMenu()->actions().contains(main->cmdBibleTreeNamesShort));
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString firstBook;
+    } cases[] = {
+        {"short names", [&] { main->cmdBibleTreeNamesShort->trigger(); }, BookInfos[1].Names[3].Name},
+        {"numbering on with the format as typed",
+         [&] {
+             main->edtBibleTreeNumberingFormat->setText("%s (%d)");
+             main->cmdBibleTreeNumberingActive->trigger();
+         },
+         BookInfos[1].Names[3].Name + " (1)"},
+        {"full names again", [&] { main->cmdBibleTreeNamesDefault->trigger(); }, BookInfos[1].Names[1].Name + " (1)"},
+        {"numbering off", [&] { main->cmdBibleTreeNumberingActive->trigger(); }, BookInfos[1].Names[1].Name},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(tree->Model()->NodeText(tree->Model()->index(0, 0)), c.firstBook);
+    }
+    main->cmdBibleTreeShowIcons->trigger();
+    EXPECT_EQ(tree->Model()->HasImages(), main->cmdBibleTreeShowIcons->isChecked());
 }
 
 } // namespace

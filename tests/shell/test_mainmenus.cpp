@@ -389,9 +389,8 @@ TEST_F(MainMenusTest, AVersePickedFromTheBoxMenuShowsAndNamesIt)
     auto* menu = qobject_cast<TBibleMenu*>(main->txtVRef->BibleMenu());
     ASSERT_NE(menu, nullptr);
     menu->BuildBooks();
-    menu->BuildChapters(43);
     menu->BuildVerses(43, 3);
-    menu->ChapterMenu(43, 3)->actions().at(15)->trigger();  // John 3:16
+    menu->VerseLevel()->Pick(15);  // John 3:16
     QCoreApplication::processEvents();
     const int john316 = GlobalUtils::EncodeVerseIndex(43, 3, 16);
     EXPECT_EQ(main->GetActiveBiblePane()->GetVerseAbsolute(), john316);

@@ -193,4 +193,18 @@ TEST(BookFollow, BcvButtonsStepBetweenVerseChapterAndBook)
     EXPECT_EQ(p.Subject(), QStringLiteral("Phlm 1:8-14")) << "V returns to the entry the user started from";
 }
 
+TEST(BookFollow, GroupingChangedInOnePaneRebuildsTheOther)
+{
+    TPane a(Samples().naves), b(Samples().naves);
+    const int before = Samples().naves->TreeMode;
+    a.pane->RebuildTopicsTree(2, false);
+    ASSERT_EQ(Samples().naves->TreeMode, 2);
+    EXPECT_NE(b.pane->ShownTreeMode, 2);
+    b.pane->SyncTreeMode();
+    EXPECT_EQ(b.pane->ShownTreeMode, 2);
+    a.pane->RebuildTopicsTree(before, false);
+    b.pane->SyncTreeMode();
+    EXPECT_EQ(b.pane->ShownTreeMode, before);
+}
+
 } // namespace

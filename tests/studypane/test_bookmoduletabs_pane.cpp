@@ -138,6 +138,14 @@ TEST_F(BookViewTabs, WorkerResultsMarkThePanesTabs)
     // New tabs keep the mark of a module that still has one.
     pane->SetModules({Samples().strongs, Samples().mhcc});
     EXPECT_EQ(pane->Tabs->Mark(Samples().mhcc.get()), TMarkedStyle::msFuzzy);
+
+    // New tabs ask again for the followed word and verse, both at once.
+    pane->DictionaryWord = QStringLiteral("Love");
+    pane->TopicRange = BcvToBcvr(MakeBcv(43, 3, 16));
+    pane->SetModules({Samples().mhcc, Samples().naves});
+    SettleMarks();
+    EXPECT_EQ(pane->MarkPerModule[Samples().naves.get()], TMarkedStyle::msExact) << "the word";
+    EXPECT_EQ(pane->MarkPerModule[Samples().mhcc.get()], TMarkedStyle::msNone) << "the verse";
 }
 
 } // namespace

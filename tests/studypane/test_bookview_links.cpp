@@ -184,6 +184,26 @@ TEST_F(BookViewLinks, ClicksFollowOnlyWhatAModuleMayAskFor)
     }
 }
 
+TEST_F(BookViewLinks, AnAnchorJumpCanBeTakenBack)
+{
+    QByteArray rtf = "{\\rtf1\\ansi " + Field("#end", "Down");
+    for (int i = 0; i < 120; ++i)
+        rtf += "filler\\par ";
+    rtf += "{\\*\\bkmkstart end}{\\*\\bkmkend end}The end\\par }";
+    auto dict = RenderTest::MakeDictionary({{1, QStringLiteral("Jump"), rtf, "rtf"}},
+                                           {{"type", "1"}, {"title", "Jump Test"}, {"id", "jumptest"}});
+    pane->SetModules({dict});
+    pane->ShowTopic(1, dict);
+    ASSERT_TRUE(ClickLink(QStringLiteral("Down")));
+    const int down = pane->reader->ScrollY();
+    EXPECT_GT(down, 0);
+    ASSERT_EQ(pane->History.size(), 2u) << "the jump is an entry of its own";
+    ClickAction(pane->cmdHistoryPrev);
+    EXPECT_EQ(pane->reader->ScrollY(), 0);
+    ClickAction(pane->cmdHistoryNext);
+    EXPECT_EQ(pane->reader->ScrollY(), down);
+}
+
 TEST_F(BookViewLinks, CommandLinksRunOnTheOwnPlaceholderPage)
 {
     pane->ShowTopic(999999, Samples().naves);

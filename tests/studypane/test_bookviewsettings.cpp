@@ -128,10 +128,11 @@ TEST(BookViewSettings, FreshOrBrokenSections)
 
 TEST(BookViewSettings, OtherPanesTakeANamedModuleSet)
 {
+    TPane p; // first: the samples set up the program's settings
     TTntMemIniFile* config = GetConfig();
+    ASSERT_NE(config, nullptr);
     config->WriteString(QStringLiteral("BTL.Word study"), QStringLiteral("btl.0.id"), QStringLiteral("Strongs"));
     config->WriteString(QStringLiteral("BTL.Word study"), QStringLiteral("btl.0.modid"), QStringLiteral("Strongs"));
-    TPane p;
     TTntMemIniFileEx ini;
     p.pane->LoadSettings(ini, kSection);
     p.pane->SelectTab(Samples().naves.get());

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -245,12 +246,11 @@ TEST_F(CopyDialog, BibleMenuAndChooserSetTheRangeAndBible)
     QTest::mouseClick(d->sbTo, Qt::LeftButton);
     TBibleMenu* menu = d->BibleMenu();
     ASSERT_TRUE(menu);
-    menu->BuildChapters(43);
     menu->BuildVerses(43, 3);
-    QMenu* verses = menu->ChapterMenu(43, 3);
+    TBibleMenuGrid* verses = menu->VerseLevel();
     ASSERT_TRUE(verses);
-    EXPECT_FALSE(verses->actions().at(14)->isEnabled()) << "To offers only verses from From on";
-    verses->actions().at(17)->trigger();
+    EXPECT_FALSE(verses->Cell(14).Enabled) << "To offers only verses from From on";
+    verses->Pick(17);
     menu->close();
     EXPECT_EQ(d->ToVerse(), BibleRender::Vi(43, 3, 18));
     EXPECT_EQ(d->lblRangeCount->text(), "(3 verses)");
