@@ -106,6 +106,9 @@ void TfmBookView::CreateReader()
     reader = new RvReader(this);
     reader->setObjectName(QStringLiteral("reader"));
     reader->setReadOnly(true);
+    // The pane shares the window's height with the Bible pane: the scroll area's own
+    // minimum would make the window taller than the place the user gave it.
+    reader->setMinimumHeight(16);
     reader->OnReadHyperlink = dataMod().ReadHyperlinkHook();
     reader->OnJump = [this](RvPart& part, int itemNo, const QByteArray&) { readerJump(part, itemNo); };
     reader->OnZoomWheel = [this](int notches) { ReaderWheel(notches); };
@@ -252,6 +255,7 @@ void TfmBookView::CreateTopicsPanel()
 
     dckPnlBookContents = new TDockablePanel(this);
     dckPnlBookContents->setObjectName(QStringLiteral("dckPnlBookContents"));
+    dckPnlBookContents->setMinimumHeight(16);
     dckPnlBookContents->SetSupportedDocks(dkMultiDock);
     dckPnlBookContents->OnClose = [this](TDockablePanel*) { cmdToggleEntries->setChecked(false); };
 
@@ -266,6 +270,7 @@ void TfmBookView::CreateTopicsPanel()
     column->addWidget(tlbxTreeOptions);
     fmTopics = new TfmBookTopics(content);
     fmTopics->setObjectName(QStringLiteral("fmTopics"));
+    fmTopics->setMinimumHeight(16);
     fmTopics->Reader = reader;
     fmTopics->SetDragEnabled(true);
     fmTopics->OnTopicChosen = [this](int32_t topicId) { ShowTopic(topicId); };

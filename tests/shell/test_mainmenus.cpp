@@ -112,7 +112,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         {"View", main->mnuView, {"Toolbars", "-", "Bible &tree", "Search the Bible", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
         {"Window", main->mnuWindow,
-         {"New Bible view", "New Bible search view", "-", "Show/hide windows captions", "Close"}},
+         {"New Bible view", "New Book view", "New Bible search view", "-", "Show/hide windows captions", "Close"}},
         {"tray", main->mnuTray, {"Restore", "Enable clipboard monitor", "-", "&Exit"}},
     };
     for (const Case& c : cases)
@@ -120,7 +120,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
     EXPECT_EQ(ToolbarButtons(main->tlbxApp),
               QStringList({"Copy verses...", "Bible &tree", "Search the Bible", "New view", "L&ayout",
                            "Show/hide windows captions", "Maximize current view"}));
-    EXPECT_EQ(Shown(main->cmdNewView), QStringList({"New Bible view", "New Bible search view"}));
+    EXPECT_EQ(Shown(main->cmdNewView), QStringList({"New Bible view", "New Book view", "New Bible search view"}));
     EXPECT_EQ(main->tlbxVerseRef->findChild<QLabel*>("lblVerseRef")->text(), "Verse: ");
 }
 
@@ -194,6 +194,9 @@ TEST_F(MainMenusTest, WindowCommandsMakeAndCloseThePanesTheyName)
     QStringList expected;
     for (TfmBibleView* pane : main->GetBiblePanes())
         expected << main->PanelOf(pane)->Caption() + "\tShift+Ctrl+F11";
+    expected << "-";
+    for (QWidget* pane : main->Panes().Panes(StudyPaneFamily()))
+        expected << main->PanelOf(pane)->Caption() + "\tShift+Ctrl+F12";
     expected << "-";
     for (TfmBibleSearch* pane : main->Panes().PanesOf<TfmBibleSearch>(BibleSearchPaneFamily()))
         expected << main->PanelOf(pane)->Caption() + "\tShift+Ctrl+F10";

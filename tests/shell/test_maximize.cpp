@@ -99,8 +99,8 @@ TEST_F(MaximizedPane, TheCommandTellsWhyItCannotMaximize)
     };
     TMainReaderForm* main = StartShown();
     // Without panes nothing is active.
-    main->ClosePane(main->GetActiveBibleSearchPane());
-    main->ClosePane(main->GetBiblePanes().first());
+    while (!main->Panes().AllPanes().isEmpty())
+        main->ClosePane(main->Panes().AllPanes().first());
     ASSERT_EQ(main->ActivePanel, nullptr);
     ClickMaximizeButton(main);
     main->actNewBibleView->trigger();
