@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "BenchData.h"
+#include "BenchStudyEnv.h"
 #include "TDictionary.h"
 #include "TTopicTreeModel.h"
 #include "TTopicTreeView.h"
@@ -21,39 +21,9 @@
 
 namespace {
 
-struct TBenchEnv {
-    std::unique_ptr<QApplication> app;
-    QTemporaryDir home;
-    TBenchEnv()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "zv_bench_topicstree";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        UseBenchFolders();
-        InitGlobals();
-        ScriptSupportProbe = [](int) { return true; };
-    }
-    template <typename T>
-    std::shared_ptr<T> Open(const QString& file)
-    {
-        const QString path = home.path() + u'/' + file;
-        if (!QFile::exists(path)) {
-            QFile::copy(BenchSamplesDir() + u'/' + file, path);
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        sqlite3* db = OpenModuleDatabase(path, TModuleOpenMode::ReadWrite);
-        auto config = std::make_unique<TModuleConfig>();
-        config->ReadFrom(db);
-        return std::make_shared<T>(db, std::move(config), path);
-    }
-};
-
-TBenchEnv& Env()
+TBenchStudyEnv& Env()
 {
-    static TBenchEnv env;
+    static TBenchStudyEnv env("zv_bench_topicstree");
     return env;
 }
 
