@@ -238,7 +238,12 @@ void TMainReaderForm::FormShow()
     DebugLog(QStringLiteral("MainForm.Show begin"));
     // A first start gets one Bible pane in the middle and a search pane beside it; any
     // start that brought back no Bible pane gets one, so the program never runs without.
-    const bool firstStart = !ConfigFileExisted || ConfigUpgraded;
+    // A start that brought back no pane at all counts as a first start too: a run that was
+    // killed before it closed leaves a settings file with nothing of the window in it.
+    bool nothingRestored = true;
+    for (const TPaneFamily* family : m_panes.Families())
+        nothingRestored = nothingRestored && m_panes.IsEmpty(*family);
+    const bool firstStart = !ConfigFileExisted || ConfigUpgraded || nothingRestored;
     if (DefaultBible && (m_panes.IsEmpty(BiblePaneFamily()) || (firstStart && mdckMain->Panels().isEmpty()))) {
         NewPane(BiblePaneFamily(), QString(), true);
         // The study pane goes under the Bible pane, with a tab for every study module
@@ -251,6 +256,10 @@ void TMainReaderForm::FormShow()
     if (ini && !isMinimized())
         LoadFormPos(this, ini, "general", true);
     DebugLog(QStringLiteral("Restore main window position"));
+    // The first start's study pane was placed while the window had its initial size: now
+    // that the window has its own, the pane under the Bible gets a third of it.
+    if (firstStart && mdckBottom->Panels().size() == 1)
+        mdckBottom->Panels().first()->SetDockedHeight(std::max(height() / 3, 160));
     MaximizeByName(ReadConfigString(QStringLiteral("maximized.dp"), General, QString()));
     m_panes.Notify(TPaneNotice{TPaneNotice::WindowShown});
     DebugLog(QStringLiteral("Resized Bible views"));

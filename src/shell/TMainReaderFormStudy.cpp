@@ -61,8 +61,15 @@ TPaneRecipe TMainReaderForm::StudyRecipe()
         StudyPanesFollowActiveBible();
     };
     r.Created = [this](QWidget* pane) {
-        // A new pane starts on the passage the user reads.
-        if (TfmBookView* study = AsStudy(pane); study && CurrentRefIndex > 0)
+        TfmBookView* study = AsStudy(pane);
+        if (!study)
+            return;
+        // A pane with tabs never starts blank: without a module of its own its first tab
+        // opens, and it starts on the passage the user reads.
+        if (!study->Module)
+            if (const TModules tabs = study->GetTabModuleList(); !tabs.empty())
+                study->SelectTab(tabs.front().get());
+        if (CurrentRefIndex > 0)
             study->SyncToVerse(CurrentRefIndex);
     };
     r.Notify = [this](QWidget* pane, const TPaneNotice& notice) { NotifyStudyPane(AsStudy(pane), notice); };

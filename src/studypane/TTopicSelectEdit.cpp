@@ -336,9 +336,20 @@ void TTopicSelectEdit::ShowBcvButtons(bool show)
 {
     m_bcvWanted = show;
     const bool visible = show && m_module && m_module->GetKind() == mkCommentary;
+    const bool changed = m_bcv[0]->isHidden() == visible;
     for (QToolButton* b : m_bcv)
         b->setVisible(visible);
     PlaceButtons();
+    if (changed && OnButtonsChanged)
+        OnButtonsChanged();
+}
+
+int TTopicSelectEdit::ButtonsWidth() const
+{
+    int shown = 1;  // the drop-down button
+    for (const QToolButton* b : m_bcv)
+        shown += b->isHidden() ? 0 : 1;
+    return shown * ButtonWidth() + 2;
 }
 
 bool TTopicSelectEdit::BcvButtonsShown() const
@@ -373,12 +384,17 @@ void TTopicSelectEdit::resizeEvent(QResizeEvent* e)
     PlaceButtons();
 }
 
+int TTopicSelectEdit::ButtonWidth() const
+{
+    // Narrow buttons: the box is only a little wider than its text room on the toolbar.
+    return std::min(std::max(1, height() - 4), fontMetrics().horizontalAdvance(QLatin1Char('W')) + 4);
+}
+
 void TTopicSelectEdit::PlaceButtons()
 {
     // Right to left: the drop-down button, then V, C, B, so they read B C V.
     const int h = std::max(1, height() - 4);
-    // Narrow buttons: the box itself is only 80 to 150 pixels wide on the toolbar.
-    const int w = std::min(h, fontMetrics().horizontalAdvance(QLatin1Char('W')) + 4);
+    const int w = ButtonWidth();
     int right = width() - 2;
     m_treeButton->setGeometry(right - w, 2, w, h);
     right -= w;

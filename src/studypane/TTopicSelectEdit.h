@@ -109,6 +109,10 @@ public:
     // The B, C, V buttons: shown only for a commentary while `show` is on.
     void ShowBcvButtons(bool show);
     bool BcvButtonsShown() const;
+    // The room the buttons inside the box take from its right end, and the report that
+    // it changed (the owner widens the box so that the typed text keeps its room).
+    int ButtonsWidth() const;
+    std::function<void()> OnButtonsChanged;
     QToolButton* BcvButton(int button) const;
     void UpdateBcvButtons(int32_t topicId, const TBCVR& selectorRange);
     // Texts of the buttons' hints (language change).
@@ -118,6 +122,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    int ButtonWidth() const;
     void PlaceButtons();
     void SyncModule();
     void TreeRowChosen(int32_t topicId);

@@ -147,6 +147,7 @@ void TfmBookView::InitNavigation()
         }
     };
     box->OnBcvClick = [this](int button) { BcvButtonClick(button); };
+    box->OnButtonsChanged = [this] { tlbxMainResize(); };
     box->OnGetBibleContext = [this] {
         if (!OnGetBibleContext)
             return QString();

@@ -8,7 +8,7 @@
 #include "DockPanel.h"
 #include "RvReader.h"
 #include "TBookViewGuards.h"
-#include "TVerseSelectEdit.h"
+#include "TTopicSelectEdit.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
 #include "WindowPositions.h"
@@ -97,7 +97,9 @@ void TfmBookView::tlbxMainResize()
         if (w && w != edtTopics && a->isVisible())
             others += w->sizeHint().width();
     }
-    edtTopics->setFixedWidth(std::clamp(tlbxMain->width() - others - 8, 80, 150));
+    // The text keeps 80 to 150 pixels; the buttons inside the box come on top of that.
+    const int buttons = TopicSelector()->ButtonsWidth();
+    edtTopics->setFixedWidth(std::clamp(tlbxMain->width() - others - 8, 80, 150) + buttons);
 }
 
 void TfmBookView::PrevEntry()

@@ -72,6 +72,31 @@ TEST_F(StudyPanes, FirstStartMakesABiblePaneAStudyPaneUnderItAndASearchPane)
     EXPECT_EQ(TabIds(study), expected);
     for (const char* id : {"MHCC", "Naves", "Strongs"})
         EXPECT_TRUE(TabIds(study).contains(id)) << id;
+    // The first tab is open on the Bible pane's verse, not a blank reader.
+    ASSERT_TRUE(study->Module);
+    EXPECT_EQ(study->Module->Id, expected.first());
+    EXPECT_EQ(Subject(study).trimmed(), "Gen 1:1-2");
+}
+
+TEST_F(StudyPanes, TheFirstStartGivesTheStudyPaneRoomToRead)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    ASSERT_EQ(Study(main).size(), 1);
+    QCoreApplication::processEvents();  // the dock takes its size once the window has laid it out
+    EXPECT_GE(PanelOf(Study(main).first())->height(), main->height() / 4) << "more than the few minimum lines";
+}
+
+TEST_F(StudyPanes, AStartAfterARunThatNeverClosedIsAFirstStartAgain)
+{
+    // Stopped without closing the window: the settings file exists but holds no pane.
+    StartShown();
+    Stop();
+    ASSERT_TRUE(QFile::exists(ConfigPath()));
+    TMainReaderForm* main = StartShown();
+    EXPECT_EQ(main->GetBiblePanes().size(), 1);
+    EXPECT_EQ(Study(main).size(), 1);
+    EXPECT_EQ(main->Panes().PanesOf<TfmBibleSearch>(BibleSearchPaneFamily()).size(), 1);
 }
 
 TEST_F(StudyPanes, F12MakesANewStudyPaneThatBecomesActive)

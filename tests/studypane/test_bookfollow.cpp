@@ -184,6 +184,7 @@ TEST(BookFollow, BcvButtonsStepBetweenVerseChapterAndBook)
     ASSERT_EQ(p.Subject(), QStringLiteral("Phlm 1:8-14"));
     TTopicSelectEdit* box = p.pane->TopicSelector();
     ASSERT_TRUE(box->BcvButtonsShown());
+    EXPECT_GE(box->width() - box->textMargins().right(), 80) << "the buttons take no room from the text";
     QTest::mouseClick(box->BcvButton(TopicSelect::bcvBook), Qt::LeftButton);
     EXPECT_EQ(p.Subject(), QStringLiteral("Phlm"));
     EXPECT_TRUE(box->BcvButton(TopicSelect::bcvVerse)->isEnabled());
