@@ -539,6 +539,14 @@ public:
     // the active study pane's search marks.
     void RouteBookTopic(QObject* sender, const TModulePtr& module, const TTopicSearchWords* search,
                         const QByteArray& anchor, int32_t topicId);
+    // A verse link clicked in a Bible pane: the verse-target panes show it; with Ctrl and
+    // no verse target the next Bible pane shows it (a second pane is made when there is
+    // one). `handled` stays false when the sending pane is to show the link itself.
+    void RouteVerseLink(TfmBibleView* sender, TBCV bcv, TVolume* volume, bool& handled);
+    // A word looked up in a dictionary from a study pane: the pane that has the dictionary
+    // shows its topic, asking before a pane takes the dictionary in or a new pane is made.
+    void OpenTopicInBookPane(TfmBookView* sender, const TModulePtr& dictionary, bool ctrlDown, const QString& word,
+                             int32_t topicId);
     // A reading-plan session changed its done flag: remembered as the plan's last done
     // day, and every other pane showing the session follows.
     void ReadingPlanProgress(const TReadingPlanSession& session, QObject* sender);

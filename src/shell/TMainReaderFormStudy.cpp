@@ -93,6 +93,10 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
         stBarDct->setText(TranslateFormat("rc_stbar_dct", TFormatArgs{TFormatArg(ShortWord(word))}));
     };
     pane->OnNewWindow = [this](TfmBookView* sender) { CloneStudyPane(sender); };
+    pane->OnLookupWord = [this](TfmBookView* sender, const TModulePtr& dictionary, bool ctrlDown,
+                                const QString& word, int32_t topicId) {
+        OpenTopicInBookPane(sender, dictionary, ctrlDown, word, topicId);
+    };
     pane->OnTreeModeChanged = [this](TfmBookView* sender, TModule* module) {
         for (TfmBookView* p : GetStudyPanes())
             if (p != sender && p->Module.get() == module)
@@ -239,6 +243,9 @@ void TMainReaderForm::WireBiblePaneToStudy(TfmBibleView* pane)
     pane->OnWordClick = [this](TfmBibleView* s, const QString& word) { BiblePaneWordClick(s, word); };
     pane->OnBookTopic = [this](TfmBibleView* s, TModule* module, int id, const QString& anchor) {
         RouteBookTopic(s, SharedModule(module), nullptr, anchor.toUtf8(), id);
+    };
+    pane->OnVerseLink = [this](TfmBibleView* s, TBCV bcv, TVolume* volume, bool& handled) {
+        RouteVerseLink(s, bcv, volume, handled);
     };
 }
 

@@ -1,8 +1,10 @@
-// Routing between panes for the study panes: verses a study pane asks for shown in the
-// Bible panes, module topics taken to the study pane that fits (asking before a pane changes
-// what it links or a new pane is made), and reading-plan progress passed to every pane.
+// Routing between panes: verses a study pane asks for shown in the Bible panes, verse links
+// sent to the verse targets or the next Bible pane, module topics and looked-up words taken
+// to the study pane that fits (asking before a pane changes what it links or a new pane is
+// made), and reading-plan progress passed to every pane.
 #include <QDateTime>
 #include "TMainReaderForm.h"
+#include "TURLDataHooks.h"
 #include "TTntMemIniFile.h"
 #include "TfmBookView.h"
 #include "MessageBoxTypes.h"
@@ -113,6 +115,99 @@ void TMainReaderForm::RouteBookTopic(QObject* sender, const TModulePtr& module, 
     if (TfmBookView* pane = NewBookPane()) {
         pane->SetSingleModuleLayout(module);
         tryShow(pane, false, true);
+    }
+}
+
+void TMainReaderForm::RouteVerseLink(TfmBibleView* sender, TBCV bcv, TVolume* volume, bool& handled)
+{
+    handled = false;
+    const int verseIndex = BcvToVerseIndex(bcv);
+    if (verseIndex < 1)
+        return;
+    const bool ctrl = URLHooks::IsCtrlHeld && URLHooks::IsCtrlHeld();
+    auto show = [&](TfmBibleView* pane) {
+        if (volume)
+            pane->GoToVerseInVolume(verseIndex, volume);
+        else
+            pane->GoToVerse(verseIndex);
+    };
+    QList<TfmBibleView*> targets;
+    for (TfmBibleView* pane : GetBiblePanes())
+        if (pane->actVerseTarget->isChecked())
+            targets << pane;
+    if (!targets.isEmpty()) {
+        // Ctrl overrides the targets: the clicked pane follows its own link.
+        if (ctrl)
+            return;
+        handled = true;
+        for (TfmBibleView* pane : targets)
+            show(pane);
+        return;
+    }
+    if (!ctrl)
+        return;
+    // Ctrl without targets sends the verse next door, making a second pane when needed.
+    if (GetBiblePanes().size() == 1)
+        actNewBibleView->trigger();
+    const QList<TfmBibleView*> panes = GetBiblePanes();
+    handled = panes.size() > 1;
+    if (!handled)
+        return;
+    const qsizetype at = panes.indexOf(sender);
+    show(panes[(at + 1) % panes.size()]);
+}
+
+void TMainReaderForm::OpenTopicInBookPane(TfmBookView* sender, const TModulePtr& dictionary, bool ctrlDown,
+                                          const QString& word, int32_t topicId)
+{
+    if (!dictionary)
+        return;
+    QList<TfmBookView*> others = GetStudyPanes();
+    others.removeAll(sender);
+    auto tryShow = [&](TfmBookView* p) { return p && p->TryShowTopic(dictionary, topicId, false, true, nullptr, {}); };
+    // With Ctrl the pane the word came from goes first; otherwise the word goes elsewhere
+    // when another pane has the dictionary, so the text looked up from stays in view.
+    if (ctrlDown && tryShow(sender)) {
+        sender->SyncToWord(word, false);
+        return;
+    }
+    for (TfmBookView* p : others)
+        if (tryShow(p)) {
+            p->SyncToWord(word, true);
+            return;
+        }
+    if (!ctrlDown && tryShow(sender)) {
+        sender->SyncToWord(word, false);
+        return;
+    }
+    TfmBookView* active = GetActiveStudyPane();
+    const bool activeFixed = active && active->UsesFixedLayout(dictionary.get());
+    TfmBookView* chosen = nullptr;
+    if (!ctrlDown || !activeFixed) {
+        for (TfmBookView* p : others)
+            if (!chosen && p->UsesFixedLayout(dictionary.get()))
+                chosen = p;
+    } else {
+        chosen = active;
+    }
+    if (!chosen && activeFixed)
+        chosen = active;
+    const TFormatArgs title{TFormatArg(dictionary->Title)};
+    if (chosen) {
+        if (AskOverPane(chosen, TranslateFormat("rc_display_topic_no_view", title))) {
+            chosen->EnsureModuleTab(dictionary);
+            tryShow(chosen);
+            chosen->SyncToWord(word, false);
+        }
+        return;
+    }
+    if (AppMessageBox(TranslateFormat("rc_display_topic_no_view_create", title), MB_YESNO | MB_ICONQUESTION, this)
+        != IDYES)
+        return;
+    if (TfmBookView* pane = NewBookPane()) {
+        pane->SetSingleModuleLayout(dictionary);
+        tryShow(pane);
+        pane->SyncToWord(word, false);
     }
 }
 

@@ -176,7 +176,10 @@ public:
     std::function<void(TfmBookView* sender)> OnCloseView;
     std::function<void(TfmBookView* sender, const QString& text)> OnSearchBooks;
     std::function<void(TfmBookView* sender, const QString& text)> OnSearchBible;
-    std::function<void(TfmBookView* sender, const QString& word)> OnLookupWord;
+    // A word looked up in a dictionary from this pane (Ctrl held: shown here if it can be).
+    std::function<void(TfmBookView* sender, const TModulePtr& dictionary, bool ctrlDown, const QString& word,
+                       int32_t topicId)>
+        OnLookupWord;
     std::function<void(TfmBookView* sender, TModule* module, int32_t topicId)> OnTopicShown;
     std::function<void(TfmBookView* sender, TModule* module, int32_t topicId, const QByteArray& anchor)> OnModuleLink;
     std::function<void(TfmBookView* sender, TModule* commentary, const TBCVR& range)> OnCommentaryChanged;

@@ -15,6 +15,7 @@
 #include "TfmBookView.h"
 #include "TReadingPlan.h"
 #include "TTabsLayout.h"
+#include "TURLDataHooks.h"
 #include "zvMessages.h"
 #include "TVolume.h"
 #include "TVolumeManager.h"
@@ -225,6 +226,112 @@ TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
         EXPECT_EQ(boxes.size(), c.questions) << c.name << ": " << boxes.join("|").toStdString();
         EXPECT_EQ(study->Module == strongs && study->TopicId == topic, c.shown) << c.name;
         EXPECT_EQ(Study(main).size(), 1) << c.name;
+    }
+}
+
+TEST_F(StudyPanes, AVerseLinkGoesToTheVerseTargetsOrWithCtrlToTheNextBiblePane)
+{
+    TMainReaderForm* main = StartShown();
+    bool ctrl = false;
+    URLHooks::IsCtrlHeld = [&ctrl] { return ctrl; };
+    const int john316 = Verse(43, 3, 16);
+    const int gen11 = Verse(1, 1, 1);
+    struct Case {
+        const char* name;
+        int panes;        // Bible panes before the click
+        int sender;       // index of the clicking pane
+        int target;       // index of the verse-target pane, -1: none
+        bool ctrl;
+        bool handled;
+        int panesAfter;
+        int moved;        // index of the pane that shows the verse, -1: none
+    };
+    const Case cases[] = {
+        {"no target, no Ctrl: the pane follows its own link", 1, 0, -1, false, false, 1, -1},
+        {"one pane, Ctrl: a second pane is made and shows it", 1, 0, -1, true, true, 2, 1},
+        {"two panes, Ctrl in the last: the first shows it", 2, 1, -1, true, true, 2, 0},
+        {"a target takes the link", 2, 0, 1, false, true, 2, 1},
+        {"Ctrl overrides the target", 2, 0, 1, true, false, 2, -1},
+    };
+    for (const Case& c : cases) {
+        while (main->GetBiblePanes().size() > 1)
+            main->ClosePane(main->GetBiblePanes().last());
+        while (main->GetBiblePanes().size() < c.panes)
+            main->actNewBibleView->trigger();
+        QCoreApplication::processEvents();
+        const QList<TfmBibleView*> before = main->GetBiblePanes();
+        ASSERT_EQ(before.size(), c.panes) << c.name;
+        for (int i = 0; i < before.size(); ++i) {
+            before[i]->actVerseTarget->setChecked(i == c.target);
+            before[i]->GoToVerse(gen11);
+        }
+        ctrl = c.ctrl;
+        bool handled = false;
+        ASSERT_TRUE(before[c.sender]->OnVerseLink) << "the main window answers verse links";
+        before[c.sender]->OnVerseLink(before[c.sender], VerseIndexToBcv(john316), nullptr, handled);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(handled, c.handled) << c.name;
+        const QList<TfmBibleView*> after = main->GetBiblePanes();
+        ASSERT_EQ(after.size(), c.panesAfter) << c.name;
+        for (int i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i]->GetVerseAbsolute(), i == c.moved ? john316 : gen11) << c.name << ", pane " << i;
+    }
+    URLHooks::IsCtrlHeld = nullptr;
+}
+
+TEST_F(StudyPanes, AWordLookedUpGoesToThePaneThatHasTheDictionary)
+{
+    TMainReaderForm* main = StartShown();
+    main->actNewBookView->trigger();
+    ASSERT_EQ(Study(main).size(), 2);
+    TfmBookView* first = Study(main)[0];
+    TfmBookView* second = Study(main)[1];
+    const TModulePtr naves = ModuleManager->FindById("Naves");
+    const TModulePtr mhcc = ModuleManager->FindById("MHCC");
+    bool fuzzy = false;
+    const int32_t love = naves->FindTopicByWord("LOVE", fuzzy);
+    ASSERT_NE(love, 0);
+    struct Case {
+        const char* name;
+        bool secondHasNaves;  // else the second pane holds MHCC alone
+        bool ctrl;
+        int answer;
+        int questions;
+        TfmBookView* shows;   // nullptr: no pane shows it
+        int panesAfter;
+    };
+    const Case cases[] = {
+        {"another pane with the dictionary shows it", true, false, IDYES, 0, second, 2},
+        {"with Ctrl the pane it came from shows it", true, true, IDYES, 0, first, 2},
+        {"no other pane has it: the sender's own tab", false, false, IDYES, 0, first, 2},
+    };
+    for (const Case& c : cases) {
+        for (TfmBookView* p : {first, second}) {
+            p->SetTabLayout(nullptr);
+            p->SelectTab(mhcc.get());
+        }
+        if (!c.secondHasNaves)
+            second->SetSingleModuleLayout(mhcc);
+        boxes.clear();
+        answer = c.answer;
+        ASSERT_TRUE(first->OnLookupWord);
+        first->OnLookupWord(first, naves, c.ctrl, "love", love);
+        EXPECT_EQ(boxes.size(), c.questions) << c.name;
+        for (TfmBookView* p : {first, second})
+            EXPECT_EQ(p->Module == naves && p->TopicId == love, p == c.shows) << c.name;
+        EXPECT_EQ(Study(main).size(), c.panesAfter) << c.name;
+    }
+    // No pane has a tab for it: another pane with a fixed set is asked to take it in.
+    first->SetSingleModuleLayout(mhcc);
+    second->SetSingleModuleLayout(mhcc);
+    for (int reply : {IDNO, IDYES}) {
+        boxes.clear();
+        answer = reply;
+        first->OnLookupWord(first, naves, false, "love", love);
+        EXPECT_EQ(boxes.size(), 1);
+        EXPECT_EQ(second->Module == naves && second->TopicId == love, reply == IDYES);
+        EXPECT_EQ(TabIds(second).contains("Naves"), reply == IDYES);
+        EXPECT_EQ(TabIds(first), QStringList{"MHCC"}) << "the sender keeps its set";
     }
 }
 
