@@ -13,10 +13,14 @@ public:
     TBusyCursorGuard& operator=(const TBusyCursorGuard&) = delete;
 };
 
-// Turns the widget's painting off for the scope; leaves it as it was found.
+// Turns the widget's painting off for the scope; leaves it as it was found. What is
+// remembered is the widget's own switch, not updatesEnabled(): inside a parent whose
+// painting is off that reads false, and restoring it would keep the widget dark for good
+// once the parent paints again.
 class TSuspendUpdatesGuard {
 public:
-    explicit TSuspendUpdatesGuard(QWidget* widget) : m_widget(widget), m_was(widget && widget->updatesEnabled())
+    explicit TSuspendUpdatesGuard(QWidget* widget)
+        : m_widget(widget), m_was(widget && !widget->testAttribute(Qt::WA_ForceUpdatesDisabled))
     {
         if (m_widget)
             m_widget->setUpdatesEnabled(false);

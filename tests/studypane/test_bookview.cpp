@@ -269,3 +269,16 @@ TEST_F(BookView, EnteringTheReader)
         EXPECT_EQ(styleChanged, c.styleChanged);
     }
 }
+
+TEST_F(BookView, ATopicShownWhileTheWindowDoesNotPaintIsPaintedAfterwards)
+{
+    // The main window stops painting its docks while a pane is made; the topic shown
+    // meanwhile must not leave the reader dark once the docks paint again.
+    pane->setUpdatesEnabled(false);
+    pane->SelectTab(Samples().mhcc.get());
+    pane->SyncToVerse(BcvToVerseIndex(MakeBcv(43, 3, 1)));
+    pane->setUpdatesEnabled(true);
+    EXPECT_FALSE(PageText().isEmpty());
+    EXPECT_TRUE(pane->reader->updatesEnabled());
+    EXPECT_TRUE(pane->reader->viewport()->updatesEnabled());
+}
