@@ -7,6 +7,7 @@
 #include "TCommentary.h"
 #include "TDictionary.h"
 #include "TfmBookView.h"
+#include "TVerseSelectEdit.h"
 #include "zvLanguage.h"
 #include "zvLinks.h"
 #include "zvSafeFormat.h"
@@ -48,8 +49,11 @@ void TfmBookView::ShowSelectTopicPage(TBCV verse, bool clearTopic)
 {
     reader->setLayoutDirection(Qt::LeftToRight);
     FireTopicShown(Module.get(), 0);
-    if (clearTopic)
+    if (clearTopic) {
+        // The box names no topic while none is shown (it would name the last one).
         TopicId = 0;
+        edtTopics->SetTextEx(QString());
+    }
     RenderedTopicId = 0;
     RenderedModule.reset();
     reader->Clear();

@@ -76,6 +76,7 @@ TEST(BookFollow, CommentaryFollowsVerses)
             EXPECT_EQ(p.pane->edtTopics->text(), QString::fromUtf8(c.subject)) << "the topic box names it";
         } else {
             EXPECT_EQ(p.pane->TopicId, 0);
+            EXPECT_EQ(p.pane->edtTopics->text(), QString()) << "the box names no earlier topic";
             EXPECT_TRUE(p.ReaderText().contains(Translate("rc_bookview_nocmtentry").trimmed()));
             EXPECT_FALSE(p.ReaderText().contains(QStringLiteral("  - ")))
                 << "no other commentary of the pane has an entry to list";
