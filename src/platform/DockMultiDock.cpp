@@ -145,6 +145,16 @@ void TMultiDock::EndUpdate()
                          return a->m_row != b->m_row ? a->m_row < b->m_row : a->m_pos < b->m_pos;
                      });
     Relayout();
+    // A size still waiting for the window takes the one the panels were given meanwhile
+    // (restored panels get their sizes after the dock appeared with the defaults).
+    if (m_pendingAcross > 0) {
+        // As when the dock appears: the largest docked size of its panels.
+        int across = 0;
+        for (const TDockablePanel* p : VisiblePanels())
+            across = std::max(across, AcrossExtent(p));
+        if (across > 0)
+            m_pendingAcross = across;
+    }
 }
 
 void TMultiDock::AddPanel(TDockablePanel* panel)
@@ -219,6 +229,7 @@ void TMultiDock::ApplyPanelSize(TDockablePanel* panel)
     if (Updating())
         return;
     Relayout();
+
     if (m_host && m_window && !m_host->isHidden() && VisiblePanels().value(0) == panel)
         ResizeHost(AcrossExtent(panel));
 }
@@ -245,10 +256,14 @@ void TMultiDock::ResizeHost(int across)
     // The window lays out a side area that appears only when it handles the showing,
     // first at a size of its own choosing; the size is given once that is done, and
     // the panels do not take the passing size as their docked size meanwhile.
+    // A window that is not shown yet lays its areas out afresh when it shows: the size
+    // waits for that (see eventFilter), and the panels keep their docked sizes meanwhile.
     m_pendingAcross = across;
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (m_pendingAcross == 0 || (m_window && !m_window->isVisible()))
+                return;
             const int across = m_pendingAcross;
             m_pendingAcross = 0;
             if (m_window && m_host && !m_host->isHidden() && across > 0)
@@ -257,9 +272,17 @@ void TMultiDock::ResizeHost(int across)
         Qt::QueuedConnection);
 }
 
+bool TMultiDock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Show && m_pendingAcross > 0)
+        ResizeHost(m_pendingAcross);
+    return QWidget::eventFilter(watched, event);
+}
+
 QDockWidget* TMultiDock::AttachToMainWindow(QMainWindow* window, Qt::DockWidgetArea area)
 {
     m_window = window;
+    window->installEventFilter(this);
     m_host = new QDockWidget(window);
     m_host->setObjectName(objectName() + QStringLiteral("_area"));
     m_host->setFeatures(QDockWidget::NoDockWidgetFeatures);

@@ -111,6 +111,15 @@ void TDockablePanel::setVisible(bool visible)
         m_dock->PanelVisibilityChanged();
 }
 
+void TDockablePanel::Detach()
+{
+    // Out of the list of panels too: a layout applied before the deletion would otherwise
+    // find a panel of the same name and dock the dying one again.
+    LivePanels().removeAll(this);
+    LeaveHost();
+    QWidget::setVisible(false);
+}
+
 void TDockablePanel::LeaveHost()
 {
     if (m_dock) {

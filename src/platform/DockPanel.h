@@ -131,6 +131,11 @@ public:
     // the place (counted from 0) it would take there.
     TMultiDock* FindDropTarget(const QPoint& globalPos, int* index);
 
+    // Leaves its dock or floating window and the list of panels at once: a panel about to
+    // be deleted must not count in its dock's sizes, nor be found by name, until the
+    // deletion comes round.
+    void Detach();
+
 protected:
     // The window class the panel floats in.
     virtual TDockFloatingWindow* CreateFloatingWindow();

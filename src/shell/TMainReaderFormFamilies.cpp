@@ -135,10 +135,6 @@ void TMainReaderForm::PlaceInMiddleFirst(TDockablePanel* panel)
             panel->SetDockedWidth(std::min(pnlBibleMain->width() / 2, 300));
     } else {
         panel->DockInto(mdckBottom, 0, mdckBottom->PositionFor(mdckBottom->VisiblePanels().size()));
-        // The first pane under the Bible gets a third of the room, not just its few minimum
-        // lines, so a study pane shows its text from the start.
-        if (mdckBottom->Panels().size() == 1)
-            panel->SetDockedHeight(std::max(std::max(pnlBibleMain->height(), height()) / 3, 160));
     }
 }
 
@@ -359,6 +355,7 @@ void TMainReaderForm::PanelClose(TDockablePanel* panel)
     }
     if (ActivePanel == panel)
         ActivePanel = nullptr;
+    panel->Detach();
     panel->deleteLater();
 }
 

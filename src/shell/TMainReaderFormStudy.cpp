@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QLabel>
 #include "DockCaptionBar.h"
+#include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TMainReaderForm.h"
 #include "TModuleManager.h"
@@ -165,7 +166,13 @@ TfmBookView* TMainReaderForm::GetActiveStudyPane() const
 
 TfmBookView* TMainReaderForm::NewBookPane()
 {
-    return AsStudy(NewPane(StudyPaneFamily(), QString(), true));
+    TfmBookView* pane = AsStudy(NewPane(StudyPaneFamily(), QString(), true));
+    // A new pane alone under the Bible gets a third of the window, not just its few minimum
+    // lines (a restored pane keeps the height it was saved with).
+    if (TDockablePanel* panel = PanelOf(pane); panel && panel->CurrentDock() == mdckBottom
+                                                 && mdckBottom->Panels().size() == 1)
+        panel->SetDockedHeight(std::max(height() / 3, 160));
+    return pane;
 }
 
 void TMainReaderForm::StudyPaneCaption(TfmBookView* pane, TModule* module, int32_t topicId)

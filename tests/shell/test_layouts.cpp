@@ -48,6 +48,7 @@ TEST_F(LayoutTest, ASavedLayoutChosenFromTheMenuRebuildsEveryPaneAsItWas)
     EXPECT_EQ(second->objectName(), "_bible_view_2");
     EXPECT_EQ(main->PanelOf(first)->CurrentDock(), main->mdckMain);
     EXPECT_EQ(main->PanelOf(second)->CurrentDock(), main->mdckBottom);
+    EXPECT_EQ(main->mdckMain->Panels().size(), 1) << "the closed panels, not yet deleted, stay out";
     EXPECT_EQ(first->ViewType(), vtParallel);
     EXPECT_EQ(first->GetVerseAbsolute(), 5);
     EXPECT_EQ(second->GetVerseAbsolute(), John316);

@@ -88,6 +88,20 @@ TEST_F(StudyPanes, TheFirstStartGivesTheStudyPaneRoomToRead)
     EXPECT_GE(PanelOf(Study(main).first())->height(), main->height() / 4) << "more than the few minimum lines";
 }
 
+TEST_F(StudyPanes, TheStudyPaneKeepsItsHeightAcrossARestart)
+{
+    TMainReaderForm* main = StartShown();
+    ASSERT_EQ(Study(main).size(), 1);
+    QCoreApplication::processEvents();
+    const int height = PanelOf(Study(main).first())->height();
+    CloseAndStop();
+
+    main = StartShown();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Study(main).size(), 1);
+    EXPECT_NEAR(PanelOf(Study(main).first())->height(), height, 2);
+}
+
 TEST_F(StudyPanes, AStartAfterARunThatNeverClosedIsAFirstStartAgain)
 {
     // Stopped without closing the window: the settings file exists but holds no pane.
