@@ -4,6 +4,9 @@
 // through the volume manager (KJV the default).
 #include <memory>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include "BenchData.h"
 #include "TVolumeManager.h"
 #include "zvFolders.h"
@@ -31,7 +34,14 @@ struct TBenchPaneApp {
         CreateLanguageManager();
         FinishLanguageSetup();
         SetProgramFolder(GetUserDataFolder() + "/program");
-        GetConfig()->WriteString("general", "volume.root.paths", BenchSamplesDir());
+        // The Bibles alone, linked into a folder of the benchmark's own: with the samples
+        // folder as a root the dictionaries there would be found and written to (word
+        // indexes), and the shipped files must never change.
+        const QString bibles = GetUserDataFolder() + "/bibles";
+        QDir().mkpath(bibles);
+        for (const QFileInfo& f : QDir(BenchSamplesDir()).entryInfoList({"*.ont"}, QDir::Files))
+            QFile::link(f.absoluteFilePath(), bibles + "/" + f.fileName());
+        GetConfig()->WriteString("general", "volume.root.paths", bibles);
         GetConfig()->WriteString("general", "vol.default", "kjv");
         TFileManager::Initialize();
         volumes = std::make_unique<TVolumeManager>();
