@@ -14,6 +14,8 @@
 //   TfmBookViewLinks.cpp     following links clicked in the reader
 //   TfmBookViewTabs.cpp      the modules of the pane and switching between them
 //   TfmBookViewTree.cpp      reloading the topics tree, grouping modes, the B/C/V buttons
+//   TfmBookViewOptions.cpp   the Options button: module sets, options, reader background
+//   TfmBookViewImages.cpp    pictures fitted to the reader
 // A pane's display is in one of three states: nothing (no module), a placeholder page
 // (RenderedTopicId 0, TopicId may be set) or a rendered topic (RenderedTopicId not 0).
 #include <cstdint>

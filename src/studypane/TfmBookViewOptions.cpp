@@ -116,10 +116,7 @@ void TfmBookView::CreateOptionsMenu()
     cmdTabsInMultipleRows = check("cmdTabsInMultipleRows", QStringLiteral("Tabs in multiple rows"), false);
     cmdMoveChevronItems = check("cmdMoveChevronItems", QStringLiteral("Move used items (when in single row)"), true);
     connect(cmdHighlightButtons, &QAction::toggled, this, [this](bool on) { Tabs->SetHighlightButtons(on); });
-    connect(cmdTabsInMultipleRows, &QAction::toggled, this, [this](bool on) {
-        Tabs->SetMultipleRows(on);
-        cmdMoveChevronItems->setEnabled(!on);
-    });
+    connect(cmdTabsInMultipleRows, &QAction::toggled, this, [this](bool on) { Tabs->SetMultipleRows(on); });
     connect(cmdMoveChevronItems, &QAction::toggled, this, [this](bool on) { Tabs->SetMoveUsedItems(on); });
     mnuPaneOptions->addActions({cmdFuzzyMatching, cmdHighlightButtons});
     mnuPaneOptions->addSeparator();

@@ -16,6 +16,7 @@
 #include "TTopicTreeView.h"
 #include "TVolumeTabBar.h"
 #include "TestEnv.h"
+#include "zvStudyPaneHooks.h"
 
 using namespace BookViewTest;
 
@@ -52,6 +53,44 @@ TEST_F(BookViewOptions, OptionsButtonComesFirstInTheTabBar)
         EXPECT_EQ(pane->mnuPaneOptions->actions().count(a), 1);
         EXPECT_FALSE(pane->cmdTreeOptions->menu()->actions().contains(a));
     }
+}
+
+TEST_F(BookViewOptions, OrganizeHandsTheLayoutToTheInstalledDialog)
+{
+    std::vector<QString> changed;
+    pane->OnTabLayoutChanged = [&](TfmBookView*, const QString& name) { changed.push_back(name); };
+    const TTabsLayout* given = nullptr;
+    const struct {
+        const char* name;
+        bool ok;
+        const char* setName;
+        TModules tabs;
+        std::vector<QString> changed;
+    } cases[] = {
+        {"cancelled: nothing changes", false, "Mine", {Samples().mhcc, Samples().naves, Samples().strongs}, {}},
+        {"an unnamed layout stays the pane's own", true, "", {Samples().naves}, {}},
+        {"a named set is announced to the other panes", true, "Mine", {Samples().strongs}, {"Mine"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changed.clear();
+        StudyPane::OrganizeModuleSetsHook = [&](QWidget*, const TTabsLayout* current, std::unique_ptr<TTabsLayout>& result,
+                                                QString& name) {
+            given = current;
+            result = std::make_unique<TTabsLayout>();
+            const TModulePtr& m = c.tabs.front();
+            result->Add(TTabsLayout::CreateNode(m->Id, QString(), m, m->Abbrev, true));
+            name = QString::fromUtf8(c.setName);
+            return c.ok;
+        };
+        const TTabsLayout* before = pane->Layout.get();
+        ClickMenuItem(pane->mnuOptions, pane->cmdOrganize);
+        EXPECT_EQ(given, before) << "the dialog starts from the pane's layout";
+        EXPECT_EQ(pane->GetTabModules(), c.tabs);
+        EXPECT_EQ(pane->GetTabLayoutName(), QString::fromUtf8(c.ok ? c.setName : ""));
+        EXPECT_EQ(changed, c.changed);
+    }
+    StudyPane::OrganizeModuleSetsHook = nullptr;
 }
 
 TEST_F(BookViewOptions, ReaderBackgroundColourAndTree)
