@@ -104,6 +104,12 @@ public:
     // Notches waiting for the end of this event-loop turn.
     int PendingZoomNotches() const { return m_zoomNotches; }
 
+    // Grab mode: a drag with the primary button scrolls the view instead of selecting
+    // text, the pointer is an open hand (closed while dragging) and a selection collapses
+    // to its start. Links still answer a click.
+    void SetGrabMode(bool on);
+    bool GrabMode() const { return m_grabMode; }
+
     // The whole document painted at a width (offscreen pictures, tests).
     QImage RenderImage(int width);
     RvLayout& Layout() { return m_layout; }
@@ -113,6 +119,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -142,6 +149,12 @@ private:
     void SchedulePlaceControls();
     bool IsJump(const RvLayoutEntry* e);
     void ApplyZoomNotches();
+    // Grab mode's share of the mouse handlers (RvReaderGrab.cpp): true when used up.
+    bool GrabPress(QMouseEvent* e);
+    bool GrabMove(QMouseEvent* e);
+    bool GrabRelease(QMouseEvent* e);
+    void CollapseSelection();
+    Qt::CursorShape PlainCursor() const;
 
     int m_ppi = 96;
     RvColor m_color = RvSysWindow;
@@ -153,4 +166,7 @@ private:
     bool m_placePending = false;
     int m_zoomNotches = 0;
     int m_zoomEighths = 0;  // a high-resolution wheel's part of a notch, kept for the next
+    bool m_grabMode = false;
+    bool m_grabbing = false;   // the primary button is down in grab mode
+    QPoint m_grabFrom;         // where the drag last was (viewport)
 };

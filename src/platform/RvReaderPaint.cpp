@@ -239,7 +239,10 @@ void RvReader::SetHover(const RvLayoutEntry* e)
 
 void RvReader::mouseMoveEvent(QMouseEvent* e)
 {
-    QTextEdit::mouseMoveEvent(e);
+    if (GrabMove(e))
+        return;
+    if (!m_grabMode)
+        QTextEdit::mouseMoveEvent(e);
     const RvHit hit = HitTest(e->position().toPoint(), true);
     const RvLayoutEntry* entry = hit.Valid() ? m_layout.EntryOf(hit.part, hit.item) : nullptr;
     const RvHit before = m_hover;
@@ -247,7 +250,7 @@ void RvReader::mouseMoveEvent(QMouseEvent* e)
         viewport()->setCursor(Qt::PointingHandCursor);
         SetHover(entry);
     } else {
-        viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+        viewport()->setCursor(PlainCursor());
         SetHover(nullptr);
     }
     if (OnHoverItem && (before.part != hit.part || before.item != hit.item || !entry))
@@ -258,12 +261,14 @@ void RvReader::mousePressEvent(QMouseEvent* e)
 {
     m_pressed = e->button() == Qt::LeftButton ? HitTest(e->position().toPoint(), true) : RvHit();
     m_pressPos = e->position().toPoint();
-    QTextEdit::mousePressEvent(e);
+    if (!GrabPress(e))
+        QTextEdit::mousePressEvent(e);
 }
 
 void RvReader::mouseReleaseEvent(QMouseEvent* e)
 {
-    QTextEdit::mouseReleaseEvent(e);
+    if (!GrabRelease(e))
+        QTextEdit::mouseReleaseEvent(e);
     if (e->button() != Qt::LeftButton || !m_pressed.Valid())
         return;
     const RvHit pressed = m_pressed;

@@ -319,7 +319,7 @@ bool TBookModuleTabs::SelectTab(const TModule* module)
 
 int TBookModuleTabs::TabPriority(const QAction* item) const
 {
-    return item && item->isChecked() ? 1 : 0;
+    return m_moveUsed && item && item->isChecked() ? 1 : 0;
 }
 
 void TBookModuleTabs::UpdateModuleTab(const TModule* module)
@@ -447,4 +447,16 @@ void TBookModuleTabs::SetHighlightButtons(bool on)
     for (QAction* a : m_topLevel)
         if (QToolButton* b = ButtonFor(a))
             b->update();
+}
+
+void TBookModuleTabs::SetMultipleRows(bool on)
+{
+    m_bar->SetMultiline(on);
+    m_bar->Relayout();
+}
+
+void TBookModuleTabs::SetMoveUsedItems(bool on)
+{
+    m_moveUsed = on;
+    m_bar->Relayout();
 }

@@ -125,6 +125,11 @@ public:
     // "Highlight buttons' background for matching modules".
     void SetHighlightButtons(bool on);
     bool HighlightButtons() const { return m_highlight; }
+    // "Tabs in multiple rows": every tab shown on wrapping rows; else one row with a chevron.
+    void SetMultipleRows(bool on);
+    // "Move used items (when in single row)": the checked tab stays out of the chevron.
+    void SetMoveUsedItems(bool on);
+    bool MoveUsedItems() const { return m_moveUsed; }
     // Whether the bar's item text is light (a dark skin).
     bool DarkSkin() const;
 
@@ -191,4 +196,5 @@ private:
     std::map<const TModule*, TMarkedStyle> m_marks;
     TMarkModulesThread* m_marker = nullptr;
     bool m_highlight = true;
+    bool m_moveUsed = true;
 };

@@ -59,6 +59,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 
     UpdateHistoryButtons();
     InitNavigation();
+    CreateOptionsMenu();
     if (LangManager)
         LangManager->AddForm(this);
 }
@@ -234,9 +235,14 @@ void TfmBookView::CreateToolbar()
     tlbxMain->addAction(cmdLinkAction);
     tlbxMain->addAction(cmdAutoResizeImagesAction);
     tlbxMain->addAction(cmdNavSearchMatch);
-    for (QAction* a : {cmdLinkAction, cmdAutoResizeImagesAction})
-        if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(a)))
-            button->setPopupMode(QToolButton::InstantPopup);
+    if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(cmdLinkAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    // The button switches fitting on and off; its arrow chooses how pictures are fitted.
+    if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(cmdAutoResizeImagesAction)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(cmdAutoResizeImagesAction, &QAction::triggered, this, [this] { cmdAutoResizeClick(); });
+    for (QAction* a : {cmdAutoResizeBoth, cmdAutoResizeWidth, cmdAutoResizeHeight})
+        connect(a, &QAction::triggered, this, [this] { cmdAutoResizeClick(); });
     addActions({actClose, actReplace, actParagraph, actParaBorder, actParaList});
     tlbxMain->installEventFilter(this);
 }

@@ -14,6 +14,8 @@
 //   TfmBookViewLinks.cpp     following links clicked in the reader
 //   TfmBookViewTabs.cpp      the modules of the pane and switching between them
 //   TfmBookViewTree.cpp      reloading the topics tree, grouping modes, the B/C/V buttons
+//   TfmBookViewOptions.cpp   the Options button: module sets, options, reader background
+//   TfmBookViewImages.cpp    pictures fitted to the reader
 // A pane's display is in one of three states: nothing (no module), a placeholder page
 // (RenderedTopicId 0, TopicId may be set) or a rendered topic (RenderedTopicId not 0).
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include "TReadingPlan.h"
 #include "TfmBookViewFollowLogic.h"
 #include "TfmBookViewSettingsKeys.h"
+#include "zvColor.h"
 #include "zvConst.h"
 
 class QAction;
@@ -373,6 +376,64 @@ public:
     void ApplyTabLayout(const QString& name);
     QString GetTabLayoutName() const;
     BookViewSettings::TBookViewOptions StoredOptions;
+
+    // ---- the Options button of the tab bar and its options (TfmBookViewOptions.cpp) ----
+    QAction* cmdOptions = nullptr;  // the tab bar's first item, opening mnuOptions
+    QMenu* mnuOptions = nullptr;
+    QAction* lblLayouts = nullptr;  // "Module sets"; the saved sets follow it
+    QAction* sepLayouts = nullptr;
+    QAction* cmdOrganize = nullptr;
+    QMenu* mnuPaneOptions = nullptr;  // the options submenu
+    QAction* cmdHighlightButtons = nullptr;
+    QAction* cmdTabsInMultipleRows = nullptr;
+    QAction* cmdMoveChevronItems = nullptr;
+    QMenu* mnuReaderBackColor = nullptr;
+    QWidget* clrPalReaderBackColor = nullptr;  // the colour palette inside mnuReaderBackColor
+    QAction* cmdReaderBackcolorOther = nullptr;
+    QAction* cmdReaderBackcolorNone = nullptr;
+    QMenu* cmdBackgroundImage = nullptr;
+    QAction* lblBackgroundStyle = nullptr;
+    QAction* cmdBackgroundSelect = nullptr;
+    QAction* cmdBackgroundCentered = nullptr;
+    QAction* cmdBackgroundStretched = nullptr;
+    QAction* cmdBackgroundTiled = nullptr;
+    QAction* cmdBackgroundNone = nullptr;
+
+    // The module sets are listed anew each time the menu opens.
+    void cmdOptionsPopup();
+    void cmbLayoutsItemClick(QAction* item);
+    void cmdOrganizeClick();
+    // The reader's background colour (clNone: none; the tree then takes the window colour).
+    void SetReaderColor(TColor color);
+    void cmdReaderBackcolorOtherClick();
+    void cmdBackgroundImagePopup();
+    void cmdBackgroundSelectClick();
+    // The picture's placement: 0 none (the picture is forgotten), 1 stretched, 2 tiled,
+    // 4 centred.
+    void SetBackgroundStyle(int style);
+    int BackgroundStyle() const { return m_backgroundStyle; }
+    // A picture file shown behind the text in the current placement (tiled when there was
+    // none); an empty name or a file that is no picture shows none.
+    void SetBackgroundImage(const QString& fileName);
+    void cmdGrabModeClick();
+    void cmdAutoResizeClick();
+    // Fits the pictures of the shown topic to the reader when auto-resizing is on.
+    void AutoSizeImagesNow(bool postReformat);
+    // "Auto-resize images" is offered only for a topic with pictures that may be fitted.
+    void UpdateAutoResizeCommand();
+    // A right click on "Increase/Decrease font size" returns to the normal size.
+    void tlbxMainMouseUp(QAction* item, Qt::MouseButton button);
+    // Whether the pane's panel in the window keeps floating (no dock takes it).
+    bool AlwaysFloating() const;
+
+private:
+    void CreateOptionsMenu();
+    void ApplyTreeColor();
+    void ApplyBackground();
+    void ApplyTreeExpansion();
+    TDockablePanel* HostPanel() const;
+    int m_backgroundStyle = 0;
+    bool m_bgLabelSized = false;
 
 private:
     void InitNavigation();

@@ -94,7 +94,7 @@ void TfmBookView::InitNavigation()
         a->setChecked(checked);
         return a;
     };
-    cmdFuzzyMatching = check("cmdFuzzyMatching", QStringLiteral("Fuzzy matching"), true);
+    cmdFuzzyMatching = check("cmdFuzzyMatching", QStringLiteral("Fuzzy matching for topics"), true);
     cmdShowTreePopup = check("cmdShowTreePopup", QStringLiteral("Show topic preview popup"), false);
     cmdAutoExpand = check("cmdAutoExpand", QStringLiteral("Auto-expand tree nodes"), false);
     cmdShowBCVButtons = check("cmdShowBCVButtons", QStringLiteral("Show 'B', 'C', 'V' button in topic selector box"), true);
@@ -123,7 +123,8 @@ void TfmBookView::InitNavigation()
         if (cmdAutoExpand->isChecked())
             fmTopics->vt->expand(index);
     });
-    // The topics panel's options: the tree's look and the matching of topics.
+    // The topics panel's options: the tree's expansion (the other options sit in the
+    // Options menu of the tab bar).
     if (!cmdTreeOptions->menu()) {
         auto* menu = new QMenu(this);
         menu->setObjectName(QStringLiteral("mnuTreeOptions"));
@@ -131,8 +132,6 @@ void TfmBookView::InitNavigation()
     }
     QMenu* options = cmdTreeOptions->menu();
     options->addActions({cmdExpandAll, cmdCollapseAll});
-    options->addSeparator();
-    options->addActions({cmdShowTreePopup, cmdAutoExpand, cmdFuzzyMatching, cmdShowBCVButtons});
     if (auto* button = qobject_cast<QToolButton*>(tlbxTreeOptions->widgetForAction(cmdTreeOptions)))
         button->setPopupMode(QToolButton::InstantPopup);
 

@@ -7,6 +7,7 @@
 #include "DockPanel.h"
 #include "TfmBookView.h"
 #include "RvReader.h"
+#include "TBookModuleTabs.h"
 #include "TModuleManager.h"
 #include "TTabsLayout.h"
 #include "TfmBookTopics.h"
@@ -39,11 +40,20 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
 {
     const TBookViewOptions o = ReadOptions(ini, section);
     StoredOptions = o;
+    // A pane whose panel floats may be told to stay floating: no dock takes it then.
+    if (TDockablePanel* panel = HostPanel(); panel && o.AlwaysFloating && panel->Floating())
+        panel->SetSupportedDocks(dkNone);
     cmdShowTreePopup->setChecked(o.TreeShowPopup);
     cmdAutoExpand->setChecked(o.AutoExpand);
     cmdFuzzyMatching->setChecked(o.Fuzzy);
+    cmdHighlightButtons->setChecked(o.HighlightButtons);
+    Tabs->SetHighlightButtons(o.HighlightButtons);
     fmTopics->TipsMode = o.TreeShowPopup ? 1 : 2;
     TopicSelector()->TipsMode = fmTopics->TipsMode;
+    cmdTabsInMultipleRows->setChecked(o.MultiRowTabs);
+    cmdMoveChevronItems->setChecked(o.ChevronMove);
+    Tabs->SetMultipleRows(o.MultiRowTabs);
+    Tabs->SetMoveUsedItems(o.ChevronMove);
 
     cmdLinkAction->setChecked(o.Links.Link);
     cmdLinkCmt->setChecked(o.Links.LinkCmt);
@@ -55,9 +65,11 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
     cmdCollapseAll->setChecked(!o.TreeExpanded);
     ToggleEntries();
 
-    reader->SetColor(o.ReaderColor);
+    reader->SetColor(RvColor(o.ReaderColor));
+    ApplyTreeColor();
     SetZoom(o.Ppi);
     cmdGrabMode->setChecked(o.GrabMode);
+    cmdGrabModeClick();
 
     if (TMultiDock* dock = DockOf(*this, o.TopicsPos))
         if (dckPnlBookContents->CurrentDock() != dock)
@@ -72,7 +84,8 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
         ->setChecked(true);
     cmdShowBCVButtons->setChecked(o.ShowBcvButtons);
     TopicSelector()->ShowBcvButtons(o.ShowBcvButtons);
-    BackgroundImage = o.BackgroundImage;
+    m_backgroundStyle = o.BackgroundStyle;
+    SetBackgroundImage(o.BackgroundImage);
 
     SetTabLayout(LoadTabLayout(ini, section, o.LayoutName));
 
@@ -94,6 +107,11 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
 TBookViewOptions TfmBookView::CurrentOptions() const
 {
     TBookViewOptions o = StoredOptions;
+    o.AlwaysFloating = AlwaysFloating();
+    o.HighlightButtons = cmdHighlightButtons->isChecked();
+    o.MultiRowTabs = cmdTabsInMultipleRows->isChecked();
+    o.ChevronMove = cmdMoveChevronItems->isChecked();
+    o.BackgroundStyle = m_backgroundStyle;
     o.TreeShowPopup = cmdShowTreePopup->isChecked();
     o.AutoExpand = cmdAutoExpand->isChecked();
     o.Fuzzy = cmdFuzzyMatching->isChecked();
@@ -126,7 +144,7 @@ TBookViewOptions TfmBookView::CurrentOptions() const
 void TfmBookView::SaveSettings(TTntMemIniFile& ini, const QString& section)
 {
     const TBookViewOptions o = CurrentOptions();
-    WriteOptions(ini, section, o, false, Module != nullptr);
+    WriteOptions(ini, section, o, HostPanel() != nullptr, Module != nullptr);
     if (Layout)
         SaveTabLayout(ini, section, *Layout);
     // The panel never stays larger than the reader it sits beside (the sizes written are

@@ -6,6 +6,7 @@
 // show; writing puts the keys in a fixed order. The pane applies the values to its widgets
 // (TfmBookViewSettings.cpp); this file knows only the keys.
 #include <memory>
+#include <vector>
 #include <QSize>
 #include <QString>
 #include "TfmBookViewFollowLogic.h"
@@ -82,6 +83,12 @@ struct TGeneralOptions {
     bool KeepFocusOnInputBox = false;
 };
 TGeneralOptions ReadGeneral(const TTntMemIniFile& ini);
+
+// The colour dialog's custom colours, kept in `general`/`custom.colors` as comma text of
+// "ColorA=BBGGRR" entries (a colour value in hex; A..P). Entries that read as no colour
+// are skipped; the names only label the places, the order is the order of the text.
+std::vector<TColor> ReadCustomColors(const TTntMemIniFile& ini);
+void WriteCustomColors(TTntMemIniFile& ini, const std::vector<TColor>& colors);
 
 // The size of the topic box's drop-down, kept in the active Bible pane's section: never
 // narrower than the box.

@@ -128,6 +128,8 @@ void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTo
         ApplyStyleSet(true);
         RvBookUtil::RenderTopic(reader->Document(), nullptr, module.get(), topicId, {}, RvBookUtil::StudyPaneFlags);
         RvDeleteUnusedStyles(reader->Document(), true, true);
+        UpdateAutoResizeCommand();
+        AutoSizeImagesNow(false);
         reader->setLayoutDirection(module->IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         Formatting = true;
         try {

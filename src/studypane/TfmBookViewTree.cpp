@@ -10,11 +10,13 @@ void TfmBookView::ReloadTopicsTree()
 {
     if (!Module) {
         fmTopics->LoadTree(nullptr);
+        UpdateAutoResizeCommand();
         return;
     }
     const int shown = TopicTreeModes::ShowModule(*fmTopics, Module);
     if (shown >= 0)
         ShownTreeMode = uint8_t(shown);
+    UpdateAutoResizeCommand();
 }
 
 void TfmBookView::RebuildTopicsTree(int mode, bool force)

@@ -2,6 +2,7 @@
 // the wheel step, entering the reader, previous and next topic, the topics panel.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -146,8 +147,18 @@ bool TfmBookView::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == reader && e->type() == QEvent::FocusIn)
         readerEnter();
+    else if (watched == reader && e->type() == QEvent::Resize)
+        AutoSizeImagesNow(true);
     else if (watched == tlbxMain && e->type() == QEvent::Resize)
         tlbxMainResize();
+    else if (e->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
+        const auto button = static_cast<QMouseEvent*>(e)->button();
+        for (QAction* a : {cmdZoomIn, cmdZoomOut})
+            if (watched == tlbxMain->widgetForAction(a) && button == Qt::RightButton) {
+                tlbxMainMouseUp(a, button);
+                return true;
+            }
+    }
     return QWidget::eventFilter(watched, e);
 }
 

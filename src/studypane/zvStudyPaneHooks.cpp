@@ -1,6 +1,7 @@
 #include "zvStudyPaneHooks.h"
 #include "RvBookUtil.h"
 #include "TDoneCheckbox.h"
+#include "TTabsLayout.h"
 #include "TfmReadingPlanProperties.h"
 #include "WindowPositions.h"
 
@@ -22,6 +23,9 @@ void InstallRenderHooks()
 }
 
 std::function<bool(QWidget* pane, QObject* dock)> CanDockToHook;
+
+std::function<bool(QWidget* pane, const TTabsLayout* current, std::unique_ptr<TTabsLayout>& result, QString& name)>
+    OrganizeModuleSetsHook;
 
 bool CanDockTo(QWidget* pane, QObject* dock)
 {

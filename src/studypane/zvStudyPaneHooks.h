@@ -3,9 +3,12 @@
 // of the study pane. The program installs them once at start-up; until then the pane's
 // hooks answer as a pane standing alone would.
 #include <functional>
+#include <memory>
+#include <QString>
 
 class QObject;
 class QWidget;
+class TTabsLayout;
 
 namespace StudyPane {
 
@@ -17,5 +20,13 @@ void InstallRenderHooks();
 // dock the pane offers accepts.
 extern std::function<bool(QWidget* pane, QObject* dock)> CanDockToHook;
 bool CanDockTo(QWidget* pane, QObject* dock);
+
+// The module-set dialog, opened by the pane's "Organize..." with the pane's layout (null
+// when it has none). True after OK; `result` then holds the layout chosen (it may stay
+// null) and `name` the set's name (empty: the pane's own, unnamed layout). Unset, the
+// pane does not offer the command.
+extern std::function<bool(QWidget* pane, const TTabsLayout* current, std::unique_ptr<TTabsLayout>& result,
+                          QString& name)>
+    OrganizeModuleSetsHook;
 
 } // namespace StudyPane

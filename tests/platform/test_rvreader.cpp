@@ -57,6 +57,28 @@ struct Fixture {
 };
 }
 
+TEST(RvReader, GrabModeKeepsLinksButSelectsNothing)
+{
+    Fixture f;
+    RvPart& m = f.reader.Document().Main();
+    QByteArray jumped;
+    f.reader.OnJump = [&](RvPart&, int, const QByteArray& tag) { jumped = tag; };
+    f.reader.SetGrabMode(true);
+    QWidget* vp = f.reader.viewport();
+    QTest::mouseMove(vp, f.CenterOf(&m, 2));
+    EXPECT_EQ(vp->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, f.CenterOf(&m, 1));
+    EXPECT_EQ(jumped, QByteArray("zv://bible.*?id=43.3.16")) << "a click on a link still jumps";
+    QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, f.CenterOf(&m, 4));
+    EXPECT_FALSE(f.reader.HasSelection()) << "a double click selects no word";
+    f.reader.selectAll();
+    EXPECT_FALSE(f.reader.HasSelection()) << "a selection by keys collapses";
+    f.reader.SetGrabMode(false);
+    f.reader.selectAll();
+    EXPECT_TRUE(f.reader.HasSelection());
+    EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST(RvReader, HitTestingFindsItemsAndOffsetsAlsoInCells)
 {
     Fixture f;

@@ -3,8 +3,13 @@
 // that is not installed shows nothing; a missing module set gives every module.
 #include <QApplication>
 #include "BookFollowFixtures.h"
+#include "BookViewMenus.h"
 #include "RvReader.h"
+#include "DockPanel.h"
+#include "TBookModuleTabs.h"
 #include "TTabsLayout.h"
+#include "TTopicTreeView.h"
+#include "TVolumeTabBar.h"
 #include "TTopicSelectEdit.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
@@ -54,6 +59,11 @@ TEST(BookViewSettings, RestoredPaneMatchesTheSavedOne)
         {"bkv.show.bcv.buttons", "0"},
         {"bkv.topics.tree.expanded", "0"},
         {"bkv.ppi", "120"},
+        {"bkv.highlight.matching.buttons", "0"},
+        {"bkv.multirowtabs", "1"},
+        {"bkv.chevronmove", "0"},
+        {"bkv.grab.mode", "1"},
+        {"bkv.reader.color", "255"},
         {"btl.0.id", "MHCC"},
         {"btl.0.modid", "MHCC"},
         {"btl.0.visible", "1"},
@@ -77,6 +87,11 @@ TEST(BookViewSettings, RestoredPaneMatchesTheSavedOne)
     EXPECT_FALSE(a.TopicSelector()->BcvButtonsShown());
     EXPECT_TRUE(a.cmdCollapseAll->isChecked());
     EXPECT_EQ(a.ZoomLevel(), 120);
+    EXPECT_FALSE(a.Tabs->HighlightButtons());
+    EXPECT_TRUE(a.Tabs->Bar()->Multiline());
+    EXPECT_FALSE(a.Tabs->MoveUsedItems());
+    EXPECT_TRUE(a.reader->GrabMode());
+    EXPECT_EQ(a.fmTopics->vt->palette().color(QPalette::Base), QColor(255, 0, 0)) << "the tree takes the reader's colour";
     EXPECT_EQ(first.TabIds(), QStringList({"MHCC", "Naves"}));
     ASSERT_EQ(a.Module, Samples().mhcc);
     EXPECT_EQ(a.TopicId, 3322);
@@ -143,6 +158,89 @@ TEST(BookViewSettings, OtherPanesTakeANamedModuleSet)
     p.pane->SaveSettings(ini, kSection);
     EXPECT_EQ(ini.ReadString(kSection, QStringLiteral("bkv.layout"), QString()), QStringLiteral("Word study"));
     config->EraseSection(QStringLiteral("BTL.Word study"));
+}
+
+TEST(BookViewSettings, ModuleSetsAreListedCheckedAndApplied)
+{
+    TPane p;
+    TTntMemIniFile* config = GetConfig();
+    ASSERT_NE(config, nullptr);
+    const struct {
+        const char* section;
+        const char* module;
+        const char* order;
+        const char* visible;
+    } sets[] = {
+        {"BTL.Set Zz first", "MHCC", "1", "1"},
+        {"BTL.Set Aa second", "Strongs", "2", "1"},
+        {"BTL.Set hidden", "Naves", "3", "0"},
+    };
+    for (const auto& s : sets) {
+        const QString section = QLatin1String(s.section);
+        config->WriteString(section, QStringLiteral("btl.0.id"), QLatin1String(s.module));
+        config->WriteString(section, QStringLiteral("btl.0.modid"), QLatin1String(s.module));
+        config->WriteString(section, QStringLiteral("order"), QLatin1String(s.order));
+        config->WriteString(section, QStringLiteral("visible"), QLatin1String(s.visible));
+    }
+    TTntMemIniFileEx ini;
+    p.pane->LoadSettings(ini, kSection);
+    p.shown.clear();
+
+    using TSets = std::vector<std::pair<QString, bool>>;
+    const QString prefix = QStringLiteral("Set ");
+    EXPECT_EQ(BookViewTest::ListedSets(*p.pane, prefix), (TSets{{"Set Zz first", false}, {"Set Aa second", false}}))
+        << "by order, visible ones only";
+
+    BookViewTest::ClickMenuItem(p.pane, p.pane->mnuOptions,
+                                [&] { return BookViewTest::MenuItem(p.pane->mnuOptions, QStringLiteral("Set Aa second")); });
+    EXPECT_EQ(p.TabIds(), QStringList({"Strongs"}));
+    EXPECT_EQ(p.pane->GetTabLayoutName(), QStringLiteral("Set Aa second"));
+    EXPECT_FALSE(p.shown.empty()) << "the caption is refreshed";
+    EXPECT_EQ(BookViewTest::ListedSets(*p.pane, prefix), (TSets{{"Set Zz first", false}, {"Set Aa second", true}}))
+        << "listed anew, not added to";
+
+    for (const auto& s : sets)
+        config->EraseSection(QLatin1String(s.section));
+}
+
+TEST(BookViewSettings, AlwaysFloatingKeepsAFloatingPanelOutOfDocks)
+{
+    Samples();
+    const struct {
+        const char* name;
+        bool floating;
+        bool key;
+        TDockKinds docks;  // the panel's allowed docks after loading
+        bool written;
+    } cases[] = {
+        {"floating and told to stay", true, true, dkNone, true},
+        {"floating, free to dock", true, false, dkMultiDock, false},
+        {"docked: the key does not hold it", false, true, dkMultiDock, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* panel = new TDockablePanel(&window);
+        auto* pane = new TfmBookView;
+        panel->SetContent(pane);
+        window.resize(700, 500);
+        window.show();
+        if (c.floating)
+            panel->SetFloating(true);
+        TTntMemIniFileEx ini;
+        ini.WriteBool(kSection, QStringLiteral("bkv.always.floating"), c.key);
+        pane->LoadSettings(ini, kSection);
+        EXPECT_EQ(panel->SupportedDocks(), c.docks);
+        pane->SaveSettings(ini, kSection);
+        EXPECT_EQ(ini.ReadString(kSection, QStringLiteral("bkv.always.floating"), QString()),
+                  c.written ? QStringLiteral("1") : QStringLiteral("0"));
+        panel->SetFloating(false);
+    }
+    // A pane in no panel leaves the key alone.
+    TPane loose;
+    TTntMemIniFileEx ini;
+    loose.pane->SaveSettings(ini, kSection);
+    EXPECT_FALSE(ini.ValueExists(kSection, QStringLiteral("bkv.always.floating")));
 }
 
 } // namespace
