@@ -93,7 +93,7 @@ bool RvEditor::IsProtected(int from, int to) const
     if (from == to) {
         QTextCursor c(doc);
         c.setPosition(from);
-        return !const_cast<RvEditor*>(this)->PrepareInsert(c);
+        return !const_cast<RvEditor*>(this)->PrepareInsert(c, false);
     }
     for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
         if (sheet.Para(b.blockFormat().intProperty(RvProp::ParaNo)).readOnly)
@@ -108,7 +108,7 @@ bool RvEditor::IsProtected(int from, int to) const
     return false;
 }
 
-bool RvEditor::PrepareInsert(QTextCursor& c)
+bool RvEditor::PrepareInsert(QTextCursor& c, bool setFormat)
 {
     if (c.hasSelection())
         return !IsProtected(c.selectionStart(), c.selectionEnd());
@@ -127,13 +127,14 @@ bool RvEditor::PrepareInsert(QTextCursor& c)
         // Typed text extends the item before the caret, unless the caret stands at the
         // end of a link or tagged run: then it goes on as plain text.
         const bool runEnds = !hasAfter || after.property(RvProp::ItemKey) != before.property(RvProp::ItemKey);
-        if (runEnds && IsTaggedRun(sheet, before))
+        if (setFormat && runEnds && IsTaggedRun(sheet, before))
             c.setCharFormat(PlainFormatAfter(before));
         return true;
     }
     if (hasAfter && !Protected(sheet, after, RvProtect::Modify)) {
         // ... or, after protected text, the one after it (not a link's start).
-        c.setCharFormat(IsTaggedRun(sheet, after) ? PlainFormatAfter(after) : after);
+        if (setFormat)
+            c.setCharFormat(IsTaggedRun(sheet, after) ? PlainFormatAfter(after) : after);
         return true;
     }
     if (!hasBefore && !hasAfter)

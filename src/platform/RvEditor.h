@@ -116,9 +116,9 @@ protected:
 
 private:
     bool RangeForKey(const QKeyEvent* e, int& from, int& to) const;
-    // May the caret insert here? Moves the insertion format off protected text, and
-    // off the end of a link or tagged run.
-    bool PrepareInsert(QTextCursor& c);
+    // May the caret insert here? With setFormat, moves the insertion format off protected
+    // text, and off the end of a link or tagged run.
+    bool PrepareInsert(QTextCursor& c, bool setFormat = true);
     // The format typed text takes after a link or tagged run: its plain style, no tag.
     QTextCharFormat PlainFormatAfter(const QTextCharFormat& f);
     QTextCharFormat StyleFormat(int styleNo) const;

@@ -93,6 +93,11 @@ bool RvEditor::InsertRich(RvDocument& content)
     // document (which would merge them or move a checkpoint).
     std::map<int, int> keys;
     QTextDocument& doc = layout.Doc();
+    struct Rekey {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Rekey> rekeys;  // applied after the walk, which they would disturb
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -103,11 +108,14 @@ bool RvEditor::InsertRich(RvDocument& content)
             if (added)
                 slot->second = NewItemKey();
             format.setProperty(RvProp::ItemKey, slot->second);
-            QTextCursor c(&doc);
-            c.setPosition(f.position());
-            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-            c.setCharFormat(format);
+            rekeys.push_back({f.position(), f.position() + f.length(), format});
         }
+    for (const Rekey& r : rekeys) {
+        QTextCursor c(&doc);
+        c.setPosition(r.from);
+        c.setPosition(r.to, QTextCursor::KeepAnchor);
+        c.setCharFormat(r.format);
+    }
     QTextCursor c = textCursor();
     c.insertFragment(QTextDocumentFragment(&doc));
     setTextCursor(c);

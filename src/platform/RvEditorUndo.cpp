@@ -102,12 +102,11 @@ bool RvEditor::ConvertSelectionStyles(const std::function<int(int)>& convert, co
     const QTextCursor sel = textCursor();
     if (!convert || !sel.hasSelection() || IsProtected(sel.selectionStart(), sel.selectionEnd()))
         return false;
-    const int count = m_doc->Style().TextStyleCount();
     BeginUndoGroup(undoName);
     const int changed = EditFormats(sel.selectionStart(), sel.selectionEnd(), false, [&](QTextCharFormat& f) {
         const int old = f.intProperty(RvProp::StyleNo);
         const int now = convert(old);
-        if (now < 0 || now >= m_doc->Style().TextStyleCount() || now == old || count <= 0)
+        if (now < 0 || now >= m_doc->Style().TextStyleCount() || now == old)
             return false;
         QTextCharFormat made = StyleFormat(now);
         // The item stays itself: identity, tag and checkpoint go with the new look.
