@@ -54,9 +54,14 @@ void RvEditor::dropEvent(QDropEvent* e)
         e->ignore();
         return;
     }
+    // The toolkit wraps a drop in an edit block of its own, around the paste's group:
+    // the step it makes is named here.
+    const size_t before = m_undoIndex;
     m_dropping = true;
     RvReader::dropEvent(e);
     m_dropping = false;
+    if (m_undoIndex == before + 1)
+        m_undoNames[before] = QStringLiteral("Drop");
 }
 
 QMimeData* RvEditor::SelectionMimeData() const

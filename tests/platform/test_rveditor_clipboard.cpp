@@ -182,6 +182,7 @@ TEST(RvEditorClipboard, DroppedFileAddressesAreNeverRead)
         QApplication::sendEvent(t.editor.viewport(), &drop);
         EXPECT_EQ(RvPlainText::FromDocument(t.editor.Document()).toStdString(), c.expected.toStdString());
         EXPECT_EQ(dropped, c.expected != QStringLiteral("[]"));
+        EXPECT_EQ(t.editor.UndoName(), dropped ? QStringLiteral("Drop") : QString());
         // Pasted, the same data is refused as well.
         QGuiApplication::clipboard()->setMimeData(Mime("text/uri-list", data.data(QStringLiteral("text/uri-list")), c.text));
         t.editor.SetCaret({&t.editor.Document().Main(), 0, 1});
