@@ -74,7 +74,8 @@ RvItem::RvItem(const RvItem& o)
       imageWidth(o.imageWidth), imageHeight(o.imageHeight), breakWidth(o.breakWidth),
       breakColor(o.breakColor), control(o.control), controlWidth(o.controlWidth),
       controlHeight(o.controlHeight), controlCentered(o.controlCentered),
-      table(o.table ? std::make_unique<RvTable>(*o.table) : nullptr)
+      table(o.table ? std::make_unique<RvTable>(*o.table) : nullptr),
+      note(o.note ? std::make_unique<RvPart>(*o.note) : nullptr)
 {
 }
 
@@ -499,6 +500,8 @@ void CollectUsed(RvPart& part, std::vector<char>& text, std::vector<char>& para)
                 for (int c = 0; c < it.table->ColCount(); ++c)
                     if (RvCell* cell = it.table->Cell(r, c))
                         CollectUsed(cell->Part, text, para);
+        if (it.note)
+            CollectUsed(*it.note, text, para);
     }
 }
 
@@ -514,6 +517,8 @@ void Renumber(RvPart& part, const std::vector<int>& textMap, const std::vector<i
                 for (int c = 0; c < it.table->ColCount(); ++c)
                     if (RvCell* cell = it.table->Cell(r, c))
                         Renumber(cell->Part, textMap, paraMap);
+        if (it.note)
+            Renumber(*it.note, textMap, paraMap);
     }
 }
 

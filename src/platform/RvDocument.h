@@ -8,7 +8,8 @@
 //   RvPart          a document part: the document itself or one table cell; a list of
 //                   items addressed by index, walked in order
 //   RvItem          text (StyleNo >= 0: a text style) or an object (StyleNo < 0:
-//                   RvItemBreak, RvItemPicture, RvItemControl, RvItemTab, RvItemTable);
+//                   RvItemBreak, RvItemPicture, RvItemControl, RvItemTab, RvItemTable,
+//                   RvItemFootnote, RvItemEndnote);
 //                   each with a paragraph style, paragraph/line start flags, an 8-bit
 //                   tag (links, verses, commands), an optional checkpoint (name + tag);
 //                   non-text items keep their name in `text`
@@ -36,6 +37,9 @@ constexpr int RvItemControl = -5;
 constexpr int RvItemHotPicture = -10;
 constexpr int RvItemTab = -12;
 constexpr int RvItemTable = -60;
+// Notes: the item is the note's mark in the text; it holds the note's own text.
+constexpr int RvItemFootnote = -203;
+constexpr int RvItemEndnote = -204;
 
 struct RvCheckpoint {
     QString name;     // empty for an unnamed checkpoint
@@ -95,9 +99,12 @@ struct RvItem {
     bool controlCentered = false;  // vertically centred on the line, else on the baseline
     // Tables (RvItemTable).
     std::unique_ptr<RvTable> table;
+    // Notes (RvItemFootnote, RvItemEndnote): the note's text, with the document's styles.
+    std::unique_ptr<RvPart> note;
 
     bool IsText() const { return styleNo >= 0; }
     bool IsPicture() const { return styleNo == RvItemPicture || styleNo == RvItemHotPicture; }
+    bool IsNote() const { return styleNo == RvItemFootnote || styleNo == RvItemEndnote; }
     bool StartsNewLine() const { return startsPara || startsLine; }
 };
 

@@ -1,5 +1,6 @@
 #include "RvEditor.h"
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include "RvQtFormats.h"
@@ -14,6 +15,7 @@ RvEditor::RvEditor(QWidget* parent) : RvReader(parent)
     CtrlToJump = true;
     // Until the user edits, the model is what the view shows.
     m_synced = document()->revision();
+    connect(document(), &QTextDocument::undoCommandAdded, this, &RvEditor::OnUndoCommandAdded);
 }
 
 RvDocument& RvEditor::Document()
@@ -34,6 +36,8 @@ void RvEditor::Format()
 {
     RvReader::Format();
     document()->setUndoRedoEnabled(true);
+    m_undoNames.clear();
+    m_undoIndex = 0;
     m_synced = document()->revision();
 }
 
@@ -52,11 +56,25 @@ bool RvEditor::CanUndo() const
     return document()->isUndoAvailable();
 }
 
+bool RvEditor::CanRedo() const
+{
+    return document()->isRedoAvailable();
+}
+
 namespace {
 bool Protected(const RvStyleSheet& sheet, const QTextCharFormat& f, uint16_t mask)
 {
     const QVariant no = f.property(RvProp::StyleNo);
     return no.isValid() && no.toInt() >= 0 && (sheet.Text(no.toInt()).protection & mask);
+}
+
+// A link, or a run whose tag gives its text a meaning: what follows it is not part of it.
+bool IsTaggedRun(const RvStyleSheet& sheet, const QTextCharFormat& f)
+{
+    const QVariant no = f.property(RvProp::StyleNo);
+    if (!no.isValid() || no.toInt() < 0)
+        return false;
+    return !f.property(RvProp::Tag).toByteArray().isEmpty() || sheet.Text(no.toInt()).jump;
 }
 
 // The format of the character at a position.
@@ -75,7 +93,7 @@ bool RvEditor::IsProtected(int from, int to) const
     if (from == to) {
         QTextCursor c(doc);
         c.setPosition(from);
-        return !const_cast<RvEditor*>(this)->PrepareInsert(c);
+        return !const_cast<RvEditor*>(this)->PrepareInsert(c, false);
     }
     for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
         if (sheet.Para(b.blockFormat().intProperty(RvProp::ParaNo)).readOnly)
@@ -90,7 +108,7 @@ bool RvEditor::IsProtected(int from, int to) const
     return false;
 }
 
-bool RvEditor::PrepareInsert(QTextCursor& c)
+bool RvEditor::PrepareInsert(QTextCursor& c, bool setFormat)
 {
     if (c.hasSelection())
         return !IsProtected(c.selectionStart(), c.selectionEnd());
@@ -105,10 +123,18 @@ bool RvEditor::PrepareInsert(QTextCursor& c)
     const bool hasAfter = pos < block.position() + block.length() - 1;
     const QTextCharFormat before = hasBefore ? FormatAt(document(), pos - 1) : QTextCharFormat();
     const QTextCharFormat after = hasAfter ? FormatAt(document(), pos) : QTextCharFormat();
-    if (hasBefore && !Protected(sheet, before, RvProtect::Modify))
-        return true;  // typed text extends the item before the caret
+    if (hasBefore && !Protected(sheet, before, RvProtect::Modify)) {
+        // Typed text extends the item before the caret, unless the caret stands at the
+        // end of a link or tagged run: then it goes on as plain text.
+        const bool runEnds = !hasAfter || after.property(RvProp::ItemKey) != before.property(RvProp::ItemKey);
+        if (setFormat && runEnds && IsTaggedRun(sheet, before))
+            c.setCharFormat(PlainFormatAfter(before));
+        return true;
+    }
     if (hasAfter && !Protected(sheet, after, RvProtect::Modify)) {
-        c.setCharFormat(after);  // ... or, after protected text, the one after it
+        // ... or, after protected text, the one after it (not a link's start).
+        if (setFormat)
+            c.setCharFormat(IsTaggedRun(sheet, after) ? PlainFormatAfter(after) : after);
         return true;
     }
     if (!hasBefore && !hasAfter)
@@ -138,8 +164,56 @@ bool RvEditor::RangeForKey(const QKeyEvent* e, int& from, int& to) const
     return !text.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text[0].isPrint();
 }
 
+QTextCharFormat RvEditor::StyleFormat(int styleNo) const
+{
+    const RvStyleSheet& sheet = m_doc->Style();
+    QTextCharFormat f = RvQtFormats::CharFormat(sheet.Text(styleNo), m_layout.Ppi(), sheet.HoverColor, false);
+    f.setProperty(RvProp::StyleNo, styleNo);
+    return f;
+}
+
+QTextCharFormat RvEditor::PlainFormatAfter(const QTextCharFormat& f)
+{
+    RvStyleSheet& sheet = m_doc->Style();
+    int styleNo = std::clamp(f.intProperty(RvProp::StyleNo), 0, std::max(0, sheet.TextStyleCount() - 1));
+    const RvTextStyle& s = sheet.Text(styleNo);
+    if (s.jump) {
+        const int next = s.nextStyleNo;
+        if (next >= 0 && next < sheet.TextStyleCount() && !sheet.Text(next).jump) {
+            styleNo = next;  // the style the text had before it became a link
+        } else {
+            // The link's font with the look of the sheet's plain text.
+            RvTextStyle plain = s;
+            const RvTextStyle& normal = sheet.Text(0);
+            plain.jump = false;
+            plain.nextStyleNo = -1;
+            plain.color = normal.color;
+            plain.backColor = normal.backColor;
+            plain.underline = normal.underline;
+            plain.underlineColor = normal.underlineColor;
+            plain.hoverColor = plain.hoverBackColor = RvColorNone;
+            plain.hoverUnderline = false;
+            plain.name = normal.name;
+            styleNo = sheet.FindOrAddTextStyle(plain);
+        }
+    }
+    QTextCharFormat out = StyleFormat(styleNo);
+    out.setProperty(RvProp::ItemKey, NewItemKey());
+    return out;
+}
+
 void RvEditor::keyPressEvent(QKeyEvent* e)
 {
+    if (OnKeyFilter && OnKeyFilter(*e)) {
+        e->accept();
+        return;
+    }
+    // Undo and Redo go through the editor, which keeps the names of the steps.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        e->matches(QKeySequence::Undo) ? Undo() : Redo();
+        e->accept();
+        return;
+    }
     int from = 0, to = 0;
     if (RangeForKey(e, from, to)) {
         QTextCursor c = textCursor();
@@ -165,17 +239,6 @@ void RvEditor::inputMethodEvent(QInputMethodEvent* e)
         setTextCursor(c);
     }
     RvReader::inputMethodEvent(e);
-}
-
-void RvEditor::insertFromMimeData(const QMimeData* source)
-{
-    QTextCursor c = textCursor();
-    if (!PrepareInsert(c))
-        return;
-    setTextCursor(c);
-    // Pasted text takes the formatting at the caret: foreign formats carry no styles.
-    if (source->hasText())
-        textCursor().insertText(source->text());
 }
 
 bool RvEditor::InsertText(const QString& text)
@@ -206,8 +269,7 @@ void RvEditor::ApplyTextStyle(int styleNo)
     QTextCursor c = textCursor();
     if (!c.hasSelection())
         c.select(QTextCursor::WordUnderCursor);
-    QTextCharFormat f = RvQtFormats::CharFormat(sheet.Text(styleNo), m_layout.Ppi(), sheet.HoverColor, false);
-    f.setProperty(RvProp::StyleNo, styleNo);
+    QTextCharFormat f = StyleFormat(styleNo);
     if (!f.hasProperty(RvProp::Underline))
         f.setProperty(RvProp::Underline, QVariant());
     c.mergeCharFormat(f);
@@ -222,4 +284,34 @@ void RvEditor::ApplyParaStyle(int paraNo)
     b.setProperty(RvProp::ParaNo, paraNo);
     QTextCursor c = textCursor();
     c.setBlockFormat(b);
+}
+
+// ---------------------------------------------------------------- hooks
+
+void RvEditor::mousePressEvent(QMouseEvent* e)
+{
+    RvReader::mousePressEvent(e);
+    if (e->button() == Qt::RightButton && OnRightClick)
+        OnRightClick(e->position().toPoint());
+}
+
+void RvEditor::mouseReleaseEvent(QMouseEvent* e)
+{
+    RvReader::mouseReleaseEvent(e);
+    if (OnMouseRelease)
+        OnMouseRelease(e->position().toPoint(), e->button(), e->modifiers());
+}
+
+void RvEditor::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    RvReader::mouseDoubleClickEvent(e);
+    if (OnDoubleClick)
+        OnDoubleClick(e->position().toPoint());
+}
+
+void RvEditor::focusOutEvent(QFocusEvent* e)
+{
+    RvReader::focusOutEvent(e);
+    if (OnFocusOut)
+        OnFocusOut(e->reason());
 }

@@ -2,10 +2,20 @@
 // The rich-text editor: the reader plus editing, protected items and undo. While the
 // user edits, the QTextDocument is the truth; Document() reads the edits back into the
 // model (so parts and items obtained before an edit are stale afterwards). Typed text
-// takes the style and tag of the item it extends; Enter starts a paragraph of the
-// same style, Shift+Enter a new line. Text of a style with modify or delete protection,
-// and paragraphs of a read-only style, refuse the edits that would change them.
+// takes the style and tag of the item it extends, except at the end of a link or any
+// tagged run: there it goes on as plain text, so a link never grows by what follows it.
+// Enter starts a paragraph of the same style, Shift+Enter a new line. Text of a style
+// with modify or delete protection, and paragraphs of a read-only style, refuse the
+// edits that would change them.
+//
+// Item operations (tagging, style conversion, checkpoints, picture size and tag) run as
+// named undo groups on the QTextDocument's own undo stack, so Undo and Redo restore them
+// exactly, typing included. Clipboard and drops take the native stream first, then RTF,
+// HTML and plain text; they never open a file (dropped file addresses are refused).
+#include <functional>
 #include "RvReader.h"
+
+class QMimeData;
 
 class RvEditor : public RvReader {
     Q_OBJECT
@@ -18,8 +28,9 @@ public:
     bool Modified() const;
     void SetModified(bool modified);
     bool CanUndo() const;
-    void Undo() { undo(); }
-    void Redo() { redo(); }
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
 
     // Edits at the caret (replacing the selection); false when protection refuses.
     bool InsertText(const QString& text);
@@ -31,15 +42,105 @@ public:
     // an empty range asks about inserting at `from`.
     bool IsProtected(int from, int to) const;
 
+    // ---- named undo groups (RvEditorUndo.cpp)
+    // Every change between Begin and End undoes as one step under the name. Groups nest;
+    // the outermost one names the step.
+    void BeginUndoGroup(const QString& name);
+    void EndUndoGroup();
+    // Name of the step Undo / Redo would take back or bring back; empty for typing.
+    QString UndoName() const;
+    QString RedoName() const;
+
+    // ---- item operations, each one named undo group; false when nothing was changed
+    // (no selection, protected text, an item that cannot take the change).
+    // The selection becomes a link to `target`: every text in it gets the tag and, through
+    // `convert` (old style -> new style), a link style; without one, a copy of its own
+    // style made a link that names the old style as its next style.
+    bool TagSelection(const QByteArray& target, const std::function<int(int)>& convert = {},
+                      const QString& undoName = QStringLiteral("Insert hyperlink"));
+    // Every text of the selection takes the style `convert` gives for its old one; its tag
+    // and checkpoint stay.
+    bool ConvertSelectionStyles(const std::function<int(int)>& convert,
+                                const QString& undoName = QStringLiteral("Change style"));
+    // Puts a checkpoint on an item (replacing its checkpoint), or takes it away.
+    bool SetCheckpoint(const RvPart* part, int item, const RvCheckpoint& checkpoint,
+                       const QString& undoName = QStringLiteral("Checkpoint"));
+    bool RemoveCheckpoint(const RvPart* part, int item,
+                          const QString& undoName = QStringLiteral("Remove checkpoint"));
+    // A picture's shown size in pixels at 96 dpi (0 = natural).
+    bool SetPictureSize(const RvPart* part, int item, int width, int height,
+                        const QString& undoName = QStringLiteral("Picture size"));
+    // An item's tag (text runs, pictures and other objects).
+    bool SetItemTag(const RvPart* part, int item, const QByteArray& tag,
+                    const QString& undoName = QStringLiteral("Change tag"));
+
+    // ---- clipboard (RvEditorClipboard.cpp)
+    static const QString NativeMimeType;
+    // The selection as the native stream, RTF and plain text (null when nothing is selected).
+    QMimeData* SelectionMimeData() const;
+    // Inserts clipboard or drop content at the caret (as a paste does); false when nothing
+    // could be inserted.
+    bool PasteMimeData(const QMimeData& data);
+
+    // ---- saving (RvEditorSave.cpp): the document's bytes with unused styles and tags
+    // carrying `dropTagMark` (search marks) cleaned away, made from a copy: the live
+    // document, its selection and its undo history stay as they are.
+    QByteArray ContentBytes(bool native, const QByteArray& dropTagMark = {});
+    QString ContentText(const QByteArray& dropTagMark = {});
+
+    // ---- hooks for the pane that owns the editor
+    std::function<void(const QPoint& client, Qt::MouseButton button, Qt::KeyboardModifiers mods)> OnMouseRelease;
+    std::function<void(const QPoint& client)> OnRightClick;
+    std::function<void(const QPoint& client)> OnDoubleClick;
+    std::function<void(Qt::FocusReason reason)> OnFocusOut;
+    // Before any paste or drop; clearing doDefault cancels it.
+    std::function<void(const QMimeData& data, bool& doDefault)> OnBeforePaste;
+    // After a paste or drop: the items [first, last] of `part` hold the inserted content
+    // (first > last when it went into an existing item).
+    std::function<void(RvPart& part, int first, int last, bool dropped)> OnAfterPaste;
+    // Sees every key first; answering true swallows it.
+    std::function<bool(QKeyEvent& e)> OnKeyFilter;
+
 protected:
     void SyncModel() override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     bool RangeForKey(const QKeyEvent* e, int& from, int& to) const;
-    // May the caret insert here? Moves the insertion format off protected text.
-    bool PrepareInsert(QTextCursor& c);
+    // May the caret insert here? With setFormat, moves the insertion format off protected
+    // text, and off the end of a link or tagged run.
+    bool PrepareInsert(QTextCursor& c, bool setFormat = true);
+    // The format typed text takes after a link or tagged run: its plain style, no tag.
+    QTextCharFormat PlainFormatAfter(const QTextCharFormat& f);
+    QTextCharFormat StyleFormat(int styleNo) const;
+    int NewItemKey() { return ++m_itemKey; }
+
+    // Undo support.
+    void OnUndoCommandAdded();
+    // Runs fn on the formats of the text fragments in [from, to) (objects when
+    // withObjects); fn answers whether it changed the format. Returns the changes made.
+    int EditFormats(int from, int to, bool withObjects, const std::function<bool(QTextCharFormat&)>& fn);
+    bool EditItem(const RvPart* part, int item, const QString& undoName,
+                  const std::function<bool(QTextCharFormat&)>& fn);
+    bool InsertRich(RvDocument& content);
+    bool InsertPasted(const QMimeData& data);
+
     int m_synced = -1;
+    int m_itemKey = 1 << 28;  // keys of items made while editing, above any layout's own
+    int m_groupDepth = 0;
+    QString m_groupName;
+    // Names of the undo steps, in stack order; m_undoIndex steps can be undone. The
+    // editor's own Undo and Redo (the keys too) keep the index in line.
+    std::vector<QString> m_undoNames;
+    size_t m_undoIndex = 0;
+    bool m_dropping = false;
 };

@@ -1,6 +1,7 @@
 #include "RvLayout.h"
 #include <optional>
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,6 +36,10 @@ public:
         }
         case RvObj::Control:
             return QSizeF(it->controlWidth, it->controlHeight);
+        case RvObj::Note: {
+            const QFontMetricsF fm(NoteFont());
+            return QSizeF(fm.horizontalAdvance(NoteMark(f)) + 2 * m_layout.Scale(), fm.height());
+        }
         default:
             return QSizeF(0, 0);
         }
@@ -65,12 +70,33 @@ public:
             if (m_layout.ControlDrawer)
                 m_layout.ControlDrawer(*p, rect, it->control.data());
             break;
+        case RvObj::Note:
+            p->save();
+            p->setFont(NoteFont());
+            p->setPen(RvToQColor(RvSysWindowText));
+            p->drawText(rect, Qt::AlignLeft | Qt::AlignTop, NoteMark(f));
+            p->restore();
+            break;
         default:
             break;
         }
     }
 
 private:
+    // A note's mark: its number, raised and small, like a superscript.
+    QFont NoteFont() const
+    {
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(std::max(4, int(10 * m_layout.Scale())));
+        return font;
+    }
+
+    static QString NoteMark(const QTextFormat& f)
+    {
+        const QString mark = f.stringProperty(RvProp::NoteMark);
+        return mark.isEmpty() ? QStringLiteral("*") : mark;
+    }
+
     static const RvItem* Item(const QTextFormat& f)
     {
         const QVariant v = f.property(RvProp::ItemBox);
@@ -139,6 +165,7 @@ private:
     RvDocument& m_doc;
     const RvStyleSheet& m_sheet;
     int m_key = 0;
+    int m_footnotes = 0, m_endnotes = 0;
     // A style's character format, made once per build: a long document has tens of
     // thousands of items over a handful of styles, and making a format (font included)
     // costs far more than copying one.
@@ -226,7 +253,14 @@ private:
             } else {
                 QTextCharFormat f;
                 Common(f, it);
-                f.setObjectType(it.IsPicture() ? RvObj::Picture : it.styleNo == RvItemBreak ? RvObj::Break : RvObj::Control);
+                f.setObjectType(it.IsPicture() ? RvObj::Picture
+                                : it.styleNo == RvItemBreak ? RvObj::Break
+                                : it.IsNote()               ? RvObj::Note
+                                                            : RvObj::Control);
+                if (it.styleNo == RvItemFootnote)
+                    f.setProperty(RvProp::NoteMark, QString::number(++m_footnotes));
+                else if (it.styleNo == RvItemEndnote)
+                    f.setProperty(RvProp::NoteMark, QString::number(++m_endnotes));
                 f.setProperty(RvProp::ItemBox, QVariant::fromValue(RvItemBox{std::make_shared<RvItem>(it)}));
                 if (it.styleNo == RvItemControl && it.controlCentered)
                     f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
@@ -357,6 +391,7 @@ RvLayout::RvLayout() : m_doc(std::make_unique<QTextDocument>())
     layout->registerHandler(RvObj::Picture, m_objects.get());
     layout->registerHandler(RvObj::Break, m_objects.get());
     layout->registerHandler(RvObj::Control, m_objects.get());
+    layout->registerHandler(RvObj::Note, m_objects.get());
 }
 
 RvLayout::~RvLayout()

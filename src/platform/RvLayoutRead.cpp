@@ -137,7 +137,8 @@ private:
                 }
                 continue;
             }
-            if (objectType == RvObj::Picture || objectType == RvObj::Break || objectType == RvObj::Control) {
+            if (objectType == RvObj::Picture || objectType == RvObj::Break || objectType == RvObj::Control
+                || objectType == RvObj::Note) {
                 const RvItemBox box = f.property(RvProp::ItemBox).value<RvItemBox>();
                 for (int k = 0; k < text.size(); ++k) {
                     if (!box.item)

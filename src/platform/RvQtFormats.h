@@ -29,11 +29,12 @@ enum : int {
     EndCpSet,                                 // block format: the part's end checkpoint
     EndCpName,
     EndCpTag,
+    NoteMark,                                 // object format: the number a note shows
 };
 }
 
 namespace RvObj {
-enum : int { Picture = QTextFormat::UserObject + 1, Break, Control };
+enum : int { Picture = QTextFormat::UserObject + 1, Break, Control, Note };
 }
 
 // A whole item kept inside a format (pictures, breaks, controls, tables).

@@ -88,7 +88,9 @@ void RvRtfParser::Run()
 
 void RvRtfParser::EndParagraphAtEnd()
 {
-    m_builder.Finish();
+    if (m_note)
+        FinishNote();
+    m_b->Finish();
 }
 
 void RvRtfParser::GroupStart()
@@ -131,6 +133,8 @@ void RvRtfParser::GroupEnd()
     m_charDirty = true;
     if (closing.destStart || (closing.dest == Dest::FontTable && m_st.dest == Dest::FontTable))
         EndDestination(closing);
+    if (m_note && m_depth < m_note->depth)
+        FinishNote();
     // Fields end with their groups.
     while (!m_fields.empty()) {
         Field& f = m_fields.back();
@@ -166,7 +170,7 @@ void RvRtfParser::EndDestination(const State& closing)
             ParseFieldInst(m_fields.back());
         break;
     case Dest::Bookmark:
-        m_builder.AddCheckpoint(QString::fromUtf8(m_destText).trimmed(), QByteArray(), false);
+        m_b->AddCheckpoint(QString::fromUtf8(m_destText).trimmed(), QByteArray(), false);
         m_destText.clear();
         break;
     case Dest::ZvItem:
@@ -180,7 +184,7 @@ void RvRtfParser::EndDestination(const State& closing)
         break;
     case Dest::ZvCp:
         m_native = true;
-        m_builder.AddCheckpoint(QString(), m_destText, true);
+        m_b->AddCheckpoint(QString(), m_destText, true);
         m_destText.clear();
         break;
     case Dest::ZvTextStyle:
@@ -364,8 +368,8 @@ void RvRtfParser::AppendString(QStringView s)
     if (s.isEmpty() || m_st.dest != Dest::Text)
         return;
     const int level = Level();
-    if (level != m_builder.TableLevel())
-        m_builder.EnsureLevel(level);
+    if (level != m_b->TableLevel())
+        m_b->EnsureLevel(level);
     const Field* link = ActiveLink();
     int style = CurrentTextStyle();
     QByteArray tag;
@@ -374,7 +378,7 @@ void RvRtfParser::AppendString(QStringView s)
         if (link->hookStyle >= 0 && m_itemStyle < 0)
             style = link->hookStyle;
     }
-    m_builder.AddText(s, style, tag);
+    m_b->AddText(s, style, tag);
 }
 
 int RvRtfParser::Level() const
@@ -387,9 +391,9 @@ int RvRtfParser::Level() const
 void RvRtfParser::EndParagraph()
 {
     const int level = Level();
-    if (level != m_builder.TableLevel())
-        m_builder.EnsureLevel(level);
-    m_builder.EndParagraph();
+    if (level != m_b->TableLevel())
+        m_b->EnsureLevel(level);
+    m_b->EndParagraph();
     m_paraNative = -1;
     m_itemStyle = -1;
 }
@@ -476,19 +480,29 @@ void RvRtfParser::Word(QByteArrayView name, bool hasParam, int param)
         return;
     case Op::Line:
         if (m_st.dest == Dest::Text) {
-            m_builder.EnsureLevel(Level());
-            m_builder.LineBreak();
+            m_b->EnsureLevel(Level());
+            m_b->LineBreak();
             m_itemStyle = -1;
         }
         return;
     case Op::Tab:
         if (m_st.dest == Dest::Text) {
-            m_builder.EnsureLevel(Level());
+            m_b->EnsureLevel(Level());
             RvItem tab;
             tab.styleNo = RvItemTab;
-            m_builder.AddObject(std::move(tab));
+            m_b->AddObject(std::move(tab));
             m_itemStyle = -1;
         }
+        return;
+    case Op::Footnote:
+        if (m_note || m_st.dest != Dest::Text || m_st.c.hidden)
+            m_skipDepth = m_depth;
+        else
+            StartNote();
+        return;
+    case Op::FtnAlt:
+        if (m_note)
+            m_note->endnote = true;
         return;
     case Op::Field:
         if (m_fields.size() < 64) {
@@ -685,7 +699,7 @@ bool RvRtfParser::TableWord(int o, bool hasParam, int param)
 {
     const Op op = Op(o);
     // Row definitions inside {\*\nesttableprops} describe the innermost table.
-    const int level = m_st.dest == Dest::NestProps ? std::clamp(std::max(2, m_builder.TableLevel()), 1, 16) : 1;
+    const int level = m_st.dest == Dest::NestProps ? std::clamp(std::max(2, m_b->TableLevel()), 1, 16) : 1;
     switch (op) {
     case Op::Trowd:
         m_rowLevel = level;
@@ -719,17 +733,17 @@ bool RvRtfParser::TableWord(int o, bool hasParam, int param)
         if (m_st.dest != Dest::Text && m_st.dest != Dest::NestProps)
             return true;
         // A cell mark outside any table and without \intbl marks nothing.
-        if (!m_st.p.intbl && m_builder.TableLevel() == 0)
+        if (!m_st.p.intbl && m_b->TableLevel() == 0)
             return true;
         const int lv = op == Op::NestCell ? std::max(2, Level()) : 1;
-        m_builder.EndCell(lv);
+        m_b->EndCell(lv);
         m_paraNative = -1;
         m_itemStyle = -1;
         return true;
     }
     case Op::Row: case Op::NestRow: {
-        const int lv = op == Op::NestRow ? std::clamp(std::max(2, m_builder.TableLevel()), 2, 16) : 1;
-        m_builder.EndRow(lv, m_rowDefs[lv]);
+        const int lv = op == Op::NestRow ? std::clamp(std::max(2, m_b->TableLevel()), 2, 16) : 1;
+        m_b->EndRow(lv, m_rowDefs[lv]);
         return true;
     }
     default:

@@ -1,6 +1,8 @@
 #pragma once
 // The RTF reader's inner workings: group state, destinations and control words. Only
 // RvRtfReader uses it.
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <QHash>
@@ -27,6 +29,7 @@ enum class Op : uint8_t {
     Par, Line, Tab, Page, Cell, NestCell, Row, NestRow, Intbl, Itap, Trowd, Cellx,
     Clmgf, Clmrg, Clvmgf, Clvmrg, Clcbpat, Clvertalt, Clvertalc, Clvertalb, ClwWidth, ClftsWidth,
     Trleft, Trgaph, Trrh, Trpaddl, Trspdl, TrBrdr,
+    Footnote, FtnAlt,
     Field, FldInst, FldRslt, Pict, PngBlip, JpegBlip, EmfBlip, Wmetafile, Dibitmap, Wbitmap,
     Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley, BkmkStart, NestTableProps, ShpPict,
     Emdash, Endash, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emspace, Enspace, Qmspace,
@@ -147,6 +150,8 @@ private:
     void CommitFont();
     void FinishPict();
     void FinishZvItem();
+    void StartNote();
+    void FinishNote();
     void ApplyNativeSheet();
     int MapNativeText(int no);
     int MapNativePara(int no);
@@ -156,6 +161,16 @@ private:
     RvStyleSheet& m_sheet;
     const RvRtfReadOptions& m_opt;
     RvRtfBuilder m_builder;
+    // Where content goes: the main builder, or the builder of the note being read.
+    RvRtfBuilder* m_b = &m_builder;
+    struct Note {
+        std::unique_ptr<RvPart> part;
+        std::unique_ptr<RvRtfBuilder> builder;
+        int depth = 0;           // group depth of the note's group
+        bool endnote = false;
+        int paraNative = -1, itemStyle = -1;  // the main text's native state, restored after
+    };
+    std::optional<Note> m_note;
 
     std::vector<State> m_stack;
     State m_st;

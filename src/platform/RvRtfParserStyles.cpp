@@ -313,8 +313,8 @@ void RvRtfParser::FinishPict()
         item.imageHeight = h;
     }
     item.picture = std::move(pic);
-    m_builder.EnsureLevel(Level());
-    m_builder.AddObject(std::move(item));
+    m_b->EnsureLevel(Level());
+    m_b->AddObject(std::move(item));
     m_itemStyle = -1;
 }
 
@@ -454,13 +454,13 @@ void RvRtfParser::FinishZvItem()
     const int styleNo = info.styleNo;
     if (styleNo >= 0) {
         m_itemStyle = MapNativeText(styleNo);
-        m_builder.EnsureLevel(Level());
+        m_b->EnsureLevel(Level());
         const bool empty = info.empty;
-        m_builder.SetItemInfo(std::move(info));
+        m_b->SetItemInfo(std::move(info));
         if (empty) {
             RvItem item;
             item.styleNo = CurrentTextStyle();
-            m_builder.AddObject(std::move(item));
+            m_b->AddObject(std::move(item));
             m_itemStyle = -1;
         }
         return;
@@ -474,16 +474,16 @@ void RvRtfParser::FinishZvItem()
         item.controlWidth = info.ctrlWidth;
         item.controlHeight = info.ctrlHeight;
         item.controlCentered = info.ctrlCentered;
-        m_builder.EnsureLevel(Level());
-        m_builder.SetItemInfo(std::move(info));
-        m_builder.AddObject(std::move(item));
+        m_b->EnsureLevel(Level());
+        m_b->SetItemInfo(std::move(info));
+        m_b->AddObject(std::move(item));
         m_skipNextGroup = obj;
         if (styleNo == RvItemBreak)
             EndParagraph();  // a break is a paragraph of its own, with its own style
         return;
     }
     if (styleNo == RvItemTable && info.tableLevel > 0)
-        m_builder.EnsureLevel(info.tableLevel - 1);  // a table right after another one
+        m_b->EnsureLevel(info.tableLevel - 1);  // a table right after another one
     if (styleNo != INT32_MIN)
-        m_builder.SetItemInfo(std::move(info));
+        m_b->SetItemInfo(std::move(info));
 }

@@ -42,6 +42,7 @@ const std::unordered_map<std::string_view, Op>& Words()
         {"trbrdrr", Op::TrBrdr}, {"trbrdrh", Op::TrBrdr}, {"trbrdrv", Op::TrBrdr},
         {"clbrdrt", Op::TrBrdr}, {"clbrdrl", Op::TrBrdr}, {"clbrdrb", Op::TrBrdr},
         {"clbrdrr", Op::TrBrdr},
+        {"footnote", Op::Footnote}, {"ftnalt", Op::FtnAlt},
         {"field", Op::Field}, {"fldinst", Op::FldInst}, {"fldrslt", Op::FldRslt}, {"pict", Op::Pict},
         {"pngblip", Op::PngBlip}, {"jpegblip", Op::JpegBlip}, {"emfblip", Op::EmfBlip},
         {"wmetafile", Op::Wmetafile}, {"dibitmap", Op::Dibitmap}, {"wbitmap", Op::Wbitmap},
@@ -57,7 +58,7 @@ const std::unordered_map<std::string_view, Op>& Words()
         // Destinations whose content is never shown.
         {"info", Op::Skip}, {"stylesheet", Op::Skip}, {"header", Op::Skip}, {"footer", Op::Skip},
         {"headerl", Op::Skip}, {"headerr", Op::Skip}, {"headerf", Op::Skip}, {"footerl", Op::Skip},
-        {"footerr", Op::Skip}, {"footerf", Op::Skip}, {"footnote", Op::Skip}, {"pn", Op::Skip},
+        {"footerr", Op::Skip}, {"footerf", Op::Skip}, {"pn", Op::Skip},
         {"nonshppict", Op::Skip}, {"shp", Op::Skip}, {"object", Op::Keep}, {"objdata", Op::Skip},
         {"listtable", Op::Skip}, {"listoverridetable", Op::Skip}, {"revtbl", Op::Skip},
         {"rsidtbl", Op::Skip}, {"generator", Op::Skip}, {"xmlnstbl", Op::Skip}, {"filetbl", Op::Skip},

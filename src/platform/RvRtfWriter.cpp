@@ -62,6 +62,8 @@ private:
                             Colour(cell->Color);
                             Collect(cell->Part, 0, -1);
                         }
+            } else if (it.note) {
+                Collect(*it.note, 0, -1);
             }
         }
         if (m_fonts.empty())
@@ -375,6 +377,10 @@ private:
             if (it.table)
                 Table(it, *it.table, level + 1);
             return;
+        case RvItemFootnote:
+        case RvItemEndnote:
+            Note(it);
+            return;
         default:
             return;
         }
@@ -396,6 +402,23 @@ private:
             *m_out += "{\\field{\\*\\fldinst HYPERLINK \"" + EscapeTarget(it.tag) + "\"}{\\fldrslt" + run + "}}";
         else
             *m_out += run;
+    }
+
+    // The mark is the automatic note number; the note's paragraphs stay inside its
+    // group, whatever table the mark stands in.
+    void Note(const RvItem& it)
+    {
+        ItemInfo(it);
+        *m_out += "{\\super\\chftn}{\\footnote";
+        if (it.styleNo == RvItemEndnote)
+            *m_out += "\\ftnalt";
+        *m_out += "{\\super\\chftn}";
+        if (it.note && !it.note->IsEmpty()) {
+            Part(*it.note, 0);
+        } else {
+            *m_out += "\\pard ";
+        }
+        *m_out += "}";
     }
 
     void Picture(const RvItem& it)

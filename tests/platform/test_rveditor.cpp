@@ -47,10 +47,11 @@ struct Fixture {
 TEST(RvEditor, TypedTextExtendsItsItemAndKeepsTagAndCheckpoint)
 {
     Fixture f;
-    f.CaretAt(0, 5);
-    QTest::keyClicks(f.editor.viewport(), QStringLiteral(" world"));
+    // Inside the item (at its end, typed text goes on plain: see test_rveditor_typing).
+    f.CaretAt(0, 3);
+    QTest::keyClicks(f.editor.viewport(), QStringLiteral("p! Hel"));
     RvPart& m = f.editor.Document().Main();
-    EXPECT_EQ(m.Item(0).text, QStringLiteral("Hello world"));
+    EXPECT_EQ(m.Item(0).text, QStringLiteral("Help! Hello"));
     EXPECT_EQ(m.Item(0).tag, QByteArray("verse:1.1.1"));
     ASSERT_TRUE(m.Item(0).checkpoint.has_value());
     EXPECT_EQ(m.Item(0).checkpoint->name, QStringLiteral("top"));
@@ -61,11 +62,11 @@ TEST(RvEditor, TypedTextExtendsItsItemAndKeepsTagAndCheckpoint)
     QTest::keyClick(f.editor.viewport(), Qt::Key_Return);
     QTest::keyClick(f.editor.viewport(), Qt::Key_Return, Qt::ShiftModifier);
     RvPart& m2 = f.editor.Document().Main();
-    EXPECT_EQ(m2.Item(0).text, QStringLiteral("Hello"));
+    EXPECT_EQ(m2.Item(0).text, QStringLiteral("Help!"));
     EXPECT_FALSE(m2.Item(1).checkpoint.has_value());
     EXPECT_TRUE(m2.Item(1).startsPara);
     EXPECT_TRUE(m2.Item(2).startsLine);
-    EXPECT_EQ(m2.Item(2).text, QStringLiteral(" world"));
+    EXPECT_EQ(m2.Item(2).text, QStringLiteral(" Hello"));
     EXPECT_EQ(m2.Item(2).tag, QByteArray("verse:1.1.1"));
 }
 
@@ -106,8 +107,8 @@ TEST(RvEditor, EditedDocumentKeepsTablesPicturesAndStyles)
 {
     Fixture f;
     RvPart* cell = &f.editor.Document().Main().Item(3).table->Cell(0, 0)->Part;
-    f.CaretAt(0, 4, cell);
-    QTest::keyClicks(f.editor.viewport(), QStringLiteral("s"));
+    f.CaretAt(0, 3, cell);
+    QTest::keyClicks(f.editor.viewport(), QStringLiteral("e"));
     f.editor.SetSelection({&f.editor.Document().Main(), 2, 0}, {&f.editor.Document().Main(), 2, 3});
     RvTextStyle italic;
     italic.italic = true;
@@ -125,7 +126,7 @@ TEST(RvEditor, EditedDocumentKeepsTablesPicturesAndStyles)
     EXPECT_EQ(tableItem.table->ParentPart(), &m);
     const RvPart& c0 = tableItem.table->Cell(0, 0)->Part;
     ASSERT_EQ(c0.ItemCount(), 1);
-    EXPECT_EQ(c0.Item(0).text, QStringLiteral("cells"));
+    EXPECT_EQ(c0.Item(0).text, QStringLiteral("celel"));
     EXPECT_EQ(c0.Item(0).tag, QByteArray("celltag"));
     const RvPart& c1 = tableItem.table->Cell(0, 1)->Part;
     ASSERT_EQ(c1.ItemCount(), 1);

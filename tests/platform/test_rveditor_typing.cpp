@@ -1,0 +1,99 @@
+// Typing next to links and tagged runs, key by key: text typed right after one goes on
+// as plain text without the run's tag; text typed inside one stays part of it. Also the
+// key filter hook.
+#include <gtest/gtest.h>
+#include <QTest>
+#include "RvEditor.h"
+
+namespace {
+struct Fixture {
+    RvEditor editor;
+    int link = -1, plain = -1, bold = -1, boldLink = -1;
+
+    Fixture()
+    {
+        RvStyleSheet& s = editor.Document().Style();
+        RvTextStyle l;
+        l.jump = true;
+        l.underline = RvUnderline::Single;
+        l.color = RvRgb(0, 0, 255);
+        link = s.AddTextStyle(l);
+        RvTextStyle b;
+        b.bold = true;
+        bold = s.AddTextStyle(b);
+        RvTextStyle bl = b;
+        bl.jump = true;
+        bl.nextStyleNo = bold;  // a link made from bold text remembers it
+        boldLink = s.AddTextStyle(bl);
+        RvPart& m = editor.Document().Main();
+        m.AddText(QStringLiteral("See "), 0, 0);
+        m.AddText(QStringLiteral("John 3:16"), link, -1, "zv://bible.*?id=43.3.16");  // 1: link ending a line
+        m.AddText(QStringLiteral("Read "), 0, 0);
+        m.AddText(QStringLiteral("Acts 2"), boldLink, -1, "zv://bible.*?id=44.2");     // 3: link before text
+        m.AddText(QStringLiteral(" today"), 0, -1);
+        m.AddText(QStringLiteral("marked"), 0, 0, "_MARKSEARCH_");                      // 5: a search mark
+        m.AddText(QStringLiteral("Gen 1"), link, 0, "zv://bible.*?id=1.1");             // 6: link opening a line
+        editor.resize(500, 300);
+        editor.show();
+        editor.Format();
+    }
+};
+}
+
+TEST(RvEditorTyping, TextTypedAfterALinkOrTaggedRunIsPlain)
+{
+    struct Case {
+        const char* name;
+        int item, offset;
+        const char* typed;
+        int typedItem;       // the item the typed text is in afterwards
+        const char* text;    // its text
+        bool sameItemAsRun;  // typed text joined the run (inside it)
+        bool expectBold;     // a link remembers the style it came from
+    };
+    const Case cases[] = {
+        {"after a link at the end of its line", 1, 9, "! amen", 2, "! amen", false, false},
+        {"after a link followed by text", 3, 6, ":1", 4, ":1", false, true},
+        {"after a search mark", 5, 6, "x", 6, "x", false, false},
+        {"before a link opening its line", 6, 0, "In ", 6, "In ", false, false},
+        {"inside a link", 1, 4, "_", 1, "John_ 3:16", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.editor.SetCaret({&f.editor.Document().Main(), c.item, c.offset});
+        QTest::keyClicks(f.editor.viewport(), QString::fromUtf8(c.typed));
+        const RvDocument& doc = f.editor.Document();
+        const RvItem& typed = doc.Main().Item(c.typedItem);
+        EXPECT_EQ(typed.text.toStdString(), c.text);
+        const RvTextStyle& style = doc.Style().Text(typed.styleNo);
+        if (c.sameItemAsRun) {
+            EXPECT_TRUE(style.jump);
+            EXPECT_FALSE(typed.tag.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(typed.tag.isEmpty()) << typed.tag.toStdString();
+        EXPECT_FALSE(style.jump);
+        EXPECT_EQ(style.underline, RvUnderline::None);
+        EXPECT_EQ(style.color, doc.Style().Text(0).color);
+        EXPECT_EQ(style.bold, c.expectBold);
+        // The run itself did not grow.
+        const int run = c.item == 6 ? 7 : c.item;
+        EXPECT_FALSE(doc.Main().Item(run).tag.isEmpty());
+    }
+}
+
+TEST(RvEditorTyping, KeyFilterMaySwallowKeys)
+{
+    Fixture f;
+    std::vector<int> seen;
+    f.editor.OnKeyFilter = [&](QKeyEvent& e) {
+        seen.push_back(e.key());
+        return e.key() == Qt::Key_Backspace;
+    };
+    f.editor.SetCaret({&f.editor.Document().Main(), 0, 4});
+    QTest::keyClick(f.editor.viewport(), Qt::Key_Backspace);
+    QTest::keyClicks(f.editor.viewport(), QStringLiteral("a"));
+    EXPECT_EQ(seen, (std::vector<int>{Qt::Key_Backspace, Qt::Key_A}));
+    EXPECT_EQ(f.editor.Document().Main().Item(0).text, QStringLiteral("See a"));
+}
