@@ -16,6 +16,7 @@
 #include <QWidgetAction>
 #include "TTntMemIniFile.h"
 #include "TfmMapViewThumb.h"
+#include "WindowUtils.h"
 
 using namespace ZvMapZoom;
 
@@ -178,6 +179,7 @@ void TfmMapView::BuildToolbar()
 
 void TfmMapView::polTrAfterTranslate()
 {
+    Utils::FitDropDownWidth(cmbZoom);
     const QAction* fits[] = {cmdZoomWidth, cmdZoomHeight, cmdZoomPage};
     for (int i = 0; i < 3; ++i)
         cmbZoom->setItemText(ItemFitWidth + i, fits[i]->text());

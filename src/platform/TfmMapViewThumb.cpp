@@ -1,5 +1,6 @@
 #include "TfmMapViewThumb.h"
 #include <algorithm>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -115,8 +116,15 @@ void TfmMapViewThumb::MoveMarkerTo(QPointF thumbPoint)
     // The marker stays inside the picture; the view centres on the marker's centre.
     const double left = std::clamp((thumbPoint.x() - FGrab.x()) * kx, 0.0, double(std::max(0, pic.width() - FMarker.width())));
     const double top = std::clamp((thumbPoint.y() - FGrab.y()) * ky, 0.0, double(std::max(0, pic.height() - FMarker.height())));
-    FMarker.moveTo(int(left), int(top));
-    FViewer->CenterOn(QPointF(left + FMarker.width() / 2.0, top + FMarker.height() / 2.0));
+    FMarker.moveTo(int(std::lround(left)), int(std::lround(top)));
+    // The view follows through the same share of the scroll range that places the marker,
+    // so the marker stays where it was dropped and a drag to an edge reaches the end.
+    const auto follow = [](QScrollBar* bar, double at, int free) {
+        if (free > 0)
+            bar->setValue(int(std::lround(at / free * bar->maximum())));
+    };
+    follow(FViewer->horizontalScrollBar(), left, pic.width() - FMarker.width());
+    follow(FViewer->verticalScrollBar(), top, pic.height() - FMarker.height());
     update();
 }
 

@@ -143,6 +143,15 @@ void TfrmMapView::StepImage(bool forward)
     behind->setEnabled(true);
 }
 
+void TfrmMapView::Present()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void TfrmMapView::ApplyOnTop()
 {
     const bool visible = isVisible();

@@ -35,6 +35,9 @@ public:
     // The picture shown, for the main window to reopen it at the next start.
     TImageSource GetImageSource() const;
 
+    // Shows the window in front, restored when it was minimised.
+    void Present();
+
     // Steps to the next or previous picture of the module (the step buttons).
     void StepImage(bool forward);
 

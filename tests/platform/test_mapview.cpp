@@ -157,6 +157,25 @@ TEST_F(MapView, ThumbnailOnlyWhenThePictureDoesNotFit)
     EXPECT_EQ(view.Thumb()->width(), 90);
 }
 
+TEST_F(MapView, DraggingTheThumbnailMarkerMovesTheView)
+{
+    view.LoadGraphic(Filled(400, 300, 0xFF808080));
+    TypeZoom("800");
+    TfmMapViewThumb* thumb = view.Thumb();
+    ASSERT_TRUE(thumb->isVisible());
+    const QRect marker = thumb->Marker();
+    const QPoint grab(marker.center().x() * thumb->width() / 400, marker.center().y() * thumb->height() / 300);
+    QTest::mouseMove(thumb, grab);
+    QTest::mousePress(thumb, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(thumb, QPoint(thumb->width() + 50, thumb->height() + 50));
+    QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(thumb->width() + 50, thumb->height() + 50));
+    // Dragged past the corner: the marker stops at the picture's edge, the view at its end.
+    EXPECT_EQ(view.Viewer->horizontalScrollBar()->value(), view.Viewer->horizontalScrollBar()->maximum());
+    EXPECT_EQ(view.Viewer->verticalScrollBar()->value(), view.Viewer->verticalScrollBar()->maximum());
+    EXPECT_EQ(thumb->Marker().right(), 399);
+    EXPECT_FALSE(thumb->Dragging());
+}
+
 TEST_F(MapView, DraggingPansThePicture)
 {
     view.LoadGraphic(Filled(1000, 1000, 0xFF808080));
