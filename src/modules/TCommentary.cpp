@@ -415,11 +415,17 @@ bool TCommentary::SetCommentContent(int32_t id, const QByteArray& content, const
 {
     if (id == 0)
         return true;
+    bool typeChanged = false;
     try {
         if (IsUserModule())
             BuildSearchIndex(true, false);
         id = ResolveTopicId(id);
         TSqlTransaction transaction(Db);
+        // Another pane may have deleted the entry: its text would be a row of nobody's.
+        if (!StoredTopicExists(id))
+            throw EZvError(QStringLiteral("The commentary entry no longer exists"));
+        if (!IsUserModule())
+            KeepOriginalContent(id);
         // An entry made elsewhere may have no content row yet: the text is then inserted,
         // never silently dropped.
         sql_exec_params(Db, "update content set data=" + GetContentValueExpr() + " where topic_id=?",
@@ -427,9 +433,6 @@ bool TCommentary::SetCommentContent(int32_t id, const QByteArray& content, const
         if (sqlite3_changes(Db) == 0)
             sql_exec_params(Db, "insert into content(topic_id, data) values(?, " + GetContentValueExpr() + ")",
                             {id, TSqlBlob(content)});
-        TTopic* topic = Topics.FindByKey(id);
-        if (topic)
-            topic->ContentState = plainText.trimmed().isEmpty() ? 1 : 0;
         if (IsSearchIndexInMemory()) {
             const QByteArray bytes = GlobalUtils::WideToBytes(plainText);
             sql_exec_params(Db, "update content_search set data=" + GetSearchValueExpr() + " where topic_id=?",
@@ -439,19 +442,25 @@ bool TCommentary::SetCommentContent(int32_t id, const QByteArray& content, const
                                 "insert into content_search(topic_id, data) values(?, " + GetSearchValueExpr() + ")",
                                 {id, TSqlBlob(bytes)});
         }
+        const TTopic* topic = Topics.FindByKey(id);
         const QByteArray type = topic ? topic->ContentType
                                       : sql_scalar_text(Db, "select content_type from bible_refs where topic_id=?",
                                                         {}, {id});
         if (type != ContentTypes::Rvf) {
             sql_exec_params(Db, "update bible_refs set content_type=\"rvf\" where topic_id=?", {id});
-            if (topic)
-                topic->ContentType = ContentTypes::Rvf;
+            typeChanged = true;
         }
         transaction.Commit();
-        return true;
     } catch (const std::exception&) {
         return false;
     }
+    // The loaded entry takes the new state only once the file holds it.
+    if (TTopic* topic = Topics.FindByKey(id)) {
+        topic->ContentState = plainText.trimmed().isEmpty() ? 1 : 0;
+        if (typeChanged)
+            topic->ContentType = ContentTypes::Rvf;
+    }
+    return true;
 }
 
 bool TCommentary::SetCommentRange(int32_t id, const TBCVR& range)

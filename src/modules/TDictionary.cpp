@@ -162,11 +162,14 @@ bool TDictionary::UpdateTopic(int32_t id, const QString& subject, bool rename, b
         const QByteArray utf8 = WideToUtf8(subject);
         result = InModuleTransaction(*this, [&] {
             sql_exec_params(Db, "update topics set subject=? where id=?", {utf8, id});
+            if (sqlite3_changes(Db) == 0)
+                throw EZvError(QStringLiteral("The topic no longer exists"));
             sql_exec_params(Db, "delete from topics_wordindex where id=?", {id});
             AddTopicWords(id, utf8, 1);
+        });
+        if (result)
             if (TTopic* t = Topics.FindByKey(id))
                 t->Subject = utf8;
-        });
     }
     if (!replaceContent)
         return result;
@@ -177,17 +180,21 @@ bool TDictionary::UpdateTopic(int32_t id, const QString& subject, bool rename, b
     } catch (const std::exception&) {
         return false;
     }
-    TTopic* topic = Topics.FindByKey(id);
+    // The loaded topic takes the new state only once the file holds it.
+    uint8_t newState = 1;
+    bool typeChanged = false;
     const bool written = InModuleTransaction(*this, [&] {
+        // Another pane may have deleted the topic: its content would be a row of nobody's.
+        if (!StoredTopicExists(id))
+            throw EZvError(QStringLiteral("The topic no longer exists"));
+        if (!IsUserModule())
+            KeepOriginalContent(id);
         if (!content.isEmpty()) {
             sql_exec_params(Db, "replace into content(topic_id, data) values(?," + GetContentValueExpr() + ")",
                             {id, TSqlBlob(content)});
-            if (topic)
-                topic->ContentState = plainText.trimmed().isEmpty() ? 1 : 0;
+            newState = plainText.trimmed().isEmpty() ? 1 : 0;
         } else {
             sql_exec_params(Db, "delete from content where topic_id=?", {id});
-            if (topic)
-                topic->ContentState = 1;
         }
         if (IsSearchIndexInMemory()) {
             if (!plainText.isEmpty())
@@ -197,14 +204,20 @@ bool TDictionary::UpdateTopic(int32_t id, const QString& subject, bool rename, b
             else
                 sql_exec_params(Db, "delete from content_search where topic_id=?", {id});
         }
+        const TTopic* topic = Topics.FindByKey(id);
         const QByteArray type =
             topic ? topic->ContentType : sql_scalar_text(Db, "select content_type from topics where id=?", {}, {id});
         if (type != ContentTypes::Rvf) {
             sql_exec_params(Db, "update topics set content_type=\"rvf\" where id=?", {id});
-            if (topic)
-                topic->ContentType = ContentTypes::Rvf;
+            typeChanged = true;
         }
     });
+    if (written)
+        if (TTopic* topic = Topics.FindByKey(id)) {
+            topic->ContentState = newState;
+            if (typeChanged)
+                topic->ContentType = ContentTypes::Rvf;
+        }
     return result && written;
 }
 

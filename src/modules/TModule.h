@@ -261,6 +261,17 @@ protected:
     bool TableExists(const QByteArray& name) const;
     bool TableHasColumn(const QByteArray& table, const QByteArray& column) const;
 
+    // Saving over publisher content: inside the caller's transaction, so that the kept
+    // original and the new content are written together or not at all.
+    // Whether the topic has its row (topics, or bible_refs for commentaries).
+    bool StoredTopicExists(int32_t id) const;
+    // Keeps the topic's content row and type in content_orig unless a copy is kept; a
+    // topic without a content row is kept as such (data null). Raises on failure.
+    void KeepOriginalContent(int32_t id);
+    // Writes the topic's search row again from its stored content (or drops it when the
+    // content yields no text), when the module has search data at all.
+    void RefreshTopicSearchData(int32_t id, const QByteArray& contentType);
+
 private:
     void CreateBase();
     void ReadIdentity();
@@ -269,6 +280,11 @@ private:
     int32_t PreviousSiblingId(const TTopic* topic) const;
     int32_t LastDescendantId(const TTopic* topic) const;
     bool ResolveContentOrigState(bool create);
+    // Writes the kept original of an existing topic back (content row, type, search
+    // row) and answers the restored type; the content_orig row stays.
+    QByteArray RestoreOriginalRow(int32_t id);
+    // The loaded topic after a committed restore.
+    void ApplyRestoredState(int32_t id, const QByteArray& contentType);
     bool FollowMetaContent(int32_t id, QByteArray& content, int depth);
     QByteArray FollowMetaType(int32_t id, int depth);
     QByteArray ReadStoredContentType(int32_t id, bool followMeta);

@@ -254,19 +254,39 @@ bool TModule::ResolveContentOrigState(bool create)
     return ContentOrigState == 0;
 }
 
+bool TModule::StoredTopicExists(int32_t id) const
+{
+    return IsCommentaryFamily()
+               ? sql_scalar_int(Db, "select count(*) from bible_refs where topic_id=?", 0, {id}) > 0
+               : sql_scalar_int(Db, "select count(*) from topics where id=?", 0, {id}) > 0;
+}
+
+void TModule::KeepOriginalContent(int32_t id)
+{
+    if (!TableExists("content_orig")) {
+        sql_exec(Db, ModuleFormat::CreateContentOrigSql);
+        // Made inside the caller's transaction, which may still roll it back: asked again.
+        ContentOrigState = 2;
+    }
+    if (sql_scalar_int(Db, "select count(topic_id) from content_orig where topic_id=?", 0, {id}) > 0)
+        return;
+    const QByteArray typeOf = IsCommentaryFamily() ? "(select content_type from bible_refs where topic_id=?)"
+                                                   : "(select content_type from topics where id=?)";
+    sql_exec_params(Db,
+                    "insert into content_orig(topic_id, data, content_type) "
+                    "values(?, (select data from content where topic_id=?), " + typeOf + ")",
+                    {id, id, id});
+}
+
 bool TModule::SaveOriginalContent(int32_t id)
 {
     try {
-        ResolveContentOrigState(true);
         const int32_t rid = ResolveTopicId(id);
-        if (sql_scalar_int(Db, "select count(topic_id) from content_orig where topic_id=?", 0, {rid}) == 0) {
-            const QByteArray typeOf = IsCommentaryFamily() ? "(select content_type from bible_refs where topic_id=?)"
-                                                           : "(select content_type from topics where id=?)";
-            sql_exec_params(Db,
-                            "insert into content_orig(topic_id, data, content_type) select topic_id, data, " + typeOf
-                                + " from content where topic_id=?",
-                            {rid, rid});
-        }
+        TSqlTransaction transaction(Db);
+        if (!StoredTopicExists(rid))
+            throw EZvError(QStringLiteral("The topic does not exist"));
+        KeepOriginalContent(rid);
+        transaction.Commit();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -285,6 +305,47 @@ bool TModule::HasOriginalContent(int32_t id)
     }
 }
 
+QByteArray TModule::RestoreOriginalRow(int32_t id)
+{
+    bool hadRow = false;
+    QByteArray type;
+    {
+        TSqlStatement st(Db, "select data is not null, content_type from content_orig where topic_id=?", {id});
+        if (!st.Step())
+            throw EModuleAssertion();
+        hadRow = st.Int(0) != 0;
+        type = st.Text(1);
+    }
+    // The content row may be gone (an emptied topic was saved): written whole, not updated.
+    if (hadRow)
+        sql_exec_params(Db,
+                        "insert or replace into content(topic_id, data) "
+                        "select topic_id, data from content_orig where topic_id=?",
+                        {id});
+    else
+        sql_exec_params(Db, "delete from content where topic_id=?", {id});
+    if (IsCommentaryFamily())
+        sql_exec_params(Db,
+                        "update bible_refs set content_type=(select content_type from content_orig where "
+                        "topic_id=? limit 1) where topic_id=?",
+                        {id, id});
+    else
+        sql_exec_params(Db,
+                        "update topics set content_type=(select content_type from content_orig where "
+                        "topic_id=? limit 1) where id=?",
+                        {id, id});
+    RefreshTopicSearchData(id, type);
+    return type;
+}
+
+void TModule::ApplyRestoredState(int32_t id, const QByteArray& contentType)
+{
+    if (TTopic* t = Topics.FindByKey(id)) {
+        t->ContentType = contentType;
+        t->ContentState = 2;  // asked again from the restored row
+    }
+}
+
 void TModule::RestoreOriginalContent(int32_t id)
 {
     const int32_t rid = ResolveTopicId(id);
@@ -292,28 +353,19 @@ void TModule::RestoreOriginalContent(int32_t id)
         || sql_scalar_int(Db, "select count(topic_id) from content_orig where topic_id=?", 0, {rid}) == 0)
         throw EModuleAssertion();
     try {
+        QByteArray type;
+        bool restored = false;
         TSqlTransaction transaction(Db);
-        sql_exec_params(Db,
-                        "update content set data=(select data from content_orig where topic_id=? limit 1) "
-                        "where topic_id=?",
-                        {rid, rid});
-        if (IsCommentaryFamily())
-            sql_exec_params(Db,
-                            "update bible_refs set content_type=(select content_type from content_orig where "
-                            "topic_id=? limit 1) where topic_id=?",
-                            {rid, rid});
-        else
-            sql_exec_params(Db,
-                            "update topics set content_type=(select content_type from content_orig where "
-                            "topic_id=? limit 1) where id=?",
-                            {rid, rid});
+        // A copy kept for a topic deleted since is of no use: dropped, never written back
+        // as a content row without its topic.
+        if ((restored = StoredTopicExists(rid)))
+            type = RestoreOriginalRow(rid);
         sql_exec_params(Db, "delete from content_orig where topic_id=?", {rid});
-        if (TTopic* t = Topics.FindByKey(rid))
-            t->ContentType = IsCommentaryFamily()
-                                 ? sql_scalar_text(Db, "select content_type from bible_refs where topic_id=?", {}, {rid})
-                                 : sql_scalar_text(Db, "select content_type from topics where id=?", {}, {rid});
         transaction.Commit();
+        if (restored)
+            ApplyRestoredState(rid, type);
     } catch (const std::exception&) {
+        // Rolled back: the kept copy stays for another try.
     }
 }
 
@@ -321,29 +373,25 @@ bool TModule::RestoreAllOriginalContent()
 {
     if (!TableExists("content_orig"))
         return true;
-    std::vector<std::pair<int32_t, QByteArray>> saved;
-    {
-        TSqlStatement st(Db, "select topic_id, content_type from content_orig");
-        while (st.Step())
-            saved.emplace_back(st.Int(0), st.Text(1));
-    }
+    std::vector<std::pair<int32_t, QByteArray>> restored;
     try {
+        std::vector<int32_t> ids;
+        {
+            TSqlStatement st(Db, "select topic_id from content_orig");
+            while (st.Step())
+                ids.push_back(st.Int(0));
+        }
         TSqlTransaction transaction(Db);
-        sql_exec(Db, "update content set data=(select data from content_orig where topic_id=content.topic_id) "
-                     "where topic_id in (select topic_id from content_orig)");
-        if (IsCommentaryFamily())
-            sql_exec(Db, "update bible_refs set content_type=(select content_type from content_orig where "
-                         "topic_id=bible_refs.topic_id) where topic_id in (select topic_id from content_orig)");
-        else
-            sql_exec(Db, "update topics set content_type=(select content_type from content_orig where "
-                         "topic_id=topics.id) where id in (select topic_id from content_orig)");
+        for (const int32_t id : ids)
+            if (StoredTopicExists(id))
+                restored.emplace_back(id, RestoreOriginalRow(id));
         sql_exec(Db, "delete from content_orig");
-        for (const auto& [topicId, type] : saved)
-            if (TTopic* t = Topics.FindByKey(topicId))
-                t->ContentType = type;
         transaction.Commit();
     } catch (const std::exception&) {
+        return true;
     }
+    for (const auto& [id, type] : restored)
+        ApplyRestoredState(id, type);
     return true;
 }
 

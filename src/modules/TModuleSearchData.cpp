@@ -56,6 +56,29 @@ void TModule::DecompressSearchData()
     sql_exec(Db, "vacuum;");
 }
 
+void TModule::RefreshTopicSearchData(int32_t id, const QByteArray& contentType)
+{
+    if (!TableExists("content_search"))
+        return;
+    // The same text the full build would give the topic: none for hidden topics, for
+    // types that are no text, or for content that does not convert.
+    const QByteArray type = contentType.isEmpty() ? ContentType : contentType;
+    const bool hidden =
+        HasHiddenFlags && sql_scalar_int(Db, "select count(*) from topics_flags where id=? and hidden=1", 0, {id}) > 0;
+    QString text;
+    if (!hidden && ContentTypes::IsTextType(type)) {
+        TSqlStatement st(Db, "select decompress(data) from content where topic_id=?", {id});
+        const QByteArray content = st.Step() ? st.Blob(0) : QByteArray();
+        if (!content.isEmpty() && ConvertContentToPlainText(content, type, text) == TPlainTextResult::Failed)
+            text.clear();
+    }
+    if (text.isEmpty())
+        sql_exec_params(Db, "delete from content_search where topic_id=?", {id});
+    else
+        sql_exec_params(Db, "replace into content_search(topic_id, data) values (?," + GetSearchValueExpr() + ")",
+                        {id, TSqlBlob(GlobalUtils::WideToBytes(text))});
+}
+
 namespace {
 
 // Whether content and content_search are both empty or both not: an index built for an
