@@ -85,6 +85,9 @@ public:
     // ---- saving (RvEditorSave.cpp): the document's bytes with unused styles and tags
     // carrying `dropTagMark` (search marks) cleaned away, made from a copy: the live
     // document, its selection and its undo history stay as they are.
+    // The tag without the mark; the "|" that joined the mark to the tag goes with it, so a
+    // link's target reads as it did before the marking.
+    static QByteArray TagWithoutMark(QByteArray tag, const QByteArray& mark);
     QByteArray ContentBytes(bool native, const QByteArray& dropTagMark = {});
     QString ContentText(const QByteArray& dropTagMark = {});
 

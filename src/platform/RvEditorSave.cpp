@@ -6,25 +6,13 @@
 #include "RvRtfWriter.h"
 
 namespace {
-// The tag without the mark; the "|" that joined the mark to the tag goes with it.
-QByteArray WithoutMark(QByteArray tag, const QByteArray& mark)
-{
-    tag.replace(mark, QByteArray());
-    while (tag.contains("||"))
-        tag.replace("||", "|");
-    if (tag.startsWith('|'))
-        tag.remove(0, 1);
-    if (tag.endsWith('|'))
-        tag.chop(1);
-    return tag;
-}
 
 void DropMarks(RvPart& part, const QByteArray& mark)
 {
     RvForEachItem(part, true, [&](RvPart& p, int i) {
         RvItem& it = p.Items[size_t(i)];
         if (it.tag.contains(mark))
-            it.tag = WithoutMark(it.tag, mark);
+            it.tag = RvEditor::TagWithoutMark(it.tag, mark);
         if (it.note)
             DropMarks(*it.note, mark);
         return true;
@@ -56,4 +44,16 @@ QByteArray RvEditor::ContentBytes(bool native, const QByteArray& dropTagMark)
 QString RvEditor::ContentText(const QByteArray& dropTagMark)
 {
     return RvPlainText::FromDocument(CleanCopy(Document(), dropTagMark));
+}
+
+QByteArray RvEditor::TagWithoutMark(QByteArray tag, const QByteArray& mark)
+{
+    tag.replace(mark, QByteArray());
+    while (tag.contains("||"))
+        tag.replace("||", "|");
+    if (tag.startsWith('|'))
+        tag.remove(0, 1);
+    if (tag.endsWith('|'))
+        tag.chop(1);
+    return tag;
 }

@@ -7,6 +7,7 @@
 #include "MessageBoxTypes.h"
 #include "RvDocHelpers.h"
 #include "RvDocument.h"
+#include "RvEditor.h"
 #include "RvReader.h"
 #include "RvReaderAccess.h"
 #include "TfmBookView.h"
@@ -46,20 +47,6 @@ void Flatten(RvPart& part, std::vector<TItemRef>& out)
 bool IsMarked(const TItemRef& ref)
 {
     return ref.part->Item(ref.item).tag.contains(kSearchMark);
-}
-
-QByteArray WithoutMark(QByteArray tag)
-{
-    tag.replace(kSearchMark, QByteArray());
-    while (tag.contains("||"))
-        tag.replace("||", "|");
-    // The mark was joined to the item's own tag with "|": the separator goes with it, so
-    // a link's target reads as it did before the marking.
-    if (tag.startsWith('|'))
-        tag.remove(0, 1);
-    if (tag.endsWith('|'))
-        tag.chop(1);
-    return tag;
 }
 
 class TNavigatingHistory {
@@ -127,7 +114,7 @@ void TfmBookView::ClearSearchMarks()
         RvItem& item = ref.part->Item(ref.item);
         if (!item.tag.contains(kSearchMark))
             continue;
-        item.tag = WithoutMark(item.tag);
+        item.tag = RvEditor::TagWithoutMark(item.tag, kSearchMark);
         changed = true;
     }
     if (changed)
