@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "BenchStudyEnv.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TDictionary.h"
 #include "TTopicTreeView.h"
 #include "TfmBookTopics.h"

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "BenchStudyEnv.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TBookModuleTabs.h"
 #include "TDictionary.h"
 #include "TfmBookView.h"

@@ -6,7 +6,7 @@
 // sample commentary and dictionaries, so the study pane the first start made is restored.
 #include <benchmark/benchmark.h>
 #include "BenchProgram.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TLangManager.h"
 #include "TMarkModulesThread.h"
 #include "TTabsLayout.h"
@@ -104,9 +104,11 @@ QAction* TfmBookView::AddAction(const char* name, const QString& caption, void (
 
 void TfmBookView::CreateReader()
 {
-    reader = new RvReader(this);
+    reader = new RvEditor(this);
     reader->setObjectName(QStringLiteral("reader"));
     reader->setReadOnly(true);
+    // A click on a link follows it in every module, also while the topic is edited.
+    reader->CtrlToJump = false;
     // The pane shares the window's height with the Bible pane: the scroll area's own
     // minimum would make the window taller than the place the user gave it.
     reader->setMinimumHeight(16);

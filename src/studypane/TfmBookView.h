@@ -42,6 +42,7 @@ class QToolBar;
 class QToolButton;
 class QWheelEvent;
 class RvPart;
+class RvEditor;
 class RvReader;
 class TDockablePanel;
 class TMarkModulesThread;
@@ -90,7 +91,7 @@ public:
     // ---- components ----
     QToolBar* tlbxMain = nullptr;     // the pane's commands
     QToolBar* tlbxModules = nullptr;  // options, module picker and module tabs
-    RvReader* reader = nullptr;
+    RvEditor* reader = nullptr;  // read-only until editing is allowed for the shown module
     TMultiDock* mcdckBookLeft = nullptr;
     TMultiDock* mcdckBookTop = nullptr;
     TMultiDock* mcdckBookBottom = nullptr;

@@ -3,7 +3,7 @@
 // topics routed to the pane from elsewhere (TryShowTopic).
 #include <QAction>
 #include "RvDocHelpers.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "RvReaderAccess.h"
 #include "TfmBookView.h"
 

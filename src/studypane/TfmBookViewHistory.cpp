@@ -2,7 +2,7 @@
 // reading position to return to. Not saved; a module leaving the pane leaves the history.
 #include <QAction>
 #include <QScrollBar>
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TfmBookView.h"
 #include "zvTopicTreeModes.h"
 

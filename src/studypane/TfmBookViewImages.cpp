@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QScrollBar>
 #include "RvBibleUtilView.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TfmBookView.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "ITipsWindow.h"
 #include "RvBibleUtilVerse.h"
 #include "RvDocHelpers.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "RvReaderAccess.h"
 #include "TCommentary.h"
 #include "TReadingPlan.h"

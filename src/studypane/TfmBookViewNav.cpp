@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include "TfmBookView.h"
 #include "RvDocHelpers.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TCommentary.h"
 #include "TTopicSelectEdit.h"
 #include "TTopicTreeView.h"

@@ -8,7 +8,7 @@
 #include "RvDocHelpers.h"
 #include "RvDocument.h"
 #include "RvEditor.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "RvReaderAccess.h"
 #include "TfmBookView.h"
 #include "TfmBookViewSettingsKeys.h"

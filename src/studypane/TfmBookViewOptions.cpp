@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include "DockPanel.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TBookModuleTabs.h"
 #include "TTabsLayout.h"
 #include "TTopicTreeModel.h"

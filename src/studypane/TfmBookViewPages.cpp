@@ -3,7 +3,7 @@
 // commentaries that have one), and the add-comment page of the user's own modules. Their
 // command links are the only ones the pane ever runs (see FollowLinkItem).
 #include "RvBibleUtilVerse.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
 #include "TfmBookView.h"

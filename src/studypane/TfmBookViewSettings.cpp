@@ -6,7 +6,7 @@
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TfmBookView.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TBookModuleTabs.h"
 #include "TModuleManager.h"
 #include "TTabsLayout.h"

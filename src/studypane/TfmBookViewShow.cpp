@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include "RvBookUtil.h"
 #include "RvDocHelpers.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "RvReaderAccess.h"
 #include "TBookViewGuards.h"
 #include "TDictionary.h"

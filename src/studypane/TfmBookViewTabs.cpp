@@ -2,7 +2,7 @@
 // them, and the marks the marking worker finds for them.
 #include <QAction>
 #include <QToolBar>
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TBookModuleTabs.h"
 #include "TBookViewGuards.h"
 #include "TMarkModulesThread.h"

@@ -1,7 +1,7 @@
 // The topics tree beside the reader and the topic box: which module they list, in which
 // grouping, and which topic they point at.
 #include "DockPanel.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
 #include "zvTopicTreeModes.h"

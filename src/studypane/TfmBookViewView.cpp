@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include "DockPanel.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TBookViewGuards.h"
 #include "TTopicSelectEdit.h"
 #include "TfmBookTopics.h"

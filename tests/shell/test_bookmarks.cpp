@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TTntMemIniFile.h"
 #include "TfmBibleView.h"

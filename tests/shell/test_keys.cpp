@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TTbxDockablePanelEx.h"
 #include "TVerseSelectEdit.h"

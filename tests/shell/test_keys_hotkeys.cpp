@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTest>
 #include <map>
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "ShellFixture.h"
 #include "THotKeyGrabber.h"
 #include "TVolumeManager.h"

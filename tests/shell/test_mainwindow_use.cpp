@@ -10,7 +10,7 @@
 #include <QToolTip>
 #include "DockCaptionBar.h"
 #include "DockMultiDock.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TTbxDockablePanelEx.h"
 #include "TVolumeManager.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include "AppMessageBoxWidget.h"
 #include "DockMultiDock.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TTbxDockablePanelEx.h"
 #include "TfmBibleView.h"

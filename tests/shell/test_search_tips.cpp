@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTreeView>
 #include "RvPlainText.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "SearchTipHook.h"
 #include "ShellFixture.h"
 #include "TVolumeManager.h"

@@ -6,7 +6,7 @@
 #include <QTreeView>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TTntMemIniFile.h"
 #include "TVolume.h"

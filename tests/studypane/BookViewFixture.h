@@ -9,7 +9,7 @@
 #include "../render/RenderFixtures.h"
 #include "RvBibleUtilVerse.h"
 #include "RvPlainText.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "DockPanel.h"
 #include "TMarkModulesThread.h"
 #include "TfmBookTopics.h"

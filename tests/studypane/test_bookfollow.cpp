@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include "BookFollowFixtures.h"
 #include "RvPlainText.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TTopicSelectEdit.h"
 #include "TfmBookView.h"
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include "BookFollowFixtures.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TTopicTreeView.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"

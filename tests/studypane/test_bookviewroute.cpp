@@ -6,7 +6,7 @@
 #include <QTest>
 #include "BookFollowFixtures.h"
 #include "RvDocument.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TfmBookView.h"
 #include "zvMessageBox.h"
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include "BookFollowFixtures.h"
 #include "BookViewMenus.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "DockPanel.h"
 #include "TBookModuleTabs.h"
 #include "TTabsLayout.h"

@@ -11,7 +11,7 @@
 #include "ITipsWindow.h"
 #include "RvDocument.h"
 #include "RvPlainText.h"
-#include "RvReader.h"
+#include "RvEditor.h"
 #include "TTopicTreeModel.h"
 #include "TTopicTreeView.h"
 #include "TfmBookTopics.h"
