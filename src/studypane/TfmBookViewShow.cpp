@@ -139,6 +139,9 @@ void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTo
             throw;
         }
         Formatting = false;
+        // The caret starts at the top: a caret left at the end would pull the view down
+        // there when the reader is first shown (a restored pane opened at its last line).
+        reader->moveCursor(QTextCursor::Start);
         reader->ScrollTo(0);
         reader->document()->setModified(false);
         UpdateWheelStep();

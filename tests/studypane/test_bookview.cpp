@@ -282,3 +282,17 @@ TEST_F(BookView, ATopicShownWhileTheWindowDoesNotPaintIsPaintedAfterwards)
     EXPECT_TRUE(pane->reader->updatesEnabled());
     EXPECT_TRUE(pane->reader->viewport()->updatesEnabled());
 }
+
+TEST_F(BookView, ATopicShownBeforeThePaneIsShownOpensAtItsTop)
+{
+    // A pane restored at start-up renders before the window first shows it; the first show
+    // must not carry the view to a caret left at the end of the long topic.
+    TfmBookView fresh;
+    fresh.resize(800, 600);
+    fresh.SetModules({Samples().naves});
+    fresh.ShowTopic(NavesTopic("JESUS, THE CHRIST"), Samples().naves);
+    fresh.show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(fresh.reader->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(fresh.reader->ScrollY(), 0);
+}
