@@ -274,7 +274,9 @@ void TMultiDock::ResizeHost(int across)
 
 bool TMultiDock::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Show && m_pendingAcross > 0)
+    // Compare the event first: while the window is being destroyed it is no longer a
+    // QMainWindow, and reading the guarded pointer would cast it to one.
+    if (event->type() == QEvent::Show && m_pendingAcross > 0 && watched == m_window)
         ResizeHost(m_pendingAcross);
     return QWidget::eventFilter(watched, event);
 }
