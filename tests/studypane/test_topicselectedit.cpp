@@ -11,6 +11,7 @@
 #include "TTopicTreeView.h"
 #include "TfmBookTopics.h"
 #include "TfrmBookTopics.h"
+#include "zvTopicTreeModes.h"
 
 using namespace FollowTest;
 using namespace TopicSelect;
@@ -30,6 +31,10 @@ struct TBox {
 
     explicit TBox(const TModulePtr& module)
     {
+        // The box lists the topics the pane loaded for the module it shows; an earlier
+        // test may have closed the shared sample module.
+        if (module && !module->TopicsLoaded())
+            module->LoadTopics(TopicTreeModes::StoredMode(*module));
         edit->setGeometry(0, 0, 220, 24);
         edit->SetModule(module);
         edit->OnTopicChosen = [this](int32_t id) { chosen.push_back(id); };
