@@ -214,6 +214,14 @@ void RvEditor::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (!isReadOnly() && (e->matches(QKeySequence::Bold) || e->matches(QKeySequence::Italic) ||
+                          e->matches(QKeySequence::Underline))) {
+        ToggleFontFlag(e->matches(QKeySequence::Bold)     ? FontFlag::Bold
+                       : e->matches(QKeySequence::Italic) ? FontFlag::Italic
+                                                          : FontFlag::Underline);
+        e->accept();
+        return;
+    }
     int from = 0, to = 0;
     if (RangeForKey(e, from, to)) {
         QTextCursor c = textCursor();

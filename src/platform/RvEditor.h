@@ -74,6 +74,13 @@ public:
     bool SetItemTag(const RvPart* part, int item, const QByteArray& tag,
                     const QString& undoName = QStringLiteral("Change tag"));
 
+    // ---- character formatting (RvEditorFontStyle.cpp): the selection's text becomes bold,
+    // italic or underlined, or stops being so when the text at the selection's start
+    // already is; links and tags stay. One named undo step; false without a selection or
+    // on protected text. Ctrl+B, Ctrl+I and Ctrl+U run them.
+    enum class FontFlag { Bold, Italic, Underline };
+    bool ToggleFontFlag(FontFlag flag);
+
     // ---- clipboard (RvEditorClipboard.cpp)
     static const QString NativeMimeType;
     // The selection as the native stream, RTF and plain text (null when nothing is selected).

@@ -188,3 +188,48 @@ TEST(RvEditorUndo, SaveCopyLeavesTheLiveEditorAsItWas)
     EXPECT_EQ(back.Main().Item(0).tag, QByteArray("note:1"));
     EXPECT_EQ(text, RvPlainText::FromDocument(back));
 }
+
+TEST(RvEditorFontFlags, CtrlKeysToggleTheSelectionAndUndoAsOneStep)
+{
+    const struct {
+        const char* name;
+        int key;
+        std::function<bool(const RvTextStyle&)> has;
+    } cases[] = {
+        {"Ctrl+B bold", Qt::Key_B, [](const RvTextStyle& s) { return s.bold; }},
+        {"Ctrl+I italic", Qt::Key_I, [](const RvTextStyle& s) { return s.italic; }},
+        {"Ctrl+U underline", Qt::Key_U, [](const RvTextStyle& s) { return s.underline != RvUnderline::None; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.Select(0, 6, 11);  // "world" of the tagged run
+        QTest::keyClick(&f.editor, Qt::Key(c.key), Qt::ControlModifier);
+        const RvStyleSheet& sheet = f.editor.Document().Style();
+        const RvPart& m = f.Main();
+        ASSERT_EQ(m.Items[1].text, QStringLiteral("world"));
+        EXPECT_TRUE(c.has(sheet.TextStyles[size_t(m.Items[1].styleNo)]));
+        EXPECT_FALSE(c.has(sheet.TextStyles[size_t(m.Items[0].styleNo)])) << "only the selection changes";
+        EXPECT_EQ(m.Items[1].tag, QByteArray("note:1")) << "the run keeps its tag";
+        // Again: the selection starts on formatted text, so the flag goes off.
+        f.Select(1, 0, 5);
+        QTest::keyClick(&f.editor, Qt::Key(c.key), Qt::ControlModifier);
+        EXPECT_FALSE(c.has(f.editor.Document().Style().TextStyles[size_t(f.Main().Items[1].styleNo)]));
+        f.editor.Undo();
+        f.editor.Undo();
+        EXPECT_FALSE(f.editor.CanUndo());
+        EXPECT_EQ(f.Main().Items[0].text, QStringLiteral("Hello world")) << "undo joins the run again";
+    }
+}
+
+TEST(RvEditorFontFlags, ReadOnlyOrNoSelectionChangesNothing)
+{
+    Fixture f;
+    const QString before = Dump(f.Main());
+    QTest::keyClick(&f.editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Dump(f.Main()), before) << "no selection";
+    f.Select(0, 0, 5);
+    f.editor.setReadOnly(true);
+    QTest::keyClick(&f.editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Dump(f.Main()), before) << "read-only";
+}
