@@ -504,3 +504,31 @@ TEST_F(BookViewMouse, ADetectedReferenceIsTakenBackFromTheMenuInOneStep)
     pane->reader->Undo();
     EXPECT_EQ(detected(), 1u) << "one undo brings the link back";
 }
+
+TEST_F(BookViewMouse, RemovingUserFormattingAsksFirstAndShowsThePublishersText)
+{
+    Dictionary("publisher", "plain\\par Publisher text\\par ");
+    QStringList asked;
+    int answer = IDNO;
+    SetMessageBoxHook([&](const TMessageBoxRequest& r) {
+        asked.append(r.text);
+        return answer;
+    });
+    for (const int a : {IDNO, IDYES}) {
+        SCOPED_TRACE(a == IDYES ? "Yes" : "No");
+        answer = a;
+        asked.clear();
+        pane->reader->SetModified(true);
+        RightClick(TextAt(QStringLiteral("plain")));
+        ASSERT_TRUE(pane->actRemoveUserFormatting->isVisible()) << "a publisher's topic with changes";
+        ClickMenuItem(pane->popupReader, pane->actRemoveUserFormatting);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("Are you sure you want to proceed?")));
+        EXPECT_EQ(pane->reader->Modified(), a == IDNO) << "only Yes shows the topic as published";
+        EXPECT_TRUE(PageText().contains(QStringLiteral("Publisher text")));
+    }
+    SetMessageBoxHook([](const TMessageBoxRequest& r) {
+        RenderTest::StartCore().append(r.text);
+        return IDOK;
+    });
+}
