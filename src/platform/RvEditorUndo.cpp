@@ -22,6 +22,9 @@ void RvEditor::EndUndoGroup()
         return;
     const size_t before = m_undoIndex;
     QTextCursor(document()).endEditBlock();
+    // The document's revision moves when a block begins, not with each change inside it:
+    // a read-back made inside the group would otherwise pass for current.
+    m_synced = -1;
     // A group that changed nothing adds no step and takes no name.
     if (m_undoIndex == before + 1)
         m_undoNames[before] = m_groupName;

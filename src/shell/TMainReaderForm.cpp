@@ -1,4 +1,5 @@
 #include "TMainReaderForm.h"
+#include "TfrmMapView.h"
 #include "TfmBibleSearch.h"
 #include <QAction>
 #include <QApplication>
@@ -313,6 +314,8 @@ bool TMainReaderForm::FormCloseQuery()
         // A panel in an unnamed dock keeps its old place in the settings.
     }
     SaveShownPicture(ini);
+    // The picture window writes its own settings as it goes.
+    FreeMapViewWindow();
     ini->WriteBool(General, QStringLiteral("first.run"), false);
     if (ModuleManager)
         ModuleManager->SaveModuleList();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include "TMainReaderForm.h"
+#include "TfrmMapView.h"
 #include "TModuleManager.h"
 #include "TTntMemIniFile.h"
 #include "zvFailedModules.h"
@@ -139,7 +140,18 @@ void TMainReaderForm::SaveShownPicture(TTntMemIniFile* ini)
     QString moduleId;
     int topicId = 0;
     int picture = 0;
-    const bool shown = OnGetShownPicture && OnGetShownPicture(moduleId, topicId, picture) && topicId > 0;
+    bool shown = false;
+    if (OnGetShownPicture) {
+        shown = OnGetShownPicture(moduleId, topicId, picture) && topicId > 0;
+    } else if (MapViewWindowExists() && MapViewWindow().isVisible()) {
+        const TfrmMapView::TImageSource source = MapViewWindow().GetImageSource();
+        if (source.Module && source.TopicId > 0) {
+            moduleId = source.Module->Id;
+            topicId = source.TopicId;
+            picture = source.Number;
+            shown = true;
+        }
+    }
     ini->WriteBool(general, QStringLiteral("graphics.viewer"), shown);
     if (!shown)
         return;

@@ -60,6 +60,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
     UpdateHistoryButtons();
     InitNavigation();
     CreateOptionsMenu();
+    InitMouse();
     if (LangManager)
         LangManager->AddForm(this);
 }
@@ -79,6 +80,7 @@ TfmBookView::~TfmBookView()
     reader->removeEventFilter(this);
     reader->viewport()->removeEventFilter(this);
     reader->verticalScrollBar()->disconnect(this);
+    FinishMouse();
     reader->OnJump = nullptr;
     reader->OnZoomWheel = nullptr;
     if (fmTopics) {

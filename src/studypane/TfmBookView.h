@@ -16,6 +16,8 @@
 //   TfmBookViewTree.cpp      reloading the topics tree, grouping modes, the B/C/V buttons
 //   TfmBookViewOptions.cpp   the Options button: module sets, options, reader background
 //   TfmBookViewImages.cpp    pictures fitted to the reader
+//   TfmBookViewMouse*.cpp    the reader's mouse: hover popups, clicks, context menu
+//   TfmBookViewPictures.cpp  the picture button and commands, the picture window
 // A pane's display is in one of three states: nothing (no module), a placeholder page
 // (RenderedTopicId 0, TopicId may be set) or a rendered topic (RenderedTopicId not 0).
 #include <cstdint>
@@ -41,7 +43,12 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class QWheelEvent;
+class QTimer;
+class IURLData;
+class RvStyleSheet;
+struct RvItem;
 class RvPart;
+class RvDocument;
 class RvEditor;
 class RvReader;
 class TDockablePanel;
@@ -243,6 +250,9 @@ public:
     // Bible reference, else a web or mail address through the safe opener.
     void readerJump(RvPart& part, int itemNo);
     void RunCommandLink(const QByteArray& tag);
+    // "AddNewComment": the entry for the link's range in the user's commentary, made when
+    // missing, shown for typing.
+    void AddNewComment(const IURLData& link);
 
     // ---- modules and tabs (TfmBookViewTabs.cpp) ----
     // The modules of the pane's tabs, in tab order.
@@ -438,4 +448,78 @@ private:
 
 private:
     void InitNavigation();
+
+public:
+    // ---- mouse, popups and pictures (TfmBookViewMouse.cpp, TfmBookViewMouseTips.cpp,
+    // TfmBookViewMouseMenu.cpp, TfmBookViewPictures.cpp) ----
+    // The document part (main part or table cell) under the last press in any study
+    // pane's reader; the undo of a detected reference acts in it.
+    static RvPart* LastClickedPart;
+    // Fills the submenu with the verse actions for the ranges (the program installs the
+    // shared verse menu; unset, the item stays hidden).
+    static std::function<void(const TBCVRs& ranges, QMenu* submenu)> FillVerseLinkActions;
+    QMenu* popupReader = nullptr;  // the reader's context menu
+    QAction* actUndoVREF = nullptr;
+    QMenu* cmdVerseLinkActions = nullptr;
+    QMenu* cmdImage = nullptr;  // picture commands
+    QAction* cmdImageView = nullptr;
+    QAction* cmdImageOriginalSize = nullptr;
+    QAction* cmdImageFitToPage = nullptr;
+    QMenu* cmdAutosizeImage = nullptr;  // "Auto resizing allowance"
+    QAction* cmdAutosizeByModule = nullptr;
+    QAction* cmdAutosizeAlways = nullptr;
+    QAction* cmdAutosizeNever = nullptr;
+    QAction* actRemoveUserFormatting = nullptr;
+    QToolButton* cmdImgView = nullptr;  // floats over the picture under the pointer
+    QTimer* tmrImageButton = nullptr;
+
+    void readerRVMouseDown(const QPoint& client);
+    void readerMouseMove(const QPoint& client, Qt::KeyboardModifiers modifiers);
+    void readerRVMouseUp(const QPoint& client, Qt::MouseButton button);
+    void readerRVDblClick(const QPoint& client);
+    void readerResize();
+    // Builds the context menu for the point (client coordinates) and shows it there.
+    void PrepareReaderMenu(const QPoint& client);
+    // Whether "Undo automatic verse recognition" applies to the item.
+    static bool IsUndoableDetectedRef(const RvStyleSheet& sheet, const RvItem& item);
+    void actUndoVREFExecute();
+    void actRemoveUserFormattingExecute();
+    void tmrImageButtonTimer();
+    void cmdImagePopup();
+    // Fit to page (true) or original size (false) of the remembered picture.
+    void cmdZoom(bool fitToPage);
+    void cmdAutosizeImagePopup();
+    // 0 follow the module, 1 always, 2 never.
+    void cmdAutosizeImageClick(int allowance);
+    void cmdImageViewClick();
+    void OpenImageInViewer(RvPart& part, int itemNo);
+    // The remembered picture (of the button or the context menu) when it is still a
+    // picture of the shown document.
+    RvPart* PicturePart() const;
+    int PictureItem() const { return m_picItem; }
+    // WM_REFORMAT_READER: lays the reader out again with Formatting set.
+    void ReformatReader();
+
+private:
+    void InitMouse();
+    // Unhooks the reader before the pane goes (its events must not reach a pane half gone).
+    void FinishMouse();
+    void CreateReaderMenu();
+    void CreatePictureCommands();
+    void HoverNote(RvPart& part, int itemNo);
+    void HoverLink(RvPart& part, int itemNo, bool ctrl);
+    bool ShowTopicPopup(const IURLData& link);
+    void ShowVersePopup(const TBCVRs& ranges, TVolume* linkVolume);
+    void ShowTextTip(const QByteArray& tag);
+    void SetPictureButton(RvPart* part, int itemNo);
+    void RememberPicture(RvPart* part, int itemNo);
+    // Whether the part (compared only, never read) is the main part or a cell of the
+    // document: parts remembered before an edit may be gone.
+    static bool IsPartOf(RvDocument& doc, const RvPart* part);
+    RvPart* m_hoverPart = nullptr;
+    int m_hoverItem = -1;
+    bool m_hoverCtrl = false;
+    RvPart* m_picPart = nullptr;
+    int m_picItem = -1;
+    QObject* m_mouseFilter = nullptr;
 };

@@ -3,10 +3,13 @@
 // whenever the topic is shown and whenever the reader changes size; switching the option
 // off shows the topic again at the pictures' own sizes.
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollBar>
 #include "RvBibleUtilView.h"
 #include "RvEditor.h"
 #include "TfmBookView.h"
+#include "zvMessages.h"
 
 namespace {
 
@@ -51,19 +54,9 @@ void TfmBookView::AutoSizeImagesNow(bool postReformat)
     // back here through the resize it may cause.
     if (!postReformat || PictureSizes(main) == before)
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            Formatting = true;
-            try {
-                reader->Format();
-            } catch (...) {
-                Formatting = false;
-                throw;
-            }
-            Formatting = false;
-        },
-        Qt::QueuedConnection);
+    // Laid out once more after the events already queued (the resize that brought us
+    // here among them).
+    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_REFORMAT_READER));
 }
 
 void TfmBookView::cmdAutoResizeClick()

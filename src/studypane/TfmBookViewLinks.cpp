@@ -107,13 +107,24 @@ void TfmBookView::readerJump(RvPart& part, int itemNo)
         return;
     // The item's visible text may be a reference ("John 3:16") where its target is not.
     int16_t first = 0, last = 0;
-    if (OnShowVerse && Utils::ParseVerseRange(part.Item(itemNo).text, first, last) && first > 0) {
+    auto showVerses = [&] {
         OnShowVerse(this, first, last > 0 ? last : first, nullptr, EmptyReadingPlanSession);
+    };
+    if (OnShowVerse && Utils::ParseVerseRange(part.Item(itemNo).text, first, last) && first > 0) {
+        showVerses();
         return;
     }
     const QByteArray tag = RvBibleUtil::TagText(part.Item(itemNo).tag);
-    if (!TURLData::IsInternalLink(tag))
-        SafeOpener::OpenExternal(QString::fromUtf8(tag).trimmed());
+    if (TURLData::IsInternalLink(tag))
+        return;
+    // Outside addresses leave the program only as web or mail addresses; a target that
+    // reads as a reference shows the verses; anything else (a file, a program, another
+    // scheme) does nothing.
+    const QString target = QString::fromUtf8(tag).trimmed();
+    if (SafeOpener::OpenExternal(target))
+        return;
+    if (OnShowVerse && Utils::ParseVerseRange(target, first, last) && first > 0)
+        showVerses();
 }
 
 void TfmBookView::RunCommandLink(const QByteArray& tag)
@@ -128,7 +139,36 @@ void TfmBookView::RunCommandLink(const QByteArray& tag)
         TopicSelector()->DropDownTree();
     } else if (cmd == "AddNewTopic") {
         actNewTopic->trigger();
+    } else if (cmd == "AddNewComment") {
+        AddNewComment(*link);
     }
-    // Adding commentary entries needs the editable reader; until then the add links of
-    // the user's commentaries do nothing.
+}
+
+void TfmBookView::AddNewComment(const IURLData& link)
+{
+    // Entries are added only to the user's own commentaries, shown in this pane.
+    auto* commentary = dynamic_cast<TCommentary*>(link.GetModule());
+    if (!commentary || commentary != Module.get() || !commentary->IsUserModule())
+        return;
+    TBCVR range;
+    if (link.GetTopicId() != 0)
+        range = commentary->GetTopicVerseRange(link.GetTopicId());
+    if (BcvBook(range.First) == 0)
+        range = link.GetRange();
+    // A command link keeps its "t=" range as the subject text.
+    if (BcvBook(range.First) == 0)
+        range = StrToBcvr(link.GetSubject().toUtf8());
+    if (BcvBook(range.First) == 0)
+        return;
+    const TModulePtr module = Module;
+    const int32_t topic = commentary->GetOrAddCommentTopic(range);
+    if (topic == 0)
+        return;
+    RebuildTopicsTree(ShownTreeMode, true);
+    if (OnCommentaryChanged)
+        OnCommentaryChanged(this, commentary, range);
+    ShowTopic(topic, module);
+    reader->setReadOnly(false);
+    reader->SetModified(true);
+    reader->setFocus();
 }
