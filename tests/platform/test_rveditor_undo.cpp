@@ -211,14 +211,18 @@ TEST(RvEditorFontFlags, CtrlKeysToggleTheSelectionAndUndoAsOneStep)
         EXPECT_TRUE(c.has(sheet.TextStyles[size_t(m.Items[1].styleNo)]));
         EXPECT_FALSE(c.has(sheet.TextStyles[size_t(m.Items[0].styleNo)])) << "only the selection changes";
         EXPECT_EQ(m.Items[1].tag, QByteArray("note:1")) << "the run keeps its tag";
-        // Again: the selection starts on formatted text, so the flag goes off.
+        // Again: the selection starts on formatted text, so the flag goes off and the run
+        // is one with its neighbour again.
         f.Select(1, 0, 5);
         QTest::keyClick(&f.editor, Qt::Key(c.key), Qt::ControlModifier);
-        EXPECT_FALSE(c.has(f.editor.Document().Style().TextStyles[size_t(f.Main().Items[1].styleNo)]));
+        ASSERT_EQ(f.Main().Items[0].text, QStringLiteral("Hello world"));
+        EXPECT_FALSE(c.has(f.editor.Document().Style().TextStyles[size_t(f.Main().Items[0].styleNo)]));
         f.editor.Undo();
+        ASSERT_EQ(f.Main().Items[1].text, QStringLiteral("world")) << "one undo takes one toggle back";
+        EXPECT_TRUE(c.has(f.editor.Document().Style().TextStyles[size_t(f.Main().Items[1].styleNo)]));
         f.editor.Undo();
         EXPECT_FALSE(f.editor.CanUndo());
-        EXPECT_EQ(f.Main().Items[0].text, QStringLiteral("Hello world")) << "undo joins the run again";
+        EXPECT_EQ(f.Main().Items[0].text, QStringLiteral("Hello world"));
     }
 }
 
