@@ -438,4 +438,12 @@ private:
 
 private:
     void InitNavigation();
+
+public:
+    // ---- bookmarks (TfmBookViewBookmarks.cpp) ----
+    // "Bookmarks...": the bookmarks dialog for the reader (only going to one while the
+    // reader is read-only).
+    QAction* actBookmarks = nullptr;
+    void CreateBookmarksAction();
+    void actBookmarksExecute();
 };
