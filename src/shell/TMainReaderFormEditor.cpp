@@ -2,9 +2,12 @@
 #include "TMainReaderForm.h"
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include "RvEditor.h"
 #include "TfmBookView.h"
+#include "TfrmHyperlink.h"
 #include "zvEditHyperlink.h"
 
 namespace {
@@ -28,6 +31,26 @@ RvEditor* FocusedStudyEditor(TfmBookView** pane)
     return nullptr;
 }
 
+// Text editors may take Ctrl+K for themselves (delete to the end of the line in some key
+// schemes); in a study editor the key belongs to the window's hyperlink command.
+class TEditorKeyGuard : public QObject {
+public:
+    TEditorKeyGuard(QAction* command, QObject* parent) : QObject(parent), m_command(command) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride || !m_command->isEnabled() || !qobject_cast<RvEditor*>(watched))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        // Left unaccepted, the key goes to the shortcut instead of the editor.
+        return QKeySequence(key->keyCombination()) == m_command->shortcut();
+    }
+
+private:
+    QAction* m_command;
+};
+
 } // namespace
 
 void TMainReaderForm::CreateEditorCommands()
@@ -43,13 +66,29 @@ void TMainReaderForm::CreateEditorCommands()
     connect(actInsertHyperlink, &QAction::triggered, this, [this] { actInsertHyperlinkExecute(); });
     connect(actInsertHyperlink, &QAction::changed, this, [this] { UpdateMenuVisibility(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditorCommands(); });
+    qApp->installEventFilter(new TEditorKeyGuard(actInsertHyperlink, this));
+    // A module the hyperlink dialog no longer targets keeps its topics only while a study
+    // pane shows it.
+    QPointer<TMainReaderForm> self(this);
+    TfrmHyperlink::OnReleaseModuleTopics = [self](const TModulePtr& module) {
+        if (!self || !module)
+            return;
+        for (TfmBookView* pane : self->GetStudyPanes())
+            if (pane->Module == module || pane->RenderedModule == module)
+                return;
+        module->UnloadTopics();
+    };
     UpdateEditorCommands();
 }
 
 void TMainReaderForm::UpdateEditorCommands()
 {
-    if (actInsertHyperlink)
-        actInsertHyperlink->setEnabled(FocusedStudyEditor(nullptr) != nullptr);
+    // Shown only while it can act, so that the menu offers no dead command.
+    if (!actInsertHyperlink)
+        return;
+    const bool usable = FocusedStudyEditor(nullptr) != nullptr;
+    actInsertHyperlink->setEnabled(usable);
+    actInsertHyperlink->setVisible(usable);
 }
 
 void TMainReaderForm::actInsertHyperlinkExecute()

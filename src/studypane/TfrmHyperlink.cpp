@@ -337,12 +337,14 @@ void TfrmHyperlink::SyncTargetModule()
     }
     if (target == TargetModule)
         return;
-    if (TargetModule && OnReleaseModuleTopics)
-        OnReleaseModuleTopics(TargetModule);
+    const TModulePtr previous = TargetModule;
     TargetModule = target;
     if (TargetModule && !TargetModule->TopicsLoaded())
         TargetModule->LoadTopics(TargetModule->TreeMode);
+    // The topic box lets go of the previous module before its topics may be unloaded.
     edtTopics->SetModule(TargetModule);
+    if (previous && OnReleaseModuleTopics)
+        OnReleaseModuleTopics(previous);
 }
 
 void TfrmHyperlink::cmdDefaultTextClick()

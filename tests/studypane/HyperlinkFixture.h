@@ -10,6 +10,7 @@
 #include "../render/RenderFixtures.h"
 #include "TfrmHyperlink.h"
 #include "TURLDataHooks.h"
+#include "zvMessageBox.h"
 
 namespace HyperlinkTest {
 
@@ -28,11 +29,24 @@ inline void ClickBox(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
+// The boxes go back to the program-wide answering hook of the test program.
+inline void RestoreMessageBoxes()
+{
+    SetMessageBoxHook([](const TMessageBoxRequest& r) {
+        RenderTest::StartCore().append(r.text);
+        return IDOK;
+    });
+}
+
 class HyperlinkFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RenderTest::StartCore();
+        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+            boxes.append(r.text);
+            return IDOK;
+        });
         dict = RenderTest::MakeDictionary(
             {{1, kSermon,
               "{\\rtf1\\ansi Opening\\par {\\*\\bkmkstart intro}{\\*\\bkmkend intro}Intro\\par "
@@ -72,6 +86,7 @@ protected:
         TfrmHyperlink::ListModules = savedModules;
         TfrmHyperlink::ListBibles = savedBibles;
         URLHooks::ResetDefaults();
+        RestoreMessageBoxes();
     }
 
     // Fills the dialog as the calling code does and shows it without blocking.
@@ -98,6 +113,7 @@ protected:
         });
     }
 
+    QStringList boxes;  // the texts of the message boxes shown, in order
     std::shared_ptr<TDictionary> dict;
     std::shared_ptr<TCommentary> cmt;
     TfrmHyperlink* dialog = nullptr;

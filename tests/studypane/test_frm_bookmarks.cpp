@@ -14,6 +14,7 @@
 #include "RvEditor.h"
 #include "TfrmBookmarks.h"
 #include "zvLanguage.h"
+#include "zvMessageBox.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ public:
     void SetUp() override
     {
         RenderTest::StartCore();
+        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+            boxes.append(r.text);
+            return IDOK;
+        });
         editor = std::make_unique<RvEditor>();
         editor->resize(400, 200);
         editor->show();
@@ -52,6 +57,10 @@ public:
     {
         TfrmBookmarks::FreeInstance();
         editor.reset();
+        SetMessageBoxHook([](const TMessageBoxRequest& r) {
+            RenderTest::StartCore().append(r.text);
+            return IDOK;
+        });
     }
 
     QStringList Names()
@@ -94,6 +103,7 @@ public:
         });
     }
 
+    QStringList boxes;  // the texts of the message boxes shown, in order
     std::unique_ptr<RvEditor> editor;
     TfrmBookmarks* dialog = nullptr;
 };
@@ -102,7 +112,6 @@ public:
 
 TEST_F(BookmarksDialog, ProposedNameAndNamesRefused)
 {
-    QStringList& boxes = RenderTest::StartCore();
     const struct {
         const char* name;
         const char* typed;
@@ -139,7 +148,6 @@ TEST_F(BookmarksDialog, ProposedNameAndNamesRefused)
 
 TEST_F(BookmarksDialog, ListGotoAndRenameToATakenName)
 {
-    QStringList& boxes = RenderTest::StartCore();
     Open(false);
     ASSERT_EQ(dialog->lst->model()->rowCount(), 3);
     EXPECT_EQ(dialog->lst->model()->index(2, 0).data().toString(), QStringLiteral("cellmark"));

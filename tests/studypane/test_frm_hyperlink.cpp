@@ -186,7 +186,6 @@ TEST_F(HyperlinkDialog, TypedTextStaysDefaultTextFollows)
 
 TEST_F(HyperlinkDialog, OkNeedsATextAndUserFormatsAreChecked)
 {
-    QStringList& boxes = RenderTest::StartCore();
     RenderTest::SetGeneral("hyperlink.dct.def", QStringLiteral("%s%s%s%n"));
     Open({}, dict, 1);
     ClickBox(dialog->optModCur);
