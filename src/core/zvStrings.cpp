@@ -217,17 +217,46 @@ QByteArray UrlEncode(const QByteArray& text)
 
 QString EscapeLinkValue(const QString& value)
 {
-    QString s = value;
-    s.replace(u'=', QStringLiteral("%3D"));
-    s.replace(u'&', QStringLiteral("%26"));
+    QString s;
+    s.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'%': s += QLatin1String("%25"); break;
+        case u'=': s += QLatin1String("%3D"); break;
+        case u'&': s += QLatin1String("%26"); break;
+        case u'#': s += QLatin1String("%23"); break;
+        case u'|': s += QLatin1String("%7C"); break;
+        default: s += c;
+        }
+    }
     return s;
 }
 
 QString UnescapeLinkValue(const QString& value)
 {
-    QString s = value;
-    s.replace(QStringLiteral("%3D"), QStringLiteral("="));
-    s.replace(QStringLiteral("%26"), QStringLiteral("&"));
+    static const struct {
+        const char* code;
+        char16_t c;
+    } kCodes[] = {{"25", u'%'}, {"3D", u'='}, {"26", u'&'}, {"23", u'#'}, {"7C", u'|'}};
+    QString s;
+    s.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'%' && i + 2 < value.size()) {
+            const QStringView hex = QStringView(value).mid(i + 1, 2);
+            bool decoded = false;
+            for (const auto& k : kCodes) {
+                if (hex.compare(QLatin1String(k.code), Qt::CaseInsensitive) == 0) {
+                    s += QChar(k.c);
+                    i += 2;
+                    decoded = true;
+                    break;
+                }
+            }
+            if (decoded)
+                continue;
+        }
+        s += value[i];
+    }
     return s;
 }
 

@@ -68,7 +68,12 @@ QString GetTaggedValue(const QString& text, const QString& marker);
 
 // Keeps A-Z, a-z, 0-9, "-", "." and "_"; every other byte becomes "%HH".
 QByteArray UrlEncode(const QByteArray& text);
-// Values inside internal links: "=" <-> "%3D", "&" <-> "%26".
+// Values inside internal links. Every character the link grammar reads as a separator is
+// written as "%" and two hex digits: "%" (first, so the result reads back) as "%25", "="
+// as "%3D", "&" as "%26", "#" (the anchor) as "%23" and "|" (the next target part) as
+// "%7C"; so "Sermon #3" stays one subject. Reading decodes exactly those five in one pass
+// and leaves any other "%" as it stands, so links written before "%", "#" and "|" were
+// escaped (a subject "50% off") read as they always did.
 QString EscapeLinkValue(const QString& value);
 QString UnescapeLinkValue(const QString& value);
 

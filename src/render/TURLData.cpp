@@ -10,9 +10,10 @@
 namespace {
 
 // "zv://" [kind "."] name ["?" query] ["#" anchor]. Groups: 2 kind, 3 name, 5 query,
-// 7 (anchor) anchor.
+// 7 (anchor) anchor. The anchor takes "%" for its escapes (ZvLinks::EscapeAnchor); before
+// anchors were escaped none held one, so older links match as they did.
 constexpr char kLinkPattern[] =
-    R"(zv://((bible|cmt|dct|bk|book|map|media|\*)\.)?([^#\?]+)(\?)?([^#]*)(#)?(?P<anchor>(\p{L}|\w|\d|#|\-|:)*))";
+    R"(zv://((bible|cmt|dct|bk|book|map|media|\*)\.)?([^#\?]+)(\?)?([^#]*)(#)?(?P<anchor>(\p{L}|\w|\d|#|\-|:|%)*))";
 
 // Compiled once per run: links are parsed on every hover, and the expression never changes.
 const TPcre* LinkExpression(bool utf8)
@@ -54,7 +55,7 @@ TBCVR ReadRange(const QByteArray& piece)
     return r.First != 0 ? r : StrToBcvr(piece);
 }
 
-// A topic subject: UTF-8 with "=" and "&" escaped.
+// A topic subject: UTF-8 with the link's separators escaped.
 QString DecodeSubject(const QByteArray& value)
 {
     const QString s = Utf8ToWide(value);
@@ -151,12 +152,13 @@ void TURLData::SetAnchors(const QByteArray& anchor)
         cut = anchor.indexOf('-');
     if (cut < 0)
         cut = anchor.indexOf(':');
+    // Each name is decoded after the cut, so an escaped "-" stays inside its name.
     if (cut < 0) {
-        Anchor = anchor;
+        Anchor = ZvLinks::UnescapeAnchor(anchor).toUtf8();
         return;
     }
-    Anchor = anchor.left(cut);
-    AnchorEnd = anchor.mid(cut + 1);
+    Anchor = ZvLinks::UnescapeAnchor(anchor.left(cut)).toUtf8();
+    AnchorEnd = ZvLinks::UnescapeAnchor(anchor.mid(cut + 1)).toUtf8();
     if (AnchorEnd.isEmpty())
         AnchorEnd = ZvLinks::AnchorNext;
 }

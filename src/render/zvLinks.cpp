@@ -75,6 +75,26 @@ QByteArray TopicQuery(const QString& subject)
     return "t=" + GlobalUtils::EscapeLinkValue(subject).toUtf8();
 }
 
+QByteArray EscapeAnchor(const QString& name)
+{
+    QString s = GlobalUtils::EscapeLinkValue(name);
+    s.replace(u'-', QLatin1String("%2D"));
+    s.replace(u':', QLatin1String("%3A"));
+    return s.toUtf8();
+}
+
+QString UnescapeAnchor(const QByteArray& anchor)
+{
+    QString s = QString::fromUtf8(anchor);
+    if (!s.contains(u'%'))
+        return s;
+    // Every "%" of an escaped anchor starts an escape ("%" itself is "%25"), so these
+    // two cannot match inside another escape.
+    s.replace(QLatin1String("%2D"), QLatin1String("-"), Qt::CaseInsensitive);
+    s.replace(QLatin1String("%3A"), QLatin1String(":"), Qt::CaseInsensitive);
+    return GlobalUtils::UnescapeLinkValue(s);
+}
+
 QByteArray MakeTxtLink(const QByteArray& rtfUtf8, TTxtValue form)
 {
     return MakeLink(KindAny, NameAnyVolume, "txt=" + (form == TTxtValue::Encode ? EncodeTxtValue(rtfUtf8) : rtfUtf8));

@@ -68,9 +68,17 @@ QByteArray MakeBibleLink(const TBCVRs& ranges, const QByteArray& volume = NameAn
 QByteArray MakeBibleLink(const TBCVR& range, const QByteArray& volume = NameAnyVolume,
                          const QByteArray& extraQuery = {});
 
-// The query "t=" + subject in UTF-8 with "=" and "&" escaped, so the subject survives
-// the key list.
+// The query "t=" + subject in UTF-8 with the link's separators escaped
+// (GlobalUtils::EscapeLinkValue), so the subject survives the key list, the anchor and
+// the target's parts.
 QByteArray TopicQuery(const QString& subject);
+
+// An anchor name as written after "#" (UTF-8): escaped like a subject, and "-" and ":"
+// too, since either splits an anchor into a start and an end ("#bkm-2026-01" would read
+// as "bkm" up to "2026-01").
+QByteArray EscapeAnchor(const QString& name);
+// One anchor read back: the escapes of EscapeAnchor decoded; any other "%" stays.
+QString UnescapeAnchor(const QByteArray& anchor);
 
 // How a txt value is written: percent-encoded by the link itself, or as it stands when
 // the caller percent-encodes the whole target it goes into (encoding twice would leave

@@ -393,6 +393,13 @@ private:
     class THotKeyGrabber* m_hotKeys = nullptr;
 
 public:
+    // ---- Commands of the study panes' editors (TMainReaderFormEditor.cpp) ----
+    void CreateEditorCommands();
+    QAction* actInsertHyperlink = nullptr;  // "Hypertext link...": on while a study editor is writable
+    void UpdateEditorCommands();
+    void actInsertHyperlinkExecute();
+
+public:
     // ---- Bookmarks ----
     void CreateBookmarkCommands();
     QToolBar* tlbxBkm = nullptr;  // "Bookmarks"

@@ -46,6 +46,7 @@ void TMainReaderForm::CreateSystemActions()
     CreateMainMenus();
     CreateLayoutCommands();
     CreateBookmarkCommands();
+    CreateEditorCommands();
     CreateKeyCommands();
     CreateSkinCommands();
     CreateNoticeCommands();

@@ -32,6 +32,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 
     CreateReader();
     CreateToolbar();
+    CreateBookmarksAction();
     CreateModuleTabs();
     CreateTopicsPanel();
 

@@ -522,4 +522,12 @@ private:
     RvPart* m_picPart = nullptr;
     int m_picItem = -1;
     QObject* m_mouseFilter = nullptr;
+
+public:
+    // ---- bookmarks (TfmBookViewBookmarks.cpp) ----
+    // "Bookmarks...": the bookmarks dialog for the reader (only going to one while the
+    // reader is read-only).
+    QAction* actBookmarks = nullptr;
+    void CreateBookmarksAction();
+    void actBookmarksExecute();
 };

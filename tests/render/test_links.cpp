@@ -356,8 +356,8 @@ TEST_F(Links, WrittenTargetsReadBack)
     const QString subject = QString::fromUtf8("a=b & c#d? ż");
     const TURLData topic(MakeLink(KindDictionary, "strongs", TopicQuery(subject)));
     EXPECT_EQ(topic.GetModule(), Strongs);
-    EXPECT_EQ(topic.GetSubject(), QStringLiteral("a=b & c"));  // "#" starts the anchor
-    EXPECT_EQ(topic.GetAnchor(), QStringLiteral("d"));
+    EXPECT_EQ(topic.GetSubject(), subject);  // an escaped "#" starts no anchor
+    EXPECT_EQ(topic.GetAnchor(), QString());
 
     const QByteArray lemma = "{\\b\\fs20 Lemma:} \\fs28\\f1  \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 50% + more";
     IURLsData list;
