@@ -59,6 +59,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 
     UpdateHistoryButtons();
     InitNavigation();
+    InitEditing();
     CreateOptionsMenu();
     if (LangManager)
         LangManager->AddForm(this);
@@ -81,6 +82,8 @@ TfmBookView::~TfmBookView()
     reader->verticalScrollBar()->disconnect(this);
     reader->OnJump = nullptr;
     reader->OnZoomWheel = nullptr;
+    reader->OnFocusOut = nullptr;
+    reader->OnAfterPaste = nullptr;
     if (fmTopics) {
         fmTopics->OnChange = nullptr;
         fmTopics->OnTopicChosen = nullptr;

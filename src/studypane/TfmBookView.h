@@ -209,8 +209,59 @@ public:
     bool ShowsPlaceholderPage() const { return m_placeholder; }
     void StartLiveSpelling();
     void RefreshPlanSession(const TReadingPlanSession& session);
-    // Saves a pending edit of the shown topic (the reader is read-only for now: nothing).
-    void CommitEdits();
+
+    // ---- editing and saving (TfmBookViewEdit.cpp, TfmBookViewEditTopics.cpp,
+    // TfmBookViewEditPaste.cpp) ----
+    // Saves a pending edit of the shown topic. False when the module refused it: the text
+    // stays in the reader and stays marked as changed, so nothing typed is dropped.
+    bool CommitEdits();
+    // CommitEdits, asking Retry / Discard / Cancel while the save fails. True when the
+    // reader's text may now be replaced (saved, nothing to save, or discarded by the
+    // user); false on Cancel, which keeps the topic and the text.
+    bool CommitOrAsk();
+    // Leaving the editor: saves, and says so when the save failed.
+    void readerExit();
+    // "Save changes now" (Ctrl+S).
+    void cmdSaveClick();
+    QByteArray GetContentAsRvf();
+    QString GetContentAsText();
+    // The reader holds no text of the user: nothing, or only the "enter your comments" line.
+    bool IsReaderEmpty();
+    // Whether topics of the module may be edited here: not reading plans, not files the
+    // program may not write.
+    static bool IsModuleWritable(const TModule& module);
+    // Another pane saved a topic: this one shows it again when it shows that topic and
+    // holds no edits of its own.
+    void RefreshIfSavedElsewhere();
+    void actNewTopicExecute();
+    void actNewTopicCmtUpdate();
+    void actNewTopicCmtExecute();
+    void actDeleteSelTopicsExecute();
+    void actUpdateTopicSubjectExecute();
+    void actUpdateTopicVREFExecute();
+    void cmdEditModulePopup();
+    void actRemoveUserFormattingExecute();
+    // The window's rename key: the subject of a dictionary topic, the range of a comment.
+    Q_INVOKABLE void EditTopicTitle();
+    QAction* cmdSave = nullptr;
+    QAction* actRemoveUserFormatting = nullptr;
+    // Runs verse-reference detection over the selection, or the whole document without
+    // one (installed by the program; after a Shift paste of underlined references).
+    static std::function<void(RvEditor& editor)> DetectAllRefsHook;
+
+private:
+    void InitEditing();
+    // After a topic or the empty-topic page was shown: writable or not; fresh when its text
+    // was put into the reader anew (the saved state the edits start from is noted).
+    void EnterEditState(bool writable, bool fresh);
+    bool SaveShownTopic();
+    void CleanPasted(RvPart& part, int first, int last);
+    void RepaintTopicNode();
+    std::vector<int32_t> SelectedTopicIds() const;
+    uint64_t m_editRevision = 0;  // the shown topic's save count when it was put into the reader
+    int m_committing = 0;         // a save or its question is under way
+
+public:
 
     // ---- view (TfmBookViewView.cpp) ----
     int ZoomLevel() const;  // the reader's pixels per inch
