@@ -1,9 +1,10 @@
 // The study pane as an editor on Nave's largest topic, "JESUS, THE CHRIST" (316 KB, 3,857
-// links): showing it until painted, typing one character into it until painted, and leaving
-// the editor until the edit is saved in the module file.
+// links): showing it until painted, and, copied into a book of the user's own, typing one
+// character into it until painted and leaving the editor until the edit is in the file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPixmap>
 
@@ -22,23 +23,40 @@ TBenchStudyEnv& Env()
     return env;
 }
 
+// A pane on the topic: Nave's itself, or the same content in a book of the user's own
+// (the publisher's text only takes formatting; typing needs a topic the user writes).
 struct TPaneOnJesus {
     TModulePtr naves;
+    TModulePtr module;
     int32_t jesus = 0;
-    int32_t faith = 0;
+    int32_t other = 0;
     TfmBookView pane;
-    TPaneOnJesus()
+    explicit TPaneOnJesus(bool usersOwn)
     {
         naves = Env().Open<TDictionary>(QStringLiteral("naves.dct.zvm"));
         naves->LoadTopics(0);
         bool fuzzy = false;
         jesus = naves->FindTopicByWord(QStringLiteral("JESUS, THE CHRIST"), fuzzy);
-        faith = naves->FindTopicByWord(QStringLiteral("FAITH"), fuzzy);
+        other = naves->FindTopicByWord(QStringLiteral("FAITH"), fuzzy);
+        module = naves;
+        if (usersOwn) {
+            QByteArray content;
+            naves->GetTopicContent(jesus, content, true);
+            const QString file = Env().home.path() + QStringLiteral("/own.gbk.zvm");
+            QFile::remove(file);
+            auto book = TBook::CreateNew(file, {.Title = QStringLiteral("Own"),
+                                                .ContentType = naves->GetTopicContentType(jesus, true)});
+            other = book->AddTopic(QStringLiteral("Other"), "{\\rtf1 other}", false, false, 0, QStringLiteral("other"));
+            jesus = book->AddTopic(QStringLiteral("JESUS, THE CHRIST"), content, false, false, other,
+                                   naves->ContentToPlainText(content, naves->GetTopicContentType(jesus, true)));
+            book->LoadTopics(0);
+            module = book;
+        }
         pane.resize(900, 700);
-        pane.SetModules({naves});
+        pane.SetModules({module});
         pane.show();
         QApplication::setActiveWindow(&pane);
-        pane.ShowTopic(jesus, naves);
+        pane.ShowTopic(jesus, module);
         QApplication::processEvents();
     }
     void Type(QChar c)
@@ -52,13 +70,13 @@ struct TPaneOnJesus {
 
 void BM_StudyPaneShowLargestTopic(benchmark::State& state)
 {
-    TPaneOnJesus env;
+    TPaneOnJesus env(false);
     for (auto _ : state) {
         state.PauseTiming();
-        env.pane.ShowTopic(env.faith, env.naves);
+        env.pane.ShowTopic(env.other, env.module);
         QApplication::processEvents();
         state.ResumeTiming();
-        env.pane.ShowTopic(env.jesus, env.naves);
+        env.pane.ShowTopic(env.jesus, env.module);
         QPixmap painted = env.pane.reader->viewport()->grab();
         benchmark::DoNotOptimize(painted);
     }
@@ -69,7 +87,7 @@ BENCHMARK(BM_StudyPaneShowLargestTopic)->Unit(benchmark::kMillisecond);
 
 void BM_StudyPaneTypeOneCharacter(benchmark::State& state)
 {
-    TPaneOnJesus env;
+    TPaneOnJesus env(true);
     env.pane.reader->setFocus();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -77,14 +95,15 @@ void BM_StudyPaneTypeOneCharacter(benchmark::State& state)
         QPixmap painted = env.pane.reader->viewport()->grab();
         benchmark::DoNotOptimize(painted);
     }
-    // Not saved: the module file keeps the publisher's text.
+    if (!env.pane.reader->Modified())
+        state.SkipWithError("the typed characters were refused");
     env.pane.reader->SetModified(false);
 }
 BENCHMARK(BM_StudyPaneTypeOneCharacter)->Unit(benchmark::kMillisecond);
 
 void BM_StudyPaneLeaveToSave(benchmark::State& state)
 {
-    TPaneOnJesus env;
+    TPaneOnJesus env(true);
     for (auto _ : state) {
         state.PauseTiming();
         env.pane.reader->setFocus();

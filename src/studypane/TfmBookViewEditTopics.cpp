@@ -23,7 +23,6 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSafeFormat.h"
-#include "zvTopicRevisions.h"
 
 namespace {
 void Say(const char* key, QWidget* owner, uint32_t icon = MB_ICONINFORMATION)
@@ -180,9 +179,10 @@ void TfmBookView::actDeleteSelTopicsExecute()
         if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
             return;
     }
+    // Saved first: a delete that fails must not take the shown text with it.
+    if (!CommitOrAsk())
+        return;
     TBusyCursorGuard busy;
-    // The text of a topic about to go needs no saving; other edits are not shown here.
-    reader->SetModified(false);
     int32_t next = module->GetPreviousTopicId(ids.front(), true);
     if (next == 0)
         next = module->GetNextTopicId(ids.back(), true);
