@@ -1,6 +1,6 @@
 #pragma once
 // The study pane: one topic of one study module (commentary, dictionary, book, media
-// collection or reading plan) in a read-only reader, with a toolbar of its commands, a
+// collection or reading plan) in an editing reader, with a toolbar of its commands, a
 // bar of module tabs above, and a dockable panel listing the module's topics beside it.
 // The main window creates any number of panes and wires their events; from then on it
 // drives a pane through ShowTopic and the operations below.
@@ -15,7 +15,7 @@
 //   TfmBookViewTabs.cpp      the modules of the pane and switching between them
 //   TfmBookViewTree.cpp      reloading the topics tree, grouping modes, the B/C/V buttons
 //   TfmBookViewOptions.cpp   the Options button: module sets, options, reader background
-//   TfmBookViewImages.cpp    pictures fitted to the reader
+//   TfmBookViewImages.cpp    pictures fitted to the reader (TfmBookViewEdit*: editing, saving)
 // A pane's display is in one of three states: nothing (no module), a placeholder page
 // (RenderedTopicId 0, TopicId may be set) or a rendered topic (RenderedTopicId not 0).
 #include <cstdint>
@@ -91,7 +91,7 @@ public:
     // ---- components ----
     QToolBar* tlbxMain = nullptr;     // the pane's commands
     QToolBar* tlbxModules = nullptr;  // options, module picker and module tabs
-    RvEditor* reader = nullptr;  // read-only until editing is allowed for the shown module
+    RvEditor* reader = nullptr;  // read-only on placeholder pages, plans and unwritable files
     TMultiDock* mcdckBookLeft = nullptr;
     TMultiDock* mcdckBookTop = nullptr;
     TMultiDock* mcdckBookBottom = nullptr;
