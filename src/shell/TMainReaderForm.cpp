@@ -284,6 +284,9 @@ bool TMainReaderForm::FormCloseQuery()
     // An unsaved verse list may still stop the close: nothing is saved before.
     if (!QueryVerseListsSave())
         return false;
+    // Text typed in a study pane is saved first, or the user keeps the program open.
+    if (!CommitStudyPanes())
+        return false;
     TTntMemIniFile* ini = Config();
     if (TfmBibleView* active = GetActiveBiblePane())
         active->SetActive(true);

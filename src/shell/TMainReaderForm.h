@@ -532,6 +532,10 @@ private:
 public:
     // ---- Study panes (TMainReaderFormStudy*.cpp) ----
     QList<TfmBookView*> GetStudyPanes() const;
+    // Other study panes show a topic the sender just saved again, when they hold no edits.
+    void RefreshStudyPanesAfterSave(TfmBookView* sender);
+    // Saves the text of every study pane; false when the user chose to keep one open.
+    bool CommitStudyPanes();
     TfmBookView* GetActiveStudyPane() const;
     // "New Book view": a study pane with the settings and place of the one closed last
     // (else the active one's).

@@ -74,6 +74,8 @@ TPaneRecipe TMainReaderForm::StudyRecipe()
             study->SyncToVerse(CurrentRefIndex);
     };
     r.Notify = [this](QWidget* pane, const TPaneNotice& notice) { NotifyStudyPane(AsStudy(pane), notice); };
+    // A pane closes only once its text is saved, or the user let it go.
+    r.CloseQuery = [](QWidget* pane) { return !AsStudy(pane) || AsStudy(pane)->CommitOrAsk(); };
     return r;
 }
 
@@ -119,11 +121,13 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
     pane->OnSearchBible = [this](TfmBookView*, const QString& text) { BiblePaneSearch(text, nullptr); };
     pane->OnTopicShown = [this](TfmBookView* sender, TModule* module, int32_t topicId) {
         StudyPaneCaption(sender, module, topicId);
+        RefreshStudyPanesAfterSave(sender);
     };
     pane->OnModuleLink = [this](TfmBookView* sender, TModule* module, int32_t topicId, const QByteArray& anchor) {
         RouteBookTopic(sender, SharedModule(module), nullptr, anchor, topicId);
     };
-    pane->OnCommentaryChanged = [this](TfmBookView*, TModule*, const TBCVR&) {
+    pane->OnCommentaryChanged = [this](TfmBookView* sender, TModule*, const TBCVR&) {
+        RefreshStudyPanesAfterSave(sender);
         // The Bible panes show commentary marks from the same entries.
         for (TfmBibleView* p : GetBiblePanes())
             p->RefreshText();
@@ -152,6 +156,22 @@ void TMainReaderForm::NotifyStudyPane(TfmBookView* pane, const TPaneNotice& noti
         return;
     if (notice.What == TPaneNotice::LanguageChanged)
         StudyPaneCaption(pane, pane->Module.get(), pane->Module ? pane->TopicId : 0);
+}
+
+void TMainReaderForm::RefreshStudyPanesAfterSave(TfmBookView* sender)
+{
+    // Another pane on a topic just saved shows the saved text (unless it holds edits).
+    for (TfmBookView* p : GetStudyPanes())
+        if (p != sender)
+            p->RefreshIfSavedElsewhere();
+}
+
+bool TMainReaderForm::CommitStudyPanes()
+{
+    for (TfmBookView* p : GetStudyPanes())
+        if (!p->CommitOrAsk())
+            return false;
+    return true;
 }
 
 QList<TfmBookView*> TMainReaderForm::GetStudyPanes() const

@@ -60,6 +60,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 
     UpdateHistoryButtons();
     InitNavigation();
+    InitEditing();
     CreateOptionsMenu();
     InitMouse();
     if (LangManager)
@@ -84,6 +85,8 @@ TfmBookView::~TfmBookView()
     FinishMouse();
     reader->OnJump = nullptr;
     reader->OnZoomWheel = nullptr;
+    reader->OnFocusOut = nullptr;
+    reader->OnAfterPaste = nullptr;
     if (fmTopics) {
         fmTopics->OnChange = nullptr;
         fmTopics->OnTopicChosen = nullptr;

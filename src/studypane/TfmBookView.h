@@ -1,6 +1,6 @@
 #pragma once
 // The study pane: one topic of one study module (commentary, dictionary, book, media
-// collection or reading plan) in a read-only reader, with a toolbar of its commands, a
+// collection or reading plan) in an editing reader, with a toolbar of its commands, a
 // bar of module tabs above, and a dockable panel listing the module's topics beside it.
 // The main window creates any number of panes and wires their events; from then on it
 // drives a pane through ShowTopic and the operations below.
@@ -15,9 +15,9 @@
 //   TfmBookViewTabs.cpp      the modules of the pane and switching between them
 //   TfmBookViewTree.cpp      reloading the topics tree, grouping modes, the B/C/V buttons
 //   TfmBookViewOptions.cpp   the Options button: module sets, options, reader background
-//   TfmBookViewImages.cpp    pictures fitted to the reader
 //   TfmBookViewMouse*.cpp    the reader's mouse: hover popups, clicks, context menu
 //   TfmBookViewPictures.cpp  the picture button and commands, the picture window
+//   TfmBookViewImages.cpp    pictures fitted to the reader (TfmBookViewEdit*: editing, saving)
 // A pane's display is in one of three states: nothing (no module), a placeholder page
 // (RenderedTopicId 0, TopicId may be set) or a rendered topic (RenderedTopicId not 0).
 #include <cstdint>
@@ -98,7 +98,7 @@ public:
     // ---- components ----
     QToolBar* tlbxMain = nullptr;     // the pane's commands
     QToolBar* tlbxModules = nullptr;  // options, module picker and module tabs
-    RvEditor* reader = nullptr;  // read-only until editing is allowed for the shown module
+    RvEditor* reader = nullptr;  // read-only on placeholder pages, plans and unwritable files
     TMultiDock* mcdckBookLeft = nullptr;
     TMultiDock* mcdckBookTop = nullptr;
     TMultiDock* mcdckBookBottom = nullptr;
@@ -216,8 +216,59 @@ public:
     bool ShowsPlaceholderPage() const { return m_placeholder; }
     void StartLiveSpelling();
     void RefreshPlanSession(const TReadingPlanSession& session);
-    // Saves a pending edit of the shown topic (the reader is read-only for now: nothing).
-    void CommitEdits();
+
+    // ---- editing and saving (TfmBookViewEdit.cpp, TfmBookViewEditTopics.cpp,
+    // TfmBookViewEditPaste.cpp) ----
+    // Saves a pending edit of the shown topic. False when the module refused it: the text
+    // stays in the reader and stays marked as changed, so nothing typed is dropped.
+    bool CommitEdits();
+    // CommitEdits, asking Retry / Discard / Cancel while the save fails. True when the
+    // reader's text may now be replaced (saved, nothing to save, or discarded by the
+    // user); false on Cancel, which keeps the topic and the text.
+    bool CommitOrAsk();
+    // Leaving the editor: saves, and says so when the save failed.
+    void readerExit();
+    // "Save changes now" (Ctrl+S).
+    void cmdSaveClick();
+    QByteArray GetContentAsRvf();
+    QString GetContentAsText();
+    // The reader holds no text of the user: nothing, or only the "enter your comments" line.
+    bool IsReaderEmpty();
+    // Whether topics of the module may be edited here: not reading plans, not files the
+    // program may not write.
+    static bool IsModuleWritable(const TModule& module);
+    // Another pane saved a topic: this one shows it again when it shows that topic and
+    // holds no edits of its own.
+    void RefreshIfSavedElsewhere();
+    void actNewTopicExecute();
+    void actNewTopicCmtUpdate();
+    void actNewTopicCmtExecute();
+    void actDeleteSelTopicsExecute();
+    void actUpdateTopicSubjectExecute();
+    void actUpdateTopicVREFExecute();
+    void cmdEditModulePopup();
+    void actRemoveUserFormattingExecute();
+    // The window's rename key: the subject of a dictionary topic, the range of a comment.
+    Q_INVOKABLE void EditTopicTitle();
+    QAction* cmdSave = nullptr;
+    QAction* actRemoveUserFormatting = nullptr;
+    // Runs verse-reference detection over the selection, or the whole document without
+    // one (installed by the program; after a Shift paste of underlined references).
+    static std::function<void(RvEditor& editor)> DetectAllRefsHook;
+
+private:
+    void InitEditing();
+    // After a topic or the empty-topic page was shown: writable or not; fresh when its text
+    // was put into the reader anew (the saved state the edits start from is noted).
+    void EnterEditState(bool writable, bool fresh);
+    bool SaveShownTopic();
+    void CleanPasted(RvPart& part, int first, int last);
+    void RepaintTopicNode();
+    std::vector<int32_t> SelectedTopicIds() const;
+    uint64_t m_editRevision = 0;  // the shown topic's save count when it was put into the reader
+    int m_committing = 0;         // a save or its question is under way
+
+public:
 
     // ---- view (TfmBookViewView.cpp) ----
     int ZoomLevel() const;  // the reader's pixels per inch
@@ -469,7 +520,6 @@ public:
     QAction* cmdAutosizeByModule = nullptr;
     QAction* cmdAutosizeAlways = nullptr;
     QAction* cmdAutosizeNever = nullptr;
-    QAction* actRemoveUserFormatting = nullptr;
     QToolButton* cmdImgView = nullptr;  // floats over the picture under the pointer
     QTimer* tmrImageButton = nullptr;
 
@@ -483,7 +533,6 @@ public:
     // Whether "Undo automatic verse recognition" applies to the item.
     static bool IsUndoableDetectedRef(const RvStyleSheet& sheet, const RvItem& item);
     void actUndoVREFExecute();
-    void actRemoveUserFormattingExecute();
     void tmrImageButtonTimer();
     void cmdImagePopup();
     // Fit to page (true) or original size (false) of the remembered picture.

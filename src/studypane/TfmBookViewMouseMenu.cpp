@@ -55,8 +55,7 @@ void TfmBookView::CreateReaderMenu()
     cmdVerseLinkActions = new QMenu(popupReader);
     cmdVerseLinkActions->setObjectName(QStringLiteral("cmdVerseLinkActions"));
     cmdVerseLinkActions->menuAction()->setObjectName(QStringLiteral("cmdVerseLinkActionsAction"));
-    actRemoveUserFormatting = MenuAction(this, "actRemoveUserFormatting", QStringLiteral("Remove user formatting"));
-    connect(actRemoveUserFormatting, &QAction::triggered, this, [this] { actRemoveUserFormattingExecute(); });
+    // The command itself belongs to the editing commands (made before the menu).
     popupReader->addAction(cmdVerseLinkActions->menuAction());
     popupReader->addAction(actUndoVREF);
     popupReader->addSeparator();
@@ -150,19 +149,3 @@ void TfmBookView::actUndoVREFExecute()
     reader->verticalScrollBar()->setValue(scroll);
 }
 
-void TfmBookView::actRemoveUserFormattingExecute()
-{
-    if (!Module || TopicId == 0)
-        return;
-    if (AppMessageBox(Translate("rc_bookview_removeuserformatting"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) !=
-        IDYES)
-        return;
-    const int scroll = reader->verticalScrollBar()->value();
-    reader->setUpdatesEnabled(false);
-    const TModulePtr module = Module;
-    if (module->HasOriginalContent(TopicId))
-        module->RestoreOriginalContent(TopicId);
-    ShowTopic(TopicId, module, {.Force = true, .NoHistory = true, .KeepEdits = true});
-    reader->setUpdatesEnabled(true);
-    reader->verticalScrollBar()->setValue(scroll);
-}

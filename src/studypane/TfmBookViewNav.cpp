@@ -203,7 +203,7 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
             ZoomOut();
             return true;
         case Qt::Key_S:
-            CommitEdits();
+            cmdSaveClick();
             return true;
         case Qt::Key_D:  // reference detection: only user modules in a writable reader
         case Qt::Key_R:  // bookmark a topic

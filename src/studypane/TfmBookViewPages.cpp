@@ -171,11 +171,21 @@ void TfmBookView::ShowEmptyTopicPage(int32_t topicId, const TBCVR& rangeIn)
     }
 
     const bool dictionary = dynamic_cast<TDictionary*>(Module.get()) != nullptr;
+    bool writable = false;
     if ((topicId == 0 || !Module->IsGroupTopic(topicId)) && (!dictionary || Module->IsUserModule())) {
-        Add(page, Translate("rc_bookview_entercomments"), StylePlain);
+        // The user writes the topic here: on the styles it is shown with later.
+        writable = topicId != 0;
+        if (writable) {
+            ApplyStyleSet(true);
+            m_placeholder = false;
+        }
+        Add(reader->Document().Main(), Translate("rc_bookview_entercomments"), StylePlain);
         reader->setLayoutDirection(Module->IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     }
     reader->Format();
-    // Editing comes later: the page stays read-only for now.
-    reader->setReadOnly(true);
+    reader->document()->setModified(false);
+    EnterEditState(writable, true);
+    // Typing replaces the prompt.
+    if (!reader->isReadOnly())
+        reader->selectAll();
 }

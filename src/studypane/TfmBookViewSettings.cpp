@@ -12,6 +12,8 @@
 #include "TTabsLayout.h"
 #include "TfmBookTopics.h"
 #include "TTopicSelectEdit.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
 #include "zvSettings.h"
 
 using namespace BookViewSettings;
@@ -153,7 +155,9 @@ void TfmBookView::SaveSettings(TTntMemIniFile& ini, const QString& section)
         dckPnlBookContents->SetDockedHeight(std::max(1, reader->height() - 20));
     if (reader->width() < o.TopicsWidth)
         dckPnlBookContents->SetDockedWidth(std::max(1, reader->width() - 10));
-    CommitEdits();
+    // Nothing can be refused here: a text that cannot be saved stays in the reader.
+    if (!CommitEdits())
+        AppMessageBox(Translate("rc_bookview_errupdatecontent"), MB_OK | MB_ICONERROR, this);
 }
 
 void TfmBookView::SetSingleModuleLayout(const TModulePtr& module)

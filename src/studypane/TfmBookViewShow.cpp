@@ -46,11 +46,6 @@ void TfmBookView::ApplyStyleSet(bool topicStyles)
     reader->Document().SetStyleSheet(std::move(sheet));
 }
 
-void TfmBookView::CommitEdits()
-{
-    // The reader is read-only for every module: there is never a pending edit to save.
-}
-
 void TfmBookView::StartLiveSpelling()
 {
     // Spelling runs only in a writable reader of the user's own module; the reader is
@@ -68,8 +63,11 @@ void TfmBookView::RefreshPlanSession(const TReadingPlanSession& session)
 
 void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTopicFlags flags)
 {
-    if (!flags.KeepEdits)
-        CommitEdits();
+    // The user may keep editing instead: the topic and its text stay.
+    if (!flags.KeepEdits && !CommitOrAsk()) {
+        SelectTreeNode(TopicId);
+        return;
+    }
     const TModulePtr module = moduleIn ? moduleIn : Module;
     if (!module || topicId == 0 || (!flags.Force && module == Module && topicId == TopicId))
         return;
@@ -145,7 +143,9 @@ void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTo
         reader->ScrollTo(0);
         reader->document()->setModified(false);
         UpdateWheelStep();
+        EnterEditState(true, true);
     }
+    EnterEditState(true, false);
     RenderedTopicId = resolved;
     RenderedModule = module;
 

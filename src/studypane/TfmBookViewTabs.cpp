@@ -54,7 +54,9 @@ void TfmBookView::SetModules(const TModules& modules)
 
 void TfmBookView::SetTabLayout(std::unique_ptr<TTabsLayout> layout)
 {
-    CommitEdits();
+    // Rebuilt tabs may drop the module and its text: the user may keep the layout instead.
+    if (!CommitOrAsk())
+        return;
     // The module whose tab was checked (else the one shown) is selected again afterwards.
     TModulePtr previous = TBookModuleTabs::TabModule(Tabs->CheckedTab());
     if (!previous)
@@ -193,7 +195,12 @@ void TfmBookView::SelectModuleTab(QAction* item)
     if (!module)
         return;
     TBusyCursorGuard busy;
-    CommitEdits();
+    if (!CommitOrAsk()) {
+        // The text stays: so does the tab that shows it.
+        if (Module)
+            Tabs->CheckTabItem(Module.get(), m_currentTab);
+        return;
+    }
     m_currentTab = item;
     const bool user = module->IsUserModule();
     cmdEditModuleAction->setVisible(user);
