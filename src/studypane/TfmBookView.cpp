@@ -59,6 +59,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 
     UpdateHistoryButtons();
     InitNavigation();
+    InitDetection();
     CreateOptionsMenu();
     if (LangManager)
         LangManager->AddForm(this);

@@ -438,4 +438,26 @@ private:
 
 private:
     void InitNavigation();
+
+public:
+    // ---- reference detection (TfmBookViewDetect.cpp) ----
+    // "Undo automatic verse recognition": the detected link item chosen by the context
+    // menu (UndoVrefPart, and the item number in the action's data) becomes plain text.
+    QAction* actUndoVREF = nullptr;
+    RvPart* UndoVrefPart = nullptr;
+    // "Auto-detect all verse references" over the selection or the whole topic; with Ctrl
+    // and Shift held, a commentary's book and chapter stand for references without them.
+    QAction* cmdAutoDetectVREFs = nullptr;
+    // References are detected in user modules shown in a writable reader only.
+    bool CanDetectVerseRefs() const;
+    void actUndoVREFExecute();
+    void cmdAutoDetectVREFsClick(Qt::KeyboardModifiers held);
+    // The reader's keys for detection: Backspace after a detected link (true: consumed),
+    // and a typed Enter, blank or closing bracket, which queues detection at the caret.
+    bool DetectKeyDown(QKeyEvent& e);
+    // Links the reference that ends before the character just typed.
+    void DetectVrefAtCaret();
+
+private:
+    void InitDetection();
 };
