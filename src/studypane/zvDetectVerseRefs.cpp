@@ -159,13 +159,15 @@ int MatchWindowStart(const QString& text)
     return 0;
 }
 
-TBCVRs DetectAt(RvEditor& editor, const TDetectContext& ctx)
+// Detection at a caret position: the editor's caret (at < 0), or a place a whole-text pass
+// names without moving the editor's caret there (which would lay the text out up to it).
+TBCVRs DetectAt(RvEditor& editor, const TDetectContext& ctx, int at = -1)
 {
     QTextDocument* doc = editor.document();
     const QTextCursor caret = editor.textCursor();
-    if (caret.hasSelection())
+    if (at < 0 && caret.hasSelection())
         return {};
-    const int p = caret.position();
+    const int p = at < 0 ? caret.position() : at;
     // The text of the caret's line run up to the caret.
     QString source;
     int sourceAt = 0;
@@ -390,10 +392,7 @@ void DetectVerseRefsInText(RvEditor& editor, bool silent, int contextBook, int c
                 shown = percent;
                 Utils::ShowStatus(FormatText(progress, {percent}));
             }
-            QTextCursor c(doc);
-            c.setPosition(start + runEnds[size_t(k)]);
-            editor.setTextCursor(c);
-            DetectAt(editor, ctx);
+            DetectAt(editor, ctx, start + runEnds[size_t(k)]);
         }
     } catch (...) {
         // Whatever failed, the editor is left as the user had it apart from the links made.

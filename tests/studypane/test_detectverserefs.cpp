@@ -275,3 +275,35 @@ TEST(DetectVerseRefs, UndoDetectedRefTurnsOnlyDetectedLinksBack)
     EXPECT_EQ(f.StyleAtChar(0), 0) << "the former style";
     EXPECT_EQ(f.Text(), QStringLiteral("John 3:16 and Rom 5:8"));
 }
+
+TEST(DetectVerseRefs, CellSelectionIsDetectedCellByCell)
+{
+    DetectFixture f({{QStringLiteral("Before John 1:1"), 0, {}}});
+    RvPart& m = f.editor.Document().Main();
+    auto t = std::make_unique<RvTable>(2, 2);
+    const char* cells[2][2] = {{"Rom 5:8", "none"}, {"Heb 11:1", "Jude 3"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            t->Cell(r, c)->Part.AddText(QString::fromUtf8(cells[r][c]), 0, 0);
+    m.AddTable(std::move(t), 0);
+    m.AddText(QStringLiteral("After Rev 1:1"), 0, 0);
+    f.editor.Format();
+    // Select from the first cell to the last: a selection of whole cells.
+    QTextDocument* doc = f.editor.document();
+    const QString all = doc->toPlainText();
+    QTextCursor sel(doc);
+    sel.setPosition(all.indexOf(QStringLiteral("Rom")) + 1);
+    sel.setPosition(all.indexOf(QStringLiteral("Jude")) + 1, QTextCursor::KeepAnchor);
+    ASSERT_TRUE(sel.hasComplexSelection());
+    f.editor.setTextCursor(sel);
+    DetectVerseRefs(f.editor, true, 0, 0);
+    QStringList linked;
+    RvForEachItem(f.editor.Document().Main(), false, [&](RvPart& part, int i) {
+        if (part.Item(i).tag.contains("_AUTODETECT_"))
+            linked << part.Item(i).text;
+        return true;
+    });
+    EXPECT_EQ(linked, (QStringList{QStringLiteral("Rom 5:8"), QStringLiteral("Heb 11:1"), QStringLiteral("Jude 3")}));
+    EXPECT_TRUE(f.editor.textCursor().hasComplexSelection()) << "the cell selection comes back";
+    EXPECT_EQ(f.editor.UndoName(), QStringLiteral("Detect verse references"));
+}
