@@ -24,6 +24,9 @@ public:
 
     RvDocument& Document() override;
     void Format() override;
+    // The style sheet without reading the edits back (editing never replaces the sheet),
+    // for item operations that run many times over one document.
+    RvStyleSheet& StyleSheet() { return m_doc->Style(); }
 
     bool Modified() const;
     void SetModified(bool modified);

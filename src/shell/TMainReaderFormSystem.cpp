@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QWindowStateChangeEvent>
 #include "AppMessageBoxWidget.h"
+#include "RvActionTexts.h"
 #include "TLangManager.h"
 #include "TTbxDockablePanelEx.h"
 #include "TVerseSelectEdit.h"
@@ -23,6 +24,7 @@
 #include "WindowPositions.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
+#include "zvMessageBox.h"
 #include "DockCaptionBar.h"
 #include "zvErrors.h"
 #include "zvSettings.h"
@@ -191,6 +193,8 @@ void TMainReaderForm::polTrAfterTranslate()
     // The reference conventions come first: the panes rebuild their captions with them.
     ApplyLanguageTextConventions();
     SetMessageBoxCaptionProviders(&TMainReaderForm::GetButtonCaption, &TMainReaderForm::GetDialogCaption);
+    RvActionTexts::MessageBoxHook = [](const QString& text, uint32_t flags) { return AppMessageBox(text, flags); };
+    LoadEditorActionTexts(LangManager);
     if (!m_volumes || !txtVRef)
         return;  // still being built: the rest does not exist yet
     QToolTip::hideText();

@@ -61,6 +61,7 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
     UpdateHistoryButtons();
     InitNavigation();
     InitEditing();
+    InitDetection();
     CreateOptionsMenu();
     InitMouse();
     if (LangManager)

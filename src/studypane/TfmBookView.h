@@ -510,7 +510,6 @@ public:
     // shared verse menu; unset, the item stays hidden).
     static std::function<void(const TBCVRs& ranges, QMenu* submenu)> FillVerseLinkActions;
     QMenu* popupReader = nullptr;  // the reader's context menu
-    QAction* actUndoVREF = nullptr;
     QMenu* cmdVerseLinkActions = nullptr;
     QMenu* cmdImage = nullptr;  // picture commands
     QAction* cmdImageView = nullptr;
@@ -532,7 +531,6 @@ public:
     void PrepareReaderMenu(const QPoint& client);
     // Whether "Undo automatic verse recognition" applies to the item.
     static bool IsUndoableDetectedRef(const RvStyleSheet& sheet, const RvItem& item);
-    void actUndoVREFExecute();
     void tmrImageButtonTimer();
     void cmdImagePopup();
     // Fit to page (true) or original size (false) of the remembered picture.
@@ -579,4 +577,26 @@ public:
     QAction* actBookmarks = nullptr;
     void CreateBookmarksAction();
     void actBookmarksExecute();
+
+public:
+    // ---- reference detection (TfmBookViewDetect.cpp) ----
+    // "Undo automatic verse recognition": the detected link item chosen by the context
+    // menu (UndoVrefPart, and the item number in the action's data) becomes plain text.
+    QAction* actUndoVREF = nullptr;
+    RvPart* UndoVrefPart = nullptr;
+    // "Auto-detect all verse references" over the selection or the whole topic; with Ctrl
+    // and Shift held, a commentary's book and chapter stand for references without them.
+    QAction* cmdAutoDetectVREFs = nullptr;
+    // References are detected in user modules shown in a writable reader only.
+    bool CanDetectVerseRefs() const;
+    void actUndoVREFExecute();
+    void cmdAutoDetectVREFsClick(Qt::KeyboardModifiers held);
+    // The reader's keys for detection: Backspace after a detected link (true: consumed),
+    // and a typed Enter, blank or closing bracket, which queues detection at the caret.
+    bool DetectKeyDown(QKeyEvent& e);
+    // Links the reference that ends before the character just typed.
+    void DetectVrefAtCaret();
+
+private:
+    void InitDetection();
 };

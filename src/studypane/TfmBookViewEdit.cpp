@@ -15,6 +15,7 @@
 #include "TDictionary.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
+#include "zvDetectVerseRefs.h"
 #include "TTopicTreeView.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -32,7 +33,10 @@ struct TDepth {
 };
 }
 
-std::function<void(RvEditor& editor)> TfmBookView::DetectAllRefsHook;
+// A Shift-paste links the references it brought in, as "Auto-detect all verse references" does.
+std::function<void(RvEditor& editor)> TfmBookView::DetectAllRefsHook = [](RvEditor& editor) {
+    DetectAllVerseRefs(editor, 0, 0);
+};
 
 void TfmBookView::InitEditing()
 {

@@ -50,8 +50,7 @@ void TfmBookView::CreateReaderMenu()
 {
     popupReader = new QMenu(this);
     popupReader->setObjectName(QStringLiteral("popupReader"));
-    actUndoVREF = MenuAction(this, "actUndoVREF", QStringLiteral("Undo automatic verse recognition"));
-    connect(actUndoVREF, &QAction::triggered, this, [this] { actUndoVREFExecute(); });
+    // actUndoVREF belongs to the reference detection (made before the menu).
     cmdVerseLinkActions = new QMenu(popupReader);
     cmdVerseLinkActions->setObjectName(QStringLiteral("cmdVerseLinkActions"));
     cmdVerseLinkActions->menuAction()->setObjectName(QStringLiteral("cmdVerseLinkActionsAction"));
@@ -90,6 +89,7 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
 
     actUndoVREF->setVisible(item && IsUndoableDetectedRef(reader->Style(), *item));
     actUndoVREF->setData(hit.item);
+    UndoVrefPart = hit.part;
 
     // Verse actions for a link that names verses, by its target or its text.
     cmdVerseLinkActions->clear();
@@ -118,34 +118,4 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
     popupReader->popup(reader->viewport()->mapToGlobal(client + QPoint(3, 3)));
 }
 
-void TfmBookView::actUndoVREFExecute()
-{
-    const int itemNo = actUndoVREF->data().toInt();
-    RvPart* part = LastClickedPart;
-    if (!IsPartOf(reader->Document(), part) || !part->ValidIndex(itemNo) ||
-        !IsUndoableDetectedRef(reader->Style(), part->Item(itemNo)))
-        return;
-    const int oldStyle = part->Item(itemNo).styleNo;
-    const int plainStyle = reader->Style().Text(oldStyle).nextStyleNo;
-    const int from = reader->PositionOf({part, itemNo, 0});
-    const int to = from + int(part->Item(itemNo).text.size());
-    if (from < 0)
-        return;
-    const int scroll = reader->verticalScrollBar()->value();
-    reader->setUpdatesEnabled(false);
-    reader->BeginUndoGroup(Translate("rc_bookview_undovref"));
-    // The tag goes first: changing the style reads the document back, after which the
-    // part may be another object; the text positions stay.
-    reader->SetItemTag(part, itemNo, RvBibleUtil::MakeTag({}));
-    QTextCursor c(reader->document());
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    reader->setTextCursor(c);
-    reader->ConvertSelectionStyles([oldStyle, plainStyle](int s) { return s == oldStyle ? plainStyle : s; });
-    reader->EndUndoGroup();
-    c.setPosition(to);
-    reader->setTextCursor(c);
-    reader->setUpdatesEnabled(true);
-    reader->verticalScrollBar()->setValue(scroll);
-}
 

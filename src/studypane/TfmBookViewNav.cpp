@@ -206,6 +206,8 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
             cmdSaveClick();
             return true;
         case Qt::Key_D:  // reference detection: only user modules in a writable reader
+            cmdAutoDetectVREFsClick(held);
+            return true;
         case Qt::Key_R:  // bookmark a topic
             return true;
         default:
@@ -214,6 +216,10 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
     }
     if (Only(held, Qt::ControlModifier | Qt::ShiftModifier) && (key == Qt::Key_Up || key == Qt::Key_Down)) {
         NavSearchMatch(key == Qt::Key_Down);
+        return true;
+    }
+    if (Only(held, Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_D) {
+        cmdAutoDetectVREFsClick(held);  // a commentary's chapter as the references' context
         return true;
     }
     if (Only(held, Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_U) {
@@ -225,7 +231,7 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
         }
         return true;
     }
-    return false;
+    return DetectKeyDown(e);
 }
 
 void TfmBookView::readerKeyUp(QKeyEvent& e)
