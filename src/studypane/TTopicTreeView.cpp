@@ -322,7 +322,8 @@ void TTopicTreeView::dropEvent(QDropEvent* e)
     // Qt is told of a copy: the source rows are the drop's to remove, not the source view's.
     e->setDropAction(Qt::CopyAction);
     e->accept();
-    setState(NoState);
+    stopAutoScroll();
+    setState(NoState);  // the drop mark is drawn only while dragging
     viewport()->update();
     m_frame->vtDragDrop(e->mimeData(), target, mode, e->modifiers());
 }

@@ -634,7 +634,9 @@ void TTopicsDrop::ReloadTrees(bool undone)
         std::erase_if(m_sourceFrame->m_savedIds, [this](int32_t id) { return m_deleted.count(id) > 0; });
         rebuild(*m_sourceFrame, {}, true);
     }
-    rebuild(m_target, undone ? std::vector<int32_t>{} : m_dropped, undone);
+    // A commentary shows its entries in verse order: every new entry is selected.
+    const std::vector<int32_t>& dropped = m_dst->GetKind() == mkCommentary ? m_newIds : m_dropped;
+    rebuild(m_target, undone ? std::vector<int32_t>{} : dropped, undone);
     if (m_onNode && !undone) {
         const QModelIndex node = m_target.Model()->FindTopic(m_reference);
         if (node.isValid()) {
