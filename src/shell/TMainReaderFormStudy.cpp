@@ -136,10 +136,10 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
         for (TfmBookView* p : GetStudyPanes()) {
             if (p == sender || p == target)
                 continue;
-            if (targetModule && p->Module.get() == targetModule)
-                p->ReloadTopicsTree();
-            if (source && p->Module.get() == source)
-                p->ReloadTopicsTree();
+            // The module's topics were loaded again: the tree is built anew from them, since
+            // the rows it made before may stand for topics that moved or went.
+            if (p->Module && ((targetModule && p->Module.get() == targetModule) || (source && p->Module.get() == source)))
+                p->RebuildTopicsTree(p->Module->TreeMode, true);
         }
     };
     pane->OnTabLayoutChanged = [this](TfmBookView* sender, const QString& name) {

@@ -1,4 +1,6 @@
 #include "TTopicTreeModel.h"
+#include <algorithm>
+#include "TfmBookTopicsDrag.h"
 #include "zvConst.h"
 #include "zvContentType.h"
 
@@ -121,8 +123,13 @@ int32_t TTopicTreeModel::TopicId(const QModelIndex& index) const
 Qt::ItemFlags TTopicTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+QStringList TTopicTreeModel::mimeTypes() const
+{
+    return {TopicsDrag::MimeType()};
 }
 
 QVariant TTopicTreeModel::data(const QModelIndex& index, int role) const
@@ -218,8 +225,29 @@ bool TTopicTreeModel::IsLinkTopic(const QModelIndex& index) const
 
 QModelIndex TTopicTreeModel::FindTopic(int32_t topicId) const
 {
-    if (!m_module || topicId == 0)
-        return {};
+    const QModelIndexList found = FindTopics({topicId});
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+bool TTopicTreeModel::TreeOrderLess(const QModelIndex& a, const QModelIndex& b)
+{
+    auto rows = [](QModelIndex index) {
+        std::vector<int> path;
+        for (; index.isValid(); index = index.parent())
+            path.push_back(index.row());
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+    return rows(a) < rows(b);
+}
+
+QModelIndexList TTopicTreeModel::FindTopics(const std::unordered_set<int32_t>& topicIds) const
+{
+    QModelIndexList result;
+    std::unordered_set<int32_t> wanted = topicIds;
+    wanted.erase(0);
+    if (!m_module || wanted.empty())
+        return result;
     // Tree order over the module's own arrangement, so no row is made on the way; only
     // the rows on the path to the topic are made at the end.
     struct TLevel {
@@ -238,11 +266,13 @@ QModelIndex TTopicTreeModel::FindTopic(int32_t topicId) const
             continue;
         }
         const int32_t id = m_module->GetChildTopicId(level.ParentId, level.Row);
-        if (id == topicId) {
+        if (wanted.erase(id) > 0) {
             QModelIndex found;
             for (const TLevel& step : path)
                 found = index(step.Row, 0, found);
-            return found;
+            result.append(found);
+            if (wanted.empty())
+                return result;
         }
         if (TopicHasChildren(id) && int(path.size()) < depthLimit) {
             path.push_back({id, m_module->GetChildTopicCount(id), 0});
@@ -250,5 +280,5 @@ QModelIndex TTopicTreeModel::FindTopic(int32_t topicId) const
         }
         ++level.Row;
     }
-    return {};
+    return result;
 }

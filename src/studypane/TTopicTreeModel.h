@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 #include <QAbstractItemModel>
 #include "TModule.h"
@@ -46,6 +47,10 @@ public:
     // The first row of the topic in tree order (collapsed branches included); invalid
     // when the module has no such topic.
     QModelIndex FindTopic(int32_t topicId) const;
+    // The first row of each of the topics, in tree order, found in one walk.
+    QModelIndexList FindTopics(const std::unordered_set<int32_t>& topicIds) const;
+    // Whether a comes before b in tree order (parents before their children).
+    static bool TreeOrderLess(const QModelIndex& a, const QModelIndex& b);
 
     // Called with the topic id (0: the root) each time a node's children are counted;
     // tests watch that collapsed branches are never listed.
@@ -64,6 +69,10 @@ public:
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Dragged topics are answered by the tree itself (TfmBookTopics::vtDragDrop); the
+    // model only names what it takes, so the tree shows where a drop would land.
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
 
 private:
     // A row that shows (or may show) children. Children are counted on the first ask;

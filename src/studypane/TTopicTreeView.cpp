@@ -1,6 +1,10 @@
 #include "TTopicTreeView.h"
 #include <algorithm>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -251,4 +255,75 @@ void TTopicTreeView::currentChanged(const QModelIndex& current, const QModelInde
 {
     QTreeView::currentChanged(current, previous);
     m_frame->CurrentRowChanged(m_model->TopicId(current));
+}
+
+// ---- dragging topics -------------------------------------------------------------------------
+
+TfmBookTopics::TDropMode TTopicTreeView::DropModeAt(const QPoint& pos) const
+{
+    using TDropMode = TfmBookTopics::TDropMode;
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return TDropMode::Nowhere;
+    // The same edges as the drop mark Qt draws, so the mark shows where the drop lands.
+    const QRect rect = visualRect(index);
+    const int margin = std::clamp(qRound(qreal(rect.height()) / 5.5), 2, 12);
+    if (pos.y() - rect.top() < margin)
+        return TDropMode::Above;
+    if (rect.bottom() - pos.y() < margin)
+        return TDropMode::Below;
+    return TDropMode::OnNode;
+}
+
+void TTopicTreeView::startDrag(Qt::DropActions)
+{
+    QMimeData* data = m_frame->MakeDragData();
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    // The drop writes the modules itself; whatever Qt reports back, no row is removed here.
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    m_frame->vtEndDrag();
+}
+
+void TTopicTreeView::dragEnterEvent(QDragEnterEvent* e)
+{
+    QTreeView::dragEnterEvent(e);
+    // Entering is taken for any topics payload; each move decides where a drop may land.
+    e->setAccepted(e->mimeData() && e->mimeData()->hasFormat(m_model->mimeTypes().value(0)));
+}
+
+void TTopicTreeView::dragMoveEvent(QDragMoveEvent* e)
+{
+    // Qt places the drop mark and scrolls near the edges; the frame decides.
+    QTreeView::dragMoveEvent(e);
+    const QPoint pos = e->position().toPoint();
+    Qt::DropAction effect = Qt::CopyAction;
+    const bool accept = m_frame->vtDragOver(e->mimeData(), indexAt(pos), DropModeAt(pos), e->modifiers(), effect);
+    if (accept) {
+        e->setDropAction(effect);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void TTopicTreeView::dropEvent(QDropEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex target = indexAt(pos);
+    const TfmBookTopics::TDropMode mode = DropModeAt(pos);
+    Qt::DropAction effect = Qt::CopyAction;
+    if (!m_frame->vtDragOver(e->mimeData(), target, mode, e->modifiers(), effect)) {
+        e->ignore();
+        return;
+    }
+    // Qt is told of a copy: the source rows are the drop's to remove, not the source view's.
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    stopAutoScroll();
+    setState(NoState);  // the drop mark is drawn only while dragging
+    viewport()->update();
+    m_frame->vtDragDrop(e->mimeData(), target, mode, e->modifiers());
 }

@@ -4,14 +4,14 @@
 // pointer is lit (when hot tracking is on), a selected row is darker again, and the
 // subject is followed by the number of children in green. Topics that link to other
 // topics carry a small link mark. The widget hands its pointer, key and double-click
-// events to the frame that owns it, which decides what they mean.
+// events to the frame that owns it, which decides what they mean; dragged topics too.
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include "TfmBookTopics.h"
 #include "zvColor.h"
 
-class TfmBookTopics;
 class TTopicTreeModel;
 
 class TTopicTreeDelegate final : public QStyledItemDelegate {
@@ -51,6 +51,9 @@ public:
     QRect LabelRect(const QModelIndex& index) const;
     // The colour a row's background is filled with.
     TColor RowColor(const QModelIndex& index) const;
+    // Where a drop at the point lands: on the row under it, above or below that row (near
+    // its top or bottom edge), or on no row.
+    TfmBookTopics::TDropMode DropModeAt(const QPoint& pos) const;
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -60,6 +63,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void SetHot(const QModelIndex& index);

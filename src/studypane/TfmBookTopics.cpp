@@ -1,8 +1,12 @@
 #include "TfmBookTopics.h"
 #include <algorithm>
+#include <unordered_set>
 #include <QApplication>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include "TTopicTreeModel.h"
+#include "TfmBookTopicsDrag.h"
 #include "TTopicTreeView.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -69,8 +73,10 @@ int TfmBookTopics::RowHeight() const
     return vt->Delegate()->RowHeight;
 }
 
-void TfmBookTopics::LoadTree(const TModulePtr& module)
+void TfmBookTopics::LoadTree(const TModulePtr& shown)
 {
+    // A copy: the caller may hand in Module() itself, which the reset below empties.
+    const TModulePtr module = shown;
     TQuiet quiet(m_suppressChange);
     m_model->SetModule(nullptr);
     if (!module)
@@ -98,10 +104,70 @@ void TfmBookTopics::LoadTree(const TModulePtr& module)
 
 void TfmBookTopics::SetDragEnabled(bool flag)
 {
-    // Dropping is not offered: only the rows can leave the tree.
+    // A tree that lets rows go also takes them: topics travel between the panes' trees.
     vt->setDragEnabled(flag);
-    vt->setDragDropMode(flag ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
+    vt->setDragDropMode(flag ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    vt->setDropIndicatorShown(flag);
     vt->setSelectionMode(flag ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int32_t> TfmBookTopics::SelectedTopicIds() const
+{
+    std::vector<int32_t> ids;
+    if (!vt->selectionModel())
+        return ids;
+    QModelIndexList rows = vt->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), TTopicTreeModel::TreeOrderLess);
+    for (const QModelIndex& row : rows)
+        if (const int32_t id = m_model->TopicId(row); id != 0)
+            ids.push_back(id);
+    return ids;
+}
+
+void TfmBookTopics::SaveSelection(bool withScroll)
+{
+    m_savedIds = SelectedTopicIds();
+    if (withScroll)
+        m_savedScroll = QPoint(vt->horizontalScrollBar()->value(), vt->verticalScrollBar()->value());
+}
+
+void TfmBookTopics::RestoreSelection(const std::vector<int32_t>& extraIds)
+{
+    std::unordered_set<int32_t> ids(m_savedIds.begin(), m_savedIds.end());
+    ids.insert(extraIds.begin(), extraIds.end());
+    const QModelIndexList rows = m_model->FindTopics(ids);
+    TQuiet quiet(m_suppressChange);
+    QItemSelection selection;
+    for (const QModelIndex& row : rows) {
+        for (QModelIndex up = row.parent(); up.isValid(); up = up.parent())
+            vt->expand(up);
+        selection.select(row, row);
+    }
+    vt->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!rows.isEmpty())
+        vt->selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+    if (m_savedScroll.x() >= 0) {
+        vt->horizontalScrollBar()->setValue(m_savedScroll.x());
+        vt->verticalScrollBar()->setValue(m_savedScroll.y());
+    }
+}
+
+QMimeData* TfmBookTopics::MakeDragData()
+{
+    const TModulePtr& module = Module();
+    std::vector<int32_t> ids = SelectedTopicIds();
+    if (!module || ids.empty())
+        return nullptr;
+    TopicsDrag::TPayload payload{TopicsDrag::ProcessToken(), TopicsDrag::Begin(this), module->FileName, std::move(ids)};
+    auto* data = new QMimeData;
+    data->setData(TopicsDrag::MimeType(), TopicsDrag::Encode(payload));
+    return data;
+}
+
+void TfmBookTopics::vtEndDrag()
+{
+    TopicsDrag::End();
+    vt->viewport()->update();
 }
 
 bool TfmBookTopics::DragEnabled() const

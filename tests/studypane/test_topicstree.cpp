@@ -414,9 +414,10 @@ TEST_F(TopicsTree, DraggingSwitchesBetweenOneAndManyRows)
     frame.SetDragEnabled(true);
     EXPECT_TRUE(frame.DragEnabled());
     EXPECT_EQ(frame.vt->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_FALSE(frame.vt->acceptDrops());
+    EXPECT_TRUE(frame.vt->acceptDrops()) << "a tree that lets topics go takes them too";
     frame.SetDragEnabled(false);
     EXPECT_EQ(frame.vt->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(frame.vt->acceptDrops());
     EXPECT_EQ(frame.vt->property("Tag").toInt(), TfmBookTopics::TopicsTreeTag);
 }
 
