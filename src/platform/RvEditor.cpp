@@ -137,8 +137,18 @@ bool RvEditor::PrepareInsert(QTextCursor& c, bool setFormat)
             c.setCharFormat(IsTaggedRun(sheet, after) ? PlainFormatAfter(after) : after);
         return true;
     }
-    if (!hasBefore && !hasAfter)
-        return !Protected(sheet, block.charFormat(), RvProtect::Modify);
+    if (!hasBefore && !hasAfter) {
+        if (Protected(sheet, block.charFormat(), RvProtect::Modify))
+            return false;
+        // An empty paragraph has no item to extend: typed text takes the paragraph's text
+        // style, else the first one, so it is a text item like any other (styled, taggable).
+        if (setFormat && !c.charFormat().property(RvProp::StyleNo).isValid()) {
+            const QVariant no = block.charFormat().property(RvProp::StyleNo);
+            const int styleNo = no.isValid() && no.toInt() >= 0 && no.toInt() < sheet.TextStyleCount() ? no.toInt() : 0;
+            c.setCharFormat(StyleFormat(styleNo));
+        }
+        return true;
+    }
     return false;
 }
 

@@ -237,3 +237,25 @@ TEST(RvEditorFontFlags, ReadOnlyOrNoSelectionChangesNothing)
     QTest::keyClick(&f.editor, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(Dump(f.Main()), before) << "read-only";
 }
+
+TEST(RvEditorFontFlags, TextTypedIntoAnEmptyEditorCanBeMadeBold)
+{
+    // Typed into an empty paragraph, text has no item to extend; it must still be a styled
+    // text item, or formatting and tagging pass it by.
+    RvEditor editor;
+    editor.resize(400, 200);
+    editor.show();
+    editor.Format();
+    editor.setFocus();
+    QTest::keyClicks(&editor, QStringLiteral("abc def"));
+    QTextCursor c = editor.textCursor();
+    c.setPosition(4);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    editor.setTextCursor(c);
+    QTest::keyClick(&editor, Qt::Key_B, Qt::ControlModifier);
+    const RvPart& m = editor.Document().Main();
+    ASSERT_EQ(m.ItemCount(), 2);
+    EXPECT_EQ(m.Items[1].text, QStringLiteral("def"));
+    EXPECT_TRUE(editor.Document().Style().TextStyles[size_t(m.Items[1].styleNo)].bold);
+    EXPECT_FALSE(editor.Document().Style().TextStyles[size_t(m.Items[0].styleNo)].bold);
+}
