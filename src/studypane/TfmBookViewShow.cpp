@@ -129,14 +129,7 @@ void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTo
         UpdateAutoResizeCommand();
         AutoSizeImagesNow(false);
         reader->setLayoutDirection(module->IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        Formatting = true;
-        try {
-            reader->Format();
-        } catch (...) {
-            Formatting = false;
-            throw;
-        }
-        Formatting = false;
+        ReformatReader();
         // The caret starts at the top: a caret left at the end would pull the view down
         // there when the reader is first shown (a restored pane opened at its last line).
         reader->moveCursor(QTextCursor::Start);
