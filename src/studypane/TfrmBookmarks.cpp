@@ -267,7 +267,6 @@ void TfrmBookmarks::cmdDeleteAllListClick()
         if (b.Item < b.Part->ItemCount())
             editor.RemoveCheckpoint(b.Part, b.Item);
     editor.EndUndoGroup();
-    Bookmarks::ReadBackAfterGroup(editor);
     QTextCursor c(editor.document());
     c.setPosition(std::min(caret, editor.document()->characterCount() - 1));
     editor.setTextCursor(c);

@@ -73,13 +73,6 @@ std::vector<TBookmark> ListBookmarks(RvPart& main)
     return out;
 }
 
-void ReadBackAfterGroup(RvEditor& editor)
-{
-    QTextCursor c(editor.document());
-    c.beginEditBlock();
-    c.endEditBlock();
-}
-
 QString ProposeName(const QString& pattern, const QStringList& taken, int bound)
 {
     for (int n = 1; n <= bound; ++n) {

@@ -37,11 +37,6 @@ std::vector<TBookmark> ListBookmarks(RvPart& main);
 // numbers gave only taken names (a pattern without a number place gives one name).
 QString ProposeName(const QString& pattern, const QStringList& taken, int bound = 1000);
 
-// After an undo group of several edits: the editor reads its document back when a group
-// begins, not when it ends, so its model would miss the group's own changes; an empty
-// edit block marks the document changed again, and the next read takes them in.
-void ReadBackAfterGroup(RvEditor& editor);
-
 } // namespace Bookmarks
 
 // The "All bookmarks" list: name, subject and text per bookmark.

@@ -170,6 +170,5 @@ bool EditHyperlink(RvEditor& editor, const TModulePtr& module, int32_t topicId, 
         editor.setTextCursor(end);
     }
     editor.EndUndoGroup();
-    Bookmarks::ReadBackAfterGroup(editor);
     return ok;
 }
