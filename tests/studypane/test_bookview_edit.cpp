@@ -364,3 +364,39 @@ TEST_F(BookViewEditTest, DeletingTopicsIsAllOrNothing)
         panes.clear();
     }
 }
+
+// In a book, deleting a topic that has subtopics asks whether they go too: Yes deletes the
+// subtree, No keeps the subtopics one level up, Cancel deletes nothing.
+TEST_F(BookViewEditTest, DeletingABookTopicWithSubtopicsAsksWhatBecomesOfThem)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool parentGone, childGone;
+    };
+    for (const Case& c : {Case{"yes", IDYES, true, true}, Case{"no", IDNO, true, false},
+                          Case{"cancel", IDCANCEL, false, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = ZvTest::MakeTempDir(QStringLiteral("book")) + QStringLiteral("/notes.bk.zvm");
+        auto book = TBook::CreateNew(path, {.Title = QStringLiteral("My book"), .ContentType = "rvf"});
+        const int32_t top = book->AddTopic(QStringLiteral("Top"), "{\\rtf1 Top}", false, false, 0, QStringLiteral("Top"));
+        const int32_t parent = book->AddTopic(QStringLiteral("Parent"), "{\\rtf1 P}", false, false, top, QStringLiteral("P"));
+        const int32_t child = book->AddTopic(QStringLiteral("Child"), "{\\rtf1 C}", true, false, parent, QStringLiteral("C"));
+        book->LoadTopics(0);
+        ASSERT_EQ(book->GetChildTopicCount(parent), 1);
+        TfmBookView* pane = NewPane(book);
+        pane->ShowTopic(parent);
+        answers = {{c.answer}, {IDYES}};
+        pane->actDeleteSelTopics->trigger();
+        EXPECT_EQ(asked.value(0), Translate("rc_bookview_deltopic_subtopic"));
+        auto exists = [&](int32_t id) { return sql_scalar_int(book->Db, "select count(*) from topics where id=?", 0, {id}) == 1; };
+        EXPECT_EQ(!exists(parent), c.parentGone);
+        EXPECT_EQ(!exists(child), c.childGone);
+        EXPECT_TRUE(exists(top));
+        if (exists(child))
+            EXPECT_EQ(sql_scalar_int(book->Db, "select pid from topics where id=?", -1, {child}),
+                      c.parentGone ? sql_scalar_int(book->Db, "select pid from topics where id=?", -1, {top}) : parent);
+        asked.clear();
+        panes.clear();
+    }
+}
