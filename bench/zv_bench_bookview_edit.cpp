@@ -26,6 +26,7 @@ TBenchStudyEnv& Env()
 // A pane on the topic: Nave's itself, or the same content in a book of the user's own
 // (the publisher's text only takes formatting; typing needs a topic the user writes).
 struct TPaneOnJesus {
+    TBenchStudyEnv& env = Env();  // the application, before the pane's widgets
     TModulePtr naves;
     TModulePtr module;
     int32_t jesus = 0;
