@@ -10,6 +10,8 @@
 #include "TTopicSelectEdit.h"
 #include "TVerseSelectEdit.h"
 #include "TfmBookView.h"
+#include "TfrmHyperlink.h"
+#include <QTimer>
 
 namespace {
 
@@ -121,6 +123,46 @@ TEST_F(StudyEditing, ASaveShowsInTheOtherPaneOnTheTopic)
             highlighted = true;
     EXPECT_TRUE(highlighted);
     EXPECT_EQ(Shown(second), Shown(first));
+}
+
+// Ctrl+K in a study pane's editor opens the hyperlink dialog; the command is off while no
+// writable study editor has the focus, so the key does nothing elsewhere.
+TEST_F(StudyEditing, CtrlKOpensTheHyperlinkDialogOnlyFromAStudyEditor)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBookView* pane = main->GetStudyPanes().first();
+    const TModulePtr naves = ModuleManager->FindById("Naves");
+    bool fuzzy = false;
+    pane->SetSingleModuleLayout(naves);
+    pane->ShowTopic(naves->FindTopicByWord("ABEL", fuzzy), naves);
+    QApplication::setActiveWindow(main);
+
+    int opened = 0;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<TfrmHyperlink*>(QApplication::activeModalWidget())) {
+                ++opened;
+                dialog->reject();
+            }
+        });
+    };
+    main->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main->actInsertHyperlink->isEnabled());
+    closeWhenShown();
+    QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 0);
+
+    QApplication::setActiveWindow(pane->window());
+    pane->reader->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->actInsertHyperlink->isEnabled());
+    closeWhenShown();
+    QTest::keyClick(pane->reader, Qt::Key_K, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(pane->reader->Modified()) << "a cancelled dialog changes nothing";
 }
 
 } // namespace
