@@ -124,6 +124,7 @@ TMainReaderForm::~TMainReaderForm()
     // Nothing asks this window about its panes once it is going: the pane registry
     // goes before the window's own children do.
     TdataModViews::GetActiveBiblePane = nullptr;
+    ReleaseEditorCommands();
     RemoveToolsHost();
     m_docks->FamilyPanels = nullptr;
     DestroyPanes();

@@ -395,6 +395,8 @@ private:
 public:
     // ---- Commands of the study panes' editors (TMainReaderFormEditor.cpp) ----
     void CreateEditorCommands();
+    // Stops the editor commands from following the focus: the window's own parts go first.
+    void ReleaseEditorCommands();
     QAction* actInsertHyperlink = nullptr;  // "Hypertext link...": on while a study editor is writable
     void UpdateEditorCommands();
     void actInsertHyperlinkExecute();

@@ -66,7 +66,9 @@ void TMainReaderForm::CreateEditorCommands()
     connect(actInsertHyperlink, &QAction::triggered, this, [this] { actInsertHyperlinkExecute(); });
     connect(actInsertHyperlink, &QAction::changed, this, [this] { UpdateMenuVisibility(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditorCommands(); });
-    qApp->installEventFilter(new TEditorKeyGuard(actInsertHyperlink, this));
+    auto* guard = new TEditorKeyGuard(actInsertHyperlink, this);
+    guard->setObjectName(QStringLiteral("editorKeyGuard"));
+    qApp->installEventFilter(guard);
     // A module the hyperlink dialog no longer targets keeps its topics only while a study
     // pane shows it.
     QPointer<TMainReaderForm> self(this);
@@ -79,6 +81,14 @@ void TMainReaderForm::CreateEditorCommands()
         module->UnloadTopics();
     };
     UpdateEditorCommands();
+}
+
+void TMainReaderForm::ReleaseEditorCommands()
+{
+    // While the window's widgets are destroyed the focus moves on; by then this object is no
+    // longer a whole main window, so nothing of it may answer focus changes or keys.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    delete findChild<QObject*>(QStringLiteral("editorKeyGuard"), Qt::FindDirectChildrenOnly);
 }
 
 void TMainReaderForm::UpdateEditorCommands()
