@@ -380,7 +380,10 @@ TEST_F(ModulePropertiesTest, DeletingUserFormattingRestoresTheSearchText)
     ASSERT_NE(id, 0);
     auto searchText = [&] {
         TSqlStatement st(naves->Db, "select decompress(data) from content_search where topic_id=?", {id});
-        return st.Step() ? [](const QByteArray& b) { return QString(reinterpret_cast<const QChar*>(b.constData()), b.size() / 2); }(st.Blob(0)) : QString();
+        if (!st.Step())
+            return QString();
+        const QByteArray utf16 = st.Blob(0);
+        return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
     };
     const QString original = searchText();
     ASSERT_FALSE(original.isEmpty());
@@ -389,7 +392,10 @@ TEST_F(ModulePropertiesTest, DeletingUserFormattingRestoresTheSearchText)
     ASSERT_TRUE(searchText().contains(QStringLiteral("Zelvoraword")));
 
     ShowFor(naves);
+    dialog->Properties->setCurrentWidget(dialog->tabSettings);
+    QApplication::processEvents();
     Choose(dialog->cmbActions, TfrmModuleProperties::acDeleteUserFormatting);
+    ASSERT_TRUE(dialog->cmdExecuteAction->isEnabled());
     QTest::mouseClick(dialog->cmdExecuteAction, Qt::LeftButton);
     EXPECT_EQ(searchText(), original);
     EXPECT_EQ(sql_scalar_int(naves->Db,
