@@ -1,12 +1,13 @@
 #pragma once
 // What the readers of every pane share beyond the style sheets of the data module: the
-// flag of a language code, routing a link click to the active pane, the hover tip of
-// an internal link, and the painters of bookmarks and search marks.
+// flag of a language code (from the language table), routing a link click to the active
+// pane, the hover tip of an internal link, and the painters of bookmarks and search marks.
 #include <functional>
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include "zvConst.h"
+#include "zvLanguageFlags.h"
 
 class QPainter;
 class QPoint;
@@ -20,19 +21,14 @@ class TVolume;
 
 namespace TdataModViews {
 
-// The flag index of a language code (three letters, or two with aliases), -1 when the
-// code is not known. "gr" and "el" give Greek, "fra" French, "br" Brazilian Portuguese.
-int LanguageToFlagIndex(const QByteArray& code, bool aliases);
-// The 77 language codes in flag order.
-const char* LanguageCode(int flagIndex);
-// The flags: one per language code, their English names, and the pictures. The pictures
-// come from the system's public-domain flag set; a missing picture is a null image, so
-// a cell showing it stays empty.
-constexpr int FlagCount = 77;
-QString LanguageName(int flagIndex);
-QImage FlagImage(int flagIndex);
-// Where the flag pictures are looked for (tests point it elsewhere).
-void SetFlagFolder(const QString& folder);
+// The language table lives with the renderers' data (zvLanguageFlags.h); the Bible
+// pane's flags read it under these names.
+using LanguageFlags::FlagCount;
+using LanguageFlags::FlagImage;
+using LanguageFlags::LanguageCode;
+using LanguageFlags::LanguageName;
+using LanguageFlags::LanguageToFlagIndex;
+using LanguageFlags::SetFlagFolder;
 
 // The panes a click in a shared reader (the popup window) goes to; installed by the
 // main window. A click goes to the active Bible pane, else to the active study pane.

@@ -3,6 +3,7 @@
 // cloning, module changes told to the other panes), and the Bible panes' verse and
 // clicked words followed by the study panes.
 #include <QAction>
+#include <QPointer>
 #include <QStatusBar>
 #include <QLabel>
 #include "DockCaptionBar.h"
@@ -13,6 +14,7 @@
 #include "TTbxDockablePanelEx.h"
 #include "TTntMemIniFile.h"
 #include "TfmBookView.h"
+#include "TfrmModuleProperties.h"
 #include "zvDockGuide.h"
 #include "zvLanguage.h"
 #include "zvMarkSearch.h"
@@ -49,6 +51,8 @@ TPaneRecipe TMainReaderForm::StudyRecipe()
     TfmBookView::MarkSearchWords = [](RvReader& reader, const QString& word, bool fold, bool wholeWords) {
         return MarkSearchMatches(word, fold, wholeWords, reader);
     };
+    // The module properties' web links use the program's own site unless the settings name one.
+    ModuleProps::ProgramWebSite = [form = QPointer<TMainReaderForm>(this)] { return form ? form->m_webSite : QString(); };
     TPaneRecipe r;
     r.Create = [this](TTbxDockablePanelEx* panel, int n) -> QWidget* { return CreateStudyPane(panel, n); };
     r.LoadSettings = [](QWidget* pane, TTntMemIniFile& ini, const QString& section) {
@@ -133,13 +137,34 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
             p->RefreshText();
     };
     pane->OnTopicsChanged = [this](TfmBookView* sender, TfmBookView* target, TModule* source, TModule* targetModule) {
+        // Topics moved or went: the other panes on either module drop a topic that is gone
+        // and build their trees anew, since the rows made before may stand for moved topics.
         for (TfmBookView* p : GetStudyPanes()) {
             if (p == sender || p == target)
                 continue;
-            // The module's topics were loaded again: the tree is built anew from them, since
-            // the rows it made before may stand for topics that moved or went.
-            if (p->Module && ((targetModule && p->Module.get() == targetModule) || (source && p->Module.get() == source)))
-                p->RebuildTopicsTree(p->Module->TreeMode, true);
+            if (source)
+                p->RefreshTopicsTree(source, false);
+            if (targetModule && targetModule != source)
+                p->RefreshTopicsTree(targetModule, false);
+        }
+    };
+    // A module changed in one pane (properties, abbreviation, user flag, deletion): every
+    // study pane, the sender too, brings itself up to date.
+    pane->OnModuleChanged = [this](TfmBookView*, TModule* module) {
+        for (TfmBookView* p : GetStudyPanes()) {
+            p->RefreshModule(module);
+            if (p->Module.get() == module)
+                StudyPaneCaption(p, module, p->TopicId);
+        }
+    };
+    pane->OnModuleTopicsChanged = [this](TfmBookView*, TModule* module) {
+        for (TfmBookView* p : GetStudyPanes())
+            p->ReloadModuleTopics(module);
+    };
+    pane->OnModuleDeleted = [this](TfmBookView*, TModule* module) {
+        for (TfmBookView* p : GetStudyPanes()) {
+            p->RemoveModule(module);
+            StudyPaneCaption(p, p->Module.get(), p->Module ? p->TopicId : 0);
         }
     };
     pane->OnTabLayoutChanged = [this](TfmBookView* sender, const QString& name) {

@@ -145,6 +145,8 @@ public:
     std::function<void(const TModulePtr& module)> OnModuleProperties;
     std::function<void(const TModulePtr& module)> OnDeleteModule;
     std::function<void(const TModulePtr& module)> OnModuleChanged;
+    // The module a right click chose for the tab menu (before the menu opens).
+    std::function<void(const TModulePtr& module)> OnMenuModule;
 
     // ---- module picker and tab menu (also for tests) -------------------------------------
     void PopulatePicker(const QString& text, TSuggestionList& items);

@@ -151,6 +151,8 @@ bool TBookModuleTabs::OpenModuleMenu(QAction* item, const QPoint& globalPos)
     if (!module)
         return false;
     m_menuModule = module;
+    if (OnMenuModule)
+        OnMenuModule(module);
     QString abbrev = module->Abbrev;
     abbrev.replace(u'&', QStringLiteral("&&"));
     m_menuLabel->setText(TranslateFormat("rc_bookview_optionsfor", {abbrev}));

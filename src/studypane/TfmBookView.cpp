@@ -290,14 +290,8 @@ void TfmBookView::CreateTopicsPanel()
     fmTopics->SetDragEnabled(true);
     fmTopics->OnTopicChosen = [this](int32_t topicId) { ShowTopic(topicId); };
     // Topics dropped here: the window refreshes the other panes showing either module.
-    fmTopics->OnDnDOccured = [this](TfmBookTopics*, QAbstractItemView* srcVt, QAbstractItemView*, TModule* srcMd,
-                                    TModule* dstMd) {
-        TfmBookView* sourcePane = nullptr;
-        for (QWidget* w = srcVt; w && !sourcePane; w = w->parentWidget())
-            sourcePane = qobject_cast<TfmBookView*>(w);
-        if (OnTopicsChanged)
-            OnTopicsChanged(sourcePane, this, srcMd, dstMd);
-    };
+    fmTopics->OnDnDOccured = [this](TfmBookTopics*, QAbstractItemView* srcVt, QAbstractItemView* dstVt,
+                                    TModule* srcMd, TModule* dstMd) { TopicsDropped(srcVt, dstVt, srcMd, dstMd); };
     column->addWidget(fmTopics, 1);
     dckPnlBookContents->SetContent(content);
     dckPnlBookContents->DockInto(mcdckBookLeft, 0, mcdckBookLeft->PositionFor(0));

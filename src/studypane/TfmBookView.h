@@ -18,6 +18,7 @@
 //   TfmBookViewMouse*.cpp    the reader's mouse: hover popups, clicks, context menu
 //   TfmBookViewPictures.cpp  the picture button and commands, the picture window
 //   TfmBookViewImages.cpp    pictures fitted to the reader (TfmBookViewEdit*: editing, saving)
+//   TBookModuleTabsCommands.cpp  module properties and deletion, refreshing after module changes
 // A pane's display is in one of three states: nothing (no module), a placeholder page
 // (RenderedTopicId 0, TopicId may be set) or a rendered topic (RenderedTopicId not 0).
 #include <cstdint>
@@ -37,6 +38,7 @@
 #include "zvColor.h"
 #include "zvConst.h"
 
+class QAbstractItemView;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -599,4 +601,37 @@ public:
 
 private:
     void InitDetection();
+
+public:
+    // ---- module commands (TBookModuleTabsCommands.cpp) ----
+    // The module the properties and delete commands act on: set by the last right click on
+    // any pane's tab bar (one for the whole program).
+    static TModulePtr ModuleUnderMenu;
+    // "Module properties..." in the Options submenu (for the shown module).
+    QAction* cmdModuleProperties = nullptr;
+    // The properties dialog for the module; afterwards every pane is told (OnModuleChanged,
+    // and OnModuleTopicsChanged when hidden topics or the subjects font changed).
+    void actBookPropertiesExecute(const TModulePtr& module);
+    // Asks, takes the module out of the program, tells every pane and moves the file to
+    // the trash.
+    void actDeleteModuleExecute(const TModulePtr& module);
+    // Ctrl+Shift+U: the shown module's user flag toggled; turning it on discards the kept
+    // originals, which the user confirms first when there are any.
+    void ToggleUserModule();
+    // After a module changed elsewhere: captions and icon of its tabs; the shown topic again.
+    void RefreshModule(TModule* module);
+    void UpdateModuleTab(TModule* module);
+    // The module's topics loaded again; the tree rebuilt when the pane shows the module.
+    void ReloadModuleTopics(TModule* module);
+    // After topics moved: a shown topic that is gone is dropped, and (unless keep) the tree
+    // is rebuilt keeping its scroll offset.
+    void RefreshTopicsTree(TModule* module, bool keep);
+    // After a module was deleted: its tabs go, and the pane forgets it.
+    void RemoveModule(TModule* module);
+    // The topics tree's drop handler: both panes of a move inside one module are refreshed.
+    void TopicsDropped(QAbstractItemView* sourceTree, QAbstractItemView* targetTree, TModule* sourceModule,
+                       TModule* targetModule);
+
+private:
+    void InitModuleCommands();
 };

@@ -19,6 +19,7 @@
 #include "TTopicTreeView.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvSqlite.h"
 #include "zvTopicRevisions.h"
 
 namespace {
@@ -222,6 +223,21 @@ void TfmBookView::RefreshIfSavedElsewhere()
     reader->verticalScrollBar()->setValue(scroll);
 }
 
+namespace {
+
+// Whether the module keeps publisher originals of topics the user formatted.
+bool HasKeptOriginals(TModule& module)
+{
+    try {
+        return sql_table_exists(module.Db, "content_orig")
+               && sql_scalar_int(module.Db, "select count(*) from (select topic_id from content_orig limit 1)", 0) > 0;
+    } catch (const std::exception&) {
+        return true;  // when in doubt, ask
+    }
+}
+
+} // namespace
+
 void TfmBookView::actRemoveUserFormattingExecute()
 {
     if (!Module || TopicId == 0)
@@ -245,4 +261,21 @@ void TfmBookView::actRemoveUserFormattingExecute()
     reader->SetModified(false);
     ShowTopic(topicId, module, {.Force = true, .NoHistory = true, .KeepEdits = true});
     reader->verticalScrollBar()->setValue(scroll);
+}
+
+void TfmBookView::ToggleUserModule()
+{
+    if (!Module || Module->GetKind() == mkReadingPlan)
+        return;
+    const TModulePtr module = Module;
+    const bool toUser = !module->IsUserModule();
+    // Becoming a user module discards the kept publisher originals for good: the same
+    // question as in the properties dialog, asked only when there is something to lose.
+    if (toUser && HasKeptOriginals(*module)
+        && AppMessageBox(Translate("rc_mp_user"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, this) != IDYES)
+        return;
+    module->SetUserModule(toUser);
+    UpdateWantTabs();
+    if (OnModuleChanged)
+        OnModuleChanged(this, module.get());
 }

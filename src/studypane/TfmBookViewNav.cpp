@@ -223,12 +223,7 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
         return true;
     }
     if (Only(held, Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_U) {
-        if (Module && Module->GetKind() != mkReadingPlan) {
-            Module->SetUserModule(!Module->IsUserModule());
-            UpdateWantTabs();
-            if (OnModuleChanged)
-                OnModuleChanged(this, Module.get());
-        }
+        ToggleUserModule();
         return true;
     }
     return DetectKeyDown(e);

@@ -202,6 +202,8 @@ void TfmBookView::CreateOptionsMenu()
     // Trees come up expanded or collapsed as "Expand tree" says, however they were loaded.
     connect(fmTopics->Model(), &QAbstractItemModel::modelReset, this, [this] { ApplyTreeExpansion(); });
     ApplyTreeColor();
+    // "Module properties..." closes the options submenu (TBookModuleTabsCommands.cpp).
+    InitModuleCommands();
 }
 
 void TfmBookView::cmdOptionsPopup()

@@ -5,9 +5,9 @@
 // knows neither the withdrawn nor the private codes.
 #include <QDir>
 #include <QHash>
-#include "TdataModViews.h"
+#include "zvLanguageFlags.h"
 
-namespace TdataModViews {
+namespace LanguageFlags {
 
 namespace {
 
@@ -156,4 +156,4 @@ QImage FlagImage(int flagIndex)
     return *it;
 }
 
-} // namespace TdataModViews
+} // namespace LanguageFlags

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
-#include "TdataModViews.h"
+#include "zvLanguageFlags.h"
 #include "TestEnv.h"
 
-using namespace TdataModViews;
+using namespace LanguageFlags;
 
 namespace {
 
