@@ -183,7 +183,6 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
 
 void TfmBookView::popupReaderPopup(const QPoint& client)
 {
-    UpdateBookmarkCaption();
     LookupWord.clear();
     SetLookupCaptions(cmdFind, cmdLookup, cmdFindInBible);
 
@@ -200,7 +199,7 @@ void TfmBookView::popupReaderPopup(const QPoint& client)
         LookupWord = BookViewLookup::CleanLookupWord(GetWordOrSelectionAt(view, client.x(), client.y()));
         SetLookupCaptions(cmdFind, cmdLookup, cmdFindInBible);
     }
-    // The caret may have moved onto a bookmark.
+    // By the caret's place after the click: on a bookmark it edits that one.
     UpdateBookmarkCaption();
 
     const bool writable = !reader->isReadOnly();
