@@ -103,6 +103,9 @@ void TReadingPlan::AddVirtualTopic(int32_t id, int32_t parentId, const QByteArra
 {
     auto topic = std::make_unique<TTopic>(id, parentId, id + (parentId ? 1 : 0), subject, type);
     TTopic* t = topic.get();
+    // The content is held here, not in a content table (a plan file has none): the tree
+    // must not ask the file whether the topic has any.
+    t->ContentState = 0;
     TTopic* parent = parentId ? Topics.FindByKey(parentId) : &Root;
     Topics.AddWithKey(id, std::move(topic));
     parent->AddChild(t);

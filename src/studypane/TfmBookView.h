@@ -16,6 +16,8 @@
 //   TfmBookViewTree.cpp      reloading the topics tree, grouping modes, the B/C/V buttons
 //   TfmBookViewOptions.cpp   the Options button: module sets, options, reader background
 //   TfmBookViewMouse*.cpp    the reader's mouse: hover popups, clicks, context menu
+//   TfmBookViewLookup.cpp    the lookup word, the Lookup submenu, find, jump to the verse
+//   TfmBookViewTreeMenu.cpp  the topics tree's context menu
 //   TfmBookViewPictures.cpp  the picture button and commands, the picture window
 //   TfmBookViewImages.cpp    pictures fitted to the reader (TfmBookViewEdit*: editing, saving)
 //   TBookModuleTabsCommands.cpp  module properties and deletion, refreshing after module changes
@@ -187,7 +189,8 @@ public:
     std::function<void(TfmBookView* sender, TModule* oldModule, TModule* newModule)> OnModuleLeft;
     std::function<void(TfmBookView* sender, TVolume*& volume, QByteArray& section)> OnGetBibleContext;
     std::function<void(TfmBookView* sender)> OnCloseView;
-    std::function<void(TfmBookView* sender, const QString& text)> OnSearchBooks;
+    // The word searched in the books, in the module shown (the window's book search).
+    std::function<void(TfmBookView* sender, const QString& text, const TModulePtr& module)> OnSearchBooks;
     std::function<void(TfmBookView* sender, const QString& text)> OnSearchBible;
     // A word looked up in a dictionary from this pane (Ctrl held: shown here if it can be).
     std::function<void(TfmBookView* sender, const TModulePtr& dictionary, bool ctrlDown, const QString& word,
@@ -574,11 +577,58 @@ private:
 
 public:
     // ---- bookmarks (TfmBookViewBookmarks.cpp) ----
-    // "Bookmarks...": the bookmarks dialog for the reader (only going to one while the
-    // reader is read-only).
-    QAction* actBookmarks = nullptr;
+    // The bookmarks dialog for the reader (Ctrl+R): inserts at the caret, or edits the
+    // bookmark at the caret; only going to one in a read-only reader or a module that is
+    // not the user's.
+    QAction* cmdBookmark = nullptr;
     void CreateBookmarksAction();
-    void actBookmarksExecute();
+    void cmdBookmarkClick();
+    // "Insert bookmark..." or "Edit bookmark..." by the caret item, "Bookmarks..." where
+    // bookmarks may only be gone to.
+    void UpdateBookmarkCaption();
+
+public:
+    // ---- context menus and lookups (TfmBookViewMouseMenu.cpp, TfmBookViewLookup.cpp,
+    // TfmBookViewTreeMenu.cpp) ----
+    QAction* actJumpToVerse = nullptr;  // "Go to [range] in Bible view" (commentaries)
+    QAction* cmdCut = nullptr;
+    QAction* cmdCopy = nullptr;
+    QAction* cmdPaste = nullptr;
+    QAction* cmdSelectAll = nullptr;
+    QAction* cmdFind = nullptr;         // Find "word"... in the books
+    QMenu* cmdLookup = nullptr;         // Lookup "word" in: the dictionaries that have it
+    QAction* cmdFindInBible = nullptr;  // Find "word" in Bible...
+    QAction* actFind = nullptr;         // "Find in topic..."
+    QAction* cmdHyperlink = nullptr;    // the hyperlink dialog for the reader
+    // The last item of every Lookup submenu, telling that Ctrl chooses this pane.
+    QAction* lblLookupCurr = nullptr;
+    QMenu* popupCtxTopicsTree = nullptr;
+    QAction* lblHitTopic = nullptr;  // "[subject]" of the topic the menu acts on
+    QAction* cmdFindTree = nullptr;
+    QMenu* cmdLookupTree = nullptr;
+    QAction* cmdFindInBibleTree = nullptr;
+
+    // Everything the reader menu shows is decided here, for a point in the reader's
+    // viewport: the caret moves to the point unless it lies inside the selection, and
+    // the word there (or the selection) becomes the lookup word.
+    void popupReaderPopup(const QPoint& client);
+    // Fills a Lookup submenu with the dictionaries that find the lookup word.
+    void cmdLookupPopup(QMenu* menu);
+    void LookupItemClick(const TModulePtr& dictionary, int32_t topicId, bool ctrlDown);
+    void cmdFindClick();
+    void cmdFindInBibleClick();
+    // The Bible panes show the first verse of the commentary entry.
+    void actJumpToVerseExecute();
+    void actJumpToVerseUpdate();
+    // A right click on the topics tree at a point of its viewport.
+    void fmTopicsvtMouseDown(const QPoint& pos);
+
+private:
+    void CreateLookupCommands();
+    void CreateTreeMenu();
+    // The find, lookup and find-in-Bible captions for the lookup word (empty quotes for
+    // none), enabled only with a word.
+    void SetLookupCaptions(QAction* find, QMenu* lookup, QAction* findInBible);
 
 public:
     // ---- reference detection (TfmBookViewDetect.cpp) ----

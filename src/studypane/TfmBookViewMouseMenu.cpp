@@ -1,14 +1,21 @@
 // The context menu of the study pane's reader: the verse actions for a link or a written
-// reference, the picture commands, taking back a detected reference and removing the
-// user's formatting from a publisher's topic. Spelling suggestions are not offered: no
-// spelling engine is linked into this program.
+// reference, the picture commands, the jump to a commentary entry's verse, the clipboard,
+// the lookups of the word under the mouse, saving, bookmarks, links, taking back a
+// detected reference, removing the user's formatting from a publisher's topic, reference
+// detection and closing the pane. Spelling entries are not offered: no spelling engine is
+// linked into this program; nor is printing, which comes with the print preview.
 #include <QAction>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
 #include "ITipsWindow.h"
 #include "RvBibleUtilVerse.h"
+#include "RvDocHelpers.h"
 #include "RvEditor.h"
+#include "RvReaderAccess.h"
+#include "TfmBookViewLookup.h"
+#include "zvEditHyperlink.h"
+#include "zvStudyTools.h"
 #include "TURLData.h"
 #include "TdataModPopupVerses.h"
 #include "TfmBookView.h"
@@ -50,16 +57,68 @@ void TfmBookView::CreateReaderMenu()
 {
     popupReader = new QMenu(this);
     popupReader->setObjectName(QStringLiteral("popupReader"));
+    CreateLookupCommands();
     // actUndoVREF belongs to the reference detection (made before the menu).
     cmdVerseLinkActions = new QMenu(popupReader);
     cmdVerseLinkActions->setObjectName(QStringLiteral("cmdVerseLinkActions"));
     cmdVerseLinkActions->menuAction()->setObjectName(QStringLiteral("cmdVerseLinkActionsAction"));
-    // The command itself belongs to the editing commands (made before the menu).
     popupReader->addAction(cmdVerseLinkActions->menuAction());
-    popupReader->addAction(actUndoVREF);
+    // The picture submenu (cmdImage) is put here by CreatePictureCommands.
+    popupReader->addAction(actJumpToVerse);
     popupReader->addSeparator();
-    // The picture submenu (cmdImage) is added by CreatePictureCommands.
-    popupReader->addAction(actRemoveUserFormatting);
+
+    // The clipboard commands act on the reader; the program's own clipboard writes do not
+    // wake the clipboard verse viewer.
+    cmdCut = MenuAction(this, "cmdCut", QStringLiteral("Cu&t"));
+    cmdCopy = MenuAction(this, "cmdCopy", QStringLiteral("&Copy"));
+    cmdPaste = MenuAction(this, "cmdPaste", QStringLiteral("&Paste"));
+    cmdSelectAll = MenuAction(this, "cmdSelectAll", QStringLiteral("Select &All"));
+    connect(cmdCut, &QAction::triggered, this, [this] {
+        StudyTools::SuspendWatch();
+        reader->cut();
+        StudyTools::ResumeWatch();
+    });
+    connect(cmdCopy, &QAction::triggered, this, [this] {
+        StudyTools::SuspendWatch();
+        reader->copy();
+        StudyTools::ResumeWatch();
+    });
+    connect(cmdPaste, &QAction::triggered, this, [this] { reader->paste(); });
+    connect(cmdSelectAll, &QAction::triggered, this, [this] { reader->selectAll(); });
+    popupReader->addActions({cmdCut, cmdCopy, cmdPaste, cmdSelectAll});
+    popupReader->addSeparator();
+
+    popupReader->addAction(cmdFind);
+    popupReader->addMenu(cmdLookup);
+    popupReader->addAction(cmdFindInBible);
+    // Finding and replacing inside the topic come with the editor's find dialog.
+    actReplace->setText(QStringLiteral("Replace in topic..."));
+    actReplace->setVisible(false);
+    popupReader->addActions({actFind, actReplace});
+    popupReader->addSeparator();
+
+    cmdHyperlink = MenuAction(this, "cmdHyperlink", QStringLiteral("Hypertext &Link..."));
+    connect(cmdHyperlink, &QAction::triggered, this, [this] {
+        if (!Module || reader->isReadOnly())
+            return;
+        // The dialog reads the topic as stored, anchors included.
+        CommitEdits();
+        EditHyperlink(*reader, RenderedModule ? RenderedModule : Module, RenderedTopicId ? RenderedTopicId : TopicId,
+                      this);
+    });
+    popupReader->addActions({cmdSave, cmdBookmark, cmdHyperlink, actUndoVREF, actRemoveUserFormatting,
+                             cmdAutoDetectVREFs});
+    popupReader->addSeparator();
+    popupReader->addAction(actClose);
+    // The menu hides what does not apply to the click; the keys of these commands work
+    // whatever the menu last showed.
+    connect(popupReader, &QMenu::aboutToHide, this, [this] {
+        for (QAction* a : {cmdSave, cmdAutoDetectVREFs}) {
+            a->setVisible(true);
+            a->setEnabled(true);
+        }
+    });
+    CreateTreeMenu();
 }
 
 bool TfmBookView::IsPartOf(RvDocument& doc, const RvPart* part)
@@ -112,10 +171,50 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
 
     actRemoveUserFormatting->setVisible(Module && !Module->IsUserModule() && TopicId != 0 &&
                                         (Module->HasOriginalContent(TopicId) || reader->Modified()));
+    // Only where a book search can take the word.
+    cmdFind->setVisible(Module && Module->GetKind() != mkReadingPlan && OnSearchBooks);
+
+    popupReaderPopup(client);
 
     if (PopupTips::Window)
         PopupTips::Window->HideTip();
     popupReader->popup(reader->viewport()->mapToGlobal(client + QPoint(3, 3)));
 }
 
+void TfmBookView::popupReaderPopup(const QPoint& client)
+{
+    LookupWord.clear();
+    SetLookupCaptions(cmdFind, cmdLookup, cmdFindInBible);
 
+    const RvHit hit = reader->HitTest(client, true);
+    if (hit.Valid()) {
+        // The editing commands act where the user clicked, unless on the selection.
+        const int pos = reader->PositionOf(hit);
+        QTextCursor caret = reader->textCursor();
+        if (pos >= 0 && (!caret.hasSelection() || pos < caret.selectionStart() || pos > caret.selectionEnd())) {
+            caret.setPosition(pos);
+            reader->setTextCursor(caret);
+        }
+        RvReaderAccess view(*reader);
+        LookupWord = BookViewLookup::CleanLookupWord(GetWordOrSelectionAt(view, client.x(), client.y()));
+        SetLookupCaptions(cmdFind, cmdLookup, cmdFindInBible);
+    }
+    // By the caret's place after the click: on a bookmark it edits that one.
+    UpdateBookmarkCaption();
+
+    const bool writable = !reader->isReadOnly();
+    const bool selection = reader->textCursor().hasSelection();
+    cmdCut->setEnabled(writable && selection);
+    cmdCopy->setEnabled(selection);
+    cmdPaste->setEnabled(writable && reader->canPaste());
+
+    actJumpToVerseUpdate();
+    const bool user = Module && Module->IsUserModule();
+    cmdSave->setVisible(user);
+    cmdSave->setEnabled(user && reader->Modified());
+    cmdBookmark->setVisible(Module && TopicId != 0);
+    cmdHyperlink->setEnabled(Module && writable);
+    cmdAutoDetectVREFs->setVisible(user);
+    cmdAutoDetectVREFs->setEnabled(CanDetectVerseRefs());
+    cmdAutoDetectVREFs->setText(Translate(selection ? "rc_bookview_detectvrefsel" : "rc_bookview_detectvrefall"));
+}

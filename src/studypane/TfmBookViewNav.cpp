@@ -208,7 +208,8 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
         case Qt::Key_D:  // reference detection: only user modules in a writable reader
             cmdAutoDetectVREFsClick(held);
             return true;
-        case Qt::Key_R:  // bookmark a topic
+        case Qt::Key_R:  // the bookmarks of the topic
+            cmdBookmarkClick();
             return true;
         default:
             break;

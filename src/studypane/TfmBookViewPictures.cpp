@@ -72,7 +72,7 @@ void TfmBookView::CreatePictureCommands()
         ++allowance;
     }
     cmdImage->addActions({cmdImageView, cmdImageOriginalSize, cmdImageFitToPage, cmdAutosizeImage->menuAction()});
-    popupReader->insertMenu(actRemoveUserFormatting, cmdImage);
+    popupReader->insertMenu(actJumpToVerse, cmdImage);
     connect(cmdImage, &QMenu::aboutToShow, this, [this] { cmdImagePopup(); });
     connect(cmdAutosizeImage, &QMenu::aboutToShow, this, [this] { cmdAutosizeImagePopup(); });
     connect(cmdImageView, &QAction::triggered, this, [this] { cmdImageViewClick(); });

@@ -45,7 +45,8 @@ QString ColouredRow(const char* colour, const QString& label, int sessions, doub
 
 TPieChart::TPieChart(QWidget* parent) : QWidget(parent)
 {
-    setMinimumSize(120, 120);
+    // Room for the pie and its two legend lines.
+    setMinimumSize(140, 170);
 }
 
 void TPieChart::SetValues(int done, int remaining)
@@ -55,12 +56,40 @@ void TPieChart::SetValues(int done, int remaining)
     update();
 }
 
+QStringList TPieChart::Labels() const
+{
+    const auto line = [](const char* key, int count) {
+        return Translate(key) + QStringLiteral(" (") + QString::number(count) + u')';
+    };
+    return {line("rc_rdp_props_completed", m_done), line("rc_rdp_props_remaining", m_remaining)};
+}
+
 void TPieChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int side = std::min(width(), height()) - 8;
-    const QRect circle((width() - side) / 2, (height() - side) / 2, side, side);
+    const QColor colours[2] = {QColor(0, 0x80, 0), QColor(0xFF, 0, 0)};
+    const QStringList labels = Labels();
+    const QFontMetrics fm(font());
+    const int lineHeight = fm.height() + 2;
+    const int legendHeight = int(labels.size()) * lineHeight + 4;
+
+    // The legend under the pie: a swatch in the slice's colour and its line.
+    int y = height() - legendHeight + 4;
+    for (int i = 0; i < int(labels.size()); ++i, y += lineHeight) {
+        const int swatch = fm.height() - 4;
+        p.setPen(QPen(palette().color(QPalette::Mid), 1));
+        p.setBrush(colours[i]);
+        p.drawRect(4, y + 2, swatch, swatch);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(8 + swatch, y, width() - 12 - swatch, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   labels[i]);
+    }
+
+    const int side = std::min(width(), height() - legendHeight) - 8;
+    if (side <= 0)
+        return;
+    const QRect circle((width() - side) / 2, (height() - legendHeight - side) / 2, side, side);
     const int total = m_done + m_remaining;
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
     if (total == 0) {
@@ -70,10 +99,14 @@ void TPieChart::paintEvent(QPaintEvent*)
     }
     // Qt measures angles in sixteenths of a degree, counter-clockwise from three o'clock.
     const int doneSpan = int(qint64(m_done) * 5760 / total);
-    p.setBrush(QColor(0, 0x80, 0));
-    p.drawPie(circle, 90 * 16, -doneSpan);
-    p.setBrush(QColor(0xFF, 0, 0));
-    p.drawPie(circle, 90 * 16 - doneSpan, -(5760 - doneSpan));
+    if (m_done > 0) {
+        p.setBrush(colours[0]);
+        p.drawPie(circle, 90 * 16, -doneSpan);
+    }
+    if (m_remaining > 0) {
+        p.setBrush(colours[1]);
+        p.drawPie(circle, 90 * 16 - doneSpan, -(5760 - doneSpan));
+    }
 }
 
 TPlanProgress ComputePlanProgress(TReadingPlan& plan)

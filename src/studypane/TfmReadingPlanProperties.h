@@ -2,6 +2,7 @@
 // The progress frame of a reading plan: a pie of done and open sessions, a table of the
 // plan's figures, and the commands to catch up with the schedule or restart the plan. The
 // study pane embeds it in the plan's statistics topic; it is made without owner there.
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -9,7 +10,9 @@ class QPushButton;
 class RvReader;
 class TReadingPlan;
 
-// Two slices, done and remaining, drawn with QPainter.
+// Two slices, done (green) and remaining (red), drawn with QPainter, and beneath them a
+// legend naming each slice with its count ("Completed (3)"). A slice of 0 is not drawn;
+// its legend line stays.
 class TPieChart : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +20,8 @@ public:
     void SetValues(int done, int remaining);
     int Done() const { return m_done; }
     int Remaining() const { return m_remaining; }
+    // The legend's lines, in the order drawn (done first).
+    QStringList Labels() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

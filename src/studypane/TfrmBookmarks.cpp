@@ -181,6 +181,21 @@ QString TfrmBookmarks::Subject() const
     return txtSubject->text();
 }
 
+void TfrmBookmarks::SetCurrent(int index)
+{
+    const std::vector<Bookmarks::TBookmark>& items = m_model->Items();
+    if (index < 0 || index >= int(items.size()))
+        return;
+    const Bookmarks::TBookmark& b = items[size_t(index)];
+    m_current = index;
+    m_currentName = b.Name;
+    txtName->setText(b.Name);
+    txtSubject->setText(b.Subject);
+    cmdUpdate->setEnabled(!m_readOnly);
+    cmdDelete->setEnabled(!m_readOnly);
+    lst->setCurrentIndex(m_model->index(index, 0));
+}
+
 bool TfrmBookmarks::CheckName()
 {
     if (Bookmarks::IsValidBookmarkName(txtName->text()))
@@ -292,14 +307,34 @@ void TfrmBookmarks::showEvent(QShowEvent* e)
 
 void EditBookmarks(RvEditor& editor, bool readOnly, QWidget* parent)
 {
-    (void)parent;  // the dialog is the program's one instance, owned by no window
+    // The dialog is the program's one instance, owned by no window; questions belong to
+    // the caller's window.
     TfrmBookmarks* dialog = TfrmBookmarks::EnsureCreated();
     dialog->Prepare(&editor, readOnly);
+    if (!readOnly) {
+        const RvHit caret = editor.Caret();
+        const std::vector<Bookmarks::TBookmark> list = Bookmarks::ListBookmarks(editor.Document().Main());
+        for (size_t i = 0; i < list.size(); ++i)
+            if (caret.Valid() && list[i].Part == caret.part && list[i].Item == caret.item)
+                dialog->SetCurrent(int(i));
+    }
     const int result = dialog->ShowModal();
     if (readOnly)
         return;
     const RvCheckpoint checkpoint{dialog->Name(), Bookmarks::MakeBookmarkTag(dialog->Subject())};
     if (result == TfrmBookmarks::brInsert) {
+        bool taken = false;
+        for (const Bookmarks::TBookmark& b : Bookmarks::ListBookmarks(editor.Document().Main()))
+            taken = taken || b.Name == checkpoint.name;
+        // Links to a name that two bookmarks carry reach only one of them.
+        if (taken && AppMessageBox(Translate("rc_bookview_bkmexists"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                                   parent) != IDYES)
+            return;
+        QTextCursor start = editor.textCursor();
+        if (start.hasSelection()) {
+            start.setPosition(start.selectionStart());
+            editor.setTextCursor(start);
+        }
         const RvHit at = editor.Caret();
         if (at.Valid())
             editor.SetCheckpoint(at.part, at.item, checkpoint, QStringLiteral("Insert bookmark"));

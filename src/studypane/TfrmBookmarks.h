@@ -35,6 +35,10 @@ public:
     int CurrentIndex() const { return m_current; }
     QString CurrentName() const { return m_currentName; }
 
+    // Makes the bookmark at that place of the list (ListBookmarks order) the current one:
+    // its name and subject fill the first page, Update and Delete act on it.
+    void SetCurrent(int index);
+
     void cmdInsertClick();
     void cmdUpdateClick();
     void cmdGotoClick();
@@ -77,5 +81,7 @@ private:
 };
 
 // Runs the bookmarks dialog for the editor and carries out its answer, each change one
-// undo step of the editor. In a read-only editor only going to a bookmark is offered.
+// undo step of the editor. The bookmark the caret stands on is the current one. A new
+// bookmark goes to the start of the selection; one whose name is taken already is added
+// only when the user says so. In a read-only editor only going to a bookmark is offered.
 void EditBookmarks(RvEditor& editor, bool readOnly, QWidget* parent);

@@ -1,11 +1,19 @@
 // The reading plan's progress frame (figures, table, pie, catch up and restart) and the
 // done check box widget, also as the topic renderer embeds them.
+#include <QApplication>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include "../render/RenderFixtures.h"
 #include "RvBookUtil.h"
+#include "RvEditor.h"
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "TDoneCheckbox.h"
+#include "TTopicTreeModel.h"
+#include "TTopicTreeView.h"
+#include "TfmBookTopics.h"
+#include "TfmBookView.h"
 #include "TfmReadingPlanProperties.h"
 #include "zvStudyPaneHooks.h"
 
@@ -70,6 +78,41 @@ TEST_F(PlanFrame, FiguresCountVersesAndChapters)
     EXPECT_TRUE(frame.CatchUpButton()->isEnabled());
 }
 
+TEST_F(PlanFrame, TheStudyPaneShowsTheFrameWithTheChartsLabels)
+{
+    StudyPane::InstallRenderHooks();
+    auto plan = MakePlan({"1.1.0", "1.2.0", "1.3.0"}, true);
+    plan->SetSessionDone(2, true);
+    plan->LoadTopics(0);
+    {
+        TfmBookView pane;
+        pane.resize(800, 600);
+        pane.show();
+        pane.SetModules({plan});
+        pane.ShowTopic(3, plan);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        auto* frame = pane.reader->viewport()->findChild<TfmReadingPlanProperties*>();
+        ASSERT_TRUE(frame) << "the frame lives in the pane's reader";
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_GE(frame->width(), 440);
+        EXPECT_EQ(frame->Chart()->Labels(), (QStringList{QStringLiteral("Completed (1)"), QStringLiteral("Remaining (2)")}));
+        EXPECT_TRUE(Table(*frame).contains("1 of 3 sessions read"));
+
+        // A plan's topics have no context menu.
+        QTreeView* tree = pane.fmTopics->vt;
+        const QModelIndex row = pane.fmTopics->Model()->FindTopic(1);
+        ASSERT_TRUE(row.isValid());
+        QTest::mouseClick(pane.window()->windowHandle(), Qt::RightButton, {},
+                          tree->viewport()->mapTo(pane.window(), tree->visualRect(row).center()));
+        QApplication::processEvents();
+        EXPECT_EQ(pane.TopicId, 1) << "the clicked topic is shown";
+        EXPECT_FALSE(pane.popupCtxTopicsTree->isVisible());
+    }
+    RvBookUtil::SetReadingPlanFrameFactory({});
+    ReadingPlanUtils::SetDoneCheckboxFactory({});
+}
+
 TEST_F(PlanFrame, UndatedPlanShowsItsCreationDateAndCannotCatchUp)
 {
     auto plan = MakePlan({"1.1.0", "1.2.0"}, false);
@@ -83,6 +126,7 @@ TEST_F(PlanFrame, UndatedPlanShowsItsCreationDateAndCannotCatchUp)
     EXPECT_TRUE(table.contains("100.0%"));
     EXPECT_TRUE(table.contains("0.0%"));
     EXPECT_EQ(frame.Chart()->Remaining(), 0) << "one visible slice";
+    EXPECT_EQ(frame.Chart()->Labels(), (QStringList{QStringLiteral("Completed (2)"), QStringLiteral("Remaining (0)")}));
     EXPECT_FALSE(frame.CatchUpButton()->isEnabled());
 }
 
