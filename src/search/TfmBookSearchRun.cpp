@@ -41,7 +41,10 @@ void TfmBookSearch::SetBusy(bool busy)
 {
     m_running = busy;
     pnlESC->setVisible(busy);
-    if (!busy)
+    if (busy)
+        // Laid out and painted now: the first module's statement keeps the loop waiting.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    else
         ShowOverlay(QString());
 }
 

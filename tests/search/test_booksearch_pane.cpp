@@ -11,6 +11,10 @@
 #include <QToolButton>
 #include <QTreeView>
 #include "BookSearchFixture.h"
+#include "ITipsWindow.h"
+#include "RvDocument.h"
+#include "zvMarkSearch.h"
+#include "zvStartup.h"
 #include "TBookSearchResultsModel.h"
 #include "TTntMemIniFile.h"
 #include "TfmBookSearch.h"
@@ -199,4 +203,72 @@ TEST_F(BookSearchPane, ClearingResultsOfAnotherModuleLeavesThePaneAlone)
     pane->ClearResultsOfModule(s.naves.get());
     EXPECT_TRUE(pane->Results.empty());
     EXPECT_TRUE(pane->rvInput->text().isEmpty());
+}
+
+namespace {
+
+// The popup tips window as the pane sees it: what it was asked to show, with the content
+// rendered into a document of its own.
+class TRecordingTips final : public ITipsWindow {
+public:
+    bool IsAvailable() const override { return true; }
+    RvDocument& HiddenDocument() override { return document; }
+    void PrepareContent(int kind) override { preparedKind = kind; }
+    void ShowAt(QWidget* control) override { shownAt = control; ++shows; }
+    bool IsVisible() const override { return shows > 0; }
+    void HideTip() override {}
+    bool HoldsTopic(const TModule* m, int32_t topic) const override { return m == module && topic == topicId; }
+    void SetTopicContent(TModule* m, int32_t topic) override
+    {
+        module = m;
+        topicId = topic;
+    }
+    void SetPendingAnchor(const QString&) override {}
+    void SetJumpHandler(TJumpHandler) override {}
+
+    RvDocument document;
+    int preparedKind = -1;
+    QWidget* shownAt = nullptr;
+    int shows = 0;
+    const TModule* module = nullptr;
+    int32_t topicId = 0;
+};
+
+} // namespace
+
+TEST_F(BookSearchPane, PointerOnAHitPreviewsItsTopicWithTheWordsMarked)
+{
+    static const bool started = [] {
+        InitGlobals();  // fonts and styles the topic renderer uses
+        return true;
+    }();
+    (void)started;
+    TRecordingTips tips;
+    PopupTips::Window = &tips;
+    current = OpenSampleCopies().naves;
+    TypeAndEnter("grace");
+    ASSERT_EQ(pane->Results.size(), 1u);
+    const QModelIndex hit = pane->vt->model()->index(0, 0, pane->vt->model()->index(0, 0));
+    pane->vt->scrollTo(hit);
+    QCoreApplication::processEvents();
+    const QRect row = pane->vt->visualRect(hit);
+    ASSERT_EQ(pane->vt->indexAt(row.center()), hit) << row.x() << "," << row.y() << " " << row.width() << "x" << row.height();
+    QTest::mouseMove(pane->vt->viewport(), row.topLeft() + QPoint(8, row.height() / 2));
+    PopupTips::Window = nullptr;
+    ASSERT_EQ(tips.shows, 1);
+    EXPECT_EQ(tips.preparedKind, 1) << "a module topic";
+    EXPECT_EQ(tips.topicId, pane->Results[0].TopicIds[0]);
+    int marked = 0;
+    const RvPart& main = tips.document.Main();
+    for (int i = 0; i < main.ItemCount(); ++i)
+        if (main.Item(i).tag.contains(MarkSearch::Mark)) {
+            ++marked;
+            EXPECT_EQ(main.Item(i).text.toLower(), "grace");
+        }
+    EXPECT_GT(marked, 0);
+
+    // The same topic again is not rendered again; far right of the label shows nothing.
+    QTest::mouseMove(pane->vt->viewport(), row.topLeft() + QPoint(10, row.height() / 2));
+    QTest::mouseMove(pane->vt->viewport(), QPoint(pane->vt->viewport()->width() - 2, row.center().y()));
+    EXPECT_EQ(tips.shows, 1);
 }
