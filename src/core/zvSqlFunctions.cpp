@@ -2,7 +2,6 @@
 #include <memory>
 #include <mutex>
 #include <zlib.h>
-#include "zvEncoding.h"
 #include "zvFoldings.h"
 #include "zvPcre.h"
 
@@ -292,9 +291,10 @@ void SqlLocate(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const auto pattern = PatternOf(ctx, argv[1], false);
-    const QString& subject = SubjectOf(ctx, argv[0], *pattern, pattern->Fold);
-    // The subject is folded already when asked for: the matcher takes it as it stands.
-    sqlite3_result_int(ctx, (*matcher)(pattern->Query, subject, false, pattern->WholeWords) ? 1 : 0);
+    // The same decoded text (one shared string) for every word tested on the row, so the
+    // matcher can fold it once.
+    const QString& subject = SubjectOf(ctx, argv[0], *pattern, false);
+    sqlite3_result_int(ctx, (*matcher)(pattern->Query, subject, pattern->Fold, pattern->WholeWords) ? 1 : 0);
 }
 
 // LocateRegex(subject, pattern): whether the regular expression (the query) matches the
