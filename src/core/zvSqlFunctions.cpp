@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 #include <zlib.h>
+#include "zvFoldings.h"
 #include "zvPcre.h"
 
 namespace {
@@ -40,6 +41,108 @@ void ResultBlob(sqlite3_context* ctx, const QByteArray& b)
         sqlite3_result_zeroblob(ctx, 0);
     else
         sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// ---- what one connection keeps between calls ------------------------------------------
+
+// A search statement tests several words against the same row ("Locate(decompress(data),
+// ?) or Locate(decompress(data), ?)"); the engine evaluates each call on its own. Each
+// connection therefore remembers the last blob it inflated and the last subject Locate
+// decoded and folded, so a row is inflated and folded once however many words test it,
+// and one inflate stream serves every row. The connection runs in serialized mode, so
+// calls on one connection never overlap.
+struct TConnectionCache {
+    z_stream Inflater{};
+    bool InflaterReady = false;
+    QByteArray Packed;    // the last compressed input of decompress
+    QByteArray Inflated;  // what it inflated to
+    bool HasInflated = false;
+
+    QByteArray Subject;  // the last Locate subject's stored bytes
+    bool SubjectUtf8 = false;
+    bool HasSubject = false;
+    QString Text;        // decoded
+    QString Folded;      // folded, made on first need
+    bool HasFolded = false;
+
+    ~TConnectionCache()
+    {
+        if (InflaterReady)
+            inflateEnd(&Inflater);
+    }
+    z_stream& Stream()
+    {
+        if (!InflaterReady) {
+            if (inflateInit(&Inflater) != Z_OK)
+                throw std::bad_alloc();
+            InflaterReady = true;
+        } else {
+            inflateReset(&Inflater);
+        }
+        return Inflater;
+    }
+    // The subject decoded (and folded when asked), from the cache when the bytes are the
+    // same as last time.
+    const QString& PreparedSubject(const char* raw, int size, bool utf8, bool fold)
+    {
+        if (!HasSubject || SubjectUtf8 != utf8 || Subject.size() != size
+            || (size > 0 && memcmp(Subject.constData(), raw, size_t(size)) != 0)) {
+            Subject = QByteArray(raw, size);
+            SubjectUtf8 = utf8;
+            HasSubject = true;
+            HasFolded = false;
+            if (utf8)
+                Text = QString::fromUtf8(raw, size);
+            else if (size >= 2)
+                Text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw), size / 2);
+            else
+                Text.clear();
+        }
+        if (!fold)
+            return Text;
+        if (!HasFolded) {
+            Folded = Foldings::Fold(Text);
+            HasFolded = true;
+        }
+        return Folded;
+    }
+};
+
+void DeleteConnectionCache(void* p) { delete static_cast<std::shared_ptr<TConnectionCache>*>(p); }
+
+TConnectionCache& CacheOf(sqlite3_context* ctx)
+{
+    return **static_cast<std::shared_ptr<TConnectionCache>*>(sqlite3_user_data(ctx));
+}
+
+SqlFunctions::TInflateResult InflateWith(z_stream& zs, const char* data, qsizetype size, qsizetype maxSize,
+                                         QByteArray* out)
+{
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs.avail_in = uInt(size);
+    QByteArray buf(qBound<qsizetype>(1, size * 4, maxSize), Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == buf.size()) {
+            if (buf.size() >= maxSize)
+                return SqlFunctions::TInflateResult::TooBig;
+            buf.resize(qMin(buf.size() * 2, maxSize));
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(buf.data() + used);
+        zs.avail_out = uInt(buf.size() - used);
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        used = buf.size() - zs.avail_out;
+        if (rc == Z_STREAM_END)
+            break;
+        // Progress, or a full output buffer: go on. Anything else (bad data, or input that
+        // ends before the stream does) means the blob is damaged.
+        if (rc == Z_OK || (rc == Z_BUF_ERROR && zs.avail_out == 0))
+            continue;
+        return SqlFunctions::TInflateResult::Damaged;
+    }
+    buf.resize(used);
+    *out = std::move(buf);
+    return SqlFunctions::TInflateResult::Ok;
 }
 
 // ---- REGEXP ------------------------------------------------------------------------------
@@ -95,11 +198,20 @@ void SqlDecompress(sqlite3_context* ctx, int, sqlite3_value** argv)
         ResultBlob(ctx, QByteArray::fromRawData(in, in ? size : 0));
         return;
     }
+    TConnectionCache& cache = CacheOf(ctx);
+    if (cache.HasInflated && cache.Packed.size() == size && memcmp(cache.Packed.constData(), in, size_t(size)) == 0) {
+        ResultBlob(ctx, cache.Inflated);
+        return;
+    }
     const qsizetype limit = qMin<qsizetype>(SqlFunctions::MaxInflatedSize,
                                             sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1));
     QByteArray out;
-    switch (SqlFunctions::InflateZlib(in, size - SqlFunctions::CompressedMarker().size(), limit, &out)) {
+    cache.HasInflated = false;
+    switch (InflateWith(cache.Stream(), in, size - SqlFunctions::CompressedMarker().size(), limit, &out)) {
     case SqlFunctions::TInflateResult::Ok:
+        cache.Packed = QByteArray(in, size);
+        cache.Inflated = out;
+        cache.HasInflated = true;
         ResultBlob(ctx, out);
         break;
     case SqlFunctions::TInflateResult::TooBig:
@@ -121,8 +233,56 @@ void SqlCompressed(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // ---- Locate --------------------------------------------------------------------------------
 
-// Locate(subject, pattern): the pattern's first three characters are flags ("1" = on):
-// whole words, fold the subject, subject is UTF-8 (else UTF-16LE); the rest is the query.
+// A Locate or LocateRegex pattern: three flag characters ("1" = on), whole words, fold the
+// subject, subject is UTF-8 (else UTF-16LE), then the query. Parsed once per statement: it
+// rides on the statement's auxiliary data for the pattern argument.
+struct TLocatePattern {
+    QByteArray Source;
+    bool WholeWords = false;
+    bool Fold = false;
+    bool Utf8 = false;
+    QString Query;
+    TPcrePtr Regex;  // LocateRegex only; null when the expression does not compile
+    QString RegexError;
+};
+
+void DeleteLocatePattern(void* p) { delete static_cast<TLocatePattern*>(p); }
+
+// The pattern of argument 1, from the statement's data when it holds this pattern.
+std::shared_ptr<const TLocatePattern> PatternOf(sqlite3_context* ctx, sqlite3_value* arg, bool regex)
+{
+    const QByteArray source = ValueUtf8(arg);
+    if (auto* aux = static_cast<TLocatePattern*>(sqlite3_get_auxdata(ctx, 1)); aux && aux->Source == source)
+        return std::shared_ptr<const TLocatePattern>(std::shared_ptr<void>(), aux);
+    auto* p = new TLocatePattern;
+    p->Source = source;
+    const QString text = QString::fromUtf8(source);
+    const auto flag = [&](int i) { return text.size() > i && text[i] == u'1'; };
+    p->WholeWords = flag(0);
+    p->Fold = flag(1);
+    p->Utf8 = flag(2);
+    p->Query = text.mid(3);
+    if (regex) {
+        // Typed by the user: bounded, so a pattern that backtracks without end gives up
+        // on a topic instead of freezing the program.
+        const unsigned options = PcreOpt::Utf8 | (p->Fold ? PcreOpt::Caseless : 0u);
+        p->Regex = TPcre::CompileBounded(p->Query.toUtf8(), options, &p->RegexError);
+    }
+    // The engine may drop the data at once (it then deletes it): keep a copy alive here.
+    auto copy = std::make_shared<TLocatePattern>(*p);
+    sqlite3_set_auxdata(ctx, 1, p, DeleteLocatePattern);
+    return copy;
+}
+
+const QString& SubjectOf(sqlite3_context* ctx, sqlite3_value* arg, const TLocatePattern& pattern, bool fold)
+{
+    // The subject's stored bytes, decoded in place (a NULL or empty value is an empty text).
+    const char* raw = static_cast<const char*>(sqlite3_value_blob(arg));
+    const int size = raw ? sqlite3_value_bytes(arg) : 0;
+    return CacheOf(ctx).PreparedSubject(raw, size, pattern.Utf8, fold);
+}
+
+// Locate(subject, pattern): whether the word matcher finds the query in the subject.
 void SqlLocate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto matcher = CurrentMatcher();
@@ -130,20 +290,29 @@ void SqlLocate(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_error(ctx, "Locate: no word matcher installed", -1);
         return;
     }
-    const QString pattern = QString::fromUtf8(ValueUtf8(argv[1]));
-    const auto flag = [&](int i) { return pattern.size() > i && pattern[i] == u'1'; };
-    const bool wholeWords = flag(0), fold = flag(1), utf8 = flag(2);
-    const QString query = pattern.mid(3);
+    const auto pattern = PatternOf(ctx, argv[1], false);
+    // The same decoded text (one shared string) for every word tested on the row, so the
+    // matcher can fold it once.
+    const QString& subject = SubjectOf(ctx, argv[0], *pattern, false);
+    sqlite3_result_int(ctx, (*matcher)(pattern->Query, subject, pattern->Fold, pattern->WholeWords) ? 1 : 0);
+}
 
-    // The subject's stored bytes, decoded in place (a NULL or empty value is an empty text).
-    const char* raw = static_cast<const char*>(sqlite3_value_blob(argv[0]));
-    const int size = raw ? sqlite3_value_bytes(argv[0]) : 0;
-    QString subject;
-    if (utf8)
-        subject = QString::fromUtf8(raw, size);
-    else if (size >= 2)
-        subject = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw), size / 2);
-    sqlite3_result_int(ctx, (*matcher)(query, subject, fold, wholeWords) ? 1 : 0);
+// LocateRegex(subject, pattern): whether the regular expression (the query) matches the
+// subject. With the fold flag it matches without regard to case, in the subject as it
+// stands or folded (so "abraham" finds "Ábrahám" and "É" finds "é"); whole words are the
+// expression's own business.
+void SqlLocateRegex(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto pattern = PatternOf(ctx, argv[1], true);
+    if (!pattern->Regex) {
+        const QByteArray message = "LocateRegex: " + pattern->RegexError.toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    bool found = pattern->Regex->Match(SubjectOf(ctx, argv[0], *pattern, false).toUtf8());
+    if (!found && pattern->Fold)
+        found = pattern->Regex->Match(SubjectOf(ctx, argv[0], *pattern, true).toUtf8());
+    sqlite3_result_int(ctx, found ? 1 : 0);
 }
 
 // ---- unicode_no_case --------------------------------------------------------------------
@@ -207,37 +376,8 @@ TInflateResult InflateZlib(const char* data, qsizetype size, qsizetype maxSize, 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         throw std::bad_alloc();
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs.avail_in = uInt(size);
-    QByteArray buf(qBound<qsizetype>(1, size * 4, maxSize), Qt::Uninitialized);
-    qsizetype used = 0;
-    TInflateResult result = TInflateResult::Ok;
-    for (;;) {
-        if (used == buf.size()) {
-            if (buf.size() >= maxSize) {
-                result = TInflateResult::TooBig;
-                break;
-            }
-            buf.resize(qMin(buf.size() * 2, maxSize));
-        }
-        zs.next_out = reinterpret_cast<Bytef*>(buf.data() + used);
-        zs.avail_out = uInt(buf.size() - used);
-        const int rc = inflate(&zs, Z_NO_FLUSH);
-        used = buf.size() - zs.avail_out;
-        if (rc == Z_STREAM_END)
-            break;
-        // Progress, or a full output buffer: go on. Anything else (bad data, or input that
-        // ends before the stream does) means the blob is damaged.
-        if (rc == Z_OK || (rc == Z_BUF_ERROR && zs.avail_out == 0))
-            continue;
-        result = TInflateResult::Damaged;
-        break;
-    }
+    const TInflateResult result = InflateWith(zs, data, size, maxSize, out);
     inflateEnd(&zs);
-    if (result == TInflateResult::Ok) {
-        buf.resize(used);
-        *out = std::move(buf);
-    }
     return result;
 }
 
@@ -262,17 +402,22 @@ int RegisterSqlFunctions(sqlite3* db)
         int args;
         int encoding;
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        bool cached;  // uses the connection's cache
     };
     static const TFunc funcs[] = {
-        {"REGEXP", 2, SQLITE_UTF8, SqlRegexp},
-        {"compress", 1, SQLITE_ANY, SqlCompress},
-        {"decompress", 1, SQLITE_ANY, SqlDecompress},
-        {"compressed", 1, SQLITE_ANY, SqlCompressed},
-        {"Locate", 2, SQLITE_UTF16LE, SqlLocate},
+        {"REGEXP", 2, SQLITE_UTF8, SqlRegexp, false},
+        {"compress", 1, SQLITE_ANY, SqlCompress, false},
+        {"decompress", 1, SQLITE_ANY, SqlDecompress, true},
+        {"compressed", 1, SQLITE_ANY, SqlCompressed, false},
+        {"Locate", 2, SQLITE_UTF16LE, SqlLocate, true},
+        {"LocateRegex", 2, SQLITE_UTF16LE, SqlLocateRegex, true},
     };
+    const auto cache = std::make_shared<TConnectionCache>();
     for (const TFunc& f : funcs) {
-        const int rc = sqlite3_create_function_v2(db, f.name, f.args, f.encoding | SQLITE_DETERMINISTIC,
-                                                  nullptr, f.fn, nullptr, nullptr, nullptr);
+        // Each registration holds the cache; the last one dropped with the connection frees it.
+        void* data = f.cached ? new std::shared_ptr<TConnectionCache>(cache) : nullptr;
+        const int rc = sqlite3_create_function_v2(db, f.name, f.args, f.encoding | SQLITE_DETERMINISTIC, data, f.fn,
+                                                  nullptr, nullptr, f.cached ? DeleteConnectionCache : nullptr);
         if (rc != SQLITE_OK)
             return rc;
     }

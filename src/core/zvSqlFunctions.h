@@ -1,7 +1,13 @@
 #pragma once
 // The program's own SQL functions and collation, registered on every connection the
-// access layer opens: REGEXP, compress, decompress, compressed, Locate and the collation
-// unicode_no_case. The byte-level helpers behind them are offered to C++ callers too.
+// access layer opens: REGEXP, compress, decompress, compressed, Locate, LocateRegex and the
+// collation unicode_no_case. The byte-level helpers behind them are offered to C++ callers
+// too.
+//
+// Locate(subject, pattern) and LocateRegex(subject, pattern): the pattern's first three
+// characters are flags ("1" = on): whole words, fold (ignore case), subject is UTF-8 (else
+// UTF-16LE); the rest is the word, or for LocateRegex a regular expression (PCRE2, UTF-8,
+// compiled once per statement; one that does not compile raises an SQL error).
 #include <functional>
 #include <sqlite3.h>
 #include <QByteArray>

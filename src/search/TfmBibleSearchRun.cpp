@@ -29,6 +29,7 @@
 #include "zvMessageBox.h"
 #include "zvSearchRegex.h"
 #include "zvSearchScope.h"
+#include "zvRunInputFilter.h"
 #include "zvSettings.h"
 
 namespace {
@@ -37,34 +38,6 @@ QString WithNumber(const QString& text, int n)
 {
     return FormatText(text, {n});
 }
-
-// While a run works, user input waits: the progress tick lets the queue run through this
-// filter, which drops every key and mouse event and notes Esc.
-class TRunInputFilter : public QObject {
-public:
-    explicit TRunInputFilter(bool& esc) : Esc(esc) {}
-    bool& Esc;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
-                Esc = true;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 // Lowers each hit position by the blanks the plain-text filter put in before it, so
 // positions count characters of the text as the Bible pane shows it.

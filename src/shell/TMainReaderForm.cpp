@@ -101,8 +101,11 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
             RestoreSingleSearchPanel(ini);
             DebugLog(QStringLiteral("Created search views"));
         }
-        if (ModuleManager)
+        if (ModuleManager) {
+            RestorePanes(ini, BookSearchPaneFamily());
+            DebugLog(QStringLiteral("Created book search view"));
             RestorePanes(ini, StudyPaneFamily());
+        }
         try {
             LoadPositions(ini);
         } catch (const std::exception&) {
@@ -139,6 +142,7 @@ void TMainReaderForm::AddPaneFamilies()
     // The families in the order their panes are restored, saved and told of changes.
     m_panes.AddFamily(BiblePaneFamily(), BibleRecipe());
     m_panes.AddFamily(BibleSearchPaneFamily(), BibleSearchRecipe());
+    m_panes.AddFamily(BookSearchPaneFamily(), BookSearchRecipe());
     m_panes.AddFamily(StudyPaneFamily(), StudyRecipe());
 }
 

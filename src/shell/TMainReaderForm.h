@@ -27,6 +27,7 @@ class TDockAreas;
 class TDockablePanel;
 class TMultiDock;
 class TfmBibleSearch;
+class TfmBookSearch;
 class TfmBookView;
 struct TTopicSearchWords;
 class TfmBibleTree;
@@ -119,6 +120,9 @@ public:
     void BiblePaneSearch(const QString& text, TVolume* volume);
     // "Search the Bible": the active search pane's input, else (or with Ctrl) a new pane.
     void SearchCommand();
+    // F2: the input of the active book search pane (a new pane with Ctrl held or none open).
+    void BookSearchCommand();
+    TfmBookSearch* GetActiveBookSearchPane() const;
 
     // Runs the close query; false when something vetoed it (nothing is saved then).
     bool FormCloseQuery();
@@ -628,6 +632,10 @@ private:
     TfmBibleSearch* CreateBibleSearchPane(TTbxDockablePanelEx* panel, int n);
     void CloneBibleSearchPane(TfmBibleSearch* source);
     void RestoreSingleSearchPanel(TTntMemIniFile* ini);
+    // Book search panes
+    TPaneRecipe BookSearchRecipe();
+    TfmBookSearch* CreateBookSearchPane(TTbxDockablePanelEx* panel, int n);
+    void CloneBookSearchPane(TfmBookSearch* source);
     void LoadPositions(TTntMemIniFile* ini);
     void CreateSystemActions();
     void CreateMainMenus();

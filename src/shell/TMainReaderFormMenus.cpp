@@ -5,6 +5,7 @@
 // them; a menu left without a visible command hides as a whole.
 #include "TMainReaderForm.h"
 #include "TModuleManager.h"
+#include "zvPaneFamilies.h"
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -106,9 +107,15 @@ void TMainReaderForm::CreateMenuCommands()
         if (ModuleManager)
             NewBookPane();
     });
-    actNewBookSearchView = Command(this, "actNewBookSearchView", QStringLiteral("New Book search view"), false,
+    actNewBookSearchView = Command(this, "actNewBookSearchView", QStringLiteral("New Book search view"), true,
                                    {Qt::Key_F9, Qt::SHIFT | Qt::Key_F9});
-    actBookSearch = Command(this, "actBookSearch", QStringLiteral("Search Books"), false, {Qt::Key_F2});
+    actNewBookSearchView->setToolTip(QStringLiteral("New Book search view (hold Shift for a floating view)"));
+    connect(actNewBookSearchView, &QAction::triggered, this, [this] {
+        if (ModuleManager)
+            NewPane(BookSearchPaneFamily(), QString(), true);
+    });
+    actBookSearch = Command(this, "actBookSearch", QStringLiteral("Search Books"), true, {Qt::Key_F2});
+    connect(actBookSearch, &QAction::triggered, this, &TMainReaderForm::BookSearchCommand);
     actViewBibleTree = Command(this, "actViewBibleTree", QStringLiteral("Bible &tree"), false, {Qt::Key_F8});
     actViewBibleTree->setCheckable(true);
     actOrganizeXRefs = Command(this, "actOrganizeXRefs", QStringLiteral("Organize &cross-references..."), false);

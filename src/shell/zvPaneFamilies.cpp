@@ -83,6 +83,7 @@ TPaneFamily MakeBookSearchFamily()
     f.DockColorKey = QStringLiteral("use.dock.colors.book");  // no switch of its own
     f.CaptionColor = 7755688;
     f.Placement = TPanePlacement::Sides;
+    f.LoadsOnCreate = true;
     f.CycleKey = Qt::Key_F9;
     return f;
 }

@@ -128,14 +128,25 @@ bool TfmBookView::NavSearchMatch(bool forward)
     const int count = int(items.size());
     if (count == 0)
         return false;
-    // Where the walk starts: the caret's item (in a table cell, the cell's item).
-    const RvHit caret = reader->Caret();
-    int start = forward ? -1 : count;
-    for (int i = 0; i < count; ++i)
-        if (caret.Valid() && items[size_t(i)].part == caret.part && items[size_t(i)].item == caret.item) {
-            start = i;
-            break;
-        }
+    // Where the walk starts: the caret's item (in a table cell, the cell's item); with a
+    // selection (the mark stepped to last) its first item, since the selection's end lies
+    // on the item after the mark and a step back would find the same mark again.
+    RvHit anchor, caret;
+    reader->GetSelection(anchor, caret);
+    auto indexOf = [&](const RvHit& hit) {
+        for (int i = 0; i < count; ++i)
+            if (hit.Valid() && items[size_t(i)].part == hit.part && items[size_t(i)].item == hit.item)
+                return i;
+        return -1;
+    };
+    int start = indexOf(caret);
+    if (reader->HasSelection()) {
+        const int first = indexOf(anchor);
+        if (first >= 0 && (start < 0 || first < start))
+            start = first;
+    }
+    if (start < 0)
+        start = forward ? -1 : count;
     int found = -1;
     // After (or before) the caret's item first, then once round from the other end, so a
     // single mark is found again from itself.

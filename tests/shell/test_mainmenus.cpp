@@ -109,18 +109,24 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QStringList shown;
     } cases[] = {
         {"File", main->mnuFile, {"Copy verses...", "-", "&Language", "-", "&Exit"}},
-        {"View", main->mnuView, {"Toolbars", "-", "Bible &tree", "Search the Bible", "-", "L&ayout", "Ski&n"}},
+        {"View", main->mnuView,
+         {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
         {"Window", main->mnuWindow,
-         {"New Bible view", "New Book view", "New Bible search view", "-", "Show/hide windows captions", "Close"}},
+         {"New Bible view", "New Book view", "New Bible search view", "New Book search view", "-",
+          "Show/hide windows captions", "Close"}},
         {"tray", main->mnuTray, {"Restore", "Enable clipboard monitor", "-", "&Exit"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.menu), c.shown) << c.name;
+    // Wide enough for every button of the toolbar to stand on it.
+    main->resize(1400, 700);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ToolbarButtons(main->tlbxApp),
-              QStringList({"Copy verses...", "Bible &tree", "Search the Bible", "New view", "L&ayout",
+              QStringList({"Copy verses...", "Bible &tree", "Search the Bible", "Search Books", "New view", "L&ayout",
                            "Show/hide windows captions", "Maximize current view"}));
-    EXPECT_EQ(Shown(main->cmdNewView), QStringList({"New Bible view", "New Book view", "New Bible search view"}));
+    EXPECT_EQ(Shown(main->cmdNewView),
+              QStringList({"New Bible view", "New Book view", "New Bible search view", "New Book search view"}));
     EXPECT_EQ(main->tlbxVerseRef->findChild<QLabel*>("lblVerseRef")->text(), "Verse: ");
 }
 

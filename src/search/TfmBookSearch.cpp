@@ -1,0 +1,268 @@
+// The pane's construction and layout, the tree's commands (expand, clear, context menu)
+// and what the main window calls. Settings, input, scope, run and previews have files of
+// their own.
+#include "TfmBookSearch.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include "ITipsWindow.h"
+#include "TBookSearchResultsModel.h"
+#include "TfmBookSearchOptions.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvSafeFormat.h"
+#include "zvSettings.h"
+
+namespace {
+
+QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& caption, bool checkable = false)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(caption);
+    b->setCheckable(checkable);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TfmBookSearch::TfmBookSearch(QWidget* owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("TfmBookSearch"));
+    HintText = Translate("rc_booksearch_quick");
+    BuildLayout();
+    BuildTree();
+    const QString fontName = ReadConfigString("font.name", "general", QString());
+    if (!fontName.isEmpty()) {
+        QFont font = rvInput->font();
+        font.setFamily(fontName);
+        rvInput->setFont(font);
+    }
+    rvInput->setPlaceholderText(HintText);
+}
+
+TfmBookSearch::~TfmBookSearch()
+{
+    if (fpSearchOptions)
+        fpSearchOptions->OnClosed = nullptr;
+}
+
+void TfmBookSearch::BuildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    pnlTop = new QWidget(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(2, 2, 2, 2);
+    rvInput = new QLineEdit(pnlTop);
+    rvInput->setObjectName(QStringLiteral("rvInput"));
+    rvInput->installEventFilter(this);
+    cmdSearchWhat = new QToolButton(pnlTop);
+    cmdSearchWhat->setObjectName(QStringLiteral("cmdSearchWhat"));
+    cmdSearchWhat->setArrowType(Qt::DownArrow);
+    cmdSearchWhat->setPopupMode(QToolButton::InstantPopup);
+    popupSearchWhat = new QMenu(cmdSearchWhat);
+    popupSearchWhat->setObjectName(QStringLiteral("popupSearchWhat"));
+    cmdSearchWhat->setMenu(popupSearchWhat);
+    connect(popupSearchWhat, &QMenu::aboutToShow, this, &TfmBookSearch::BuildScopeMenu);
+    cmdSearch = new QPushButton(QStringLiteral("Search"), pnlTop);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    connect(cmdSearch, &QPushButton::clicked, this, &TfmBookSearch::cmdSearchClick);
+    top->addWidget(rvInput, 1);
+    top->addWidget(cmdSearchWhat);
+    top->addWidget(cmdSearch);
+    layout->addWidget(pnlTop);
+
+    tlbxSearch = new QToolBar(this);
+    tlbxSearch->setObjectName(QStringLiteral("tlbxSearch"));
+    cmdOptions = ToolButton(tlbxSearch, "cmdOptions", QStringLiteral("Options"));
+    cmdExpandAll = ToolButton(tlbxSearch, "cmdExpandAll", QStringLiteral("Expand/Collapse tree"), true);
+    cmdClear = ToolButton(tlbxSearch, "cmdClear", QStringLiteral("Clear"));
+    cmdNewWindow = ToolButton(tlbxSearch, "cmdNewWindow", QStringLiteral("New window"));
+    lblInfo = new QLabel(QStringLiteral("0 matches "), tlbxSearch);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    tlbxSearch->addWidget(lblInfo);
+    connect(cmdOptions, &QToolButton::clicked, this, &TfmBookSearch::ShowOptions);
+    connect(cmdExpandAll, &QToolButton::toggled, this, &TfmBookSearch::ExpandCollapse);
+    connect(cmdClear, &QToolButton::clicked, this, [this] { Clear(true); });
+    connect(cmdNewWindow, &QToolButton::clicked, this, [this] {
+        if (OnNewWindow)
+            OnNewWindow(this);
+    });
+    layout->addWidget(tlbxSearch);
+
+    pnlESC = new QLabel(QStringLiteral("Press ESC to cancel searching"), this);
+    pnlESC->setObjectName(QStringLiteral("pnlESC"));
+    pnlESC->setAlignment(Qt::AlignCenter);
+    pnlESC->hide();
+    layout->addWidget(pnlESC);
+}
+
+void TfmBookSearch::BuildTree()
+{
+    vt = new QTreeView(this);
+    vt->setObjectName(QStringLiteral("vt"));
+    vt->setHeaderHidden(true);
+    vt->setUniformRowHeights(true);
+    vt->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vt->setMouseTracking(true);
+    vt->viewport()->installEventFilter(this);
+    vt->setContextMenuPolicy(Qt::CustomContextMenu);
+    ResultsModel = new TBookSearchResultsModel(Results, this);
+    vt->setModel(ResultsModel);
+    connect(vt->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { vtCurrentChanged(index); });
+    layout()->addWidget(vt);
+
+    popupTree = new QMenu(this);
+    QAction* close = popupTree->addAction(Translate("rc_main_mnu_closeview"));
+    close->setObjectName(QStringLiteral("cmdCloseView"));
+    connect(close, &QAction::triggered, this, [this] {
+        if (OnCloseView)
+            OnCloseView(this);
+    });
+    connect(vt, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        popupTree->popup(vt->viewport()->mapToGlobal(pos) + QPoint(3, 3));
+    });
+
+    lblOverlay = new QLabel(vt);
+    lblOverlay->setObjectName(QStringLiteral("lblOverlay"));
+    lblOverlay->setAlignment(Qt::AlignCenter);
+    lblOverlay->setWordWrap(true);
+    lblOverlay->setAutoFillBackground(true);
+    QPalette p = lblOverlay->palette();
+    QColor back = p.color(QPalette::Window);
+    back.setAlpha(220);
+    p.setColor(QPalette::Window, back);
+    lblOverlay->setPalette(p);
+    lblOverlay->hide();
+}
+
+void TfmBookSearch::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (lblOverlay->isVisible())
+        lblOverlay->setGeometry(vt->rect());
+}
+
+QString TfmBookSearch::GetInputText() const
+{
+    return rvInput->text();
+}
+
+void TfmBookSearch::ActivateInput()
+{
+    rvInput->selectAll();
+    if (rvInput->isVisible())
+        rvInput->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmBookSearch::SearchFor(const QString& text)
+{
+    rvInput->setText(text);
+    cmdSearchClick();
+}
+
+void TfmBookSearch::ClearResultsOfModule(const TModule* module)
+{
+    for (const TBookSearchHits& hits : Results)
+        if (hits.Params.Module.get() == module) {
+            Clear(true);
+            return;
+        }
+}
+
+void TfmBookSearch::Clear(bool fromButton)
+{
+    if (PopupTips::Window)
+        PopupTips::Window->HideTip();
+    Results.clear();
+    ResultsModel->Rebuild();
+    Words.clear();
+    lblInfo->setText(QStringLiteral("0 matches "));
+    if (OnTopicSelect)
+        OnTopicSelect(this, nullptr, nullptr, QString(), 0);
+    if (fromButton) {
+        rvInput->clear();
+        if (rvInput->isVisible())
+            rvInput->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TfmBookSearch::ExpandCollapse()
+{
+    if (cmdExpandAll->isChecked())
+        vt->expandAll();
+    else
+        vt->collapseAll();
+}
+
+void TfmBookSearch::RefreshTexts()
+{
+    HintText = Translate("rc_booksearch_quick");
+    rvInput->setPlaceholderText(HintText);
+    popupTree->actions().front()->setText(Translate("rc_main_mnu_closeview"));
+    vt->viewport()->update();
+}
+
+void TfmBookSearch::vtCurrentChanged(const QModelIndex& index)
+{
+    if (m_running || !ResultsModel->IsHit(index) || !OnTopicSelect)
+        return;
+    if (PopupTips::Window && PopupTips::Window->IsVisible())
+        PopupTips::Window->HideTip();
+    const TBookSearchHits& hits = Results[size_t(ResultsModel->ResultsIndexOf(index))];
+    // A copy: the handler may clear the results while it works.
+    const TSearchParams params = hits.Params;
+    OnTopicSelect(this, params.Module, &params, QString(), ResultsModel->TopicIdOf(index));
+}
+
+void TfmBookSearch::ShowOptions()
+{
+    if (!fpSearchOptions) {
+        fpSearchOptions = std::make_unique<TfmBookSearchOptions>(this);
+        fpSearchOptions->OnClosed = [this] { OptionsClosed(); };
+    }
+    TfmBookSearchOptions& o = *fpSearchOptions;
+    o.SetSearchType(SearchType);
+    o.chkIgnoreCase->setChecked(IgnoreCase);
+    o.chkWholeWords->setChecked(WholeWords);
+    o.chkSearchSubjects->setChecked(SearchSubjects);
+    o.chkSearchContent->setChecked(SearchContent);
+    o.PopupAt(tlbxSearch->mapToGlobal(QPoint(0, tlbxSearch->height() - 4)));
+}
+
+void TfmBookSearch::OptionsClosed()
+{
+    const TfmBookSearchOptions& o = *fpSearchOptions;
+    SearchType = o.GetSearchType();
+    IgnoreCase = o.chkIgnoreCase->isChecked();
+    WholeWords = o.chkWholeWords->isChecked();
+    SearchSubjects = o.chkSearchSubjects->isChecked();
+    SearchContent = o.chkSearchContent->isChecked();
+    if (SearchSubjects || SearchContent)
+        return;
+    AppMessageBox(Translate("rc_booksearch_what"), MB_OK | MB_ICONWARNING, this);
+    if (rvInput->isVisible())
+        rvInput->setFocus(Qt::OtherFocusReason);
+    // Once the popup has finished closing.
+    QTimer::singleShot(0, this, &TfmBookSearch::ShowOptions);
+}

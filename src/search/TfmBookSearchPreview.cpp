@@ -1,0 +1,65 @@
+// A hit's topic previewed in the popup tips window while the pointer rests on its row,
+// with the search words marked.
+#include <QPointer>
+#include <QStyle>
+#include <QTreeView>
+#include "ITipsWindow.h"
+#include "RvBookUtil.h"
+#include "RvDocument.h"
+#include "RvReader.h"
+#include "TBookSearchResultsModel.h"
+#include "TfmBookSearch.h"
+#include "zvMarkSearch.h"
+#include "zvSettings.h"
+
+bool TfmBookSearch::vtMouseMove(const QPoint& viewportPos, Qt::KeyboardModifiers modifiers)
+{
+    const int mode = ReadConfigInteger("booksearchview.showpopup.on.tree", "general", 1);
+    if (mode != 1 && !(mode == 2 && modifiers.testFlag(Qt::ControlModifier)))
+        return false;
+    if (!ReadConfigBool("show.tips.on.book.search.tree", "general", true) || m_running)
+        return false;
+    const QModelIndex row = vt->indexAt(viewportPos);
+    if (!ResultsModel->IsHit(row))
+        return false;
+    // Only the row's label counts: the blank right of it shows nothing.
+    const QRect rect = vt->visualRect(row);
+    const int textLeft = rect.left() + vt->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
+    if (viewportPos.x() > textLeft + vt->fontMetrics().horizontalAdvance(row.data().toString()))
+        return false;
+    const TBookSearchHits& hits = Results[size_t(ResultsModel->ResultsIndexOf(row))];
+    const TModulePtr module = hits.Params.Module;
+    const int32_t topicId = ResultsModel->TopicIdOf(row);
+    ITipsWindow* tips = PopupTips::Window;
+    if (!module || topicId == 0 || !tips || !tips->IsAvailable() || tips->HoldsTopic(module.get(), topicId))
+        return false;
+    RvDocument& doc = tips->HiddenDocument();
+    doc.Clear();
+    tips->SetTopicContent(module.get(), topicId);
+    tips->PrepareContent(1);
+    bool rendered = false;
+    try {
+        rendered = RvBookUtil::RenderTopic(doc, &doc.Main(), module.get(), topicId, {}, RvBookUtil::PopupFlags);
+    } catch (const std::exception&) {
+        // A topic that cannot be read is not previewed; opening it shows why.
+    }
+    if (!rendered)
+        return false;
+    tips->SetPendingAnchor(QString::fromUtf8(module->GetTopicAnchor(topicId)));
+    if (hits.Params.SearchType != TBookSearchOptions::RegularExpression)
+        for (const QString& word : hits.Params.Words)
+            MarkSearchMatches(word, hits.Params.IgnoreCase, hits.Params.WholeWords, doc);
+    // Links in the preview are answered by the study pane's reader, except its own command
+    // links: text from a module never runs them.
+    if (OnGetStudyView) {
+        tips->SetJumpHandler([this, guard = QPointer<TfmBookSearch>(this)](RvPart& part, int itemNo,
+                                                                           const QByteArray& tag) {
+            if (!guard || PopupTips::IsCommandLinkTag(tag))
+                return;
+            if (RvReader* reader = OnGetStudyView(); reader && reader->OnJump)
+                reader->OnJump(part, itemNo, tag);
+        });
+    }
+    tips->ShowAt(vt->viewport());
+    return true;
+}
