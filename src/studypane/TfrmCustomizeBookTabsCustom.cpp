@@ -42,11 +42,9 @@ void TfrmCustomizeBookTabs::cmdNewFolderClick()
     QItemSelectionModel* selection = vt->selectionModel();
     if (!selection->hasSelection() && m_set->rowCount() > 0)
         selection->select(m_set->index(0, 0), QItemSelectionModel::Select);
-    QModelIndexList chosen = selection->selectedIndexes();
-    std::sort(chosen.begin(), chosen.end(), [this](const QModelIndex& a, const QModelIndex& b) {
-        return vt->visualRect(a).top() < vt->visualRect(b).top();
-    });
-    const QPersistentModelIndex reference = chosen.isEmpty() ? QModelIndex() : chosen.first();
+    // The first selected node in tree order is the reference.
+    const std::vector<TLayoutTreeModel::TNode*> chosen = m_set->Topmost(selection->selectedIndexes());
+    const QPersistentModelIndex reference = chosen.empty() ? QModelIndex() : m_set->IndexOf(chosen.front());
     const TLayoutTreeModel::TNode* node = m_set->NodeOf(reference);
     dialog->PrepareFor(node != nullptr, node && node->IsFolder());
     if (dialog->ShowModal() != QDialog::Accepted)

@@ -289,6 +289,59 @@ TEST_F(ModuleSetsDialog, DropsLandWhereTheyMayAndNowhereElse)
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "copies get ids of their own";
 }
 
+TEST_F(ModuleSetsDialog, FoldersAreRenamedInPlaceSortedDeletedAndCleared)
+{
+    dialog->EditLayout(std::make_unique<TTabsLayout>());
+    Open();
+    dialog->gtType->trigger();
+    const QString dcts = Translate("rc_custtabs_dcts");
+    ASSERT_EQ(Outline().left(dcts.size()), dcts) << "the template by type";
+
+    // Rename: only a folder, edited in place key by key.
+    dialog->vt->setCurrentIndex(InSet("beta"));
+    EXPECT_FALSE(dialog->cmdRename->isEnabled());
+    dialog->vt->setCurrentIndex(InSet("DCTS"));
+    ASSERT_TRUE(dialog->cmdRename->isEnabled());
+    Click(dialog->cmdRename);
+    Settle();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : dialog->vt->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_TRUE(editor) << "the caption is edited in the tree";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("words"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();  // the tree takes the text on its next round
+    EXPECT_EQ(Set().Record(InSet("DCTS"))->Caption, QStringLiteral("words"));
+
+    // Sort siblings: by the shown text, without case.
+    dialog->vt->setCurrentIndex(InSet("DCTS"));
+    dialog->cmdSortSiblings->trigger();
+    QStringList top;
+    for (int r = 0; r < Set().rowCount(); ++r)
+        top << Set().index(r, 0).data().toString();
+    QStringList sorted = top;
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(top, sorted);
+    EXPECT_TRUE(top.contains(QStringLiteral("words")));
+
+    // Del takes the folder with its modules; "Clear tree..." asks first.
+    dialog->vt->setFocus();
+    dialog->vt->setCurrentIndex(InSet("DCTS"));
+    QTest::keyClick(dialog->vt, Qt::Key_Delete);
+    EXPECT_FALSE(Outline().contains(QStringLiteral("words")));
+    EXPECT_FALSE(Set().FindById("beta"));
+    const int before = Set().rowCount();
+    answer = IDNO;
+    Click(dialog->cmdClear);
+    EXPECT_EQ(Set().rowCount(), before);
+    answer = IDYES;
+    Click(dialog->cmdClear);
+    EXPECT_EQ(Set().rowCount(), 0);
+    EXPECT_EQ(boxes, (QStringList{Translate("rc_custtabs_cleartree"), Translate("rc_custtabs_cleartree")}));
+}
+
 TEST_F(ModuleSetsDialog, TheModuleListFiltersOnAnyColumnAndSortsCountsAsNumbers)
 {
     // beta is in ten saved sets, zeta in two.
