@@ -12,6 +12,7 @@
 #include "TURLDataHooks.h"
 #include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
+#include "TfrmCustomizeBookTabs.h"
 #include "RvReader.h"
 #include "Ttips2.h"
 #include "zvStudyPaneHooks.h"
@@ -119,6 +120,7 @@ void InstallShellHooks()
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
     InstallBibleMenuFactory();
     StudyPane::InstallRenderHooks();
+    StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
     static TTipsWindowAdapter tips;
     XrefDialogs::TipsWindow = &tips;
     InstallSearchTipHooks();
