@@ -19,7 +19,9 @@
 #include <QVBoxLayout>
 #include "ITipsWindow.h"
 #include "TBookSearchResultsModel.h"
+#include "TPopupForm.h"
 #include "TfmBookSearchOptions.h"
+#include "TfrmLibrary.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSafeFormat.h"
@@ -60,6 +62,8 @@ TfmBookSearch::~TfmBookSearch()
 {
     if (fpSearchOptions)
         fpSearchOptions->OnClosed = nullptr;
+    if (fpLibrary)
+        fpLibrary->OnClose = nullptr;
 }
 
 void TfmBookSearch::BuildLayout()

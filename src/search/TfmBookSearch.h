@@ -22,6 +22,8 @@ class RvReader;
 class TBookSearchResultsModel;
 class TTntMemIniFile;
 class TfmBookSearchOptions;
+class TPopupForm;
+class TfrmLibrary;
 class QModelIndex;
 
 class TfmBookSearch : public QWidget {
@@ -114,6 +116,9 @@ public:
     QMenu* popupSearchWhat = nullptr;
     QMenu* popupTree = nullptr;
     std::unique_ptr<TfmBookSearchOptions> fpSearchOptions;
+    // The drop-down of the manual choice and the library dialog it hosts; made on first use.
+    std::unique_ptr<TPopupForm> fpLibrary;
+    TfrmLibrary* frmLibrary = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -128,6 +133,7 @@ private:
     void vtCurrentChanged(const QModelIndex& index);
     void ExpandCollapse();
     void OptionsClosed();
+    void LibraryClosed();
     void ChooseSavedScope(int tag, const QString& caption);
     TModules ModulesOfLayout(const QString& prefix, const QString& name, bool distinct) const;
     bool m_running = false;

@@ -4,7 +4,9 @@
 #include "TModuleManager.h"
 #include "TModuleTexts.h"
 #include "TTabsLayout.h"
+#include "TfrmLibrary.h"
 #include "TfmBookSearch.h"
+#include "TfrmLibrary.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
 
@@ -61,7 +63,14 @@ TModules TfmBookSearch::GetScopeModules()
             OnGetStudyViewModules(modules);
         break;
     case skManualSelection:
-        modules = ModulesOfLayout(QString::fromLatin1(TTabsLayout::BtlPrefix), SectionName, false);
+        if (frmLibrary && frmLibrary->Layout()) {
+            // The dialog's checks are the selection, saved or not.
+            for (const TTabLayoutRecPtr& node : frmLibrary->Layout()->Nodes)
+                if (node->Module && node->Visible)
+                    modules.push_back(node->Module);
+        } else {
+            modules = ModulesOfLayout(QString::fromLatin1(TTabsLayout::BtlPrefix), SectionName, false);
+        }
         break;
     case skSavedSet:
         if (!SavedSetName.isEmpty())

@@ -123,6 +123,9 @@ public:
     // F2: the input of the active book search pane (a new pane with Ctrl held or none open).
     void BookSearchCommand();
     TfmBookSearch* GetActiveBookSearchPane() const;
+    // A study pane's "Find ..." searches the books: in the active book search pane, made
+    // when there is none.
+    void BookPaneSearch(const QString& text);
 
     // Runs the close query; false when something vetoed it (nothing is saved then).
     bool FormCloseQuery();

@@ -111,6 +111,17 @@ void TMainReaderForm::CloneBookSearchPane(TfmBookSearch* source)
     AsBookSearch(pane)->LoadSettings(*ini, Section(pane->objectName()));
 }
 
+void TMainReaderForm::BookPaneSearch(const QString& text)
+{
+    if (m_panes.IsEmpty(BookSearchPaneFamily())) {
+        actNewBookSearchView->trigger();
+        QCoreApplication::processEvents();
+    }
+    RestoreMaximizedPane();
+    if (TfmBookSearch* pane = GetActiveBookSearchPane())
+        pane->SearchFor(text);
+}
+
 void TMainReaderForm::BookSearchCommand()
 {
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);

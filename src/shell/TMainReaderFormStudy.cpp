@@ -13,6 +13,7 @@
 #include "TModuleManager.h"
 #include "TTbxDockablePanelEx.h"
 #include "TTntMemIniFile.h"
+#include "TfmBookSearch.h"
 #include "TfmBookView.h"
 #include "TfrmModuleProperties.h"
 #include "zvDockGuide.h"
@@ -123,6 +124,7 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
     };
     pane->OnCloseView = [this](TfmBookView* sender) { ClosePane(sender); };
     pane->OnSearchBible = [this](TfmBookView*, const QString& text) { BiblePaneSearch(text, nullptr); };
+    pane->OnSearchBooks = [this](TfmBookView*, const QString& text, const TModulePtr&) { BookPaneSearch(text); };
     pane->OnTopicShown = [this](TfmBookView* sender, TModule* module, int32_t topicId) {
         StudyPaneCaption(sender, module, topicId);
         RefreshStudyPanesAfterSave(sender);
@@ -166,6 +168,9 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
             p->RemoveModule(module);
             StudyPaneCaption(p, p->Module.get(), p->Module ? p->TopicId : 0);
         }
+        // Hits of the module would point into a file that is gone.
+        for (TfmBookSearch* s : m_panes.PanesOf<TfmBookSearch>(BookSearchPaneFamily()))
+            s->ClearResultsOfModule(module);
     };
     pane->OnTabLayoutChanged = [this](TfmBookView* sender, const QString& name) {
         for (TfmBookView* p : GetStudyPanes())

@@ -18,6 +18,8 @@
 #include "TTntMemIniFile.h"
 #include "TfmBookSearch.h"
 #include "TfmBookView.h"
+#include "TfrmLibrary.h"
+#include "TPopupForm.h"
 #include "zvFoldings.h"
 #include "zvMarkSearch.h"
 #include "zvPaneFamilies.h"
@@ -181,4 +183,53 @@ TEST_F(BookSearchFamily, ASavedSetAsTheScopeIsKeptAcrossARestart)
     EXPECT_EQ(search->Results[0].Params.Module->Id, "Naves");
     EXPECT_EQ(search->Results[1].Params.Module->Id, "Strongs");
     EXPECT_EQ(search->lblInfo->text(), "Found 47 matches in [2 module(s)]");
+}
+
+// "Select manually the modules to search...": the library drops down under the scope button,
+// the modules ticked there are searched, and the choice is kept with the pane after OK.
+TEST_F(BookSearchFamily, ModulesTickedInTheLibraryAreSearchedAndKept)
+{
+    TMainReaderForm* main = StartShown();
+    main->actNewBookSearchView->trigger();
+    TfmBookSearch* search = main->GetActiveBookSearchPane();
+    ASSERT_NE(search, nullptr);
+    search->BuildScopeMenu();
+    QAction* manual = search->popupSearchWhat->findChild<QAction*>("cmdSWUserSet");
+    ASSERT_NE(manual, nullptr);
+    manual->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(search->ScopeKind, TfmBookSearch::skManualSelection);
+    ASSERT_NE(search->frmLibrary, nullptr);
+    ASSERT_TRUE(search->fpLibrary->IsPopupShowing());
+
+    // Tick Strong's in the flat list, as a click on its box does.
+    search->frmLibrary->SetGrouping(TfrmLibrary::grFlat);
+    QAbstractItemModel* model = search->frmLibrary->vt->model();
+    const QString abbrev = ModuleManager->FindById("Strongs")->Abbrev;
+    QModelIndex strongs;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString() == abbrev)
+            strongs = model->index(r, 0);
+    ASSERT_TRUE(strongs.isValid());
+    ASSERT_TRUE(model->setData(strongs, Qt::Checked, Qt::CheckStateRole));
+    search->frmLibrary->cmdClose->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(search->fpLibrary->IsPopupShowing());
+
+    search->SearchType = TBookSearchOptions::AnyWord;
+    TypeAndEnter(search, "grace");
+    ASSERT_EQ(search->Results.size(), 1u);
+    EXPECT_EQ(search->Results[0].Params.Module->Id, "Strongs");
+    EXPECT_EQ(search->Results[0].TopicIds.size(), 27u);
+
+    // The choice went into the pane's section: after a restart the same module is searched.
+    CloseAndStop();
+    main = StartShown();
+    ASSERT_EQ(Panes(main).size(), 1);
+    search = Panes(main).first();
+    EXPECT_EQ(search->ScopeKind, TfmBookSearch::skManualSelection);
+    search->SearchType = TBookSearchOptions::AnyWord;
+    TypeAndEnter(search, "grace");
+    ASSERT_EQ(search->Results.size(), 1u);
+    EXPECT_EQ(search->Results[0].Params.Module->Id, "Strongs");
 }

@@ -1,6 +1,6 @@
 // The study pane's context menu in the main window: "Go to [...] in Bible view" moves the
 // Bible pane to the commentary entry's verse, "Find ... in Bible" hands the word to the
-// Bible search pane, and the book search entry stays hidden while no book search takes it.
+// Bible search pane, and "Find ..." searches the books in a book search pane.
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -10,6 +10,9 @@
 #include "ShellFixture.h"
 #include "TModuleManager.h"
 #include "TfmBibleSearch.h"
+#include "TfmBookSearch.h"
+#include <QLabel>
+#include <QLineEdit>
 #include "TfmBookView.h"
 
 namespace {
@@ -64,8 +67,15 @@ TEST_F(StudyMenus, TheWindowAnswersTheStudyPanesMenu)
     EXPECT_FALSE(study->LookupWord.isEmpty());
     EXPECT_EQ(search->GetInputText().trimmed(), study->LookupWord);
 
-    // The book search pane is not wired to the study pane yet: no dead entry.
-    EXPECT_FALSE(study->cmdFind->isVisible());
+    // No book search pane yet: "Find ..." makes one and searches the word there.
+    ASSERT_EQ(main->GetActiveBookSearchPane(), nullptr);
+    ChooseFromMenu(study, study->cmdFind);
+    TfmBookSearch* books = main->GetActiveBookSearchPane();
+    ASSERT_NE(books, nullptr);
+    EXPECT_EQ(books->rvInput->text(), study->LookupWord);
+    // The word comes from the shown entry, so the shown commentary (the current module) has it.
+    ASSERT_FALSE(books->Results.empty()) << study->LookupWord.toStdString();
+    EXPECT_EQ(books->Results[0].Params.Module, mhcc);
 }
 
 } // namespace
