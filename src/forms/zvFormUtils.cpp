@@ -1,4 +1,5 @@
 #include "zvFormUtils.h"
+#include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
 #include "TVolume.h"
@@ -24,6 +25,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* option = new QRadioButton(text, parent);
+    option->setObjectName(QString::fromLatin1(name));
+    return option;
 }
 
 void FillVerseSuggestions(const QString& text, TVolume* volume, TSuggestionList& items)

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the program's forms share: named labels and buttons (the language files
+// Small pieces the program's forms share: named labels, buttons and options (the language files
 // find them by name), forms made once per run, and the verse suggestions of the
 // reference edits.
 #include <QApplication>
@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 class TVolume;
 
@@ -16,6 +17,7 @@ namespace FormUtils {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool wrap = false, bool bold = false);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
+QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text);
 
 // The one instance of a form, made by make() with the hourglass showing when missing.
 template <typename T, typename Make>

@@ -1,4 +1,7 @@
 #include "ITipsWindow.h"
+#include "RvBookUtil.h"
+#include "RvDocument.h"
+#include "TModule.h"
 #include "zvLinks.h"
 
 namespace PopupTips {
@@ -23,6 +26,27 @@ bool IsCommandLinkTag(const QByteArray& tag)
             return true;
     }
     return false;
+}
+
+RvDocument* PrepareTopicPreview(TModule* module, int32_t topicId)
+{
+    ITipsWindow* tips = Window;
+    if (!module || topicId == 0 || !tips || !tips->IsAvailable() || tips->HoldsTopic(module, topicId))
+        return nullptr;
+    RvDocument& doc = tips->HiddenDocument();
+    doc.Clear();
+    tips->SetTopicContent(module, topicId);
+    tips->PrepareContent(1);
+    bool rendered = false;
+    try {
+        rendered = RvBookUtil::RenderTopic(doc, &doc.Main(), module, topicId, {}, RvBookUtil::PopupFlags);
+    } catch (const std::exception&) {
+        // A topic that cannot be read is not previewed; opening it shows why.
+    }
+    if (!rendered)
+        return nullptr;
+    tips->SetPendingAnchor(QString::fromUtf8(module->GetTopicAnchor(topicId)));
+    return &doc;
 }
 
 } // namespace PopupTips

@@ -51,4 +51,8 @@ extern ITipsWindow* Window;
 // links belong to the study pane's own placeholder pages; content taken from a module
 // (a topic shown or previewed) must never run them.
 bool IsCommandLinkTag(const QByteArray& tag);
+// Renders a module topic into the window's hidden document for a hover preview and hands
+// it the topic's anchor. The document, or null when there is no usable window, it already
+// holds that topic, or the topic cannot be read (opening it then shows why).
+RvDocument* PrepareTopicPreview(TModule* module, int32_t topicId);
 }

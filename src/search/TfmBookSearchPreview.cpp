@@ -30,22 +30,11 @@ bool TfmBookSearch::vtMouseMove(const QPoint& viewportPos, Qt::KeyboardModifiers
     const TBookSearchHits& hits = Results[size_t(ResultsModel->ResultsIndexOf(row))];
     const TModulePtr module = hits.Params.Module;
     const int32_t topicId = ResultsModel->TopicIdOf(row);
+    RvDocument* preview = PopupTips::PrepareTopicPreview(module.get(), topicId);
+    if (!preview)
+        return false;
+    RvDocument& doc = *preview;
     ITipsWindow* tips = PopupTips::Window;
-    if (!module || topicId == 0 || !tips || !tips->IsAvailable() || tips->HoldsTopic(module.get(), topicId))
-        return false;
-    RvDocument& doc = tips->HiddenDocument();
-    doc.Clear();
-    tips->SetTopicContent(module.get(), topicId);
-    tips->PrepareContent(1);
-    bool rendered = false;
-    try {
-        rendered = RvBookUtil::RenderTopic(doc, &doc.Main(), module.get(), topicId, {}, RvBookUtil::PopupFlags);
-    } catch (const std::exception&) {
-        // A topic that cannot be read is not previewed; opening it shows why.
-    }
-    if (!rendered)
-        return false;
-    tips->SetPendingAnchor(QString::fromUtf8(module->GetTopicAnchor(topicId)));
     if (hits.Params.SearchType != TBookSearchOptions::RegularExpression)
         for (const QString& word : hits.Params.Words)
             MarkSearchMatches(word, hits.Params.IgnoreCase, hits.Params.WholeWords, doc);

@@ -23,22 +23,9 @@ void TfmBookTopics::vtMouseMove(const QPoint& pos, Qt::KeyboardModifiers modifie
         return;
     const TModulePtr module = Module();
     const int32_t topicId = m_model->TopicId(index);
+    if (!PopupTips::PrepareTopicPreview(module.get(), topicId))
+        return;
     ITipsWindow* tips = PopupTips::Window;
-    if (!module || topicId == 0 || !tips || !tips->IsAvailable() || tips->HoldsTopic(module.get(), topicId))
-        return;
-    RvDocument& doc = tips->HiddenDocument();
-    doc.Clear();
-    tips->SetTopicContent(module.get(), topicId);
-    tips->PrepareContent(1);
-    bool rendered = false;
-    try {
-        rendered = RvBookUtil::RenderTopic(doc, &doc.Main(), module.get(), topicId, {}, RvBookUtil::PopupFlags);
-    } catch (const std::exception&) {
-        // A topic that cannot be read is not previewed; opening it shows why.
-    }
-    if (!rendered)
-        return;
-    tips->SetPendingAnchor(QString::fromUtf8(module->GetTopicAnchor(topicId)));
     if (Reader) {
         // Links in the preview are answered as in the pane's reader, except the pane's own
         // command links: text from a module never runs them.

@@ -120,7 +120,6 @@ void TfmBookView::HoverNote(RvPart& part, int itemNo)
 
 void TfmBookView::HoverLink(RvPart& part, int itemNo, bool ctrl)
 {
-    ITipsWindow* tips = PopupTips::Window;
     const QByteArray tag = RvBibleUtil::TagText(part.Item(itemNo).tag);
     bool inPopup = true;
     TBCVRs ranges;

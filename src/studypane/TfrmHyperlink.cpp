@@ -30,13 +30,6 @@ TfrmHyperlink* g_instance = nullptr;
 // The warning about modules without an id of their own is given once per run.
 bool g_noIdWarned = false;
 
-QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 QComboBox* MakeBox(QWidget* parent, const char* name)
 {
     auto* c = new QComboBox(parent);
@@ -98,12 +91,12 @@ TfrmHyperlink::TfrmHyperlink()
 
 void TfrmHyperlink::CreateControls()
 {
-    optModBible = MakeOption(this, "optModBible", QStringLiteral("a verse from this &Bible module:"));
-    optModCur = MakeOption(this, "optModCur", QStringLiteral("a topic from the current modu&le"));
-    optModCmt = MakeOption(this, "optModCmt", QStringLiteral("a topic of this &commentary:"));
-    optModDct = MakeOption(this, "optModDct", QStringLiteral("a topic of this &dictionary:"));
-    optModBk = MakeOption(this, "optModBk", QStringLiteral("a topic of this &book/map:"));
-    optModMan = MakeOption(this, "optModMan", QStringLiteral("&manually enter the target of the link (advanced mode)"));
+    optModBible = FormUtils::MakeOption(this, "optModBible", QStringLiteral("a verse from this &Bible module:"));
+    optModCur = FormUtils::MakeOption(this, "optModCur", QStringLiteral("a topic from the current modu&le"));
+    optModCmt = FormUtils::MakeOption(this, "optModCmt", QStringLiteral("a topic of this &commentary:"));
+    optModDct = FormUtils::MakeOption(this, "optModDct", QStringLiteral("a topic of this &dictionary:"));
+    optModBk = FormUtils::MakeOption(this, "optModBk", QStringLiteral("a topic of this &book/map:"));
+    optModMan = FormUtils::MakeOption(this, "optModMan", QStringLiteral("&manually enter the target of the link (advanced mode)"));
     cmbBible = MakeBox(this, "cmbBible");
     cmbCmt = MakeBox(this, "cmbCmt");
     cmbDct = MakeBox(this, "cmbDct");

@@ -15,13 +15,6 @@ namespace {
 
 TfrmNewDctEntry* g_instance = nullptr;
 
-QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text)
-{
-    auto* option = new QRadioButton(text, parent);
-    option->setObjectName(QString::fromLatin1(name));
-    return option;
-}
-
 } // namespace
 
 TfrmNewDctEntry* TfrmNewDctEntry::EnsureCreated()
@@ -48,9 +41,9 @@ TfrmNewDctEntry::TfrmNewDctEntry()
     txtSubject->setMinimumWidth(280);
     lblCurTopic = FormUtils::MakeLabel(this, "lblCurTopic", QStringLiteral("Current topic:"));
     lblCurTopicDescr = FormUtils::MakeLabel(this, "lblCurTopicDescr", QStringLiteral("[ - ]"), false, true);
-    optBefore = MakeOption(this, "optBefore", QStringLiteral("Add it before the current one"));
-    optAfter = MakeOption(this, "optAfter", QStringLiteral("Add it after the current one"));
-    optChild = MakeOption(this, "optChild", QStringLiteral("Add it as a child of the current one"));
+    optBefore = FormUtils::MakeOption(this, "optBefore", QStringLiteral("Add it before the current one"));
+    optAfter = FormUtils::MakeOption(this, "optAfter", QStringLiteral("Add it after the current one"));
+    optChild = FormUtils::MakeOption(this, "optChild", QStringLiteral("Add it as a child of the current one"));
     optAfter->setChecked(true);
     lblEmptyOrCopy = FormUtils::MakeLabel(
         this, "lblEmptyOrCopy", QStringLiteral("The new entry starts empty; type or paste its text afterwards."), true);

@@ -16,13 +16,6 @@ namespace {
 
 TfrmNewFolder* g_instance = nullptr;
 
-QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 TfrmNewFolder* TfrmNewFolder::EnsureCreated()
@@ -45,10 +38,10 @@ TfrmNewFolder::TfrmNewFolder()
     grp->setObjectName(QStringLiteral("grp"));
     edtAdd = new QLineEdit(grp);
     edtAdd->setObjectName(QStringLiteral("edtAdd"));
-    optFirstChild = MakeOption(grp, "optFirstChild", QStringLiteral("add as the first child of selected node"));
-    optSiblingBefore = MakeOption(grp, "optSiblingBefore", QStringLiteral("add as a sibling, before selected node"));
-    optLastChild = MakeOption(grp, "optLastChild", QStringLiteral("add as the last child of selected node"));
-    optSiblingAfter = MakeOption(grp, "optSiblingAfter", QStringLiteral("add as a sibling, after selected node"));
+    optFirstChild = FormUtils::MakeOption(grp, "optFirstChild", QStringLiteral("add as the first child of selected node"));
+    optSiblingBefore = FormUtils::MakeOption(grp, "optSiblingBefore", QStringLiteral("add as a sibling, before selected node"));
+    optLastChild = FormUtils::MakeOption(grp, "optLastChild", QStringLiteral("add as the last child of selected node"));
+    optSiblingAfter = FormUtils::MakeOption(grp, "optSiblingAfter", QStringLiteral("add as a sibling, after selected node"));
     optFirstChild->setChecked(true);
     auto* inner = new QVBoxLayout(grp);
     inner->addWidget(edtAdd);
