@@ -431,6 +431,13 @@ std::unique_ptr<TTabsLayout> TfrmCustomizeBookTabs::GetResultLayout() const
     return layout;
 }
 
+TfrmCustomizeBookTabs::~TfrmCustomizeBookTabs()
+{
+    // The views ask their models for rows while the dialog hides on the way out; the
+    // layouts the models point into go first, so the models let go of them before.
+    ClearLayouts();
+}
+
 void TfrmCustomizeBookTabs::ClearLayouts()
 {
     m_available->SetLayout(nullptr);

@@ -127,6 +127,7 @@ protected:
 
 private:
     TfrmCustomizeBookTabs();
+    ~TfrmCustomizeBookTabs() override;
     void BuildChoosePage();
     void BuildCustomPage();
     void FillSavedSets();
