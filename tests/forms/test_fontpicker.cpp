@@ -274,6 +274,24 @@ TEST_F(FontPicker, TheListOpensAndPicksWithTheMouse)
     EXPECT_FALSE(box->IsDroppedDown()) << "the button toggles";
 }
 
+TEST_F(FontPicker, TheWheelOverTheEditScrollsTheOpenList)
+{
+    QStringList many;
+    for (int i = 0; i < 100; ++i)
+        many << QStringLiteral("Zeta %1").arg(i, 3, 10, QLatin1Char('0'));
+    box->SetFontList(TestFonts(many));
+    box->SetText(QStringLiteral("Arial"));
+    box->DropDown();
+    Settle();
+    QScrollBar* bar = box->ListView()->verticalScrollBar();
+    bar->setValue(0);
+    const QPoint at(5, 5);
+    QWheelEvent wheel(at, box->Edit()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box->Edit(), &wheel);
+    EXPECT_GT(bar->value(), 0);
+}
+
 TEST_F(FontPicker, TheDropDownKeepsItsSizeWithinHalfTheScreen)
 {
     const QRect work = box->screen()->availableGeometry();

@@ -105,6 +105,12 @@ TEST_F(ModuleCommandsTest, PropertiesRefreshEveryPaneAndReloadTreesOnlyWhenNeede
     EXPECT_EQ(naves->GetSubjectsFont(), QByteArray("DejaVu Sans"));
     EXPECT_EQ(topicReloads, 1);
     EXPECT_TRUE(naves->TopicsLoaded());
+
+    // A font not installed here stays as the module names it when OK changes nothing.
+    naves->SetSubjectsFont("No Such Font");
+    TfrmModuleProperties::OnShown = [](TfrmModuleProperties& d) { QTest::mouseClick(d.cmdOK, Qt::LeftButton); };
+    panes[0]->actBookPropertiesExecute(naves);
+    EXPECT_EQ(naves->GetSubjectsFont(), QByteArray("No Such Font"));
 }
 
 TEST_F(ModuleCommandsTest, DeletingAModuleShownInAnotherPaneLeavesThatPaneWithoutIt)
