@@ -273,6 +273,19 @@ TEST_F(Preferences, SpellingPageIsHiddenAndItsPathSurvivesAMissingFile)
     EXPECT_EQ(Ini().ReadString("general", "spell.dcts.disabled", ""), "/d/de.dic|");
 }
 
+TEST_F(Preferences, OkHandsTheClipboardHotKeyChoiceToTheMainWindow)
+{
+    TMainReaderForm* main = StartShown();
+    QList<bool> wanted;
+    main->OnClipboardHotKeyWanted = [&](bool on) { wanted.append(on); };
+    RunPrefs(main, [](TfrmClipViewOptions* d) { Click(d->chkRegisterHotKey); });
+    RunPrefs(main, [](TfrmClipViewOptions* d) { Click(d->chkRegisterHotKey); });
+    answer = IDYES;
+    RunPrefs(main, [](TfrmClipViewOptions* d) { Click(d->chkDisable); });
+    EXPECT_EQ(wanted, QList<bool>({false, true, false})) << "a disabled monitor wants no hot key either";
+    main->OnClipboardHotKeyWanted = nullptr;
+}
+
 TEST_F(Preferences, TheCommandIsShownInTheFileMenuToolbarAndTray)
 {
     TMainReaderForm* main = StartShown();
