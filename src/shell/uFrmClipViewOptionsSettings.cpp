@@ -2,6 +2,7 @@
 // settings at every showing, and OK writes them back in the order their readers expect,
 // then tells the main window (visible Bibles, default Bible, renamed and re-lettered
 // Bibles, the editor and clipboard settings, the tray icon).
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -334,16 +335,24 @@ void TfrmClipViewOptions::SaveBibles()
 {
     TTntMemIniFile* ini = GetConfig();
     QPointer<TMainReaderForm> main = m_main;
+    // Panes render a Bible again once, whatever changed of it: its font, its size, or its
+    // title, which the captions of the panes showing it name.
+    TVolumes redraw;
+    auto once = [&redraw](TVolume* v) {
+        if (std::find(redraw.begin(), redraw.end(), v) == redraw.end())
+            redraw.push_back(v);
+    };
     const bool changed = fmBibles->Model()->WriteRows(
         *ini, chkSaveOrder->isChecked(),
-        [main](TVolume* v) {
+        [main, &once](TVolume* v) {
             if (main)
                 main->RenameBible(nullptr, v);
+            once(v);
         },
-        [main](TVolume* v) {
-            if (main)
-                main->BroadcastBibleChanged(v);
-        });
+        once);
+    if (main)
+        for (TVolume* v : redraw)
+            main->BroadcastBibleChanged(v);
     BiblesChanged = BiblesChanged || changed;
 }
 

@@ -11,6 +11,7 @@
 #include "RvBibleUtilOptions.h"
 #include "RvReader.h"
 #include "TMainReaderForm.h"
+#include "TTbxDockablePanelEx.h"
 #include "zvFontUtils.h"
 #include "zvSpTbxFontComboBox.h"
 
@@ -58,8 +59,14 @@ TEST_F(PrefsBibles, HidingRenamingAndLetteringReachTheBiblePanes)
     TVolume* rv = Bible("rv1909");
     ASSERT_TRUE(kjv && web && rv);
     main->SetDefaultBible(nullptr, kjv);
+    // One pane on the Bible that is renamed, one on the Bible that gets its own letters.
     TfmBibleView* pane = main->EnsureActiveBiblePane();
     pane->ShowVolume(pane->VsRef(), kjv, false);
+    main->actNewBibleView->trigger();
+    TfmBibleView* lettered = main->GetBiblePanes().value(1);
+    ASSERT_TRUE(lettered && lettered != pane);
+    lettered->ShowVolume(lettered->VsRef(), rv, false);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(BibleTabs(pane).contains(web->ShortTitle));
     const QString font = InstalledFont();
     ASSERT_FALSE(font.isEmpty());
@@ -71,13 +78,13 @@ TEST_F(PrefsBibles, HidingRenamingAndLetteringReachTheBiblePanes)
         EXPECT_EQ(Cell(d, web, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
         EXPECT_TRUE(rows->setData(Cell(d, web, TBibleTextsModel::ColVisible), Qt::Unchecked, Qt::CheckStateRole));
         rows->setData(Cell(d, kjv, TBibleTextsModel::ColTitle), "King James", Qt::EditRole);
-        rows->setData(Cell(d, kjv, TBibleTextsModel::ColFont), font, Qt::EditRole);
+        rows->setData(Cell(d, rv, TBibleTextsModel::ColFont), font, Qt::EditRole);
         rows->setData(Cell(d, rv, TBibleTextsModel::ColSize), 3, Qt::EditRole);
         EXPECT_EQ(Cell(d, rv, TBibleTextsModel::ColSize).data().toString(), "+3");
     }));
     EXPECT_FALSE(Ini().ReadBool("bible:web", "visible", true));
     EXPECT_EQ(Ini().ReadString("bible:kjv", "short.title", ""), "King James");
-    EXPECT_EQ(Ini().ReadString("bible:kjv", "font", ""), font);
+    EXPECT_EQ(Ini().ReadString("bible:rv1909", "font", ""), font);
     EXPECT_EQ(Ini().ReadInteger("bible:rv1909", "font.size", 0), 3);
     EXPECT_FALSE(Ini().ValueExists("bible:rv1909", "short.title")) << "an unchanged title was written";
     EXPECT_FALSE(Ini().ValueExists("bible:kjv", "order")) << "no order without \"Save order of texts\"";
@@ -85,7 +92,8 @@ TEST_F(PrefsBibles, HidingRenamingAndLetteringReachTheBiblePanes)
     EXPECT_FALSE(main->Volumes()->IsVisible(web));
     EXPECT_FALSE(BibleTabs(pane).contains(web->ShortTitle));
     EXPECT_TRUE(BibleTabs(pane).contains("King James"));
-    EXPECT_EQ(pane->reader->Document().Style().TextStyles[RvBibleUtil::Style::tsBibleText].fontName, font)
+    EXPECT_TRUE(main->PanelOf(pane)->Caption().contains("(King James)")) << main->PanelOf(pane)->Caption().toStdString();
+    EXPECT_EQ(lettered->reader->Document().Style().TextStyles[RvBibleUtil::Style::tsBibleText].fontName, font)
         << "the pane did not render again with the Bible's font";
     EXPECT_EQ(rv->FontSize, 3);
     QStringList infoItems;
