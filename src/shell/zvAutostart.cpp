@@ -64,7 +64,7 @@ const char* MinimalEntry = "[Desktop Entry]\nType=Application\nName=Zelvora\nExe
 
 QString EntryPath()
 {
-    // The base directory specification: an unset, empty or relative XDG_CONFIG_HOME is ignored.
+    // By the XDG base directory rules an unset, empty or relative XDG_CONFIG_HOME is ignored.
     QString base = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
