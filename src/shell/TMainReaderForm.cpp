@@ -82,6 +82,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     WireVerseReferenceBox();
     InstallToolsHost();
     InstallBibleViewHooks();
+    CreatePrefsCommands();
     CreateBibleTree();
     qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
@@ -357,7 +358,7 @@ bool TMainReaderForm::event(QEvent* e)
         m_panes.Notify(TPaneNotice{TPaneNotice::ColorsChanged});
     if (e->type() == QEvent::WindowActivate)
         HandOverActivation();
-    if (StartupNoticeEvent(e))
+    if (StartupNoticeEvent(e) || PrefsEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);

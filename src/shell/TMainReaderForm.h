@@ -587,6 +587,17 @@ private:
     TModulePtr SharedModule(const TModule* module) const;
 
 public:
+    // ---- Preferences (TMainReaderFormPrefs.cpp) ----
+    void CreatePrefsCommands();
+    // "Preferences...": the dialog, modally, on the page given (else the one used last);
+    // a window never shown in this run is restored for it and minimised again after.
+    // True when the dialog closed with OK.
+    bool PreferencesCommand(QWidget* page = nullptr);
+    // A Bible pane's "Show/hide, reorder Bible texts...": the Bible texts page with the
+    // current Bible chosen.
+    void ReorderBibles();
+    // WM_SPELLING_READY: the study panes start live spelling again.
+    bool PrefsEvent(QEvent* e);
 
 protected:
     bool event(QEvent* e) override;

@@ -192,16 +192,6 @@ void TMainReaderForm::FillBibleInfoMenu()
     mnuBibleInfo->menuAction()->setVisible(m_bibleInfoViewer && !mnuBibleInfo->actions().isEmpty());
 }
 
-void TMainReaderForm::ApplyEditorAndClipboardSettings()
-{
-    m_panes.Notify(TPaneNotice{TPaneNotice::EditorSettingsChanged});
-    const bool hotKey = ReadConfigBool("hotkey", "clipview", true) && !ReadConfigBool("disable", "clipview", false);
-    ApplyPasteHotKey();
-    if (OnClipboardHotKeyWanted)
-        OnClipboardHotKeyWanted(hotKey);
-    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_SPELLING_READY));
-}
-
 void TMainReaderForm::SetWebAddresses(const QString& site, const QString& forum)
 {
     m_webSite = IsWebAddress(QUrl(site, QUrl::StrictMode)) ? site : QString();

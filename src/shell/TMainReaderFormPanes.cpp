@@ -99,6 +99,7 @@ TfmBibleView* TMainReaderForm::CreateBiblePane(TTbxDockablePanelEx* panel, int n
     };
     pane->OnActivate = [this](TfmBibleView* s) { BiblePaneActivated(s); };
     pane->OnVolumeRenamed = [this](TfmBibleView* s, TVolume* v) { RenameBible(s, v); };
+    pane->OnReorderVolumes = [this](TfmBibleView*) { ReorderBibles(); };
     pane->OnChapterContentChanged = [this](TfmBibleView* s) {
         m_panes.Notify(TPaneNotice{TPaneNotice::ChapterChanged, nullptr, s});
     };

@@ -55,8 +55,7 @@ void TMainReaderForm::InstallToolsHost()
         raise();
         activateWindow();
     };
-    // Preferences are not part of the program yet: the viewer hides its button.
-    host.OpenClipboardPreferences = nullptr;
+    // The viewer's preferences button is served by the Preferences (CreatePrefsCommands).
     InstallStudyTools();
     connect(actCopyVerses, &QAction::triggered, this, [this] { CopyVersesCommand(); });
     actCopyVerses->setVisible(true);

@@ -108,14 +108,14 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QMenu* menu;
         QStringList shown;
     } cases[] = {
-        {"File", main->mnuFile, {"Copy verses...", "-", "&Language", "-", "&Exit"}},
+        {"File", main->mnuFile, {"&Preferences...", "Copy verses...", "-", "&Language", "-", "&Exit"}},
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
         {"Window", main->mnuWindow,
          {"New Bible view", "New Book view", "New Bible search view", "New Book search view", "-",
           "Show/hide windows captions", "Close"}},
-        {"tray", main->mnuTray, {"Restore", "Enable clipboard monitor", "-", "&Exit"}},
+        {"tray", main->mnuTray, {"Restore", "Enable clipboard monitor", "&Preferences...", "-", "&Exit"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.menu), c.shown) << c.name;
@@ -123,8 +123,8 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
     main->resize(1400, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(ToolbarButtons(main->tlbxApp),
-              QStringList({"Copy verses...", "Bible &tree", "Search the Bible", "Search Books", "New view", "L&ayout",
-                           "Show/hide windows captions", "Maximize current view"}));
+              QStringList({"Copy verses...", "&Preferences...", "Bible &tree", "Search the Bible", "Search Books",
+                           "New view", "L&ayout", "Show/hide windows captions", "Maximize current view"}));
     EXPECT_EQ(Shown(main->cmdNewView),
               QStringList({"New Bible view", "New Book view", "New Bible search view", "New Book search view"}));
     EXPECT_EQ(main->tlbxVerseRef->findChild<QLabel*>("lblVerseRef")->text(), "Verse: ");

@@ -1,0 +1,78 @@
+// The main window's side of the Preferences: the "Preferences..." command (menu, toolbar,
+// tray), the Bible panes' request to reorder their Bibles, the clipboard viewer's
+// preferences button, and what the window does after the editor and clipboard settings
+// changed.
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include "TMainReaderForm.h"
+#include "TfmBookView.h"
+#include "uFrmClipViewOptions.h"
+#include "zvMessages.h"
+#include "zvSettings.h"
+#include "zvToolsHost.h"
+
+void TMainReaderForm::CreatePrefsCommands()
+{
+    connect(actOptions, &QAction::triggered, this, [this] { PreferencesCommand(); });
+    actOptions->setVisible(true);
+    QPointer<TMainReaderForm> self(this);
+    ToolsHost().OpenClipboardPreferences = [self]() -> bool {
+        if (!self)
+            return false;
+        TfrmClipViewOptions* dialog = TfrmClipViewOptions::EnsureCreated(self->Volumes(), self);
+        return self->PreferencesCommand(dialog->tabClip);
+    };
+}
+
+bool TMainReaderForm::PreferencesCommand(QWidget* page)
+{
+    TfrmClipViewOptions* dialog = TfrmClipViewOptions::EnsureCreated(m_volumes, this);
+    // Opened from the tray before the window ever showed: the dialog needs its owner on
+    // screen, and the window goes back where it was afterwards.
+    const bool neverShown = !ReadConfigBool("main.shown", "general", true);
+    if (neverShown)
+        RestoreFromTray();
+    if (page)
+        dialog->SetActivePage(page);
+    const bool ok = dialog->ShowModal();
+    // Help > Bible info lists the visible Bibles by title: both may have changed.
+    if (ok) {
+        mnuBibleInfo->clear();
+        FillBibleInfoMenu();
+    }
+    if (neverShown) {
+        if (TrayIconActive && TrayIconActive())
+            MinimizeToTray();
+        else
+            setWindowState(windowState() | Qt::WindowMinimized);
+    }
+    return ok;
+}
+
+void TMainReaderForm::ReorderBibles()
+{
+    TfrmClipViewOptions* dialog = TfrmClipViewOptions::EnsureCreated(m_volumes, this);
+    dialog->SetInitialBible(CurrentBible);
+    PreferencesCommand(dialog->tabTexts);
+}
+
+void TMainReaderForm::ApplyEditorAndClipboardSettings()
+{
+    for (TfmBookView* pane : GetStudyPanes())
+        pane->UpdateWantTabs();
+    const bool hotKey = ReadConfigBool("hotkey", "clipview", true) && !ReadConfigBool("disable", "clipview", false);
+    ApplyPasteHotKey();
+    if (OnClipboardHotKeyWanted)
+        OnClipboardHotKeyWanted(hotKey);
+    QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_SPELLING_READY));
+}
+
+bool TMainReaderForm::PrefsEvent(QEvent* e)
+{
+    if (e->type() != ZvMessages::WM_SPELLING_READY)
+        return false;
+    for (TfmBookView* pane : GetStudyPanes())
+        pane->StartLiveSpelling();
+    return true;
+}
