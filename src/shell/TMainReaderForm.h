@@ -29,6 +29,7 @@ class TMultiDock;
 class TfmBibleSearch;
 class TfmBookSearch;
 class TfmBookView;
+class TfrmDailyReading;
 struct TTopicSearchWords;
 class TfmBibleTree;
 class TTbxDockablePanelEx;
@@ -587,6 +588,17 @@ private:
     TModulePtr SharedModule(const TModule* module) const;
 
 public:
+    // ---- Reading plans and daily readings (TMainReaderFormReadingPlans.cpp) ----
+    // "New Bible Reading Plan...": the wizard, then the new plan placed and shown.
+    void actNewReadingPlanExecute();
+    // Shows the Daily Readings window (made on first use, kept for the run).
+    void ShowDailyReading();
+    TfrmDailyReading* DailyReading(bool create);
+    // The readings follow a new plan or a session marked, while the window shows.
+    void RenderDailyReadingIfShown();
+    void CreateReadingPlanCommands();
+    bool ReadingPlanEvent(QEvent* e);
+    QPointer<TfrmDailyReading> m_dailyReading;
 
 protected:
     bool event(QEvent* e) override;
