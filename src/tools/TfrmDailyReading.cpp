@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -27,9 +28,10 @@
 namespace DailyReadingLinks {
 
 namespace {
+// "." too: the kind of a link is the word before its first dot.
 QByteArray Encode(const QString& value)
 {
-    return QUrl::toPercentEncoding(value);
+    return QUrl::toPercentEncoding(value, {}, ".*");
 }
 }
 
@@ -49,7 +51,12 @@ QByteArray PlanLink(const QString& planId, int topicId, int32_t sid)
 QByteArray PassageLink(const QString& bible, const QString& passage, int32_t sid, const QString& planId)
 {
     const QByteArray name = bible.isEmpty() ? QByteArray("*") : Encode(bible);
-    return "zv://bible." + name + "?id=" + Encode(passage) + "&popup=2&rpsid=" + QByteArray::number(sid)
+    // The passage as stored; anything else a file may hold there is written again in
+    // storage form, so it cannot add to the link.
+    static const QRegularExpression storageForm(QStringLiteral("^[0-9._-]+$"));
+    const QByteArray id = storageForm.match(passage).hasMatch() ? passage.toLatin1()
+                                                                : BcvrToStr(StrToBcvr(passage.toLatin1()));
+    return "zv://bible." + name + "?id=" + id + "&popup=2&rpsid=" + QByteArray::number(sid)
            + "&rpmodid=" + Encode(planId);
 }
 
@@ -299,8 +306,10 @@ void TfrmDailyReading::RenderReadings()
     for (TReadingPlan* plan : LoadedPlans()) {
         if (plan->HasCalendar()) {
             TReadingPlanSession today = plan->GetTodaySession();
-            if (today.Sid == 0)
-                today = TReadingPlanSession{.Plan = plan};
+            if (today.Sid == 0) {
+                today = EmptyReadingPlanSession;
+                today.Plan = plan;
+            }
             if (!(unreadOnly && today.Done))
                 dated.push_back({plan->GetDisplayName(), plan, today});
         } else {

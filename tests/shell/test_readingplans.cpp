@@ -37,7 +37,8 @@ protected:
     }
     static void Click(QWidget* w)
     {
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        // Near the left edge: an option reacts on its box and caption only.
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(std::min(8, w->width() / 2), w->height() / 2));
         QCoreApplication::processEvents();
     }
     // Answers the wizard once it shows: a custom plan of the whole Bible in a year.

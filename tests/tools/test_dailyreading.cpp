@@ -77,8 +77,9 @@ TEST_F(DailyTest, ListsTodaysSessionOfEveryPlan)
     const QList<QByteArray> links = Links(w);
     EXPECT_TRUE(links.contains(PlanLink(dated->Id, 1, dated->GetTodaySession().Sid)));
     EXPECT_TRUE(links.contains(PlanLink(undated->Id, 2, undated->GetFirstOpenSession().Sid)));
-    EXPECT_TRUE(links.contains("zv://bible.*?id=19.1.0-19.1.0&popup=2&rpsid=" + QByteArray::number(dated->GetTodaySession().Sid)
-                               + "&rpmodid=" + dated->Id.toUtf8()))
+    const TReadingPlanSession today = dated->GetTodaySession();
+    EXPECT_TRUE(links.contains("zv://bible.*?id=" + today.Passages.front().toLatin1() + "&popup=2&rpsid="
+                               + QByteArray::number(today.Sid) + "&rpmodid=" + dated->Id.toUtf8()))
         << links.join('\n').toStdString();
     ModuleManager->RemoveModule(second.get());
 }
@@ -240,6 +241,7 @@ TEST_F(DailyTest, StartupOptionsAreWrittenOnOkOnly)
     TfrmDailyReading w;
     TfrmDailyReading::ExecOptions = [](QDialog* d) {
         auto* o = static_cast<TfrmDROptions*>(d);
+        o->show();
         EXPECT_TRUE(o->optScheduled->isChecked());
         EXPECT_TRUE(o->chkNoCal->isEnabled());
         QTest::mouseClick(o->optNever, Qt::LeftButton, {}, QPoint(4, o->optNever->height() / 2));
@@ -252,6 +254,7 @@ TEST_F(DailyTest, StartupOptionsAreWrittenOnOkOnly)
     EXPECT_EQ(ReadConfigInteger("startup.mode", "DailyReading", 0), 0);
     TfrmDailyReading::ExecOptions = [](QDialog* d) {
         auto* o = static_cast<TfrmDROptions*>(d);
+        o->show();
         o->optAlways->setChecked(true);
         o->chkOntop->setChecked(true);
         QTest::mouseClick(o->cmdOK, Qt::LeftButton);

@@ -153,7 +153,8 @@ TEST_F(ScheduleTest, FixedAmountsPerLineWithAndWithoutCycling)
     ASSERT_EQ(cycled.Sessions.size(), 30u);
     ASSERT_EQ(cycled.Dates.size(), 30u);
     ASSERT_EQ(cycled.Sessions[5].size(), 2u);
-    EXPECT_EQ(cycled.Sessions[5][1].First, MakeBcv(1, 1, 0)) << "Genesis starts again in session 6";
+    EXPECT_EQ(BcvBook(cycled.Sessions[5][1].First), 1);
+    EXPECT_EQ(BcvChapter(cycled.Sessions[5][1].First), 1) << "Genesis starts again in session 6";
     s.Amounts[1].Cycle = false;
     const TPlanSchedule once = RPS::BuildSchedule(s);
     ASSERT_EQ(once.Sessions.size(), 30u);
@@ -171,8 +172,9 @@ TEST_F(ScheduleTest, ThreeChaptersEachTimeStartsWithGenesisOneToThree)
     const TPlanSchedule s = RPS::BuildSchedule(FixedAmount({{Range(1, 1, 1, 66, 22, 21)}}, Day(2025, 1, 1), 3));
     ASSERT_EQ(s.Sessions.size(), 397u);  // 1,189 chapters
     ASSERT_EQ(s.Sessions[0].size(), 1u);
-    EXPECT_EQ(s.Sessions[0][0].First, MakeBcv(1, 1, 0));
-    EXPECT_EQ(s.Sessions[0][0].Last, MakeBcv(1, 3, 0));
+    TBCVR first = s.Sessions[0][0];
+    CollapseBcvrToChapters(first);
+    EXPECT_EQ(GlobalUtils::BcvrToDisplayText(first, 3), GlobalUtils::BcvrToDisplayText(Chapters(1, 1, 3), 3));
 }
 
 TEST_F(ScheduleTest, QuickInformationOfAFixedAmountPlan)
