@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 #include "PlanFixture.h"
 #include "RvReader.h"
@@ -433,4 +434,37 @@ TEST_F(WizardTest, EachOpeningListsEachBibleOnce)
     EXPECT_EQ(w->pages->currentWidget(), w->pg1);
     EXPECT_EQ(w->dateStart->date(), Day(2025, 1, 1));
     EXPECT_EQ(w->dateFinishOn->date(), Day(2026, 1, 1));
+}
+
+TEST_F(WizardTest, AChosenFileMustLieInAModuleFolder)
+{
+    ToSchedule(0);
+    Next();
+    const TTntStringListWin9x& roots = TFileManager::GetRootFolders();
+    ASSERT_GT(roots.Count(), 0);
+    const QString outside = ZvTest::MakeTempDir("elsewhere") + QStringLiteral("/plan.zvm");
+    const QString inside = roots.Strings(0) + QStringLiteral("/plan.zvm");
+    const QString existing = roots.Strings(0) + QStringLiteral("/taken.rdp.zvm");
+    ZvTest::WriteFile(existing);
+    QStringList answers{outside, existing, inside};
+    QStringList folders;
+    const auto programs = TfrmNewReadingPlan::ChooseFile;
+    TfrmNewReadingPlan::ChooseFile = [&](QWidget*, const QString& folder, const QString&) {
+        folders << folder;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    Click(w->cmdBrowse);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('\n');
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("  - ") + roots.Strings(0) + u'\r')) << boxes[0];
+    EXPECT_EQ(boxes[1], Translate("rc_newmod_fileexists"));
+    EXPECT_EQ(folders.value(1), GetUserDataFolder()) << "after a wrong folder the user data folder is offered";
+    EXPECT_EQ(QFileInfo(w->txtPath->text()).fileName(), QStringLiteral("plan.rdp.zvm"));
+    EXPECT_TRUE(w->PathChosenByUser);
+    EXPECT_TRUE(w->lblPathTip->isEnabled());
+    // "Path:" goes back to the path made from the title.
+    Click(w->lblPath);
+    EXPECT_FALSE(w->PathChosenByUser);
+    EXPECT_EQ(w->txtPath->text(), TfrmNewReadingPlan::DefaultPath(w->txtTitle->text()));
+    TfrmNewReadingPlan::ChooseFile = programs;
+    QFile::remove(existing);
 }
