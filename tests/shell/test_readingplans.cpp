@@ -70,14 +70,15 @@ protected:
                 return plan;
         return nullptr;
     }
-    // The done boxes of the session in a document.
-    static std::vector<TDoneCheckState*> DoneBoxes(RvDocument& doc, int32_t sid)
+    // The done boxes of the session in the study panes that show the plan.
+    static std::vector<TDoneCheckState*> DoneBoxes(TMainReaderForm* main, TReadingPlan* plan, int32_t sid)
     {
         std::vector<TDoneCheckState*> found;
-        const RvPart& part = doc.Main();
-        for (int i = 0; i < part.ItemCount(); ++i)
-            if (auto* box = dynamic_cast<TDoneCheckState*>(part.Item(i).control.data()); box && box->Sid == sid)
-                found.push_back(box);
+        for (TfmBookView* pane : main->GetStudyPanes())
+            if (pane->Module.get() == plan)
+                for (QObject* o : pane->findChildren<QObject*>())
+                    if (auto* box = dynamic_cast<TDoneCheckState*>(o); box && box->Sid == sid)
+                        found.push_back(box);
         return found;
     }
 };
@@ -130,10 +131,10 @@ TEST_F(ReadingPlansInWindow, AReaderTicksTodaysChaptersAndFindsTomorrowsNextDay)
     QCoreApplication::processEvents();
     EXPECT_TRUE(plan->GetSession(today.Sid).Done);
     EXPECT_EQ(GetConfig()->ReadString("DailyReading", plan->Id + ".last.done", QString()), QStringLiteral("2025-01-01"));
-    for (TfmBookView* pane : main->GetStudyPanes())
-        if (pane->Module.get() == plan)
-            for (TDoneCheckState* box : DoneBoxes(pane->reader->Document(), today.Sid))
-                EXPECT_TRUE(box->Checked());
+    const std::vector<TDoneCheckState*> todaysBoxes = DoneBoxes(main, plan, today.Sid);
+    ASSERT_FALSE(todaysBoxes.empty()) << "the new plan shows in a study pane";
+    for (TDoneCheckState* box : todaysBoxes)
+        EXPECT_TRUE(box->Checked());
     EXPECT_FALSE(RvPlainText::FromDocument(daily->reader->Document()).contains(plan->GetDisplayName()))
         << "read today: left out of the unread list";
 
@@ -146,6 +147,17 @@ TEST_F(ReadingPlansInWindow, AReaderTicksTodaysChaptersAndFindsTomorrowsNextDay)
     const QString text = RvPlainText::FromDocument(daily->reader->Document());
     EXPECT_TRUE(text.contains(plan->GetDisplayName()));
     EXPECT_TRUE(text.contains(ReadingPlanUtils::PassageText(tomorrow.Passages.front()))) << text.toStdString();
+
+    // Tomorrow's reading ticked in the study pane: the Bible pane's bars follow.
+    daily->readerJump(DailyReadingLinks::PassageLink(QString(), tomorrow.Passages.front(), tomorrow.Sid, plan->Id));
+    ASSERT_EQ(bible->ReadingPlanSession.Sid, tomorrow.Sid);
+    EXPECT_FALSE(bible->ReadingPlanSession.Done);
+    const std::vector<TDoneCheckState*> tomorrowsBoxes = DoneBoxes(main, plan, tomorrow.Sid);
+    ASSERT_FALSE(tomorrowsBoxes.empty());
+    tomorrowsBoxes.front()->SetChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plan->GetSession(tomorrow.Sid).Done);
+    EXPECT_TRUE(bible->ReadingPlanSession.Done);
     CloseAndStop();
 }
 
