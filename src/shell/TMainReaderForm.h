@@ -29,6 +29,7 @@ class TMultiDock;
 class TfmBibleSearch;
 class TfmBookSearch;
 class TfmBookView;
+class TfrmDailyReading;
 struct TTopicSearchWords;
 class TfmBibleTree;
 class TTbxDockablePanelEx;
@@ -598,6 +599,18 @@ public:
     void ReorderBibles();
     // WM_SPELLING_READY: the study panes start live spelling again.
     bool PrefsEvent(QEvent* e);
+
+    // ---- Reading plans and daily readings (TMainReaderFormReadingPlans.cpp) ----
+    // "New Bible Reading Plan...": the wizard, then the new plan placed and shown.
+    void actNewReadingPlanExecute();
+    // Shows the Daily Readings window (made on first use, kept for the run).
+    void ShowDailyReading();
+    TfrmDailyReading* DailyReading(bool create);
+    // The readings follow a new plan or a session marked, while the window shows.
+    void RenderDailyReadingIfShown();
+    void CreateReadingPlanCommands();
+    bool ReadingPlanEvent(QEvent* e);
+    QPointer<TfrmDailyReading> m_dailyReading;
 
 protected:
     bool event(QEvent* e) override;

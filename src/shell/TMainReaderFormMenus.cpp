@@ -121,8 +121,9 @@ void TMainReaderForm::CreateMenuCommands()
     actOrganizeXRefs = Command(this, "actOrganizeXRefs", QStringLiteral("Organize &cross-references..."), false);
     actImportNotes = Command(this, "actImportNotes", QStringLiteral("Import personal notes..."), false);
     actInstallModules = Command(this, "actInstallModules", QStringLiteral("Install modules..."), false);
-    actNewReadingPlan = Command(this, "actNewReadingPlan", QStringLiteral("New Bible Reading Plan..."), false);
-    actDailyReading = Command(this, "actDailyReading", QStringLiteral("Daily Readings..."), false);
+    actNewReadingPlan = Command(this, "actNewReadingPlan", QStringLiteral("New Bible Reading Plan..."), true);
+    actDailyReading = Command(this, "actDailyReading", QStringLiteral("Daily Readings..."), true);
+    CreateReadingPlanCommands();
     actInternetHelp = Command(this, "actInternetHelp", QStringLiteral("Help on the &Internet..."), false);
     actInternetBibles = Command(this, "actInternetBibles", QStringLiteral("Download add-on modules..."), false);
     actWebUpdate = Command(this, "actWebUpdate", QStringLiteral("&Check for newer version..."), false);

@@ -224,4 +224,5 @@ void TMainReaderForm::ReadingPlanProgress(const TReadingPlanSession& session, QO
     for (TfmBookView* p : GetStudyPanes())
         if (p != sender)
             p->RefreshPlanSession(session);
+    RenderDailyReadingIfShown();
 }
