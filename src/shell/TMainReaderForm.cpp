@@ -82,6 +82,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     WireVerseReferenceBox();
     InstallToolsHost();
     InstallBibleViewHooks();
+    InstallViewOptions();
     CreateBibleTree();
     qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
@@ -358,6 +359,8 @@ bool TMainReaderForm::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate)
         HandOverActivation();
     if (StartupNoticeEvent(e))
+        return true;
+    if (OptionsEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);
