@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +30,7 @@
 #include "WindowPositions.h"
 #include "zvFormUtils.h"
 #include "zvSafeOpener.h"
+#include "zvSpTbxFontComboBox.h"
 #include "zvTopicDialogs.h"
 
 namespace {
@@ -361,7 +361,7 @@ void TfrmModuleProperties::CreateSettingsPage()
         QStringLiteral("Do not substitute the following fonts (separate multiple fonts with comma):"), true);
     memoFonts = MakeMemo(groupFonts, "memoFonts", 2);
     chkTopicsFont = MakeCheck(groupFonts, "chkTopicsFont", QStringLiteral("Use custom font:"));
-    cmbTopicsFont = new QFontComboBox(groupFonts);
+    cmbTopicsFont = new TSpTbxFontComboBox(groupFonts);
     cmbTopicsFont->setObjectName(QStringLiteral("cmbTopicsFont"));
     chkTopicsFontSize = MakeCheck(groupFonts, "chkTopicsFontSize", QStringLiteral("Use custom font size:"));
     cmbTopicsFontSize = new QComboBox(groupFonts);

@@ -24,7 +24,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QFontComboBox;
+class TSpTbxFontComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -174,7 +174,7 @@ public:
     QLabel* lblFontsSub = nullptr;
     QPlainTextEdit* memoFonts = nullptr;
     QCheckBox* chkTopicsFont = nullptr;
-    QFontComboBox* cmbTopicsFont = nullptr;
+    TSpTbxFontComboBox* cmbTopicsFont = nullptr;
     QCheckBox* chkTopicsFontSize = nullptr;
     QComboBox* cmbTopicsFontSize = nullptr;
     TfmReadingPlanProperties* fmRP = nullptr;

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
-#include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +24,7 @@
 #include "zvMarkupFilters.h"
 #include "zvSafeFormat.h"
 #include "zvSystem.h"
+#include "zvSpTbxFontComboBox.h"
 
 // ---- texts -----------------------------------------------------------------------------------
 
@@ -194,7 +194,7 @@ void TfrmModuleProperties::Fill(const TModulePtr& module)
     optFontsClick();
     const QString subjectsFont = Utf8ToWide(m.GetSubjectsFont());
     chkTopicsFont->setChecked(!subjectsFont.isEmpty());
-    cmbTopicsFont->setCurrentText(subjectsFont);
+    cmbTopicsFont->SetText(subjectsFont);
     chkTopicsFontClick();
     const int fontSize = m.GetSubjectsFontSize();
     chkTopicsFontSize->setChecked(fontSize > 0);

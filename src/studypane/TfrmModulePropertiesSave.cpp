@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "zvEncoding.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvSpTbxFontComboBox.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ bool TfrmModuleProperties::cmdOKClick()
 void TfrmModuleProperties::SaveFonts()
 {
     TModule& m = *m_module;
-    const QByteArray font = chkTopicsFont->isChecked() ? WideToUtf8(cmbTopicsFont->currentText()) : QByteArray();
+    const QByteArray font = chkTopicsFont->isChecked() ? WideToUtf8(cmbTopicsFont->Text()) : QByteArray();
     if (font != m.GetSubjectsFont())
         m.SetSubjectsFont(font);
     int size = 0;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QFontComboBox>
+#include "zvSpTbxFontComboBox.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -98,7 +98,7 @@ TEST_F(ModuleCommandsTest, PropertiesRefreshEveryPaneAndReloadTreesOnlyWhenNeede
         d.Properties->setCurrentWidget(d.tabSettings);
         QApplication::processEvents();
         QTest::mouseClick(d.chkTopicsFont, Qt::LeftButton, {}, QPoint(8, d.chkTopicsFont->height() / 2));
-        d.cmbTopicsFont->setCurrentText(QStringLiteral("DejaVu Sans"));
+        d.cmbTopicsFont->SetText(QStringLiteral("DejaVu Sans"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     };
     panes[0]->actBookPropertiesExecute(naves);
