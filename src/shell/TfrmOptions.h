@@ -27,7 +27,6 @@ class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -39,6 +38,7 @@ class QToolButton;
 class QTreeView;
 class TCheckListModel;
 class TOptionsCategoryModel;
+class TSpTbxFontComboBox;
 class TTntMemIniFile;
 class TVolume;
 class TZvColorButton;
@@ -113,11 +113,9 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdApply = nullptr;
     QPushButton* cmdCancel = nullptr;
-    // Fonts. The font boxes are the toolkit's font picker for now; the program's own picker
-    // (recent fonts, faces drawn in the list) takes their place when it is in the forms
-    // library.
-    QFontComboBox* cmbBDefFont = nullptr;
-    QFontComboBox* cmbBOthersFont = nullptr;
+    // Fonts.
+    TSpTbxFontComboBox* cmbBDefFont = nullptr;
+    TSpTbxFontComboBox* cmbBOthersFont = nullptr;
     // Background picture: the button's menu and its items.
     QToolButton* cmdBackgroundImage = nullptr;
     QLabel* lblBackgroundImagePathVisible = nullptr;

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 #include "zvBibleViewKeys.h"
 #include "zvCheckListModel.h"
 #include "zvColorButton.h"
+#include "zvSpTbxFontComboBox.h"
 
 namespace {
 
@@ -256,8 +256,8 @@ void TfrmOptions::LoadSpecial(int page, const TTntMemIniFile& ini)
     const QString section = Section();
     switch (page) {
     case pgBible:
-        cmbBDefFont->setCurrentText(BibleViewKeys::ReadText(ini, section, "font.name"));
-        cmbBOthersFont->setCurrentText(BibleViewKeys::ReadText(ini, section, "font.name.others"));
+        cmbBDefFont->SetText(BibleViewKeys::ReadText(ini, section, "font.name"));
+        cmbBOthersFont->SetText(BibleViewKeys::ReadText(ini, section, "font.name.others"));
         LoadBackground(ini);
         break;
     case pgBibleParallel: {
@@ -322,10 +322,10 @@ void TfrmOptions::SaveSpecial(int page, TTntMemIniFile& ini)
     switch (page) {
     case pgBible:
         // An empty box leaves the stored font as it is.
-        if (!cmbBDefFont->currentText().trimmed().isEmpty())
-            BibleViewKeys::WriteText(ini, section, "font.name", cmbBDefFont->currentText().trimmed());
-        if (!cmbBOthersFont->currentText().trimmed().isEmpty())
-            BibleViewKeys::WriteText(ini, section, "font.name.others", cmbBOthersFont->currentText().trimmed());
+        if (!cmbBDefFont->Text().trimmed().isEmpty())
+            BibleViewKeys::WriteText(ini, section, "font.name", cmbBDefFont->Text().trimmed());
+        if (!cmbBOthersFont->Text().trimmed().isEmpty())
+            BibleViewKeys::WriteText(ini, section, "font.name.others", cmbBOthersFont->Text().trimmed());
         SaveBackground(ini);
         break;
     case pgBibleParallel: {

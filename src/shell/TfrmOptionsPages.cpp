@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +24,7 @@
 #include "zvCheckListModel.h"
 #include "zvColorButton.h"
 #include "zvFormUtils.h"
+#include "zvSpTbxFontComboBox.h"
 #include "zvSettings.h"
 
 namespace {
@@ -177,13 +177,13 @@ void TfrmOptions::CreateBiblePage()
     grid->setColumnStretch(2, 1);
     v->addLayout(grid);
 
-    cmbBDefFont = new QFontComboBox(p);
+    cmbBDefFont = new TSpTbxFontComboBox(p);
     cmbBDefFont->setObjectName(QStringLiteral("cmbBDefFont"));
-    cmbBDefFont->setEditable(true);
+    cmbBDefFont->setMinimumWidth(200);
     Row(v, {MakeLabel(p, "lblBDefFont", QStringLiteral("Default Bible text font:")), cmbBDefFont});
-    cmbBOthersFont = new QFontComboBox(p);
+    cmbBOthersFont = new TSpTbxFontComboBox(p);
     cmbBOthersFont->setObjectName(QStringLiteral("cmbBOthersFont"));
-    cmbBOthersFont->setEditable(true);
+    cmbBOthersFont->setMinimumWidth(200);
     Row(v, {MakeCheck(p, "chkBOthersFont",
                       QStringLiteral("Use different font for non-Biblical text elements in Bible view:")),
             cmbBOthersFont});

@@ -24,6 +24,7 @@
 #include "TfrmOptions.h"
 #include "zvCheckListModel.h"
 #include "zvColorButton.h"
+#include "zvSpTbxFontComboBox.h"
 #include "zvMainRoutine.h"
 
 namespace {
@@ -75,6 +76,8 @@ QString Shown(QWidget* w)
 {
     if (auto* c = qobject_cast<TZvColorButton*>(w))
         return QString::number(int(c->Color()));
+    if (auto* f = qobject_cast<TSpTbxFontComboBox*>(w))
+        return f->Text();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         return b->isChecked() ? "1" : "0";
     if (auto* c = qobject_cast<QComboBox*>(w))
@@ -89,6 +92,12 @@ void Change(QWidget* w, const QString& to)
 {
     if (auto* c = qobject_cast<TZvColorButton*>(w))
         c->SetColor(RvColor(to.toInt()));
+    else if (auto* f = qobject_cast<TSpTbxFontComboBox*>(w)) {
+        f->Edit()->setFocus();
+        f->Edit()->selectAll();
+        QTest::keyClicks(f->Edit(), to);
+        QTest::keyClick(f->Edit(), Qt::Key_Return);
+    }
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     else if (auto* c = qobject_cast<QComboBox*>(w))
@@ -123,6 +132,9 @@ TEST_F(BibleViewOptions, EveryPageLoadsAndSavesItsKeys)
         {TfrmOptions::pgBible, "dbv.woj.color", "255", "clrBWOJ", "255", "65280", "65280"},
         {TfrmOptions::pgBible, "dbv.def.font.color", nullptr, "clrDefFont", "-16777208", nullptr, "-16777208"},
         {TfrmOptions::pgBible, "dbv.added.brackets", "1", "chkBAddedBrackets", "1", "chkBAddedBrackets", "0"},
+        {TfrmOptions::pgBible, "font.name", "Bitstream Charter", "cmbBDefFont", "Bitstream Charter", nullptr,
+         "Bitstream Charter"},
+        {TfrmOptions::pgBible, "font.name.others", "", "cmbBOthersFont", "", nullptr, ""},
         {TfrmOptions::pgBibleParallel, "dbv.par.vertical", "1", "optBParVer", "1", "optBParHor", "0"},
         {TfrmOptions::pgBibleParallel, "dbv.mwheel.moves.verse", nullptr, "chkBMWheelMovesVerse", "0", nullptr, "0"},
         {TfrmOptions::pgBibleHeadings, "dbv.chapter.headings.alt", "1", "optBHeadingsAlways", "1", "optBHeadingsNo", "-1"},
