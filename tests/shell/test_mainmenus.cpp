@@ -101,8 +101,8 @@ protected:
 TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
 {
     TMainReaderForm* main = StartShown();
-    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Window"}))
-        << "no Tools command works yet and there is neither a help file nor a web address";
+    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Tools", "&Window"}))
+        << "there is neither a help file nor a web address";
     struct Case {
         const char* name;
         QMenu* menu;
@@ -112,6 +112,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
+        {"Tools", main->mnuTools, {"Bible view options"}},
         {"Window", main->mnuWindow,
          {"New Bible view", "New Book view", "New Bible search view", "New Book search view", "-",
           "Show/hide windows captions", "Close"}},
@@ -134,7 +135,7 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
 {
     ZvTest::WriteFile(program + "zelvora.html", "<html></html>");
     TMainReaderForm* main = StartShown();
-    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Window", "&Help"}));
+    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Tools", "&Window", "&Help"}));
     EXPECT_EQ(Shown(main->mnuHelp), QStringList({"Zelvora Help"}));
 
     main->SetWebAddresses("https://example.org/zv/", "https://forum.example.org");
