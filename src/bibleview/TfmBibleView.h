@@ -471,7 +471,7 @@ private:
     void ViewOptionTriggered(QAction* action);
     void InlineCommentariesTriggered();
     void DictionaryLookupsTriggered();
-    void ToggleSetting(const char* key, bool def);
+    void ToggleSetting(const char* key);
     void ToggleSwitchableKey(int key);
     void TypedDigit(int digit, bool chapter);
     void OpenContextMenuAtVerse();

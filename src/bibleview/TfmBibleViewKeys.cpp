@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include "zvBibleViewKeys.h"
 #include "KeyDigits.h"
 #include "RvBibleUtil.h"
 #include "RvReader.h"
@@ -186,7 +187,7 @@ void TfmBibleView::readerKeyDown(int& key, Qt::KeyboardModifiers shift)
 
     if (withShift && (key == Qt::Key_M || key == Qt::Key_S)) {
         return consume([this, key] {
-            ToggleSetting(key == Qt::Key_M ? "dbv.morph.instead.popup" : "dbv.strongs.instead.popup", false);
+            ToggleSetting(key == Qt::Key_M ? "dbv.morph.instead.popup" : "dbv.strongs.instead.popup");
             RefreshKeepingVerse();
         });
     }
@@ -274,7 +275,7 @@ bool TfmBibleView::ReaderWheel(QWheelEvent* e)
     // Ctrl: the reader zooms (see ZoomBy, which it calls once per burst).
     if (e->modifiers().testFlag(Qt::ControlModifier) || !GetConfig())
         return false;
-    if (!GetConfig()->ReadBool(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.mwheel.moves.verse"), false))
+    if (!BibleViewKeys::ReadBool(*GetConfig(), QString::fromLatin1(m_iniSection), "dbv.mwheel.moves.verse"))
         return false;
     const int delta = e->angleDelta().y();
     if (delta == 0)

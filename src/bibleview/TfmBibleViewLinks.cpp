@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QRegularExpression>
 #include <QTimer>
+#include "zvBibleViewKeys.h"
 #include "RvBibleUtil.h"
 #include "RvBookUtil.h"
 #include "RvReader.h"
@@ -105,7 +106,7 @@ void TfmBibleView::ShowLinkTip(RvPart* part, int itemNo, bool show)
     // Cross-references may be set to show only while Ctrl is held.
     const bool xref = ZvLinks::HasMarker(tag, "_XREF_") || tag.contains("_XREF_") ||
                       ZvLinks::HasMarker(tag, "_XREFMULTI_");
-    if (xref && ReadConfigBool("dbv.xrefs.ctrl", m_iniSection, false) &&
+    if (xref && GetConfig() && BibleViewKeys::ReadBool(*GetConfig(), QString::fromLatin1(m_iniSection), "dbv.xrefs.ctrl") &&
         !(LookupModifiers() & Qt::ControlModifier))
         return;
     if (!show)

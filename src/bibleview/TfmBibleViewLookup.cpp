@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
+#include "zvBibleViewKeys.h"
 #include "RvBookUtil.h"
 #include "RvBibleUtil.h"
 #include "RvDocHelpers.h"
@@ -107,7 +108,8 @@ bool TfmBibleView::ReaderPointerEvent(QEvent* e)
                 m_lookupTimer->setSingleShot(true);
                 connect(m_lookupTimer, &QTimer::timeout, this, [this] { LookupTimer(); });
             }
-            m_lookupTimer->start(std::max(0, ReadConfigInteger("dbv.lookup.delay", m_iniSection, 300)));
+            m_lookupTimer->start(std::max(0, GetConfig() ? BibleViewKeys::ReadInt(*GetConfig(), QString::fromLatin1(m_iniSection), "dbv.lookup.delay")
+                                                            : BibleViewKeys::DefaultNumber("dbv.lookup.delay")));
         }
         return false;
     }
@@ -223,11 +225,15 @@ void TfmBibleView::LookupTimer()
             bible = ActiveVolume();
     }
     const bool ctrl = LookupModifiers() & Qt::ControlModifier;
-    auto option = [&](const char* key, bool def) { return ReadConfigBool(key, m_iniSection, def); };
+    auto option = [&](const char* key) {
+        TTntMemIniFile* ini = GetConfig();
+        return ini ? BibleViewKeys::ReadBool(*ini, QString::fromLatin1(m_iniSection), key)
+                   : BibleViewKeys::DefaultNumber(key) != 0;
+    };
 
     if (m_viewType != vtList && bible) {
-        if (option("dbv.morph", true) && option("dbv.morph.instead.popup", false) &&
-            (ctrl || !option("dbv.morph.ctrl", false))) {
+        if (option("dbv.morph") && option("dbv.morph.instead.popup") &&
+            (ctrl || !option("dbv.morph.ctrl"))) {
             QByteArray dictionary = bible->GetMorphDictionary().toUtf8();
             if (dictionary.isEmpty())
                 dictionary = ZvLinks::NameMorph;
@@ -260,8 +266,8 @@ void TfmBibleView::LookupTimer()
                 AddLookupRequest(entries, ZvLinks::MakeTxtLink(rtf), tagUtf8);
             }
         }
-        if (option("dbv.strongs", true) && option("dbv.strongs.instead.popup", false) &&
-            (ctrl || !option("dbv.strongs.ctrl", false))) {
+        if (option("dbv.strongs") && option("dbv.strongs.instead.popup") &&
+            (ctrl || !option("dbv.strongs.ctrl"))) {
             QByteArray dictionary = bible->GetStrongsDictionary().toUtf8();
             if (dictionary.isEmpty())
                 dictionary = ZvLinks::NameStrong;
@@ -274,11 +280,11 @@ void TfmBibleView::LookupTimer()
         }
     }
 
-    if (option("dbv.lookup", false) && (!option("dbv.lookup.ctrl", false) || ctrl)) {
+    if (option("dbv.lookup") && (!option("dbv.lookup.ctrl") || ctrl)) {
         QString word;
         bool stems = true;
         const QString lemma = Tagged(tag, "_LEMMA_");
-        if (option("dbv.lookup.lemma", true) && !lemma.isEmpty()) {
+        if (option("dbv.lookup.lemma") && !lemma.isEmpty()) {
             word = lemma;
             stems = false;
         } else {
@@ -286,9 +292,9 @@ void TfmBibleView::LookupTimer()
             word = GetWordOrSelectionAt(view, at.x(), at.y()).trimmed();
         }
         if (!word.isEmpty()) {
-            if (m_viewType == vtParallel && !option("dbv.lookup.same", true) && bible)
+            if (m_viewType == vtParallel && !option("dbv.lookup.same") && bible)
                 m_lookupDictionaries = LoadLookupDictionaries(bible);
-            const bool all = option("dbv.lookup.all", false);
+            const bool all = option("dbv.lookup.all");
             for (const TModulePtr& dictionary : m_lookupDictionaries) {
                 if (!dictionary)
                     continue;
@@ -347,19 +353,24 @@ void TfmBibleView::WordClick(const QPoint& client)
     const QString tag = QString::fromUtf8(RvBibleUtil::TagText(hit.part->Items[size_t(hit.item)].tag));
     if (tag.contains(QLatin1String("_CMTLINK_")))
         return;
-    auto option = [&](const QString& key, bool def) { return ReadConfigBool(key.toLatin1(), m_iniSection, def); };
-    const QString order = ReadConfigString(QStringLiteral("dbv.lookupoptions.order"), QString::fromLatin1(m_iniSection),
-                                           QStringLiteral("1234"));
-    const bool all = option(QStringLiteral("dbv.lookupoptions.all"), true);
+    TTntMemIniFile* ini = GetConfig();
+    if (!ini)
+        return;
+    const QString section = QString::fromLatin1(m_iniSection);
+    auto option = [&](const QByteArray& key) { return BibleViewKeys::ReadBool(*ini, section, key); };
+    // The order as the options dialog shows it: a stored order missing sources gets them
+    // at its end.
+    const QString order = BibleViewKeys::WordClickOrder(BibleViewKeys::ReadText(*ini, section, "dbv.lookupoptions.order"));
+    const bool all = option("dbv.lookupoptions.all");
     QPointer<TfmBibleView> self(this);
     for (const QChar source : order) {
-        if (source < u'1' || source > u'4' || !option(QStringLiteral("dbv.lookupoptions.checked.") + source, true))
+        if (source < u'1' || source > u'4' || !option(BibleViewKeys::Numbered("dbv.lookupoptions.checked.", source.digitValue())))
             continue;
         QString value;
-        if (source == u'1' && option(QStringLiteral("dbv.strongs.instead.popup"), false)) {
+        if (source == u'1' && option("dbv.strongs.instead.popup")) {
             for (int n = 1; n <= 6 && value.isEmpty(); ++n)
                 value = GlobalUtils::GetTaggedValue(tag, QString::fromLatin1(ZvLinks::StrongMarker(n)));
-        } else if (source == u'2' && option(QStringLiteral("dbv.morph.instead.popup"), false)) {
+        } else if (source == u'2' && option("dbv.morph.instead.popup")) {
             value = Tagged(tag, "_MORPH_");
         } else if (source == u'3') {
             value = Tagged(tag, "_LEMMA_");

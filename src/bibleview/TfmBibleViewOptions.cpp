@@ -192,11 +192,11 @@ bool TfmBibleView::HasUsableLookupSet(TVolume* volume) const
     return !LookupSetOf(volume).isEmpty();
 }
 
-void TfmBibleView::ToggleSetting(const char* key, bool def)
+void TfmBibleView::ToggleSetting(const char* key)
 {
     if (TTntMemIniFile* ini = GetConfig()) {
         const QString section = QString::fromLatin1(m_iniSection);
-        ini->WriteBool(section, QString::fromLatin1(key), !ini->ReadBool(section, QString::fromLatin1(key), def));
+        BibleViewKeys::WriteBool(*ini, section, key, !BibleViewKeys::ReadBool(*ini, section, key));
     }
 }
 

@@ -47,7 +47,7 @@ void TfmBibleView::LoadViewOptions(TVolume* volume)
     const QString section = QString::fromLatin1(m_iniSection);
     auto setting = [&](const char* key) {
         return ini ? BibleViewKeys::ReadBool(*ini, section, key)
-                   : BibleViewKeys::DefaultText(BibleViewKeys::Find(key)).toInt() != 0;
+                   : BibleViewKeys::DefaultNumber(key) != 0;
     };
     m_parasOutsideParagraphMode = setting("dbv.paras") && !setting("dbv.paras.para");
 }
@@ -137,7 +137,7 @@ void TfmBibleView::ShowNoVerses()
 {
     TTntMemIniFile* ini = Ini();
     const TColor back = ini && !m_iniSection.isEmpty()
-                            ? ini->ReadInteger(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.def.back.color"), clWindow)
+                            ? BibleViewKeys::ReadColor(*ini, QString::fromLatin1(m_iniSection), "dbv.def.back.color")
                             : clWindow;
     m_ph->BackColor = back;
     reader->SetColor(back);
@@ -340,11 +340,11 @@ QString TfmBibleView::LookupSetOf(TVolume* volume) const
     const QString section = QString::fromLatin1(m_iniSection);
     // One set for every Bible, or a set per Bible (by its name) with the common set in
     // reserve.
-    const bool same = ini->ReadBool(section, QStringLiteral("dbv.lookup.same"), true);
+    const bool same = BibleViewKeys::ReadBool(*ini, section, "dbv.lookup.same");
     QString key = same ? QStringLiteral("_all_volumes_") : volume->Name;
     for (;;) {
         for (int n = 1;; ++n) {
-            const QString value = ini->ReadString(section, QStringLiteral("dbv.lookup.mods.%1").arg(n), {});
+            const QString value = BibleViewKeys::ReadText(*ini, section, BibleViewKeys::Numbered("dbv.lookup.mods.", n));
             if (value.isEmpty())
                 break;
             const QStringList pieces = value.split(u'|');
@@ -360,7 +360,7 @@ QString TfmBibleView::LookupSetOf(TVolume* volume) const
 TModules TfmBibleView::LoadLookupDictionaries(TVolume* volume) const
 {
     TTntMemIniFile* ini = Ini();
-    if (!ini || !ModuleManager || !ini->ReadBool(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.lookup"), false))
+    if (!ini || !ModuleManager || !BibleViewKeys::ReadBool(*ini, QString::fromLatin1(m_iniSection), "dbv.lookup"))
         return {};
     const QString ids = LookupSetOf(volume);
     TModules result;

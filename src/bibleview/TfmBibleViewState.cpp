@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QToolBar>
+#include "zvBibleViewKeys.h"
 #include "RvReader.h"
 #include "TBibleViewColors.h"
 #include "TVolumeManager.h"
@@ -42,7 +43,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     HighlightVersesWithNotes = b("dbv.hl.vs.notes", true);
     actGrabMode->setChecked(b("dbv.grab.mode", false));
     actVerseTarget->setChecked(b("dbv.verse.target", false));
-    const bool vertical = b("dbv.par.vertical", false);
+    const bool vertical = BibleViewKeys::ReadBool(ini, s, "dbv.par.vertical");
     actParVertical->setChecked(vertical);
     actParHorizontal->setChecked(!vertical);
     m_setHor = str("dbv.par.vols.vis.hor");
@@ -55,7 +56,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     m_barColor = ini.ReadInteger(s, QStringLiteral("dbv.bibles.tlb.backcolor"), clNone);
     m_activeLight = ReadConfigInteger("active.verse.highlight.light", "general", -35);
     m_activeDark = ReadConfigInteger("active.verse.highlight.dark", "general", 40);
-    m_activeVerseColor = ini.ReadInteger(s, QStringLiteral("dbv.active.verse.color"), BibleViewColors::DerivedActiveVerseColor);
+    m_activeVerseColor = BibleViewKeys::ReadColor(ini, s, "dbv.active.verse.color");
     SetToolbarShown(b("dbv.tlb", true));
     // The sticky flags of Compare and List were read when the tabs were built, possibly
     // before the pane had its section: take them from the section now.

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QToolBar>
+#include "zvBibleViewKeys.h"
 #include "RvBibleUtil.h"
 #include "RvReader.h"
 #include "TBibleViewColors.h"
@@ -88,7 +89,8 @@ void TfmBibleView::ScrollToVerse(int verse, bool scroll, int mode)
     if (verse <= 0)
         return;
     if (mode == -1)
-        mode = ReadConfigInteger("dbv.verse.in.view", m_iniSection, 1);
+        mode = GetConfig() ? BibleViewKeys::ReadInt(*GetConfig(), QString::fromLatin1(m_iniSection), "dbv.verse.in.view")
+                           : BibleViewKeys::DefaultNumber("dbv.verse.in.view");
     if (scroll && mode > 0 && verse > 1) {
         int y = CheckpointY(reader, verse);
         if (y == -1)
@@ -127,12 +129,12 @@ void TfmBibleView::ApplyColors()
     TTntMemIniFile* ini = Ini();
     const QString section = QString::fromLatin1(m_iniSection);
     m_activeVerseColor = ini && !section.isEmpty()
-                             ? ini->ReadInteger(section, QStringLiteral("dbv.active.verse.color"), BibleViewColors::DerivedActiveVerseColor)
+                             ? BibleViewKeys::ReadColor(*ini, section, "dbv.active.verse.color")
                              : BibleViewColors::DerivedActiveVerseColor;
-    const int style = ini && !section.isEmpty() ? ini->ReadInteger(section, QStringLiteral("dbv.background.style"), 0) : 0;
+    const int style = ini && !section.isEmpty() ? BibleViewKeys::ReadInt(*ini, section, "dbv.background.style") : 0;
     reader->SetBackgroundStyle(RvBackgroundStyle(std::clamp(style & 0x7F, 0, int(RvBackgroundStyle::TopLeft))));
     m_backgroundImage =
-        ini && !section.isEmpty() ? ini->ReadString(section, QStringLiteral("dbv.background.image"), {}) : QString();
+        ini && !section.isEmpty() ? BibleViewKeys::ReadText(*ini, section, "dbv.background.image") : QString();
     QImage picture;
     if (!m_backgroundImage.isEmpty())
         picture.load(m_backgroundImage);

@@ -1,5 +1,6 @@
 // The verse-list view: its toolbar and reader, the options of the hosting pane's section,
 // rendering, adding entries (and the limit on them), selecting an entry, and copying.
+#include "zvBibleViewKeys.h"
 #include "TfmVerseList.h"
 
 #include <QAction>
@@ -299,23 +300,23 @@ void TfmVerseList::ApplyOptions(const QByteArray& section)
     if (!ini)
         return;
     const QString s = QString::fromLatin1(section);
-    auto color = [&](const char* key, TColor def) { return TColor(ini->ReadInteger(s, QString::fromLatin1(key), int(def))); };
-    m_backColor = color("dbv.def.back.color", clWindow);
-    m_penColor = color("dbv.def.font.color", clWindowText);
-    m_activeColor = color("dbv.active.verse.color", 8882567);
+    auto color = [&](const char* key) { return BibleViewKeys::ReadColor(*ini, s, key); };
+    m_backColor = color("dbv.def.back.color");
+    m_penColor = color("dbv.def.font.color");
+    m_activeColor = color("dbv.active.verse.color");
     reader->SetColor(RvColor(m_backColor));
     RvStyleSheet& sheet = reader->Style();
     const std::pair<int, TColor> colours[] = {
-        {0, color("dbv.def.link.color", 0x008000)},
-        {1, color("dbv.def.header.color", 0x000080)},
-        {2, color("dbv.chapter.headings.color", clWindowText)},
+        {0, color("dbv.def.link.color")},
+        {1, color("dbv.def.header.color")},
+        {2, color("dbv.chapter.headings.color")},
         {3, m_penColor},
     };
     for (const auto& [n, c] : colours)
         if (n < sheet.TextStyleCount())
             sheet.TextStyles[size_t(n)].color = RvColor(c);
     if (sheet.TextStyleCount() > 0)
-        sheet.TextStyles[0].hoverColor = RvColor(color("dbv.def.hover.color", 0x800080));
+        sheet.TextStyles[0].hoverColor = RvColor(color("dbv.def.hover.color"));
     const bool grab = ini->ReadBool(s, QStringLiteral("dbv.vl.grab.mode"), false);
     if (grab != cmdGrabMode->isChecked())
         cmdGrabMode->setChecked(grab);
@@ -592,7 +593,8 @@ void TfmVerseList::SelectEntry(int index, bool scroll)
 void TfmVerseList::ScrollEntryIntoView(int index)
 {
     const TTntMemIniFile* ini = GetConfig();
-    const int mode = ini ? ini->ReadInteger(QString::fromLatin1(m_section), QStringLiteral("dbv.verse.in.view"), 1) : 1;
+    const int mode = ini ? BibleViewKeys::ReadInt(*ini, QString::fromLatin1(m_section), "dbv.verse.in.view")
+                         : BibleViewKeys::DefaultNumber("dbv.verse.in.view");
     if (mode <= 0)
         return;
     RvPart* part = &reader->Document().Main();

@@ -2,6 +2,7 @@
 // entry commands (move, delete, widen, shift, sort, change Bible), and the wheel and keys
 // that run them. Every command checks the current entry first: the list may have become
 // shorter (another pane, a load) since the entry was marked.
+#include "zvBibleViewKeys.h"
 #include "TfmVerseList.h"
 
 #include <QAction>
@@ -364,7 +365,7 @@ bool TfmVerseList::WheelEntry(int delta, Qt::KeyboardModifiers mods)
     }
     if (mods == Qt::NoModifier) {
         const TTntMemIniFile* ini = GetConfig();
-        if (!ini || !ini->ReadBool(QString::fromLatin1(m_section), QStringLiteral("dbv.mwheel.moves.verse"), false))
+        if (!ini || !BibleViewKeys::ReadBool(*ini, QString::fromLatin1(m_section), "dbv.mwheel.moves.verse"))
             return false;
         SelectEntry(std::clamp(m_current - s, 0, last), true);
         return true;

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include "TVolume.h"
+#include "zvColorButton.h"
+#include "zvCustomColors.h"
+#include "zvSettings.h"
 
 namespace FormUtils {
 
@@ -32,6 +35,18 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text)
     auto* option = new QRadioButton(text, parent);
     option->setObjectName(QString::fromLatin1(name));
     return option;
+}
+
+void ShareCustomColors(TZvColorButton* button)
+{
+    button->OnPopuplateCustomColors = [](TZvColorButton*) {
+        if (QStringList* lines = TZvColorButton::CustomColorsAccess(); lines && GetConfig())
+            *lines = CustomColors::ToLines(CustomColors::Read(*GetConfig()));
+    };
+    button->OnCustomColorsChanged = [](TZvColorButton*) {
+        if (QStringList* lines = TZvColorButton::CustomColorsAccess(); lines && GetConfig())
+            CustomColors::Write(*GetConfig(), CustomColors::FromLines(*lines));
+    };
 }
 
 void FillVerseSuggestions(const QString& text, TVolume* volume, TSuggestionList& items)

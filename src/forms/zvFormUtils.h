@@ -12,6 +12,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class TVolume;
+class TZvColorButton;
 
 namespace FormUtils {
 
@@ -30,6 +31,11 @@ T* CreateOnce(T*& instance, Make&& make)
     }
     return instance;
 }
+
+// The button's colour dialog shares its custom colours with every colour button of the
+// program through general/custom.colors: read before the dialog opens, written when the
+// user changed them.
+void ShareCustomColors(TZvColorButton* button);
 
 // The suggestions for a typed reference, limited to the volume's testaments (any volume
 // when null), and the range of the chosen one (cleared when it names none).

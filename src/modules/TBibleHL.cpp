@@ -104,6 +104,8 @@ void TBibleHL::AddRecentValue(const QByteArray& key, const QByteArray& value)
                 return QString::fromUtf8(item).compare(wanted, Qt::CaseInsensitive) == 0;
             });
             items.prepend(value);
+            if (items.size() > MaxRecentValues)
+                items.resize(MaxRecentValues);
             sql_exec_params(Db(), "delete from config where name=?", {name});
             sql_exec_params(Db(), "insert into config(name, value) values(?, ?)", {name, CommaText::Join(items)});
         });
@@ -114,7 +116,12 @@ void TBibleHL::AddRecentValue(const QByteArray& key, const QByteArray& value)
 
 QByteArray TBibleHL::GetRecentValues(const QByteArray& key)
 {
-    return sql_scalar_text(Db(), "select value from config where name=?", {}, {RecentName(key)});
+    const QByteArray stored = sql_scalar_text(Db(), "select value from config where name=?", {}, {RecentName(key)});
+    QByteArrayList items = CommaText::Split(stored);
+    if (items.size() <= MaxRecentValues)
+        return stored;
+    items.resize(MaxRecentValues);
+    return CommaText::Join(items);
 }
 
 void TBibleHL::ClearRecentValues(const QByteArray& key)

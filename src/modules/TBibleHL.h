@@ -30,9 +30,11 @@ public:
     // list removes them). A failure is rolled back and raised.
     void ReplaceVerseRows(const QString& volume, TBCV verse, const TTagDataList& list);
 
-    // Recently used values per key ("fmt.backclr", ...), newest first as a comma text.
-    // Adding moves an existing value (compared without case) to the front. Errors while
-    // adding are ignored: the list is a convenience.
+    // Recently used values per key ("fmt.backclr", ...), newest first as a comma text of at
+    // most MaxRecentValues items (the oldest drop off; a longer stored list reads as its
+    // first items). Adding moves an existing value (compared without case) to the front.
+    // Errors while adding are ignored: the list is a convenience.
+    static constexpr int MaxRecentValues = 16;
     void AddRecentValue(const QByteArray& key, const QByteArray& value);
     QByteArray GetRecentValues(const QByteArray& key);
     void ClearRecentValues(const QByteArray& key);

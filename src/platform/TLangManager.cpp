@@ -1,4 +1,5 @@
 #include "TLangManager.h"
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <stdexcept>
@@ -58,10 +59,20 @@ void TLangManager::SetCurrentLang(const QString& name)
     LoadCurrentFile();
     if (OnBeforeAllTranslate)
         OnBeforeAllTranslate(this);
-    m_forms.removeAll(QPointer<QObject>());
-    for (const QPointer<QObject>& form : std::as_const(m_forms))
-        if (form)
-            TranslateForm(form);
+    m_forms.removeIf([](const TForm& f) { return !f.Form; });
+    // A hook may add or drop forms: walk a copy.
+    const QList<TForm> forms = m_forms;
+    for (const TForm& entry : forms)
+        TranslateEntry(entry);
+}
+
+void TLangManager::TranslateEntry(const TForm& entry) const
+{
+    if (!entry.Form)
+        return;
+    TranslateForm(entry.Form);
+    if (entry.AfterTranslate && entry.Form)
+        entry.AfterTranslate();
 }
 
 void TLangManager::LoadCurrentFile()
@@ -108,16 +119,23 @@ QByteArray TLangManager::ReadSection(const QByteArray& section) const
     return lines.join("\r\n");
 }
 
-void TLangManager::AddForm(QObject* form)
+void TLangManager::AddForm(QObject* form, std::function<void()> afterTranslate)
 {
     if (!form)
         return;
-    if (!m_forms.contains(form))
-        m_forms << form;
-    TranslateForm(form);
+    auto it = std::find_if(m_forms.begin(), m_forms.end(), [form](const TForm& f) { return f.Form == form; });
+    if (it == m_forms.end())
+        it = m_forms.insert(m_forms.end(), TForm{form, std::move(afterTranslate)});
+    else if (afterTranslate)
+        it->AfterTranslate = std::move(afterTranslate);
+    const TForm entry = *it;  // the hook may change the list
+    TranslateEntry(entry);
 }
 
-void TLangManager::RemoveForm(QObject* form) { m_forms.removeAll(form); }
+void TLangManager::RemoveForm(QObject* form)
+{
+    m_forms.removeIf([form](const TForm& f) { return f.Form == form; });
+}
 
 namespace {
 TFormSectionApplier g_formSectionApplier = nullptr;

@@ -59,8 +59,9 @@ public:
     QByteArray ReadSection(const QByteArray& section) const;
 
     // Forms to keep translated: translated at once and after every language change;
-    // a form that is destroyed drops out by itself.
-    void AddForm(QObject* form);
+    // a form that is destroyed drops out by itself. afterTranslate runs after each of
+    // the form's translations, so a dialog can lay out again around longer captions.
+    void AddForm(QObject* form, std::function<void()> afterTranslate = {});
     void RemoveForm(QObject* form);
     // Applies the form's section (named by its class unless a section is given) to it.
     void TranslateForm(QObject* form, const QByteArray& section = {}) const;
@@ -76,7 +77,12 @@ private:
     QStringList m_languageFiles;  // file names, parallel to m_languages
     QString m_currentLang;
     TLngFile m_file;
-    QList<QPointer<QObject>> m_forms;
+    struct TForm {
+        QPointer<QObject> Form;
+        std::function<void()> AfterTranslate;
+    };
+    void TranslateEntry(const TForm& entry) const;
+    QList<TForm> m_forms;
 };
 
 // How a form section reaches the widgets of a form. The manager knows no widget: the

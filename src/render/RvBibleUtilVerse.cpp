@@ -95,8 +95,12 @@ void ApplyParaMarkRules(const TParsingHelper& s, TVolume* volume, QByteArray& te
 
 TTagDataList HitRecords(const TVsRef& ref)
 {
-    static const bool noUnderline = ReadConfigBool("suppress.search.results.underline", "general", false);
-    static const bool noHighlight = ReadConfigBool("suppress.search.results.highlight", "general", false);
+    auto setting = [](const char* key) {
+        const TTntMemIniFile* ini = GetConfig();
+        return ini ? BibleViewKeys::ReadBool(*ini, QString(), key) : BibleViewKeys::DefaultNumber(key) != 0;
+    };
+    static const bool noUnderline = setting("suppress.search.results.underline");
+    static const bool noHighlight = setting("suppress.search.results.highlight");
     TTagDataList records;
     const size_t n = std::min({ref.HitStarts.size(), ref.HitEnds.size(), ref.HitQueryWords.size()});
     for (size_t i = 0; i < n; ++i) {

@@ -134,11 +134,12 @@ const TBibleViewKey Keys[] = {
     {"dbv.lookup.all", T::Bool, "0"},
     {"dbv.non.dcts.also", T::Bool, "1"},
     {"dbv.lookup.modsidx", T::Int, "0"},
+    // The dictionary sets: "<Bible name>|id|id..." or "_all_volumes_|id|...", numbered
+    // from 1 without gaps; absent past the last.
+    {"dbv.lookup.mods.", T::Text, "", false, false, true, 0},
     {"dbv.lookupoptions.order", T::Text, "1234"},
-    {"dbv.lookupoptions.checked.1", T::Bool, "1"},
-    {"dbv.lookupoptions.checked.2", T::Bool, "1"},
-    {"dbv.lookupoptions.checked.3", T::Bool, "1"},
-    {"dbv.lookupoptions.checked.4", T::Bool, "1"},
+    // Whether word-click source d (1 Strong's, 2 morphology, 3 lemma, 4 the word) is used.
+    {"dbv.lookupoptions.checked.", T::Bool, "1", false, false, true, 4},
     {"dbv.lookupoptions.all", T::Bool, "1"},
     {"dbv.lookup.delay", T::Digits, "300"},
     {"custom.colors", T::Text, "", G},
@@ -150,6 +151,7 @@ const QHash<QByteArray, const TBibleViewKey*>& Index()
         QHash<QByteArray, const TBibleViewKey*> h;
         for (const TBibleViewKey& k : Keys)
             h.insert(QByteArray(k.Name).toLower(), &k);
+        // A family prefix ends in "." and no plain key's name does, so they never clash.
         return h;
     }();
     return index;
@@ -174,18 +176,22 @@ bool ParseInt(const QString& text, int& value)
     return true;
 }
 
-QString RawValue(const TTntMemIniFile& ini, const TBibleViewKey& key, const QString& paneSection, bool& present)
+// The stored text of the key under its full name (a numbered key's own name, not its
+// family's prefix).
+QString RawValue(const TTntMemIniFile& ini, const TBibleViewKey& key, QByteArrayView name, const QString& paneSection,
+                 bool& present)
 {
     const QString section = BibleViewKeys::SectionOf(key, paneSection);
-    present = ini.ValueExists(section, QString::fromLatin1(key.Name));
-    return present ? ini.ReadString(section, QString::fromLatin1(key.Name), QString()) : QString();
+    const QString ident = QString::fromLatin1(name);
+    present = ini.ValueExists(section, ident);
+    return present ? ini.ReadString(section, ident, QString()) : QString();
 }
 
 int NumberOf(const TTntMemIniFile& ini, const QString& paneSection, QByteArrayView name)
 {
     const TBibleViewKey& key = BibleViewKeys::Find(name);
     bool present = false;
-    const QString raw = RawValue(ini, key, paneSection, present);
+    const QString raw = RawValue(ini, key, name, paneSection, present);
     int value = 0;
     if (present && ParseInt(raw, value))
         return value;
@@ -202,15 +208,50 @@ std::span<const TBibleViewKey> All() { return Keys; }
 const TBibleViewKey& Find(QByteArrayView name)
 {
     const auto& index = Index();
-    const auto it = index.constFind(name.toByteArray().toLower());
-    if (it == index.cend())
-        throw EZvError(QStringLiteral("Unknown Bible view setting: ") + QString::fromLatin1(name));
-    return **it;
+    const QByteArray lower = name.toByteArray().toLower();
+    if (const auto it = index.constFind(lower); it != index.cend() && !(*it)->Numbered)
+        return **it;
+    // A member of a numbered family: the prefix, then a number from 1 (no leading zero).
+    qsizetype digits = lower.size();
+    while (digits > 0 && lower[digits - 1] >= '0' && lower[digits - 1] <= '9')
+        --digits;
+    if (digits < lower.size() && lower[digits] != '0') {
+        bool ok = false;
+        const int n = lower.mid(digits).toInt(&ok);
+        const auto it = index.constFind(lower.left(digits));
+        if (ok && it != index.cend() && (*it)->Numbered && n >= 1 && ((*it)->MaxNumber == 0 || n <= (*it)->MaxNumber))
+            return **it;
+    }
+    throw EZvError(QStringLiteral("Unknown Bible view setting: ") + QString::fromLatin1(name));
+}
+
+QByteArray Numbered(QByteArrayView prefix, int n)
+{
+    return prefix.toByteArray() + QByteArray::number(n);
 }
 
 QString DefaultText(const TBibleViewKey& key)
 {
     return key.UiFont ? UiFontName() : QString::fromLatin1(key.Default);
+}
+
+int DefaultNumber(QByteArrayView name)
+{
+    int value = 0;
+    ParseInt(DefaultText(Find(name)), value);
+    return value;
+}
+
+QString WordClickOrder(const QString& stored)
+{
+    QString order;
+    for (const QChar c : stored)
+        if (c >= u'1' && c <= u'4' && !order.contains(c))
+            order.append(c);
+    for (char16_t d = u'1'; d <= u'4'; ++d)
+        if (!order.contains(QChar(d)))
+            order.append(QChar(d));
+    return order;
 }
 
 QString SectionOf(const TBibleViewKey& key, const QString& paneSection)
@@ -237,8 +278,23 @@ QString ReadText(const TTntMemIniFile& ini, const QString& paneSection, QByteArr
 {
     const TBibleViewKey& key = Find(name);
     bool present = false;
-    const QString raw = RawValue(ini, key, paneSection, present);
+    const QString raw = RawValue(ini, key, name, paneSection, present);
     return present ? raw : DefaultText(key);
+}
+
+void WriteBool(TTntMemIniFile& ini, const QString& paneSection, QByteArrayView name, bool value)
+{
+    WriteInt(ini, paneSection, name, value ? 1 : 0);
+}
+
+void WriteInt(TTntMemIniFile& ini, const QString& paneSection, QByteArrayView name, int value)
+{
+    WriteText(ini, paneSection, name, QString::number(value));
+}
+
+void WriteText(TTntMemIniFile& ini, const QString& paneSection, QByteArrayView name, const QString& value)
+{
+    ini.WriteString(SectionOf(Find(name), paneSection), QString::fromLatin1(name), value);
 }
 
 QString UiFontName()

@@ -83,6 +83,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     InstallToolsHost();
     InstallBibleViewHooks();
     CreatePrefsCommands();
+    InstallViewOptions();
     CreateBibleTree();
     qApp->installEventFilter(new TWheelRedirect(this));
     // Clicks in the shared popup window go to the active Bible pane.
@@ -361,6 +362,8 @@ bool TMainReaderForm::event(QEvent* e)
     if (StartupNoticeEvent(e) || PrefsEvent(e))
         return true;
     if (ReadingPlanEvent(e))
+        return true;
+    if (OptionsEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);

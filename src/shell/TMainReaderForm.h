@@ -612,6 +612,19 @@ public:
     bool ReadingPlanEvent(QEvent* e);
     QPointer<TfrmDailyReading> m_dailyReading;
 
+    // ---- Bible view options (TMainReaderFormOptions.cpp) ----
+    // The options dialog for a pane's section, opened on a page (TfrmOptions::TPage;
+    // PageCount: the page it shows).
+    void ShowBibleViewOptions(const QString& section, int page);
+    // WM_OPTIONS_CHANGED: every pane hears of it, the active Bible pane last, which then
+    // renders its text again and applies its colours.
+    void BroadcastOptionsChanged();
+private:
+    void InstallViewOptions();
+    bool OptionsEvent(QEvent* e);
+
+public:
+
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;

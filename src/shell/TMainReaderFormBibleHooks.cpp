@@ -19,9 +19,9 @@
 
 void TMainReaderForm::InstallBibleViewHooks()
 {
-    // Navigation, zoom, settings, keys and view options: the Bible view options dialog and
-    // the print preview are not part of the program yet, so BibleViewHooks::ShowViewOptions
-    // and BibleViewHooks::PrintBibleText stay empty and every pane hides Options and Print.
+    // Navigation, zoom, settings, keys and view options: the options dialog is installed by
+    // InstallViewOptions; the print preview is not part of the program yet, so
+    // BibleViewHooks::PrintBibleText stays empty and every pane hides Print.
     // ---- lookups, link tips, context menus, the verse-link menu ----
     // Text boxes anywhere show the program's translated edit menu, not the toolkit's.
     EditMenu::Install();

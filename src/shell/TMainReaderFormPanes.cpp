@@ -160,6 +160,11 @@ void TMainReaderForm::NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& not
     case TPaneNotice::BibleReplaced:
         pane->ReplaceVolume(notice.Replaced, notice.Volume);
         break;
+    case TPaneNotice::OptionsChanged:
+        // The text first, so that colours and the background apply to the new text.
+        pane->RefreshText();
+        pane->ApplyColors();
+        break;
     case TPaneNotice::ActiveBibleChanged:
         break;
     }

@@ -142,6 +142,25 @@ void TPaneRegistry::Notify(const TPaneNotice& notice) const
     }
 }
 
+void TPaneRegistry::NotifyActiveLast(const TPaneNotice& notice) const
+{
+    QList<QPointer<QWidget>> last;
+    for (const TFamilyState& s : m_families) {
+        if (!s.Recipe.Notify)
+            continue;
+        for (QWidget* pane : Panes(*s.Family)) {
+            if (pane == s.Active)
+                last << pane;
+            else if (Entry(pane))
+                s.Recipe.Notify(pane, notice);
+        }
+    }
+    for (const QPointer<QWidget>& pane : last)
+        if (pane && Entry(pane))
+            if (const TPaneFamily* family = FamilyOf(pane))
+                Recipe(*family).Notify(pane, notice);
+}
+
 TPaneRegistry::TFamilyState* TPaneRegistry::State(const TPaneFamily& family)
 {
     for (TFamilyState& s : m_families)

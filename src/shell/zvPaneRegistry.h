@@ -30,6 +30,7 @@ struct TPaneNotice {
         ChapterChanged,       // Sender's chapter changed its content
         EditorSettingsChanged,  // the editor and clipboard preferences
         BibleReplaced,        // Replaced was read again from its file as Volume (null: gone)
+        OptionsChanged,       // the Bible view options in the settings
     };
     Kind What;
     TVolume* Volume = nullptr;
@@ -103,6 +104,9 @@ public:
 
     // Every pane hears of the change through its family's recipe, family by family.
     void Notify(const TPaneNotice& notice) const;
+    // The same, but the active pane of each family hears of it after every other pane, so
+    // that the pane the user works in is the last to change (and ends up current).
+    void NotifyActiveLast(const TPaneNotice& notice) const;
 
 private:
     struct TFamilyState {

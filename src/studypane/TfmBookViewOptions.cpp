@@ -295,7 +295,8 @@ void TfmBookView::cmdReaderBackcolorOtherClick()
     if (TTntMemIniFile* ini = GetConfig()) {
         const std::vector<TColor> custom = BookViewSettings::ReadCustomColors(*ini);
         for (int i = 0; i < QColorDialog::customCount() && size_t(i) < custom.size(); ++i)
-            QColorDialog::setCustomColor(i, ToQColor(custom[size_t(i)]));
+            if (custom[size_t(i)] != clNone)
+                QColorDialog::setCustomColor(i, ToQColor(custom[size_t(i)]));
     }
     const TColor now = TColor(reader->Color());
     if (now != clNone)

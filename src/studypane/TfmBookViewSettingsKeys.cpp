@@ -1,4 +1,5 @@
 #include "TfmBookViewSettingsKeys.h"
+#include "zvCustomColors.h"
 #include <algorithm>
 #include "TTabsLayout.h"
 #include "TTntMemIniFile.h"
@@ -151,32 +152,16 @@ TGeneralOptions ReadGeneral(const TTntMemIniFile& ini)
 
 std::vector<TColor> ReadCustomColors(const TTntMemIniFile& ini)
 {
-    std::vector<TColor> colors;
-    const QString text = ini.ReadString(kGeneral, K("custom.colors"), QString());
-    for (QString entry : text.split(u',', Qt::SkipEmptyParts)) {
-        entry = entry.trimmed();
-        if (entry.startsWith(u'"') && entry.endsWith(u'"') && entry.size() >= 2)
-            entry = entry.mid(1, entry.size() - 2);
-        if (const qsizetype eq = entry.indexOf(u'='); eq >= 0)
-            entry = entry.mid(eq + 1);
-        if (entry.startsWith(u'$'))
-            entry = entry.mid(1);
-        bool ok = false;
-        const uint value = entry.toUInt(&ok, 16);
-        // Only plain colour values: a system colour or "none" means nothing to the dialog.
-        if (ok && value <= 0xFFFFFF)
-            colors.push_back(TColor(value));
-    }
-    return colors;
+    const CustomColors::TPlaces places = CustomColors::Read(ini);
+    return {places.begin(), places.end()};
 }
 
 void WriteCustomColors(TTntMemIniFile& ini, const std::vector<TColor>& colors)
 {
-    QStringList entries;
-    for (size_t i = 0; i < colors.size() && i < 16; ++i)
-        entries << QStringLiteral("Color") + QChar(char16_t(u'A' + i)) + u'='
-                       + QString::number(uint(colors[i]) & 0xFFFFFF, 16).rightJustified(6, u'0').toUpper();
-    ini.WriteString(kGeneral, K("custom.colors"), entries.join(u','));
+    CustomColors::TPlaces places;
+    places.fill(clNone);
+    std::copy_n(colors.begin(), std::min(colors.size(), places.size()), places.begin());
+    CustomColors::Write(ini, places);
 }
 
 QSize ReadTopicsPopupSize(const TTntMemIniFile& ini, const QString& bibleSection, int boxWidth, int formHeight)

@@ -84,9 +84,8 @@ struct TGeneralOptions {
 };
 TGeneralOptions ReadGeneral(const TTntMemIniFile& ini);
 
-// The colour dialog's custom colours, kept in `general`/`custom.colors` as comma text of
-// "ColorA=BBGGRR" entries (a colour value in hex; A..P). Entries that read as no colour
-// are skipped; the names only label the places, the order is the order of the text.
+// The colour dialog's custom colours, kept in `general`/`custom.colors` in the program's
+// one form (CustomColors): 16 places, clNone where a place is unused.
 std::vector<TColor> ReadCustomColors(const TTntMemIniFile& ini);
 void WriteCustomColors(TTntMemIniFile& ini, const std::vector<TColor>& colors);
 

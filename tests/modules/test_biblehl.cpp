@@ -129,6 +129,27 @@ TEST(Highlights, RecentValuesNewestFirstWithoutDuplicates)
     EXPECT_EQ(hl->GetRecentValues("fmt.backclr"), "");
 }
 
+TEST(Highlights, RecentValuesKeepTheNewestUpToTheLimit)
+{
+    // The list once grew with every colour ever chosen.
+    auto hl = NewHighlights();
+    const int n = TBibleHL::MaxRecentValues;
+    for (int i = 0; i < n + 5; ++i)
+        hl->AddRecentValue("fmt.foreclr", QByteArray::number(i));
+    const QByteArrayList kept = CommaText::Split(hl->GetRecentValues("fmt.foreclr"));
+    ASSERT_EQ(kept.size(), n);
+    EXPECT_EQ(kept.front(), QByteArray::number(n + 4)) << "newest first";
+    EXPECT_EQ(kept.back(), QByteArray::number(5)) << "the oldest dropped off";
+
+    // A longer list stored by an earlier version reads as its newest items.
+    QByteArrayList longList;
+    for (int i = 0; i < n + 3; ++i)
+        longList << QByteArray::number(100 + i);
+    sql_exec_params(hl->Db(), "update config set value=? where name='highlight.fmt.foreclr'",
+                    {CommaText::Join(longList)});
+    EXPECT_EQ(CommaText::Split(hl->GetRecentValues("fmt.foreclr")), longList.mid(0, n));
+}
+
 TEST(Highlights, CommaTextQuotesWhatWouldSplit)
 {
     struct Case {

@@ -225,6 +225,26 @@ TEST_F(LangManager, LanguageChangeRunsTheHandlerThenRetranslatesForms)
     m.SetCurrentLang("english");  // a destroyed form drops out without harm
 }
 
+TEST_F(LangManager, AfterTranslateHookSeesEveryNewTranslation)
+{
+    // Dialogs lay their controls out again around the new captions: the hook must run
+    // after the captions changed, at adding and after each language switch.
+    TLangManager m;
+    m.SetLangsDir(dir);
+    m.SetCurrentLang("english");
+    auto form = std::make_unique<TTestForm>();
+    QStringList seen;
+    m.AddForm(form.get(), [&] { seen << form->btnOK->text(); });
+    m.SetCurrentLang("Deutsch");
+    EXPECT_EQ(seen, QStringList({"&OK", "&Gut"}));
+
+    m.AddForm(form.get());  // adding again without a hook keeps the one it has
+    EXPECT_EQ(seen.size(), 3);
+    m.RemoveForm(form.get());
+    m.SetCurrentLang("english");
+    EXPECT_EQ(seen.size(), 3) << "a removed form is neither translated nor told";
+}
+
 } // namespace
 
 #include "test_langmanager.moc"

@@ -42,6 +42,55 @@ TEST(BibleViewKeys, AbsentKeysReadAsTheCataloguesDefaults)
     EXPECT_EQ(BibleViewKeys::ReadText(ini, pane, "font.greek.name"), "Galatia") << "a general key";
 }
 
+TEST(BibleViewKeys, NumberedFamiliesShareOneEntry)
+{
+    TTntMemIniFileEx ini;
+    const QString pane = QStringLiteral("tlbx.x");
+    struct Case {
+        const char* name;
+        bool known;
+    } cases[] = {
+        {"dbv.lookup.mods.1", true},
+        {"dbv.lookup.mods.250", true},
+        {"DBV.LOOKUP.MODS.2", true},
+        {"dbv.lookupoptions.checked.1", true},
+        {"dbv.lookupoptions.checked.4", true},
+        {"dbv.lookupoptions.checked.5", false},
+        {"dbv.lookupoptions.checked.0", false},
+        {"dbv.lookup.mods.01", false},
+        {"dbv.lookup.mods.", false},
+        {"dbv.lookup.mods.x", false},
+        {"dbv.woj.1", false},
+    };
+    for (const Case& c : cases) {
+        if (c.known)
+            EXPECT_NO_THROW(BibleViewKeys::Find(c.name)) << c.name;
+        else
+            EXPECT_THROW(BibleViewKeys::Find(c.name), EZvError) << c.name;
+    }
+    EXPECT_TRUE(BibleViewKeys::ReadBool(ini, pane, "dbv.lookupoptions.checked.3")) << "family default";
+    EXPECT_EQ(BibleViewKeys::ReadText(ini, pane, "dbv.lookup.mods.1"), "");
+    BibleViewKeys::WriteText(ini, pane, BibleViewKeys::Numbered("dbv.lookup.mods.", 2), "kjv|strong");
+    BibleViewKeys::WriteBool(ini, pane, "dbv.lookupoptions.checked.2", false);
+    EXPECT_EQ(ini.ReadString(pane, "dbv.lookup.mods.2", {}), "kjv|strong") << "each member under its own name";
+    EXPECT_EQ(BibleViewKeys::ReadText(ini, pane, "dbv.lookup.mods.1"), "");
+    EXPECT_FALSE(BibleViewKeys::ReadBool(ini, pane, "dbv.lookupoptions.checked.2"));
+    EXPECT_TRUE(BibleViewKeys::ReadBool(ini, pane, "dbv.lookupoptions.checked.1"));
+}
+
+TEST(BibleViewKeys, WordClickOrderIsCompleted)
+{
+    struct Case {
+        const char* stored;
+        const char* order;
+    } cases[] = {
+        {"1234", "1234"}, {"31", "3124"}, {"", "1234"}, {"1290", "1234"},
+        {"4321", "4321"}, {"4411", "4123"}, {"x2y", "2134"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BibleViewKeys::WordClickOrder(c.stored), c.order) << '"' << c.stored << '"';
+}
+
 TEST(BibleViewOptions, SizesPatternsAndDictionaries)
 {
     auto volume = Plain("font.size=1\n");

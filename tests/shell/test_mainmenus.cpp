@@ -113,6 +113,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
+        {"Tools", main->mnuTools, {"Bible view options"}},
         {"Window", main->mnuWindow,
          {"New Bible view", "New Book view", "New Bible search view", "New Book search view", "-",
           "Show/hide windows captions", "Close"}},
