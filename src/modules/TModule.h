@@ -290,8 +290,18 @@ private:
     QByteArray ReadStoredContentType(int32_t id, bool followMeta);
     bool ConvertTopicsForSearch(int rowCount);
 
+    // A loaded topic's subject as the topic box matches it (folded), kept with the bytes it
+    // was folded from, so a renamed topic is folded again.
+    struct TFoldedSubject {
+        QByteArray Subject;
+        QString Folded;
+        bool Ready = false;
+    };
+    const QString& FoldedSubject(int index, const TTopic* topic);
+
     TModuleKind m_classKind;
     std::vector<int> m_fontIds;
+    std::vector<TFoldedSubject> m_foldedSubjects;
     TContentFault m_contentFault = TContentFault::None;
 };
 

@@ -308,6 +308,21 @@ int32_t TModule::GetPreviousTopicId(int32_t id, bool toPrevious)
 
 // ---- subjects --------------------------------------------------------------------------------
 
+// Decoding and folding every subject anew took most of a keystroke in the topic box; the
+// folded forms stay with the module and only a subject whose bytes changed is folded again.
+const QString& TModule::FoldedSubject(int index, const TTopic* topic)
+{
+    if (m_foldedSubjects.size() != size_t(Topics.Count()))
+        m_foldedSubjects.resize(size_t(Topics.Count()));
+    TFoldedSubject& slot = m_foldedSubjects[size_t(index)];
+    if (!slot.Ready || slot.Subject != topic->Subject) {
+        slot.Subject = topic->Subject;
+        slot.Folded = Foldings::Fold(Utf8ToWide(topic->Subject));
+        slot.Ready = true;
+    }
+    return slot.Folded;
+}
+
 void TModule::FindTopicsBySubject(const QString& text, TTntStringListWin9x& result)
 {
     constexpr int kMaxPrefix = 200;
@@ -317,12 +332,11 @@ void TModule::FindTopicsBySubject(const QString& text, TTntStringListWin9x& resu
     int prefixCount = 0;
     for (int i = 0; i < Topics.Count() && prefixCount <= kMaxPrefix; ++i) {
         const TTopic* t = Topics.Items(i);
-        const QString subject = Utf8ToWide(t->Subject);
-        const QString foldedSubject = Foldings::Fold(subject);
+        const QString& foldedSubject = FoldedSubject(i, t);
         if (!foldedSubject.contains(folded))
             continue;
         if (foldedSubject.startsWith(folded)) {
-            result.AddData(subject, t->Id);
+            result.AddData(Utf8ToWide(t->Subject), t->Id);
             ++prefixCount;
         } else {
             inner.push_back(t);

@@ -143,11 +143,20 @@ TEST_F(DictionaryTest, UpdateTopicRenamesAndReplacesContent)
 {
     auto dct = MakeDictionary({{1, 0, 1, "Abraham"}});
     dct->LoadTopics(0);
+    TTntStringListWin9x offered;
+    dct->FindTopicsBySubject(QStringLiteral("abr"), offered);  // the topic box's view, before the rename
+    ASSERT_EQ(offered.Count(), 1);
     ASSERT_TRUE(dct->UpdateTopic(1, QStringLiteral("Isaac"), true, false, {}, {}));
     EXPECT_EQ(dct->Topics.FindByKey(1)->Subject, "Isaac");
     bool fuzzy = false;
     EXPECT_EQ(dct->FindTopicByWord(QStringLiteral("isaac"), fuzzy), 1);
     EXPECT_EQ(dct->FindTopicByWord(QStringLiteral("abraham"), fuzzy), 0);
+    // The topic box offers the new name, not the one it matched before.
+    for (const auto& [typed, count] : {std::pair{"abr", 0}, std::pair{"isa", 1}}) {
+        offered.Clear();
+        dct->FindTopicsBySubject(QString::fromLatin1(typed), offered);
+        EXPECT_EQ(offered.Count(), count) << typed;
+    }
 
     ASSERT_TRUE(dct->UpdateTopic(1, {}, false, true, QStringLiteral("text"), "{\\rtf1 text}"));
     QByteArray content;
