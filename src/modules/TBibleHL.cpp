@@ -104,6 +104,8 @@ void TBibleHL::AddRecentValue(const QByteArray& key, const QByteArray& value)
                 return QString::fromUtf8(item).compare(wanted, Qt::CaseInsensitive) == 0;
             });
             items.prepend(value);
+            while (items.size() > MaxRecentValues)
+                items.removeLast();
             sql_exec_params(Db(), "delete from config where name=?", {name});
             sql_exec_params(Db(), "insert into config(name, value) values(?, ?)", {name, CommaText::Join(items)});
         });

@@ -31,8 +31,10 @@ public:
     void ReplaceVerseRows(const QString& volume, TBCV verse, const TTagDataList& list);
 
     // Recently used values per key ("fmt.backclr", ...), newest first as a comma text.
-    // Adding moves an existing value (compared without case) to the front. Errors while
-    // adding are ignored: the list is a convenience.
+    // Adding moves an existing value (compared without case) to the front; the oldest
+    // values beyond MaxRecentValues drop off. Errors while adding are ignored: the list
+    // is a convenience.
+    static constexpr int MaxRecentValues = 24;
     void AddRecentValue(const QByteArray& key, const QByteArray& value);
     QByteArray GetRecentValues(const QByteArray& key);
     void ClearRecentValues(const QByteArray& key);

@@ -359,6 +359,8 @@ bool TMainReaderForm::event(QEvent* e)
         HandOverActivation();
     if (StartupNoticeEvent(e))
         return true;
+    if (FormattingEvent(e))
+        return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);
         if (const auto* session = reinterpret_cast<const TReadingPlanSession*>(m->WParam))
