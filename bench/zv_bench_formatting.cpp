@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr TBCV John1135 = MakeBcv(43, 11, 35);
+const TBCV John1135 = MakeBcv(43, 11, 35);
 
 struct TFormattingEnv {
     QTemporaryDir root;

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include "RvReader.h"
 #include "ShellFixture.h"
@@ -23,7 +24,7 @@
 namespace {
 
 using K = TBibleFmtToolbar::TKind;
-constexpr TBCV John1135 = MakeBcv(43, 11, 35);
+const TBCV John1135 = MakeBcv(43, 11, 35);
 
 class BibleFormatting : public PortableProgram {
 protected:
@@ -257,7 +258,7 @@ TEST_F(BibleFormatting, RecentColoursAndOtherColour)
     TfmBibleView* pane = StartOnVerse();
     const TBibleFmtToolbar::TDropDown& back = fmt->DropDown(K::BackColor);
     // An empty list hides the recent palette and its Clear command.
-    emit back.Menu->aboutToShow();
+    Q_EMIT back.Menu->aboutToShow();
     EXPECT_FALSE(back.UsedItem->isVisible());
     EXPECT_FALSE(back.ClearItem->isVisible());
 
@@ -285,7 +286,7 @@ TEST_F(BibleFormatting, RecentColoursAndOtherColour)
     EXPECT_TRUE(GetConfig()->ReadString("general", "custom.colors", "").startsWith("ColorA="));
 
     // A recent background colour is applied while fmt.backclr keeps the predefined one.
-    emit back.Menu->aboutToShow();
+    Q_EMIT back.Menu->aboutToShow();
     ASSERT_TRUE(back.UsedItem->isVisible());
     ASSERT_TRUE(SelectWord(pane, John1135, "wept"));
     ClickColor(back.Used, gold);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolBar>
 #include "RvEditor.h"
 #include "RvPlainText.h"
 #include "RvQtFormats.h"
@@ -115,7 +116,8 @@ TEST_F(EditorFormatting, FormatsAUserTopicAndUndoesEachStep)
         std::function<void()> run;
         std::function<bool()> done;
     } steps[] = {
-        {"bold", [&] { fmt->Actions->Action(K::Bold)->trigger(); }, [&] { return StyleAtSelection(editor).bold; }},
+        {"bold", [&] { fmt->Actions->Action(K::Bold)->trigger(); },
+         [&] { return StyleAtSelection(editor).bold != before.bold; }},
         {"size",
          [&] {
              fmt->cmbFontsSize->setFocus();
@@ -164,7 +166,7 @@ TEST_F(EditorFormatting, FormatsAUserTopicAndUndoesEachStep)
     // Redo brings the first step back.
     fmt->Actions->Action(K::Redo)->trigger();
     SelectFirstLine(editor);
-    EXPECT_TRUE(StyleAtSelection(editor).bold);
+    EXPECT_NE(StyleAtSelection(editor).bold, before.bold);
 }
 
 TEST_F(EditorFormatting, TheModuleDecidesWhatTheToolbarOffers)
@@ -183,6 +185,7 @@ TEST_F(EditorFormatting, TheModuleDecidesWhatTheToolbarOffers)
     EXPECT_EQ(fmt->Actions->Action(K::Bold)->Target, pane->reader);
     main->ClosePane(pane);
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(fmt->Actions->Action(K::Bold)->Target, nullptr);
     fmt->Actions->Action(K::Bold)->trigger();  // nothing to act on: no crash
 }
