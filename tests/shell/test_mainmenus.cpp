@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include "ShellFixture.h"
 #include "TBibleMenu.h"
+#include "zvBibleFmtToolbar.h"
 #include "TLangManager.h"
 #include "TVerseSelectEdit.h"
 #include "TTbxDockablePanelEx.h"
@@ -111,7 +112,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         {"File", main->mnuFile, {"Copy verses...", "-", "&Language", "-", "&Exit"}},
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
-        {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
+        {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Formatting", "Bookmarks"}},
         {"Window", main->mnuWindow,
          {"New Bible view", "New Book view", "New Bible search view", "New Book search view", "-",
           "Show/hide windows captions", "Close"}},
@@ -234,6 +235,8 @@ TEST_F(MainMenusTest, ViewCommandsShowAndHideToolbarsAndCaptions)
     } cases[] = {
         {"View options", main->tlbxApp},
         {"Verse reference", main->tlbxVerseRef},
+        // Without a focused editor, the Bible text's formatting toolbar.
+        {"Formatting", main->BibleFmt()->tlbxFmt},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Item(main->mnuToolbars, c.item)->isChecked()) << c.item;
@@ -248,7 +251,7 @@ TEST_F(MainMenusTest, ViewCommandsShowAndHideToolbarsAndCaptions)
     QToolBar* bookmarks = main->findChild<QToolBar*>("tlbxBkm");
     ASSERT_NE(bookmarks, nullptr);
     bookmarks->show();
-    EXPECT_EQ(Shown(main->mnuToolbars), QStringList({"Verse reference", "View options", "Bookmarks"}));
+    EXPECT_EQ(Shown(main->mnuToolbars), QStringList({"Verse reference", "View options", "Formatting", "Bookmarks"}));
     Choose(main->mnuToolbars, "Bookmarks");
     EXPECT_FALSE(bookmarks->isVisible());
 
