@@ -90,6 +90,11 @@ bool TfmBibleView::GetSelectionSpan(int& verseIndex, int& start, int& length)
     int ei = b.item, eo = b.offset;
     bool moved = false;
     while (ei > si && (ignored(ei) || VerseOfItem(part, ei) != verse)) {
+        // Words of another verse in the selection: it is no span of one verse (ending at
+        // the very start of the next verse's text takes nothing of it).
+        const TBCV other = VerseOfItem(part, ei);
+        if (!ignored(ei) && other != 0 && other != verse && !(ei == b.item && b.offset == 0))
+            return false;
         --ei;
         moved = true;
     }

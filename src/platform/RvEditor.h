@@ -84,6 +84,31 @@ public:
     enum class FontFlag { Bold, Italic, Underline };
     bool ToggleFontFlag(FontFlag flag);
 
+    // ---- text and paragraph formatting of the selection (RvEditorFormat.cpp): each one
+    // named undo step; false without a selection, on protected text, or when nothing
+    // changes. Text runs keep their links and tags; paragraphs their other properties.
+    bool SetSelectionFontName(const QString& name, int charset = -1);
+    bool SetSelectionFontSize(int halfPoints);
+    // Every run grows (or shrinks) by whole points, never below 1 point.
+    bool GrowSelectionFont(int points);
+    bool SetSelectionColor(RvColor color);
+    bool SetSelectionBackColor(RvColor color);
+    // Superscript or subscript, or back to normal when the selection's start already is.
+    bool ToggleSelectionVAlign(RvVAlign align);
+    // The paragraphs the selection (or the caret) touches.
+    bool SetParagraphAlignment(RvAlign align);
+    // The left indent moves by step pixels, kept within 0..maxIndent.
+    bool ChangeParagraphIndent(int step, int maxIndent);
+    // Bullets or numbering: the document keeps a list as its marker text at each
+    // paragraph's start ("\x2022\t", "1.\t", ...) with a hanging indent, as rich text
+    // readers without list objects show lists, so a list survives every save. When every
+    // touched paragraph already carries the kind's marker, the markers go instead.
+    bool ToggleParagraphList(bool numbered);
+    // The alignment of the paragraph at the caret.
+    RvAlign CurrentAlignment();
+    // The text style at the caret (the one typing would take).
+    int CurrentTextStyle() const;
+
     // ---- clipboard (RvEditorClipboard.cpp)
     static const QString NativeMimeType;
     // The selection as the native stream, RTF and plain text (null when nothing is selected).
@@ -145,6 +170,12 @@ private:
     bool EditItem(const RvPart* part, int item, const QString& undoName,
                   const std::function<bool(QTextCharFormat&)>& fn);
     bool InsertRich(RvDocument& content);
+    // Changes the paragraphs [from, to) touches through fn (a copy of each one's style);
+    // one undo step.
+    bool EditParagraphs(const std::function<bool(RvParaStyle&)>& fn, const QString& undoName);
+    // The selection's text styles through fn (a copy of each run's style); with no
+    // selection in an empty editor, style 0 itself changes.
+    bool EditTextStyles(const std::function<void(RvTextStyle&)>& fn, const QString& undoName);
     bool InsertPasted(const QMimeData& data);
 
     int m_synced = -1;

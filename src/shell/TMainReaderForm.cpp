@@ -1,4 +1,5 @@
 #include "TMainReaderForm.h"
+#include "zvEditFmtToolbar.h"
 #include "TfrmMapView.h"
 #include "TfmBibleSearch.h"
 #include <QAction>
@@ -313,6 +314,8 @@ bool TMainReaderForm::FormCloseQuery()
     ini->WriteBool(General, QStringLiteral("minmaxbuttons"), TTbxDockablePanelEx::GetShowMinMaxButtons());
     ini->WriteBool(General, QStringLiteral("overlay.color.on.border.icons"),
                    TTbxDockablePanelEx::GetOverlayColorOnBorderItems());
+    if (m_editFmt)
+        m_editFmt->SaveFontBox();
     if (ShowTime.isValid()
         && (ShowTime.secsTo(QDateTime::currentDateTime()) >= 120
             || ini->ReadBool(General, QStringLiteral("info.override.delay"), false)))
@@ -364,6 +367,8 @@ bool TMainReaderForm::event(QEvent* e)
     if (ReadingPlanEvent(e))
         return true;
     if (OptionsEvent(e))
+        return true;
+    if (FormattingEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);

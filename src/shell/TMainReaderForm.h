@@ -625,6 +625,31 @@ private:
 
 public:
 
+    // ---- Formatting toolbars: Bible text and the study editors (TMainReaderFormFormatting.cpp) ----
+    class TBibleFmtToolbar* BibleFmt() const { return m_bibleFmt; }
+    class TEditFmtToolbar* EditFmt() const { return m_editFmt; }
+    // A Bible pane reported a view change or became active: the Bible-text toolbar follows it.
+    void BibleFmtViewChanged(TfmBibleView* sender);
+    // View > Toolbars > "Formatting": the toolbar of the editor that has the focus (the
+    // study editors' or the Bible text's), both hidden when unchecked.
+    void cmdViewTlbBFmtClick(bool checked);
+    // WM_UPDATE_EDIT_TOOLBAR: the editor toolbar follows the active study pane (wParam: keep
+    // the targets of Select All and Copy).
+    void BindEditToolbar(bool keep);
+    // The caret's text style of the pane's editor in the editor toolbar's boxes.
+    void ShowEditorTextStyle(TfmBookView* pane);
+    // A pane's panel became active: the editor toolbar rebinds, and the two formatting
+    // toolbars share one place, the one the pane needs showing.
+    void FormattingPanelActivated(QWidget* pane);
+
+private:
+    void CreateFormattingToolbars();
+    bool FormattingEvent(QEvent* e);
+    TBibleFmtToolbar* m_bibleFmt = nullptr;
+    TEditFmtToolbar* m_editFmt = nullptr;
+
+public:
+
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;

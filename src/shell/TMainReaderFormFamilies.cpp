@@ -266,6 +266,7 @@ void TMainReaderForm::MakeActive(QWidget* pane)
         panel->SetActive(true);
     if (const TPaneRecipe& recipe = m_panes.Recipe(*family); recipe.Activate)
         recipe.Activate(pane);
+    FormattingPanelActivated(pane);
 }
 
 void TMainReaderForm::PanelActivated(TTbxDockablePanelEx* panel)

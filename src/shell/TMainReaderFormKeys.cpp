@@ -129,6 +129,16 @@ bool TMainReaderForm::FormKeyDown(int key, Qt::KeyboardModifiers shift, bool act
         }
         return true;
     }
+    // The editor toolbar's font boxes, while they show.
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && (key == Qt::Key_F || key == Qt::Key_P)) {
+        auto* box = findChild<QWidget*>(key == Qt::Key_F ? QStringLiteral("cmbFonts") : QStringLiteral("cmbFontsSize"));
+        auto* bar = findChild<QWidget*>(QStringLiteral("tlbxFormat"));
+        if (box && bar && bar->isVisible() && box->isVisible()) {
+            if (act)
+                box->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
     if (ctrl && alt && key == Qt::Key_Insert) {
         // An aid for the developer, the key goes on to the editor as well.
         if (act && qobject_cast<RvEditor*>(QApplication::focusWidget()))

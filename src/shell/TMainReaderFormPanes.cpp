@@ -230,6 +230,7 @@ void TMainReaderForm::BiblePaneActivated(TfmBibleView* pane)
     for (TfmBibleView* p : GetBiblePanes())
         if (p != pane && p->Active())
             p->SetActive(false);
+    BibleFmtViewChanged(pane);
 }
 
 void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, TVolume* volume, TViewType viewType)
@@ -288,6 +289,7 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
     }
     m_panes.Notify(TPaneNotice{TPaneNotice::ActiveBibleChanged, volume, sender});
     FollowBibleVerse(sender, vi);
+    BibleFmtViewChanged(sender);
 }
 
 void TMainReaderForm::SetDefaultBible(TfmBibleView* sender, TVolume* volume)

@@ -20,6 +20,7 @@
 #include "zvLanguage.h"
 #include "zvMarkSearch.h"
 #include "zvMessageBox.h"
+#include "zvMessages.h"
 #include "zvPaneFamilies.h"
 #include "zvSafeFormat.h"
 #include "zvSettings.h"
@@ -111,6 +112,8 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
                 p->SyncTreeMode();
     };
     pane->OnModuleLeft = [this](TfmBookView* sender, TModule* old, TModule*) {
+        // The editor toolbar shows what the new module allows.
+        QCoreApplication::postEvent(this, new TZvMessageEvent(ZvMessages::WM_UPDATE_EDIT_TOOLBAR, 1, 0));
         if (!old)
             return;
         for (TfmBookView* p : GetStudyPanes())
@@ -123,6 +126,7 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
         section = GetActiveBibleSection().toLatin1();
     };
     pane->OnCloseView = [this](TfmBookView* sender) { ClosePane(sender); };
+    pane->OnCurTextStyleChanged = [this](TfmBookView* sender) { ShowEditorTextStyle(sender); };
     pane->OnSearchBible = [this](TfmBookView*, const QString& text) { BiblePaneSearch(text, nullptr); };
     pane->OnSearchBooks = [this](TfmBookView*, const QString& text, const TModulePtr&) { BookPaneSearch(text); };
     pane->OnTopicShown = [this](TfmBookView* sender, TModule* module, int32_t topicId) {

@@ -49,6 +49,7 @@ void TMainReaderForm::CreateSystemActions()
     CreateLayoutCommands();
     CreateBookmarkCommands();
     CreateEditorCommands();
+    CreateFormattingToolbars();
     CreateKeyCommands();
     CreateSkinCommands();
     CreateNoticeCommands();

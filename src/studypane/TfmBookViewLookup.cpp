@@ -2,6 +2,7 @@
 // subject) searched in the books or the Bible, looked up in the dictionaries that have an
 // entry for it, and a commentary entry's verse shown in the Bible panes.
 #include "TfmBookViewLookup.h"
+#include "zvRvFindReplace.h"
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -83,9 +84,8 @@ void TfmBookView::CreateLookupCommands()
     cmdLookup->menuAction()->setObjectName(QStringLiteral("cmdLookupAction"));
     cmdLookup->addAction(lblLookupCurr);
     connect(cmdLookup, &QMenu::aboutToShow, this, [this] { cmdLookupPopup(cmdLookup); });
-    // The editor has no find dialog yet: the command stays hidden until it has one.
     actFind = AddAction("actFind", QStringLiteral("Find in topic..."));
-    actFind->setVisible(false);
+    connect(actFind, &QAction::triggered, this, [this] { TRvFindReplace::ShowFind(reader); });
 }
 
 void TfmBookView::SetLookupCaptions(QAction* find, QMenu* lookup, QAction* findInBible)

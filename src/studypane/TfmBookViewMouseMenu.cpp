@@ -15,6 +15,7 @@
 #include "RvReaderAccess.h"
 #include "TfmBookViewLookup.h"
 #include "zvEditHyperlink.h"
+#include "zvRvFindReplace.h"
 #include "zvStudyTools.h"
 #include "TURLData.h"
 #include "TdataModPopupVerses.h"
@@ -91,9 +92,12 @@ void TfmBookView::CreateReaderMenu()
     popupReader->addAction(cmdFind);
     popupReader->addMenu(cmdLookup);
     popupReader->addAction(cmdFindInBible);
-    // Finding and replacing inside the topic come with the editor's find dialog.
+    // Replacing only in the user's own modules: the action is enabled for those alone.
     actReplace->setText(QStringLiteral("Replace in topic..."));
-    actReplace->setVisible(false);
+    connect(actReplace, &QAction::triggered, this, [this] {
+        if (actReplace->isEnabled() && !reader->isReadOnly())
+            TRvFindReplace::ShowReplace(reader);
+    });
     popupReader->addActions({actFind, actReplace});
     popupReader->addSeparator();
 
@@ -171,6 +175,7 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
 
     actRemoveUserFormatting->setVisible(Module && !Module->IsUserModule() && TopicId != 0 &&
                                         (Module->HasOriginalContent(TopicId) || reader->Modified()));
+    actReplace->setVisible(actReplace->isEnabled() && !reader->isReadOnly());
     // Only where a book search can take the word.
     cmdFind->setVisible(Module && Module->GetKind() != mkReadingPlan && OnSearchBooks);
 

@@ -211,6 +211,13 @@ bool TfmBookView::readerKeyDown(QKeyEvent& e)
         case Qt::Key_R:  // the bookmarks of the topic
             cmdBookmarkClick();
             return true;
+        case Qt::Key_F:  // the editor's find dialog
+            actFind->trigger();
+            return true;
+        case Qt::Key_H:  // its replace dialog, for the user's own modules
+            if (actReplace->isEnabled())
+                actReplace->trigger();
+            return true;
         default:
             break;
         }

@@ -404,6 +404,12 @@ TEST_F(PaneKeys, SelectionSpansAndTheBiblesAPaneUses)
         return -1;
     };
     const int god = itemOf(" God"), loved = itemOf(" loved");
+    int nextVerse = -1;  // the first word of John 3:17
+    for (int i = main->ItemCount() - 1; i > loved; --i)
+        if (TfmBibleView::VerseOfItem(*main, i) == MakeBcv(43, 3, 17) && !main->Item(i).tag.contains("_IGNORE_")
+            && main->Item(i).text.trimmed().size() > 2)
+            nextVerse = i;
+    ASSERT_GT(nextVerse, loved);
     int number = god;
     while (number > 0 && main->Item(number).text != " 16 ")
         --number;
@@ -419,6 +425,7 @@ TEST_F(PaneKeys, SelectionSpansAndTheBiblesAPaneUses)
         {"across Strong's numbers", {main, god, 1}, {main, loved, 6}, true, 6, 12},
         {"backwards", {main, loved, 6}, {main, god, 1}, true, 6, 12},
         {"only the verse number", {main, number, 0}, {main, number, 3}, false, 0, 0},
+        {"into the next verse", {main, loved, 1}, {main, nextVerse, 2}, false, 0, 0},
     };
     for (const Case& c : cases) {
         pane->reader->SetSelection(c.from, c.to);

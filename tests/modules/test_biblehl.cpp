@@ -125,6 +125,12 @@ TEST(Highlights, RecentValuesNewestFirstWithoutDuplicates)
               (QByteArrayList{"#ff0000", "rgb(1, 2, 3)", "#00ff00"}));
     EXPECT_EQ(Count(hl->Db(), "select count(*) from config where name = 'highlight.fmt.backclr'"), 1);
     EXPECT_EQ(hl->GetRecentValues("fmt.uclr"), "");
+    // A long run of colours keeps only the newest ones.
+    for (int i = 0; i < 40; ++i)
+        hl->AddRecentValue("fmt.foreclr", QByteArray::number(i));
+    const QByteArrayList kept = CommaText::Split(hl->GetRecentValues("fmt.foreclr"));
+    EXPECT_EQ(kept.size(), TBibleHL::MaxRecentValues);
+    EXPECT_EQ(kept.first(), "39");
     hl->ClearRecentValues("fmt.backclr");
     EXPECT_EQ(hl->GetRecentValues("fmt.backclr"), "");
 }

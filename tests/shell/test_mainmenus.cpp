@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include "ShellFixture.h"
 #include "TBibleMenu.h"
+#include "zvBibleFmtToolbar.h"
 #include "TLangManager.h"
 #include "TVerseSelectEdit.h"
 #include "TTbxDockablePanelEx.h"
@@ -109,11 +110,10 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QStringList shown;
     } cases[] = {
         {"File", main->mnuFile, {"New Bible Reading Plan...", "-", "&Preferences...", "Copy verses...", "-", "&Language", "-", "&Exit"}},
-        {"Tools", main->mnuTools, {"Daily Readings..."}},
+        {"Tools", main->mnuTools, {"Bible view options", "-", "Daily Readings..."}},
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
-        {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
-        {"Tools", main->mnuTools, {"Bible view options"}},
+        {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Formatting", "Bookmarks"}},
         {"Window", main->mnuWindow,
          {"New Bible view", "New Book view", "New Bible search view", "New Book search view", "-",
           "Show/hide windows captions", "Close"}},
@@ -236,6 +236,8 @@ TEST_F(MainMenusTest, ViewCommandsShowAndHideToolbarsAndCaptions)
     } cases[] = {
         {"View options", main->tlbxApp},
         {"Verse reference", main->tlbxVerseRef},
+        // Without a focused editor, the Bible text's formatting toolbar.
+        {"Formatting", main->BibleFmt()->tlbxFmt},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Item(main->mnuToolbars, c.item)->isChecked()) << c.item;
@@ -250,7 +252,7 @@ TEST_F(MainMenusTest, ViewCommandsShowAndHideToolbarsAndCaptions)
     QToolBar* bookmarks = main->findChild<QToolBar*>("tlbxBkm");
     ASSERT_NE(bookmarks, nullptr);
     bookmarks->show();
-    EXPECT_EQ(Shown(main->mnuToolbars), QStringList({"Verse reference", "View options", "Bookmarks"}));
+    EXPECT_EQ(Shown(main->mnuToolbars), QStringList({"Verse reference", "View options", "Formatting", "Bookmarks"}));
     Choose(main->mnuToolbars, "Bookmarks");
     EXPECT_FALSE(bookmarks->isVisible());
 

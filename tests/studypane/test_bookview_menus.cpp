@@ -17,6 +17,9 @@
 #include "TfrmBookmarks.h"
 #include "zvBookmarks.h"
 #include "zvMessageBox.h"
+#include "frmFindDialogEx.h"
+#include "zvRvFindReplace.h"
+#include <QTest>
 
 using namespace BookViewTest;
 
@@ -84,6 +87,8 @@ protected:
         known.push_back(dict);
         pane->SetModules({dict});
         pane->ShowTopic(1, dict);
+        // As the module's tab does: the editing commands follow whose module it is.
+        pane->RefreshModule(dict.get());
         return dict;
     }
     QPoint TextAt(const QString& text)
@@ -236,11 +241,11 @@ TEST_F(BookViewMenus, TheMenuShowsWhatAppliesToTheModule)
     };
     const TCase cases[] = {
         {"the user's dictionary", true, true,
-         {"cmdCut", "cmdCopy", "cmdPaste", "cmdSelectAll", "cmdFind", "cmdLookupAction", "cmdFindInBible", "cmdSave",
-          "cmdBookmark", "cmdHyperlink", "cmdAutoDetectVREFs", "actClose"}},
+         {"cmdCut", "cmdCopy", "cmdPaste", "cmdSelectAll", "cmdFind", "cmdLookupAction", "cmdFindInBible", "actFind",
+          "actReplace", "cmdSave", "cmdBookmark", "cmdHyperlink", "cmdAutoDetectVREFs", "actClose"}},
         {"a publisher's dictionary without a book search", false, false,
-         {"cmdCut", "cmdCopy", "cmdPaste", "cmdSelectAll", "cmdLookupAction", "cmdFindInBible", "cmdBookmark",
-          "cmdHyperlink", "actClose"}},
+         {"cmdCut", "cmdCopy", "cmdPaste", "cmdSelectAll", "cmdLookupAction", "cmdFindInBible", "actFind",
+          "cmdBookmark", "cmdHyperlink", "actClose"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +254,6 @@ TEST_F(BookViewMenus, TheMenuShowsWhatAppliesToTheModule)
         Notes(c.user, "grace\\par ");
         RightClick(TextAt(QStringLiteral("grace")));
         EXPECT_EQ(VisibleEntries(pane->popupReader), c.entries);
-        EXPECT_FALSE(pane->actFind->isVisible()) << "no find dialog in the editor yet";
         EXPECT_FALSE(pane->actJumpToVerse->isVisible()) << "not a commentary";
     }
     int closed = 0;
@@ -435,4 +439,36 @@ TEST_F(BookViewMenus, TheTreeMenuActsOnTheClickedTopic)
     EXPECT_EQ(BookViewLookup::CutCaption(u'[' + QString(70, u'x') + u']', QStringLiteral("...")),
               QString(u'[' + QString(59, u'x') + QStringLiteral("...")))
         << "a long subject is cut like the reader's captions";
+}
+
+// Ctrl+F finds in the topic of any module; Ctrl+H replaces only in the user's own.
+TEST_F(BookViewMenus, FindAndReplaceInTheTopic)
+{
+    Notes(true, "grace and grace\\par ");
+    pane->reader->setFocus();
+    QTest::keyClick(pane->reader, Qt::Key_F, Qt::ControlModifier);
+    TFindDialogEx* find = TRvFindReplace::FindDialog();
+    ASSERT_TRUE(find && find->isVisible());
+    EXPECT_EQ(TRvFindReplace::Target(), pane->reader);
+    find->close();
+
+    QTest::keyClick(pane->reader, Qt::Key_H, Qt::ControlModifier);
+    TReplaceDialogEx* replace = TRvFindReplace::ReplaceDialog();
+    ASSERT_TRUE(replace && replace->isVisible());
+    replace->txtFind->setText(QStringLiteral("grace"));
+    replace->txtReplace->setText(QStringLiteral("mercy"));
+    replace->cmdReplaceAll->click();
+    EXPECT_TRUE(pane->reader->document()->toPlainText().startsWith(QStringLiteral("mercy and mercy")));
+    EXPECT_TRUE(pane->reader->Modified());
+    pane->reader->Undo();
+    EXPECT_TRUE(pane->reader->document()->toPlainText().startsWith(QStringLiteral("grace and grace")));
+    replace->close();
+
+    Notes(false, "grace\\par ");
+    pane->reader->setFocus();
+    QTest::keyClick(pane->reader, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(replace->isVisible()) << "a publisher's text is not replaced";
+    QTest::keyClick(pane->reader, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(find->isVisible());
+    find->close();
 }
