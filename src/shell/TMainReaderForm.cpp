@@ -81,6 +81,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     CurrentRefIndex = 1;
     WireVerseReferenceBox();
     InstallToolsHost();
+    CreateXrefAndModuleCommands();
     InstallBibleViewHooks();
     CreateBibleTree();
     qApp->installEventFilter(new TWheelRedirect(this));
@@ -358,6 +359,8 @@ bool TMainReaderForm::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate)
         HandOverActivation();
     if (StartupNoticeEvent(e))
+        return true;
+    if (XrefAndModuleEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);
