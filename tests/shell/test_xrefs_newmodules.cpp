@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <deque>
+#include "RvReader.h"
 #include "ShellFixture.h"
 #include "TBXrefs.h"
 #include "TCommentary.h"
