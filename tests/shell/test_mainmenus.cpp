@@ -101,14 +101,15 @@ protected:
 TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
 {
     TMainReaderForm* main = StartShown();
-    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Window"}))
-        << "no Tools command works yet and there is neither a help file nor a web address";
+    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Tools", "&Window"}))
+        << "there is neither a help file nor a web address";
     struct Case {
         const char* name;
         QMenu* menu;
         QStringList shown;
     } cases[] = {
-        {"File", main->mnuFile, {"Copy verses...", "-", "&Language", "-", "&Exit"}},
+        {"File", main->mnuFile, {"New user module...", "-", "Copy verses...", "-", "&Language", "-", "&Exit"}},
+        {"Tools", main->mnuTools, {"Organize &cross-references..."}},
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Bookmarks"}},
@@ -134,7 +135,7 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
 {
     ZvTest::WriteFile(program + "zelvora.html", "<html></html>");
     TMainReaderForm* main = StartShown();
-    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Window", "&Help"}));
+    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Tools", "&Window", "&Help"}));
     EXPECT_EQ(Shown(main->mnuHelp), QStringList({"Zelvora Help"}));
 
     main->SetWebAddresses("https://example.org/zv/", "https://forum.example.org");
