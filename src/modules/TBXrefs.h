@@ -72,6 +72,10 @@ public:
     void Commit();
     void Rollback();
 
+protected:
+    // Personal sets live in files the user may bring from anywhere.
+    bool HardenedConnection() const override { return m_isUserSet; }
+
 private:
     int DeleteWhere(const QByteArray& condition, TSqlParams params);
     void ReportInvalidTags(const QByteArray& tags);

@@ -1,4 +1,5 @@
 #include "TSQLTable.h"
+#include "zvModuleFormat.h"
 #include <climits>
 #include <QFileInfo>
 #include "zvLanguage.h"
@@ -62,6 +63,8 @@ void TSQLTable::Open(const QString& description)
     if (!m_db) {
         m_db = ShareDb(sql_create(m_fileName));
         m_ownsDb = true;
+        if (HardenedConnection())
+            HardenModuleConnection(Db());
         CreateTable();
         if (!description.isEmpty())
             sql_exec_params(Db(), "insert into config(name, value) values(?, ?)",
@@ -93,6 +96,8 @@ void TSQLTable::Reopen()
 {
     // Open first: when the file cannot be opened the table keeps its working connection.
     TSharedDb fresh = ShareDb(sql_open(m_fileName));
+    if (HardenedConnection())
+        HardenModuleConnection(fresh.get());
     DropCachedInsert();
     m_db = std::move(fresh);
     m_ownsDb = true;

@@ -84,6 +84,9 @@ public:
 
 protected:
     TSQLTable(const QString& fileName, const TDbArg& db, const QByteArray& tableName, bool ownsDb);
+    // Whether connections this table opens itself run with the hardened settings of module
+    // files (files that may come from anywhere).
+    virtual bool HardenedConnection() const { return false; }
     // The rest of construction, run by each kind's constructor once the kind's own
     // CreateTable and GetTypeCode can be called: opens or creates the file when no
     // connection was given, then works out the description and Id.

@@ -8,6 +8,7 @@
 #include "TModuleManager.h"
 #include "zvModuleFiles.h"
 #include "zvModuleFormat.h"
+#include "zvPathCompare.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
@@ -24,14 +25,17 @@ TOldStoreImports g_imports;
 const QString kGeneral = QStringLiteral("general");
 const QString kXrefPaths = QStringLiteral("xrefs.file.paths");
 const QString kOverlayList = QStringLiteral("dbv.xrefs.overlay.userlist");
+// Files inside the module folders the user stopped using: the scan at the next start
+// finds them again, so they are remembered as left out.
+const QString kStoppedPaths = QStringLiteral("xrefs.file.stopped.paths");
 
 // The setting holds each path's UTF-8 bytes, one character per byte through the 8-bit
 // code page, so that older versions read it unchanged.
-QStringList ReadXrefPaths()
+QStringList ReadPathList(const QString& key)
 {
     QStringList paths;
     if (TTntMemIniFileEx* ini = GetConfig()) {
-        const QByteArray bytes = GlobalUtils::WideToAnsi(ini->ReadString(kGeneral, kXrefPaths, {}), 0);
+        const QByteArray bytes = GlobalUtils::WideToAnsi(ini->ReadString(kGeneral, key, {}), 0);
         QByteArrayList pieces;
         GlobalUtils::SplitString(bytes, '|', pieces);
         for (const QByteArray& piece : pieces)
@@ -40,14 +44,35 @@ QStringList ReadXrefPaths()
     return paths;
 }
 
-void WriteXrefPaths(const QStringList& paths)
+void WritePathList(const QString& key, const QStringList& paths)
 {
     if (TTntMemIniFileEx* ini = GetConfig()) {
         QByteArrayList pieces;
         for (const QString& p : paths)
             pieces << WideToUtf8(p);
-        ini->WriteString(kGeneral, kXrefPaths, GlobalUtils::AnsiToWide(GlobalUtils::JoinStrings(pieces, "|"), 0));
+        ini->WriteString(kGeneral, key, GlobalUtils::AnsiToWide(GlobalUtils::JoinStrings(pieces, "|"), 0));
     }
+}
+
+QStringList ReadXrefPaths() { return ReadPathList(kXrefPaths); }
+void WriteXrefPaths(const QStringList& paths) { WritePathList(kXrefPaths, paths); }
+
+bool ContainsPath(const QStringList& list, const QString& path)
+{
+    return std::any_of(list.begin(), list.end(), [&path](const QString& p) { return PathCompare::Same(p, path); });
+}
+
+// Adds the path to the list setting unless it is there; drops it with remove.
+void KeepPathIn(const QString& key, const QString& path, bool keep)
+{
+    QStringList paths = ReadPathList(key);
+    const qsizetype before = paths.size();
+    if (keep && !ContainsPath(paths, path))
+        paths << path;
+    if (!keep)
+        paths.removeIf([&path](const QString& p) { return PathCompare::Same(p, path); });
+    if (paths.size() != before)
+        WritePathList(key, paths);
 }
 
 bool ReadFlag(const char* key)
@@ -167,15 +192,19 @@ void TUserDataManager::LoadAll()
 
 void TUserDataManager::LoadXrefFiles()
 {
-    QStringList files = KnownFiles(".xrefs.zvm");
-    QStringList extra;
+    QStringList extra, stopped;
     try {
         extra = ReadXrefPaths();
+        stopped = ReadPathList(kStoppedPaths);
     } catch (const std::exception&) {
-        // An unreadable setting only means no extra files.
+        // An unreadable setting only means no extra (or left-out) files.
     }
+    QStringList files;
+    for (const QString& path : KnownFiles(".xrefs.zvm"))
+        if (!ContainsPath(stopped, path) && !ContainsPath(files, path))
+            files << path;
     for (const QString& path : extra) {
-        if (!path.isEmpty() && !ContainsNoCase(files, path) && QFileInfo(path).isFile())
+        if (!path.isEmpty() && !ContainsPath(files, path) && QFileInfo(path).isFile())
             files << path;
     }
     for (const QString& path : files) {
@@ -410,21 +439,57 @@ TBXrefs* TUserDataManager::OpenMyXrefs()
 TBXrefs* TUserDataManager::AddXrefSet(const QString& description, const QString& path)
 {
     QByteArray name = "xrefs";
-    if (QFileInfo::exists(path)) {
+    const bool existed = QFileInfo::exists(path);
+    // Never a table in someone else's file: an existing file must be a cross-reference
+    // file already (a module or any other database stays untouched).
+    if (existed && !IsXrefsFile(path))
+        throw EZvError(path + QStringLiteral(" is not a cross-references file"));
+    if (existed) {
         TSharedDb probe = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadOnly));
         for (int n = 1; sql_table_exists(probe.get(), name); ++n)
             name = "xrefs_" + QByteArray::number(n);
     }
+    const bool wasOpen = std::any_of(m_xrefSets.begin(), m_xrefSets.end(),
+                                     [&path](const auto& s) { return PathCompare::Same(s->FileName(), path); });
     m_xrefSets.push_back(std::make_unique<TBXrefs>(path, nullptr, name, true, description, true));
     TBXrefs* added = m_xrefSets.back().get();
     ReopenSetsOf(path);
+    // An existing file that was not in use brings its other sets along.
+    if (existed && !wasOpen) {
+        TSharedDb db = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadWrite));
+        for (const QString& table : ListXrefTables(db.get()))
+            if (table.toUtf8() != name)
+                m_xrefSets.push_back(std::make_unique<TBXrefs>(path, db, table.toUtf8(), true, QString(), true));
+    }
+    RememberXrefsFile(path);
     return added;
+}
+
+bool TUserDataManager::IsInModuleFolders(const QString& path)
+{
+    // The program folder is always scanned, also when it is no root for new modules.
+    if (PathCompare::IsInside(path, GetProgramFolder()))
+        return true;
+    const TTntStringListWin9x& roots = TFileManager::GetRootFolders();
+    for (int i = 0; i < roots.Count(); ++i)
+        if (PathCompare::IsInside(path, roots.Strings(i)))
+            return true;
+    return false;
+}
+
+void TUserDataManager::RememberXrefsFile(const QString& path)
+{
+    KeepPathIn(kStoppedPaths, path, false);
+    // The scan at start finds files in the module folders; any other file is found only
+    // through the setting.
+    if (!IsInModuleFolders(path))
+        KeepPathIn(kXrefPaths, path, true);
 }
 
 void TUserDataManager::ReopenSetsOf(const QString& path)
 {
     for (const auto& s : m_xrefSets)
-        if (s->FileName() == path)
+        if (PathCompare::Same(s->FileName(), path))
             s->Reopen();
 }
 
@@ -441,7 +506,9 @@ void TUserDataManager::DeleteXrefSet(TBXrefs* set)
 
 void TUserDataManager::OpenXrefsFile(const QString& path, bool addToSettings)
 {
-    TSharedDb db = ShareDb(sql_open(path));
+    // A file the user adds may come from anywhere: it runs with the same hardened
+    // connection settings as a module.
+    TSharedDb db = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadWrite));
     // All sets of the file are made before any is listed: a file that fails leaves
     // nothing open behind.
     TOwned<TBXrefs> sets;
@@ -450,22 +517,18 @@ void TUserDataManager::OpenXrefsFile(const QString& path, bool addToSettings)
     for (auto& s : sets)
         m_xrefSets.push_back(std::move(s));
     if (addToSettings) {
-        QStringList paths = ReadXrefPaths();
-        if (!ContainsNoCase(paths, path)) {
-            paths << path;
-            WriteXrefPaths(paths);
-        }
+        KeepPathIn(kStoppedPaths, path, false);
+        KeepPathIn(kXrefPaths, path, true);
     }
 }
 
 void TUserDataManager::RemoveXrefsFile(const QString& path)
 {
-    std::erase_if(m_xrefSets, [&path](const auto& s) { return s->FileName() == path; });
-    QStringList paths = ReadXrefPaths();
-    const qsizetype before = paths.size();
-    paths.removeIf([&path](const QString& p) { return p.compare(path, Qt::CaseInsensitive) == 0; });
-    if (paths.size() != before)
-        WriteXrefPaths(paths);
+    std::erase_if(m_xrefSets, [&path](const auto& s) { return PathCompare::Same(s->FileName(), path); });
+    KeepPathIn(kXrefPaths, path, false);
+    // The start-up scan would bring a file of the module folders back.
+    if (IsInModuleFolders(path))
+        KeepPathIn(kStoppedPaths, path, true);
 }
 
 bool TUserDataManager::IsXrefsFile(const QString& path)

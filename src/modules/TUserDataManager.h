@@ -53,15 +53,23 @@ public:
     // The user's own set in "my.xrefs.zvm", created when missing.
     TBXrefs* OpenMyXrefs();
     // A new set in the file (created when missing) under the first free table name of
-    // "xrefs", "xrefs_1", ...; the file's other open sets are reopened.
+    // "xrefs", "xrefs_1", ...; the file's other open sets are reopened, and those of an
+    // existing file not yet in use are opened. An existing file that is not a
+    // cross-reference file raises and is not touched. A file outside the module folders
+    // is remembered in xrefs.file.paths, so that the next start opens it again.
     TBXrefs* AddXrefSet(const QString& description, const QString& path);
     // Drops the set's table and frees it; the file goes when it holds no set any more.
     void DeleteXrefSet(TBXrefs* set);
     // Opens every cross-reference table of the file on one shared connection; with
     // addToSettings the path is remembered in xrefs.file.paths.
     void OpenXrefsFile(const QString& path, bool addToSettings);
-    // Frees the sets of the file and forgets the path.
+    // Frees the sets of the file and forgets the path; a file inside the module folders
+    // is remembered as left out, so that the next start does not open it again (adding
+    // it later takes it back).
     void RemoveXrefsFile(const QString& path);
+    // Whether the path lies inside the folders the start-up scan walks (the program
+    // folder and the module root folders).
+    static bool IsInModuleFolders(const QString& path);
     // A file whose config says type 10 and names an existing cross-reference table.
     static bool IsXrefsFile(const QString& path);
     // Adds the set's Id to the section's dbv.xrefs.overlay.userlist unless it is there.
@@ -103,6 +111,7 @@ private:
     void ImportHighlights();
     void ImportNotes();
     void ReopenSetsOf(const QString& path);
+    void RememberXrefsFile(const QString& path);
 
     TOwned<TBXrefs> m_xrefSets;
     TOwned<TBHeadings> m_headings;

@@ -208,24 +208,30 @@ void ImportOldVerseLists(const QString& path, sqlite3* target, const QByteArray&
     store->Disconnect();
 }
 
+void ImportOldHighlightsChecked(const QString& path, sqlite3* target, bool merge, const QByteArray& rows,
+                                const QByteArray& master, TVolumeManager* volumes)
+{
+    TSqlTransaction transaction(target);
+    const QByteArray rowsInto = merge ? rows + "tmp" : rows;
+    const QByteArray masterInto = merge ? master + "tmp" : master;
+    if (merge) {
+        Exec(target, "create table " + rowsInto + " as select * from " + rows + " limit 0");
+        Exec(target, "create table " + masterInto + " as select * from " + master + " limit 0");
+    }
+    if (std::unique_ptr<IOldStore> store = ConnectOldStore(path)) {
+        CopyHighlights(*store, target, rowsInto, masterInto, rows);
+        store->Disconnect();
+    }
+    if (merge)
+        MergeStagedHighlights(target, rows, master, volumes);
+    transaction.Commit();
+}
+
 void ImportOldHighlights(const QString& path, sqlite3* target, bool merge, const QByteArray& rows,
                          const QByteArray& master, TVolumeManager* volumes)
 {
     try {
-        TSqlTransaction transaction(target);
-        const QByteArray rowsInto = merge ? rows + "tmp" : rows;
-        const QByteArray masterInto = merge ? master + "tmp" : master;
-        if (merge) {
-            Exec(target, "create table " + rowsInto + " as select * from " + rows + " limit 0");
-            Exec(target, "create table " + masterInto + " as select * from " + master + " limit 0");
-        }
-        if (std::unique_ptr<IOldStore> store = ConnectOldStore(path)) {
-            CopyHighlights(*store, target, rowsInto, masterInto, rows);
-            store->Disconnect();
-        }
-        if (merge)
-            MergeStagedHighlights(target, rows, master, volumes);
-        transaction.Commit();
+        ImportOldHighlightsChecked(path, target, merge, rows, master, volumes);
     } catch (const std::exception&) {
         // The highlights stay as they were; this import reports nothing.
     }

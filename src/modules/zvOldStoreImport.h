@@ -96,6 +96,9 @@ void ImportOldVerseLists(const QString& path, sqlite3* target, const QByteArray&
 // told to read them again (through volumes, when given).
 void ImportOldHighlights(const QString& path, sqlite3* target, bool merge, const QByteArray& rows,
                          const QByteArray& master, TVolumeManager* volumes = nullptr);
+// The same, but a failure (rolled back) is raised for the caller to report.
+void ImportOldHighlightsChecked(const QString& path, sqlite3* target, bool merge, const QByteArray& rows,
+                                const QByteArray& master, TVolumeManager* volumes = nullptr);
 // True when every note text converted; count: the notes written.
 bool ImportOldFootnotes(const QString& path, sqlite3* target, int& count);
 bool ImportOldVerseNotes(const QString& path, sqlite3* target, int& count, bool withBookAndChapterNotes);

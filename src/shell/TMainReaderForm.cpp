@@ -82,6 +82,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     CurrentRefIndex = 1;
     WireVerseReferenceBox();
     InstallToolsHost();
+    CreateXrefAndModuleCommands();
     InstallBibleViewHooks();
     CreatePrefsCommands();
     InstallViewOptions();
@@ -369,6 +370,8 @@ bool TMainReaderForm::event(QEvent* e)
     if (OptionsEvent(e))
         return true;
     if (FormattingEvent(e))
+        return true;
+    if (XrefAndModuleEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);

@@ -648,6 +648,32 @@ private:
     TBibleFmtToolbar* m_bibleFmt = nullptr;
     TEditFmtToolbar* m_editFmt = nullptr;
 
+    // ---- Cross-reference sets, new user modules, import of older notes (TMainReaderFormXrefs.cpp,
+    //      TMainReaderFormNewModules.cpp) ----
+    void CreateXrefAndModuleCommands();
+    // "Organize cross-references...": the organiser for the active Bible pane; the Bible
+    // panes render again when sets changed or one was added to the pane's overlay list.
+    void actOrganizeXRefsExecute();
+    // Every Bible pane's verse list reads its list names again (after an import).
+    void VerseListsChangedFromOutside();
+    // Makes a module that came into existence visible: registered with the module manager,
+    // given a tab in a study pane that can show it (the pane highlighted while the user is
+    // told), or, when no pane can, offered a new pane of its own. False: the user wants no
+    // more modules placed.
+    bool PlaceNewModule(const TModulePtr& module, bool askToContinue);
+    bool PlaceNewModuleIn(const TModulePtr& module, TfmBookView*& pane, bool askToContinue);
+    // "Yes to All" was answered during the current round of placements.
+    static bool YesToAllNewModules;
+    // The question to go on with further modules: IDYES, IDNO or IdYesToAll. Replaceable
+    // (tests answer it); the program asks with a message box that has "Yes to All".
+    static constexpr int IdYesToAll = 10;
+    std::function<int(const QString& text)> AskContinuePlacing;
+    void cmdNewCmtClick();
+    void actImportNotesExecute();
+
+private:
+    bool XrefAndModuleEvent(QEvent* e);
+
 public:
 
 protected:

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include "KindFixtures.h"
+#include "PdataTestUtil.h"
 #include "TModuleManager.h"
 #include "TUserDataManager.h"
 #include "zvFolders.h"
@@ -13,7 +14,7 @@ namespace {
 
 const char* const kFlags[] = {"migrated.zv2.vsls",       "migrated.zv2.bhls",         "migrated.zv2.footnotes",
                               "migrated.zv2.versenotes", "migrated.zv2.subjectnotes", "checked.default.personal.modules",
-                              "xrefs.file.paths"};
+                              "xrefs.file.paths", "xrefs.file.stopped.paths"};
 
 class UserDataTest : public ::testing::Test {
 protected:
@@ -200,6 +201,79 @@ TEST_F(UserDataTest, AddingAndDeletingSets)
     udm.DeleteXrefSet(udm.GetXrefSet(0));
     EXPECT_FALSE(QFile::exists(path)) << "the last set takes the file with it";
     EXPECT_EQ(udm.XrefSetCount(), 0);
+}
+
+TEST_F(UserDataTest, ANewSetNeverWritesIntoAFileThatIsNotACrossReferenceFile)
+{
+    TUserDataManager& udm = Start();
+    // A commentary-like module: a database of another type.
+    const QString module = ZvTest::MakeTempDir("mods") + "/notes.cmt.zvm";
+    {
+        PdataTest::TDbPtr db = PdataTest::OpenDb(module);
+        sql_exec(db.get(), "create table config(name text, value text); insert into config values('type', '2')");
+    }
+    const QByteArray before = ZvTest::ReadFile(module);
+    EXPECT_THROW(udm.AddXrefSet(QStringLiteral("Mine"), module), std::exception);
+    EXPECT_EQ(ZvTest::ReadFile(module), before) << "the module is left byte for byte";
+    EXPECT_EQ(udm.XrefSetCount(), 0);
+}
+
+TEST_F(UserDataTest, ASetFileOutsideTheModuleFoldersIsOpenedAgainAtTheNextStart)
+{
+    TUserDataManager& udm = Start();
+    const QString outside = ZvTest::MakeTempDir("outside") + "/mine.xrefs.zvm";
+    udm.AddXrefSet(QStringLiteral("Outside"), outside)->AddXref(MakeBcv(1, 1, 1), MakeBcv(2, 1, 1));
+    const QString inside = data + "in.xrefs.zvm";
+    udm.AddXrefSet(QStringLiteral("Inside"), inside);
+    const QString stored = GetConfig()->ReadString("general", "xrefs.file.paths", {});
+    EXPECT_TRUE(stored.contains(QStringLiteral("outside"))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("in.xrefs.zvm"))) << "the scan finds files of the module folders";
+
+    TUserDataManager& next = Start();
+    TBXrefs* again = next.FindXrefsById(QStringLiteral("mine.xrefs.zvm-xrefs"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Description(), QStringLiteral("Outside"));
+    EXPECT_TRUE(again->HasXref({MakeBcv(1, 1, 1), MakeBcv(2, 1, 1)}));
+    EXPECT_NE(next.FindXrefsById(QStringLiteral("in.xrefs.zvm-xrefs")), nullptr);
+}
+
+TEST_F(UserDataTest, StoppingAFileOfTheModuleFoldersLastsUntilItIsAddedAgain)
+{
+    const QString path = XrefFile(program + "shared.xrefs.zvm", {"xrefs"});
+    TUserDataManager& udm = Start();
+    ASSERT_NE(udm.FindXrefsById(QStringLiteral("shared.xrefs.zvm-xrefs")), nullptr);
+    udm.RemoveXrefsFile(path);
+    EXPECT_EQ(udm.XrefSetCount(), 0);
+    EXPECT_EQ(Start().XrefSetCount(), 0) << "the next start leaves it out";
+
+    manager->OpenXrefsFile(path, true);
+    EXPECT_EQ(Start().XrefSetCount(), 1) << "added again, it is used again";
+}
+
+TEST_F(UserDataTest, FilePathsAreComparedAsTheFileSystemSeesThem)
+{
+    TUserDataManager& udm = Start();
+    const QString folder = ZvTest::MakeTempDir("case");
+    const QString lower = XrefFile(folder + "/set.xrefs.zvm", {"xrefs"});
+    const QString upper = XrefFile(folder + "/SET.xrefs.zvm", {"xrefs"});
+    udm.OpenXrefsFile(lower, true);
+    udm.OpenXrefsFile(upper, true);
+    EXPECT_EQ(udm.XrefSetCount(), 2);
+    EXPECT_EQ(GetConfig()->ReadString("general", "xrefs.file.paths", {}).count(u'|'), 1)
+        << "names differing in case are two files";
+    udm.RemoveXrefsFile(folder + "/./set.xrefs.zvm");
+    ASSERT_EQ(udm.XrefSetCount(), 1) << "another spelling of the same file";
+    EXPECT_EQ(udm.GetXrefSet(0)->FileName(), upper);
+}
+
+TEST_F(UserDataTest, UserSetsRunOnHardenedConnections)
+{
+    TUserDataManager& udm = Start();
+    const QString path = XrefFile(ZvTest::MakeTempDir("hard") + "/h.xrefs.zvm", {"xrefs"});
+    udm.OpenXrefsFile(path, true);
+    TBXrefs* added = udm.AddXrefSet(QStringLiteral("New"), ZvTest::MakeTempDir("hard2") + "/n.xrefs.zvm");
+    for (TBXrefs* set : {udm.GetXrefSet(0), added})
+        EXPECT_EQ(KindTest::Count(set->Db(), "pragma trusted_schema"), 0) << set->FileName().toStdString();
 }
 
 TEST_F(UserDataTest, MyXrefsAndXrefFileTest)

@@ -109,8 +109,10 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QMenu* menu;
         QStringList shown;
     } cases[] = {
-        {"File", main->mnuFile, {"New Bible Reading Plan...", "-", "&Preferences...", "Copy verses...", "-", "&Language", "-", "&Exit"}},
-        {"Tools", main->mnuTools, {"Bible view options", "-", "Daily Readings..."}},
+        {"File", main->mnuFile,
+         {"New user module...", "New Bible Reading Plan...", "-", "&Preferences...", "Copy verses...", "-", "&Language",
+          "-", "&Exit"}},
+        {"Tools", main->mnuTools, {"Bible view options", "Organize &cross-references...", "-", "Daily Readings..."}},
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
         {"View > Toolbars", main->mnuToolbars, {"Verse reference", "View options", "Formatting", "Bookmarks"}},

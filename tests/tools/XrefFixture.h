@@ -1,0 +1,85 @@
+#pragma once
+// The cross-reference dialogs' world: the core services, a fresh user data folder with its
+// user data manager, the sample Bibles as copy sources, every message box answered by
+// script, and the file questions answered by the test.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <deque>
+#include <memory>
+#include "../render/BibleRenderFixtures.h"
+#include "../render/RenderFixtures.h"
+#include "TUserDataManager.h"
+#include "TestEnv.h"
+#include "zvFolders.h"
+#include "zvMessageBox.h"
+#include "zvModuleFiles.h"
+#include "zvSettings.h"
+#include "zvToolsFileAsk.h"
+
+namespace XrefTest {
+
+class XrefFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RenderTest::StartCore();
+        for (const char* key : {"xrefs.file.paths", "xrefs.file.stopped.paths", "new.mod.def.dir"})
+            RenderTest::ClearGeneral(key);
+        GetConfig()->DeleteKey(QStringLiteral("tlbx.bibleview.template"), QStringLiteral("dbv.xrefs.overlay.userlist"));
+        QDir(GetUserDataFolder()).removeRecursively();
+        QDir().mkpath(GetUserDataFolder());
+        Restart();
+        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+            boxes.append(r.text);
+            if (answers.empty())
+                return answer;
+            const int next = answers.front();
+            answers.pop_front();
+            return next;
+        });
+        m_askFile = ToolsFiles::AskFile;
+        ToolsFiles::AskFile = [this](QWidget*, const TFileAsk& ask) {
+            asked.push_back(ask);
+            if (files.empty())
+                return QString();
+            const QString next = files.front();
+            files.pop_front();
+            return next;
+        };
+    }
+    void TearDown() override
+    {
+        ToolsFiles::AskFile = m_askFile;
+        SetMessageBoxHook([](const TMessageBoxRequest& r) {
+            RenderTest::StartCore().append(r.text);
+            return IDOK;
+        });
+        UserDataManager = nullptr;
+        manager.reset();
+    }
+    // A new start of the personal data: the module folders scanned again.
+    TUserDataManager& Restart()
+    {
+        UserDataManager = nullptr;
+        manager.reset();
+        TFileManager::Finalize();
+        TFileManager::Initialize();
+        manager = std::make_unique<TUserDataManager>();
+        UserDataManager = manager.get();
+        return *manager;
+    }
+    TVolume* Web() { return BibleRender::Sample(QStringLiteral("web.ont")); }
+
+    std::unique_ptr<TUserDataManager> manager;
+    QStringList boxes;
+    int answer = IDOK;
+    std::deque<int> answers;       // answered first, in order
+    std::deque<QString> files;     // the files the file questions give
+    std::vector<TFileAsk> asked;
+    const QString data = GetUserDataFolder();
+
+private:
+    std::function<QString(QWidget*, const TFileAsk&)> m_askFile;
+};
+
+} // namespace XrefTest
