@@ -1,4 +1,6 @@
 #include "zvFormUtils.h"
+#include <QColorDialog>
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +39,18 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text)
     return option;
 }
 
+QHBoxLayout* MakeOkCancelRow(QWidget* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = MakeButton(dialog, "cmdOK", QStringLiteral("OK"));
+    ok->setDefault(true);
+    cancel = MakeButton(dialog, "cmdCancel", QStringLiteral("Cancel"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
 void ShareCustomColors(TZvColorButton* button)
 {
     button->OnPopuplateCustomColors = [](TZvColorButton*) {
@@ -47,6 +61,27 @@ void ShareCustomColors(TZvColorButton* button)
         if (QStringList* lines = TZvColorButton::CustomColorsAccess(); lines && GetConfig())
             CustomColors::Write(*GetConfig(), CustomColors::FromLines(*lines));
     };
+}
+
+void LoadDialogCustomColors()
+{
+    if (!GetConfig())
+        return;
+    const CustomColors::TPlaces places = CustomColors::Read(*GetConfig());
+    for (int i = 0; i < QColorDialog::customCount() && i < CustomColors::Count; ++i)
+        if (places[size_t(i)] != clNone)
+            QColorDialog::setCustomColor(i, ToQColor(places[size_t(i)]));
+}
+
+void SaveDialogCustomColors()
+{
+    if (!GetConfig())
+        return;
+    CustomColors::TPlaces places;
+    places.fill(clNone);
+    for (int i = 0; i < QColorDialog::customCount() && i < CustomColors::Count; ++i)
+        places[size_t(i)] = FromQColor(QColorDialog::customColor(i));
+    CustomColors::Write(*GetConfig(), places);
 }
 
 void FillVerseSuggestions(const QString& text, TVolume* volume, TSuggestionList& items)

@@ -8,6 +8,7 @@
 #include "zvConst.h"
 
 class QLabel;
+class QHBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -18,6 +19,9 @@ namespace FormUtils {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool wrap = false, bool bold = false);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text);
+// A dialog's closing row: "OK" (the default button) and "Cancel", named cmdOK and
+// cmdCancel, right-aligned.
+QHBoxLayout* MakeOkCancelRow(QWidget* dialog, QPushButton*& ok, QPushButton*& cancel);
 QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& text);
 
 // The one instance of a form, made by make() with the hourglass showing when missing.
@@ -36,6 +40,10 @@ T* CreateOnce(T*& instance, Make&& make)
 // program through general/custom.colors: read before the dialog opens, written when the
 // user changed them.
 void ShareCustomColors(TZvColorButton* button);
+// The same custom colours for a colour dialog the program runs itself: put into the
+// dialog's custom colours before it opens, written back after the user's OK.
+void LoadDialogCustomColors();
+void SaveDialogCustomColors();
 
 // The suggestions for a typed reference, limited to the volume's testaments (any volume
 // when null), and the range of the chosen one (cleared when it names none).

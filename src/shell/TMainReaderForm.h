@@ -648,6 +648,7 @@ private:
     TBibleFmtToolbar* m_bibleFmt = nullptr;
     TEditFmtToolbar* m_editFmt = nullptr;
 
+public:
     // ---- Cross-reference sets, new user modules, import of older notes (TMainReaderFormXrefs.cpp,
     //      TMainReaderFormNewModules.cpp) ----
     void CreateXrefAndModuleCommands();

@@ -1,6 +1,7 @@
 // The Preferences dialog's making: its pages and controls, named as the language file's
 // section [TfrmClipViewOptions] knows them, and the click rules between controls.
 #include "uFrmClipViewOptions.h"
+#include "zvFormUtils.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,36 +65,6 @@ public:
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-// The colour dialog's custom colours as the colour buttons hold them and as config.ini
-// keeps them (general/custom.colors).
-void FillCustomColors(TZvColorButton*)
-{
-    QStringList* lines = TZvColorButton::CustomColorsAccess();
-    TTntMemIniFile* ini = GetConfig();
-    if (!lines || !ini)
-        return;
-    const std::vector<TColor> colors = BookViewSettings::ReadCustomColors(*ini);
-    for (qsizetype i = 0; i < lines->size() && size_t(i) < colors.size(); ++i)
-        (*lines)[i] = QStringLiteral("Color") + QChar(char16_t(u'A' + i)) + u'='
-                      + QString::number(uint(colors[size_t(i)]) & 0xFFFFFF, 16).rightJustified(6, u'0').toUpper();
-}
-
-void StoreCustomColors(TZvColorButton*)
-{
-    QStringList* lines = TZvColorButton::CustomColorsAccess();
-    TTntMemIniFile* ini = GetConfig();
-    if (!lines || !ini)
-        return;
-    std::vector<TColor> colors;
-    for (const QString& line : *lines) {
-        bool ok = false;
-        const uint value = line.mid(line.indexOf(u'=') + 1).toUInt(&ok, 16);
-        if (ok && value <= 0xFFFFFF)
-            colors.push_back(TColor(value));
-    }
-    BookViewSettings::WriteCustomColors(*ini, colors);
-}
 
 } // namespace
 
@@ -326,8 +297,7 @@ void TfrmClipViewOptions::BuildProofingPage()
                               "lblSpellUnderline");
     clrSpellUnderline = Named(new TZvColorButton(tabProofing), "clrSpellUnderline");
     clrSpellUnderline->SetColorDefault(0x0000FF);
-    clrSpellUnderline->OnPopuplateCustomColors = FillCustomColors;
-    clrSpellUnderline->OnCustomColorsChanged = StoreCustomColors;
+    FormUtils::ShareCustomColors(clrSpellUnderline);
     auto* colour = new QHBoxLayout;
     colour->addWidget(lblSpellUnderline);
     colour->addWidget(clrSpellUnderline);

@@ -94,13 +94,7 @@ TfrmStrongMorphAdvanced::TfrmStrongMorphAdvanced()
                                                  "used; italic values mean that the Module default dictionaries will "
                                                  "be used (if defined in the module itself)."),
                                   true);
-    cmdOK = FormUtils::MakeButton(this, "cmdOK", QStringLiteral("OK"));
-    cmdOK->setDefault(true);
-    cmdCancel = FormUtils::MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = FormUtils::MakeOkCancelRow(this, cmdOK, cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblInfo);
     layout->addWidget(vt, 1);

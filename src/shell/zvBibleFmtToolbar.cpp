@@ -1,5 +1,6 @@
 #include "zvBibleFmtToolbar.h"
 #include <QAction>
+#include "zvFormUtils.h"
 #include <QApplication>
 #include <QColorDialog>
 #include <QMenu>
@@ -306,24 +307,14 @@ bool TBibleFmtToolbar::RunOtherColor(TDropDown& d, TColor& chosen)
     QColorDialog dialog(m_main);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    TTntMemIniFile* ini = GetConfig();
-    if (ini) {
-        const std::vector<TColor> custom = BookViewSettings::ReadCustomColors(*ini);
-        for (int i = 0; i < QColorDialog::customCount() && size_t(i) < custom.size(); ++i)
-            QColorDialog::setCustomColor(i, ToQColor(custom[size_t(i)]));
-    }
+    FormUtils::LoadDialogCustomColors();
     if (d.Palette->Color() != clNone)
         dialog.setCurrentColor(ToQColor(d.Palette->Color()));
     const bool ok = TZvColorButton::RunColorDialog ? TZvColorButton::RunColorDialog(dialog)
                                                    : dialog.exec() == QDialog::Accepted;
     if (!ok)
         return false;
-    if (ini) {
-        std::vector<TColor> custom;
-        for (int i = 0; i < QColorDialog::customCount(); ++i)
-            custom.push_back(FromQColor(QColorDialog::customColor(i)));
-        BookViewSettings::WriteCustomColors(*ini, custom);
-    }
+    FormUtils::SaveDialogCustomColors();
     chosen = FromQColor(dialog.currentColor());
     return true;
 }

@@ -2,6 +2,7 @@
 #include "TBibleHL.h"
 #include "zvSpTbxFontComboBox.h"
 #include <QAction>
+#include "zvFormUtils.h"
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
@@ -342,12 +343,7 @@ void TEditFmtToolbar::OtherColor(TColorDrop& d)
     QColorDialog dialog(m_main);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    TTntMemIniFile* ini = GetConfig();
-    if (ini) {
-        const std::vector<TColor> custom = BookViewSettings::ReadCustomColors(*ini);
-        for (int i = 0; i < QColorDialog::customCount() && size_t(i) < custom.size(); ++i)
-            QColorDialog::setCustomColor(i, ToQColor(custom[size_t(i)]));
-    }
+    FormUtils::LoadDialogCustomColors();
     // The dialog starts at the Bible-text toolbar's colour of the same kind.
     if (TBibleFmtToolbar* bible = m_main->BibleFmt()) {
         const TColor start =
@@ -359,12 +355,7 @@ void TEditFmtToolbar::OtherColor(TColorDrop& d)
                                                    : dialog.exec() == QDialog::Accepted;
     if (!ok)
         return;
-    if (ini) {
-        std::vector<TColor> custom;
-        for (int i = 0; i < QColorDialog::customCount(); ++i)
-            custom.push_back(FromQColor(QColorDialog::customColor(i)));
-        BookViewSettings::WriteCustomColors(*ini, custom);
-    }
+    FormUtils::SaveDialogCustomColors();
     SetDropColor(d, FromQColor(dialog.currentColor()));
     ApplyColor(d, TChoice::Button);
 }

@@ -84,12 +84,13 @@ public:
     // A size box text as points: false for a text that is no whole number.
     static bool ParseFontSize(const QString& text, int& points);
 
+    // recent.fonts and the drop-down's size, written when the window closes.
+    void SaveFontBox();
+
 private:
     void CreateColorDrop(TColorDrop& drop, bool back);
     void SetDropColor(TColorDrop& drop, TColor colour);
     void SaveColors();
-    // recent.fonts and the drop-down's size, written when the window closes.
-    void SaveFontBox();
     RvEditor* ActiveEditor() const;
     bool EditorEmpty(RvEditor* editor) const;
     TMainReaderForm* m_main;

@@ -25,6 +25,7 @@
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
 #include "zvFolders.h"
+#include "zvFormUtils.h"
 #include "zvSettings.h"
 #include "zvStudyPaneHooks.h"
 #include "zvWindowPos.h"
@@ -292,24 +293,14 @@ void TfmBookView::cmdReaderBackcolorOtherClick()
     QColorDialog dialog(this);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (TTntMemIniFile* ini = GetConfig()) {
-        const std::vector<TColor> custom = BookViewSettings::ReadCustomColors(*ini);
-        for (int i = 0; i < QColorDialog::customCount() && size_t(i) < custom.size(); ++i)
-            if (custom[size_t(i)] != clNone)
-                QColorDialog::setCustomColor(i, ToQColor(custom[size_t(i)]));
-    }
+    FormUtils::LoadDialogCustomColors();
     const TColor now = TColor(reader->Color());
     if (now != clNone)
         dialog.setCurrentColor(ToQColor(now));
     if (dialog.exec() != QDialog::Accepted)
         return;
     SetReaderColor(FromQColor(dialog.currentColor()));
-    if (TTntMemIniFile* ini = GetConfig()) {
-        std::vector<TColor> custom;
-        for (int i = 0; i < QColorDialog::customCount(); ++i)
-            custom.push_back(FromQColor(QColorDialog::customColor(i)));
-        BookViewSettings::WriteCustomColors(*ini, custom);
-    }
+    FormUtils::SaveDialogCustomColors();
 }
 
 void TfmBookView::ApplyBackground()

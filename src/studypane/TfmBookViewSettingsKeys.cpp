@@ -1,5 +1,4 @@
 #include "TfmBookViewSettingsKeys.h"
-#include "zvCustomColors.h"
 #include <algorithm>
 #include "TTabsLayout.h"
 #include "TTntMemIniFile.h"
@@ -148,20 +147,6 @@ TGeneralOptions ReadGeneral(const TTntMemIniFile& ini)
     g.WantTabs = ini.ReadBool(kGeneral, K("bookview.want.tabs"), g.WantTabs);
     g.KeepFocusOnInputBox = ini.ReadBool(kGeneral, K("keep.focus.on.inputbox"), g.KeepFocusOnInputBox);
     return g;
-}
-
-std::vector<TColor> ReadCustomColors(const TTntMemIniFile& ini)
-{
-    const CustomColors::TPlaces places = CustomColors::Read(ini);
-    return {places.begin(), places.end()};
-}
-
-void WriteCustomColors(TTntMemIniFile& ini, const std::vector<TColor>& colors)
-{
-    CustomColors::TPlaces places;
-    places.fill(clNone);
-    std::copy_n(colors.begin(), std::min(colors.size(), places.size()), places.begin());
-    CustomColors::Write(ini, places);
 }
 
 QSize ReadTopicsPopupSize(const TTntMemIniFile& ini, const QString& bibleSection, int boxWidth, int formHeight)

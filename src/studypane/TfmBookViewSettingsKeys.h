@@ -84,11 +84,6 @@ struct TGeneralOptions {
 };
 TGeneralOptions ReadGeneral(const TTntMemIniFile& ini);
 
-// The colour dialog's custom colours, kept in `general`/`custom.colors` in the program's
-// one form (CustomColors): 16 places, clNone where a place is unused.
-std::vector<TColor> ReadCustomColors(const TTntMemIniFile& ini);
-void WriteCustomColors(TTntMemIniFile& ini, const std::vector<TColor>& colors);
-
 // The size of the topic box's drop-down, kept in the active Bible pane's section: never
 // narrower than the box.
 QSize ReadTopicsPopupSize(const TTntMemIniFile& ini, const QString& bibleSection, int boxWidth, int formHeight);

@@ -100,13 +100,7 @@ TfrmCustomizeBookTabs::TfrmCustomizeBookTabs()
     pages = Named(new QTabWidget(this), "pages");
     BuildChoosePage();
     BuildCustomPage();
-    cmdOK = FormUtils::MakeButton(this, "cmdOK", QStringLiteral("OK"));
-    cmdOK->setDefault(true);
-    cmdCancel = FormUtils::MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = FormUtils::MakeOkCancelRow(this, cmdOK, cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);

@@ -47,13 +47,7 @@ TfrmNewFolder::TfrmNewFolder()
     inner->addWidget(edtAdd);
     for (QRadioButton* b : {optFirstChild, optSiblingBefore, optLastChild, optSiblingAfter})
         inner->addWidget(b);
-    cmdOK = FormUtils::MakeButton(this, "cmdOK", QStringLiteral("OK"));
-    cmdOK->setDefault(true);
-    cmdCancel = FormUtils::MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = FormUtils::MakeOkCancelRow(this, cmdOK, cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(grp);
