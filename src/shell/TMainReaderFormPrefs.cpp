@@ -2,6 +2,7 @@
 // tray), the Bible panes' request to reorder their Bibles, the clipboard viewer's
 // preferences button, and what the window does after the editor and clipboard settings
 // changed.
+#include <QCheckBox>
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -35,6 +36,8 @@ bool TMainReaderForm::PreferencesCommand(QWidget* page)
         RestoreFromTray();
     if (page)
         dialog->SetActivePage(page);
+    // Without the product's web address there is no update check to switch on or off.
+    dialog->chkAutoUpdateApp->setVisible(actWebUpdate->isVisible());
     const bool ok = dialog->ShowModal();
     // Help > Bible info lists the visible Bibles by title: both may have changed.
     if (ok) {

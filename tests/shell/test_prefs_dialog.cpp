@@ -57,7 +57,9 @@ TEST_F(Preferences, EveryBoxShowsItsStoredKeyAndOkWritesItsNewState)
     // Every key stored against its default, so that a box showing the default is caught.
     for (const BoolKey& k : kBoolKeys)
         Ini().WriteBool(k.section, k.key, !k.def);
-    ASSERT_TRUE(RunPrefs(main, [](TfrmClipViewOptions* d) {
+    ASSERT_TRUE(RunPrefs(main, [main](TfrmClipViewOptions* d) {
+        // A build without the web address has no update check to offer.
+        EXPECT_EQ(d->chkAutoUpdateApp->isVisibleTo(d), main->actWebUpdate->isVisible());
         for (const BoolKey& k : kBoolKeys) {
             auto* box = d->findChild<QAbstractButton*>(k.control);
             ASSERT_TRUE(box) << k.control;
