@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+#include "TestEnv.h"
+#include "zvErrors.h"
+#include "zvZipUtils.h"
+
+namespace {
+
+// One entry of an archive written for a test.
+struct TEntry {
+    TEntry(const char* name, QByteArray data, int type = AE_IFREG, QByteArray link = {})
+        : Name(name), Data(std::move(data)), Type(type), Link(std::move(link))
+    {
+    }
+    QByteArray Name;
+    QByteArray Data;
+    int Type;
+    QByteArray Link;  // the target of a symbolic or hard link
+};
+
+enum class TKind { Zip, Tar, TarGz, RawGz, RawBz2 };
+
+// Writes an archive with libarchive's own writer; a password encrypts ZIP entries.
+void WriteArchive(const QString& path, TKind kind, const std::vector<TEntry>& entries,
+                  const char* password = nullptr)
+{
+    archive* a = archive_write_new();
+    switch (kind) {
+    case TKind::Zip: archive_write_set_format_zip(a); break;
+    case TKind::Tar: archive_write_set_format_pax_restricted(a); break;
+    case TKind::TarGz:
+        archive_write_set_format_pax_restricted(a);
+        archive_write_add_filter_gzip(a);
+        break;
+    case TKind::RawGz:
+        archive_write_set_format_raw(a);
+        archive_write_add_filter_gzip(a);
+        break;
+    case TKind::RawBz2:
+        archive_write_set_format_raw(a);
+        archive_write_add_filter_bzip2(a);
+        break;
+    }
+    if (password) {
+        ASSERT_EQ(archive_write_set_options(a, "zip:encryption=traditional"), ARCHIVE_OK);
+        ASSERT_EQ(archive_write_set_passphrase(a, password), ARCHIVE_OK);
+    }
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK)
+        << archive_error_string(a);
+    for (const TEntry& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.Name.constData());
+        archive_entry_set_filetype(entry, e.Type);
+        archive_entry_set_perm(entry, 0644);
+        if (e.Type == AE_IFLNK)
+            archive_entry_set_symlink(entry, e.Link.constData());
+        else if (!e.Link.isEmpty())
+            archive_entry_set_hardlink(entry, e.Link.constData());
+        if (e.Type == AE_IFREG && e.Link.isEmpty())
+            archive_entry_set_size(entry, e.Data.size());
+        else
+            archive_entry_set_size(entry, 0);
+        ASSERT_GE(archive_write_header(a, entry), ARCHIVE_WARN) << archive_error_string(a);
+        if (e.Type == AE_IFREG && !e.Data.isEmpty()) {
+            ASSERT_EQ(archive_write_data(a, e.Data.constData(), e.Data.size()), e.Data.size());
+        }
+        archive_entry_free(entry);
+    }
+    ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
+    archive_write_free(a);
+}
+
+QStringList List(const QString& path, QUuid* id = nullptr,
+                 const TArchivePasswordCallback& password = {})
+{
+    QStringList items;
+    QUuid formatId;
+    ListArchiveModules(path, items, password, formatId);
+    if (id)
+        *id = formatId;
+    return items;
+}
+
+const QByteArray kModule = QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'm');
+
+}  // namespace
+
+TEST(ArchiveFormats, IdentifiersAndExtensionTable)
+{
+    EXPECT_EQ(ArchiveFormatId(0x01), QUuid(QStringLiteral("{23170F69-40C1-278A-1000-000110010000}")));
+    EXPECT_EQ(ArchiveFormatId(0xEF), QUuid(QStringLiteral("{23170F69-40C1-278A-1000-000110EF0000}")));
+    struct Case {
+        const char* name;
+        int xx;  // 0: no format
+    } cases[] = {
+        {"m.zip", 0x01}, {"M.ZIP", 0x01}, {"m.7z", 0x07}, {"m.rar", 0x03}, {"setup.exe", 0x09},
+        {"m.zvm.bz2", 0x02}, {"m.tar.gz", 0xEF}, {"m.tar", 0xEE}, {"m.iso", 0xE7},
+        {"m.rpm", 0xEB}, {"m.deb", 0xEC}, {"m.cab", 0x08}, {"m.tgz", 0}, {"m.zvm", 0},
+        {"zip", 0},
+    };
+    for (const Case& c : cases) {
+        const QUuid id = FormatIdForFileName(QString::fromLatin1(c.name));
+        EXPECT_EQ(id, c.xx ? ArchiveFormatId(c.xx) : QUuid()) << c.name;
+        EXPECT_EQ(HasArchiveFormat(id), c.xx != 0) << c.name;
+    }
+}
+
+TEST(ArchiveList, FormatComesFromTheContent)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    const std::vector<TEntry> entries = {
+        {"kjv.zvm", kModule},
+        {"sub/", {}, AE_IFDIR},
+        {"sub/web.zvm", "web"},
+    };
+    struct Case {
+        const char* name;
+        TKind kind;
+        int xx;
+        QStringList items;
+    } cases[] = {
+        {"a.zip", TKind::Zip, 0x01, {"kjv.zvm", "sub/web.zvm"}},
+        {"a.tar", TKind::Tar, 0xEE, {"kjv.zvm", "sub/web.zvm"}},
+        {"a.tar.gz", TKind::TarGz, 0xEE, {"kjv.zvm", "sub/web.zvm"}},
+        {"zip-named.rar", TKind::Zip, 0x01, {"kjv.zvm", "sub/web.zvm"}},
+        {"kjv.zvm.gz", TKind::RawGz, 0xEF, {"kjv.zvm"}},
+        {"kjv.zvm.bz2", TKind::RawBz2, 0x02, {"kjv.zvm"}},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir + u'/' + QString::fromLatin1(c.name);
+        WriteArchive(path, c.kind, c.kind == TKind::RawGz || c.kind == TKind::RawBz2
+                                       ? std::vector<TEntry>{{"data", kModule}}
+                                       : entries);
+        QUuid id;
+        EXPECT_EQ(List(path, &id), c.items) << c.name;
+        EXPECT_EQ(id, ArchiveFormatId(c.xx)) << c.name;
+    }
+}
+
+TEST(ArchiveList, UnknownFilesListNothing)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    WriteArchive(dir + "/zip.zvm", TKind::Zip, {{"kjv.zvm", kModule}});
+    ZvTest::WriteFile(dir + "/plain.gz", "not compressed at all");
+    ZvTest::WriteFile(dir + "/plain.zip", kModule);
+    ZvTest::WriteFile(dir + "/empty.tar", "");
+    struct Case {
+        const char* name;
+    } cases[] = {
+        {"zip.zvm"},     // an ending outside the table is not even tried
+        {"plain.gz"},    // raw data only counts behind a recognised compression
+        {"plain.zip"},
+        {"empty.tar"},
+        {"missing.zip"},
+    };
+    for (const Case& c : cases) {
+        QUuid id = ArchiveFormatId(0x01);
+        EXPECT_TRUE(List(dir + u'/' + QString::fromLatin1(c.name), &id).isEmpty()) << c.name;
+        EXPECT_TRUE(id.isNull()) << c.name;
+    }
+}
+
+TEST(ArchiveExtract, WritesTheItemWithOrWithoutItsFolders)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    const QString zip = dir + "/m.zip";
+    WriteArchive(zip, TKind::Zip, {{"kjv.zvm", kModule}, {"sub/deep/web.zvm", "web text"}});
+    struct Case {
+        const char* name;
+        const char* item;
+        bool keepFolders;
+        const char* written;  // below the target folder
+        QByteArray bytes;
+    } cases[] = {
+        {"top-level item", "kjv.zvm", true, "kjv.zvm", kModule},
+        {"folders kept", "sub/deep/web.zvm", true, "sub/deep/web.zvm", "web text"},
+        {"folders dropped", "sub/deep/web.zvm", false, "web.zvm", "web text"},
+    };
+    for (const Case& c : cases) {
+        const QString target = ZvTest::MakeTempDir();
+        std::vector<std::pair<bool, qint64>> reports;
+        const bool ok = ExtractArchiveItem(
+            zip, ArchiveFormatId(0x01), QString::fromLatin1(c.item), {},
+            [&](bool total, qint64 value) { reports.emplace_back(total, value); }, c.keepFolders,
+            target);
+        EXPECT_TRUE(ok) << c.name;
+        const QString written = target + u'/' + QString::fromLatin1(c.written);
+        EXPECT_EQ(ZvTest::ReadFile(written), c.bytes) << c.name;
+        EXPECT_EQ(QFileInfo(written).permissions() & QFile::WriteOther, 0) << c.name;
+        // The whole amount first, then growing amounts done up to the item's size.
+        ASSERT_GE(reports.size(), 2u) << c.name;
+        EXPECT_EQ(reports.front(), std::make_pair(true, qint64(c.bytes.size()))) << c.name;
+        EXPECT_EQ(reports.back(), std::make_pair(false, qint64(c.bytes.size()))) << c.name;
+    }
+}
