@@ -205,3 +205,177 @@ TEST(ArchiveExtract, WritesTheItemWithOrWithoutItsFolders)
         EXPECT_EQ(reports.back(), std::make_pair(false, qint64(c.bytes.size()))) << c.name;
     }
 }
+
+TEST(ArchiveExtract, EncryptedZipAsksForThePassword)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    const QString zip = dir + "/locked.zip";
+    WriteArchive(zip, TKind::Zip, {{"kjv.zvm", kModule}}, "secret");
+    // Item names are not encrypted: listing needs no password.
+    int listAsks = 0;
+    QUuid id;
+    EXPECT_EQ(List(zip, &id, [&](const QString&, QString&) { return ++listAsks, false; }),
+              QStringList{"kjv.zvm"});
+    EXPECT_EQ(id, ArchiveFormatId(0x01));
+    struct Case {
+        const char* name;
+        bool answers;
+        QString password;
+        bool written;
+    } cases[] = {
+        {"right password", true, "secret", true},
+        {"wrong password", true, "guess", false},
+        {"cancelled", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        const QString target = ZvTest::MakeTempDir();
+        QStringList askedFor;
+        const bool ok = ExtractArchiveItem(
+            zip, id, "kjv.zvm",
+            [&](const QString& archive, QString& password) {
+                askedFor << archive;
+                password = c.password;
+                return c.answers;
+            },
+            {}, true, target);
+        EXPECT_EQ(ok, c.written) << c.name;
+        EXPECT_EQ(askedFor, QStringList{zip}) << c.name;  // asked once, never again
+        EXPECT_EQ(QDir(target).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  c.written ? QStringList{"kjv.zvm"} : QStringList())
+            << c.name;
+        if (c.written) {
+            EXPECT_EQ(ZvTest::ReadFile(target + "/kjv.zvm"), kModule) << c.name;
+        }
+    }
+}
+
+TEST(ArchiveExtract, OnlySafePathsOfRegularFiles)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    const QString tar = dir + "/hostile.tar";
+    WriteArchive(tar, TKind::Tar,
+                 {{"../up.zvm", "x"},
+                  {"/tmp/abs.zvm", "x"},
+                  {"a\\..\\..\\back.zvm", "x"},
+                  {"./dot.zvm", "x"},
+                  {"a//empty.zvm", "x"},
+                  {"C:\\drive.zvm", "x"},
+                  {"passwd.zvm", {}, AE_IFLNK, "/etc/passwd"},
+                  {"fifo.zvm", {}, AE_IFIFO},
+                  {"chr.zvm", {}, AE_IFCHR},
+                  {"good.zvm", "good"},
+                  {"hard.zvm", {}, AE_IFREG, "good.zvm"}});
+    // Links, FIFOs and devices are no items at all; unsafe paths are listed, not written.
+    EXPECT_EQ(List(tar), (QStringList{"../up.zvm", "/tmp/abs.zvm", "a\\..\\..\\back.zvm", "./dot.zvm",
+                                      "a//empty.zvm", "C:\\drive.zvm", "good.zvm"}));
+    const char* refused[] = {"../up.zvm",  "/tmp/abs.zvm",  "a\\..\\..\\back.zvm", "./dot.zvm",
+                             "a//empty.zvm", "C:\\drive.zvm", "passwd.zvm",         "fifo.zvm",
+                             "chr.zvm",    "hard.zvm"};
+    const QString parent = ZvTest::MakeTempDir();
+    const QString target = parent + "/staging";
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (const char* item : refused)
+        for (bool keepFolders : {true, false})
+            EXPECT_FALSE(ExtractArchiveItem(tar, ArchiveFormatId(0xEE), QString::fromLatin1(item),
+                                            {}, {}, keepFolders, target))
+                << item << " keepFolders " << keepFolders;
+    EXPECT_TRUE(QDir(target).isEmpty());
+    EXPECT_EQ(QDir(parent).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"staging"});
+    EXPECT_FALSE(QFileInfo::exists("/tmp/abs.zvm"));
+    EXPECT_TRUE(ExtractArchiveItem(tar, ArchiveFormatId(0xEE), "good.zvm", {}, {}, true, target));
+
+    struct Case {
+        const char* path;
+        bool safe;
+    } paths[] = {
+        {"m.zvm", true}, {"a/b/m.zvm", true}, {"a\\b\\m.zvm", true}, {"..m.zvm", true},
+        {"", false},     {"/m.zvm", false},   {"\\m.zvm", false},    {"a/../m.zvm", false},
+        {"a/./m", false}, {"a/", false},      {"d:m.zvm", false},    {"..", false},
+    };
+    for (const Case& c : paths)
+        EXPECT_EQ(IsSafeArchiveItemPath(QString::fromLatin1(c.path)), c.safe) << c.path;
+}
+
+TEST(ArchiveExtract, BackslashFoldersAreKeptAsFolders)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    WriteArchive(dir + "/m.tar", TKind::Tar, {{"sub\\web.zvm", "web"}});
+    const QString target = ZvTest::MakeTempDir();
+    ASSERT_TRUE(ExtractArchiveItem(dir + "/m.tar", ArchiveFormatId(0xEE), "sub\\web.zvm", {}, {},
+                                   true, target));
+    EXPECT_EQ(ZvTest::ReadFile(target + "/sub/web.zvm"), "web");
+}
+
+TEST(ArchiveExtract, NeverWritesThroughWhatAlreadyIsThere)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    const QString zip = dir + "/dup.zip";
+    WriteArchive(zip, TKind::Zip, {{"m.zvm", "first"}, {"m.zvm", "second"}, {"sub/x.zvm", "x"}});
+    const QString outside = ZvTest::MakeTempDir();
+    ZvTest::WriteFile(outside + "/victim", "keep me");
+    const QString target = ZvTest::MakeTempDir();
+    ASSERT_TRUE(QFile::link(outside + "/victim", target + "/m.zvm"));
+    ASSERT_TRUE(QFile::link(outside, target + "/sub"));
+
+    // Duplicate names: the first one wins, and a second run replaces the file instead of
+    // writing into whatever carries its name.
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(ExtractArchiveItem(zip, ArchiveFormatId(0x01), "m.zvm", {}, {}, true, target));
+        EXPECT_FALSE(QFileInfo(target + "/m.zvm").isSymLink());
+        EXPECT_EQ(ZvTest::ReadFile(target + "/m.zvm"), "first");
+    }
+    // A folder that is a link to elsewhere is not entered.
+    EXPECT_FALSE(ExtractArchiveItem(zip, ArchiveFormatId(0x01), "sub/x.zvm", {}, {}, true, target));
+    EXPECT_EQ(ZvTest::ReadFile(outside + "/victim"), "keep me");
+    EXPECT_FALSE(QFileInfo::exists(outside + "/x.zvm"));
+}
+
+TEST(ArchiveExtract, ItemNotFoundOrArchiveMissing)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    WriteArchive(dir + "/m.zip", TKind::Zip, {{"Sub/KJV.zvm", kModule}});
+    const QString target = ZvTest::MakeTempDir();
+    struct Case {
+        const char* name;
+        const char* archive;
+        const char* item;
+    } cases[] = {
+        {"other letter case", "m.zip", "sub/kjv.zvm"},
+        {"file name only", "m.zip", "KJV.zvm"},
+        {"missing archive", "none.zip", "Sub/KJV.zvm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(ExtractArchiveItem(dir + u'/' + QString::fromLatin1(c.archive),
+                                        ArchiveFormatId(0x01), QString::fromLatin1(c.item), {}, {},
+                                        true, target))
+            << c.name;
+    EXPECT_TRUE(QDir(target).isEmpty());
+}
+
+TEST(ArchiveExtract, UnreadableArchiveRaises)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    ZvTest::WriteFile(dir + "/junk.zip", "no archive at all");
+    WriteArchive(dir + "/m.tar", TKind::Tar, {{"m.zvm", "m"}});
+    struct Case {
+        const char* name;
+        const char* archive;
+        int xx;
+    } cases[] = {
+        {"not an archive", "junk.zip", 0x01},
+        {"other format than listed", "m.tar", 0x01},
+        {"no format", "m.tar", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(ExtractArchiveItem(dir + u'/' + QString::fromLatin1(c.archive),
+                                        c.xx ? ArchiveFormatId(c.xx) : QUuid(), "m.zvm", {}, {},
+                                        true, ZvTest::MakeTempDir()),
+                     EZvError)
+            << c.name;
+}
