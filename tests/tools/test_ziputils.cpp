@@ -90,6 +90,39 @@ QStringList List(const QString& path, QUuid* id = nullptr,
     return items;
 }
 
+// Makes the ZIP's single entry declare another uncompressed size than it holds: in the
+// central directory, in the local header and in the data descriptor after the data.
+void DeclareZipSize(const QString& path, quint32 size)
+{
+    QByteArray bytes = ZvTest::ReadFile(path);
+    auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_GE(central, 0);
+    put(central + 24);
+    put(bytes.indexOf("PK\x03\x04") + 22);
+    if (const qsizetype descriptor = bytes.indexOf("PK\x07\x08"); descriptor >= 0)
+        put(descriptor + 12);
+    ZvTest::WriteFile(path, bytes);
+}
+
+// Progress reports of one extraction: the largest amount said to be done.
+struct TProgressLog {
+    qint64 Total = -1;
+    qint64 MostDone = 0;
+    TArchiveProgressCallback Callback()
+    {
+        return [this](bool total, qint64 value) {
+            if (total)
+                Total = value;
+            else
+                MostDone = std::max(MostDone, value);
+        };
+    }
+};
+
 const QByteArray kModule = QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'm');
 
 }  // namespace
@@ -378,4 +411,68 @@ TEST(ArchiveExtract, UnreadableArchiveRaises)
                                         true, ZvTest::MakeTempDir()),
                      EZvError)
             << c.name;
+}
+
+TEST(ArchiveExtract, StopsAtTheDeclaredSizeOrTheCapAndLeavesNothing)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    const QByteArray big(4 * 1024 * 1024, 'z');
+    WriteArchive(dir + "/bomb.zip", TKind::Zip, {{"bomb.zvm", big}});
+    DeclareZipSize(dir + "/bomb.zip", 10);
+    WriteArchive(dir + "/short.zip", TKind::Zip, {{"short.zvm", kModule}});
+    DeclareZipSize(dir + "/short.zip", kModule.size() + 100);
+    WriteArchive(dir + "/big.zip", TKind::Zip, {{"big.zvm", big}});
+    WriteArchive(dir + "/big.zvm.gz", TKind::RawGz, {{"data", big}});
+    const qint64 cap = 1024 * 1024;
+    struct Case {
+        const char* name;
+        const char* archive;
+        int xx;
+        const char* item;
+        qint64 mostWritten;
+    } cases[] = {
+        {"entry holding more than it declares", "bomb.zip", 0x01, "bomb.zvm", 10},
+        {"entry holding less than it declares", "short.zip", 0x01, "short.zvm", kModule.size()},
+        {"declared size above the cap: nothing written", "big.zip", 0x01, "big.zvm", 0},
+        {"undeclared size runs into the cap", "big.zvm.gz", 0xEF, "big.zvm", cap},
+    };
+    const qint64 savedCap = ArchiveItemByteCap;
+    ArchiveItemByteCap = cap;
+    for (const Case& c : cases) {
+        const QString target = ZvTest::MakeTempDir();
+        TProgressLog log;
+        EXPECT_FALSE(ExtractArchiveItem(dir + u'/' + QString::fromLatin1(c.archive),
+                                        ArchiveFormatId(c.xx), QString::fromLatin1(c.item), {},
+                                        log.Callback(), true, target))
+            << c.name;
+        EXPECT_LE(log.MostDone, c.mostWritten) << c.name;
+        EXPECT_TRUE(QDir(target).isEmpty()) << c.name;
+    }
+    ArchiveItemByteCap = savedCap;
+    // Under the real cap the same large items come out whole.
+    for (const char* archive : {"big.zip", "big.zvm.gz"}) {
+        const QString target = ZvTest::MakeTempDir();
+        const QString path = dir + u'/' + QString::fromLatin1(archive);
+        QStringList items;
+        QUuid id;
+        ListArchiveModules(path, items, {}, id);
+        ASSERT_EQ(items.size(), 1) << archive;
+        EXPECT_TRUE(ExtractArchiveItem(path, id, items[0], {}, {}, true, target)) << archive;
+        EXPECT_EQ(QFileInfo(target + u'/' + items[0]).size(), big.size()) << archive;
+    }
+}
+
+TEST(ArchiveExtract, AFailedWriteLeavesNoPartialFile)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    WriteArchive(dir + "/big.zip", TKind::Zip, {{"big.zvm", QByteArray(1024 * 1024, 'b')}});
+    const QString target = ZvTest::MakeTempDir();
+    {
+        ZvTest::TFileSizeLimit disk(64 * 1024);
+        EXPECT_FALSE(ExtractArchiveItem(dir + "/big.zip", ArchiveFormatId(0x01), "big.zvm", {}, {},
+                                        true, target));
+    }
+    EXPECT_TRUE(QDir(target).isEmpty());
 }
