@@ -8,6 +8,8 @@
 #include "TMainReaderForm.h"
 #include "TfmBookView.h"
 #include "zvBibleFmtToolbar.h"
+#include "DockToolbars.h"
+#include "zvDockAreas.h"
 #include "zvEditFmtToolbar.h"
 #include "zvMessages.h"
 
@@ -17,7 +19,20 @@ void TMainReaderForm::CreateFormattingToolbars()
     addToolBar(Qt::TopToolBarArea, m_bibleFmt->tlbxFmt);
     m_editFmt = new TEditFmtToolbar(this);
     addToolBar(Qt::TopToolBarArea, m_editFmt->tlbxFormat);
+    // A row of their own until the user or a layout places them: beside the verse box and
+    // the application toolbar they would start out folded into the overflow button.
+    DockAreas()->dckTop->Place(m_bibleFmt->tlbxFmt, 1, 0);
+    DockAreas()->dckTop->Place(m_editFmt->tlbxFormat, 1, 0);
     cmdViewTlbBFmt->setVisible(true);
+    // Both a Bible pane and a study pane stay the active one of their kind, so clicking
+    // from one into the other activates nothing: the focus says which toolbar is wanted.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* p = now; p; p = p->parentWidget())
+            if (qobject_cast<TfmBookView*>(p) || qobject_cast<TfmBibleView*>(p)) {
+                FormattingPanelActivated(p);
+                return;
+            }
+    });
     connect(cmdViewTlbBFmt, &QAction::triggered, this, [this](bool checked) { cmdViewTlbBFmtClick(checked); });
     // Runs after the menu's own refresh: the item is checked while either toolbar shows.
     connect(mnuToolbars, &QMenu::aboutToShow, this, [this] {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include "RvEditor.h"
 #include "RvReader.h"
 #include "ShellFixture.h"
 #include "TBibleHL.h"
@@ -15,6 +16,7 @@
 #include "TVolume.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
+#include "TfmBookView.h"
 #include "zvBibleFmtToolbar.h"
 #include "zvColorButton.h"
 #include "zvColorPalette.h"
@@ -117,6 +119,32 @@ TEST(BibleFormattingValues, StoredValuesOfEachKind)
     for (const Case& c : cases) {
         EXPECT_EQ(TBibleFmtToolbar::MarkKind(c.kind), c.storedKind) << c.name;
         EXPECT_EQ(TBibleFmtToolbar::MarkValue(c.kind, c.colour), QByteArray(c.value)) << c.name;
+    }
+}
+
+TEST_F(BibleFormatting, TheFocusedPaneChoosesTheFormattingToolbar)
+{
+    // Both panes stay the active ones of their kinds: only the focus tells them apart.
+    TfmBibleView* pane = StartOnVerse();
+    TfmBookView* study = main->GetActiveStudyPane();
+    ASSERT_TRUE(study);
+    QApplication::setActiveWindow(main);
+    main->cmdViewTlbBFmt->trigger();
+    QToolBar* editor = main->findChild<QToolBar*>(QStringLiteral("tlbxFormat"));
+    ASSERT_TRUE(editor);
+    const struct {
+        const char* name;
+        QWidget* focus;
+        QToolBar* shown;
+        QToolBar* hidden;
+    } steps[] = {{"into the study pane", study->reader, editor, fmt->tlbxFmt},
+                 {"back into the Bible pane", pane->reader, fmt->tlbxFmt, editor},
+                 {"the study pane again", study->reader, editor, fmt->tlbxFmt}};
+    for (const auto& s : steps) {
+        s.focus->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(s.shown->isVisible()) << s.name;
+        EXPECT_FALSE(s.hidden->isVisible()) << s.name;
     }
 }
 
