@@ -676,6 +676,15 @@ private:
     bool XrefAndModuleEvent(QEvent* e);
 
 public:
+    // ---- About box, Bible information, donation notice (TMainReaderFormAbout.cpp,
+    //      TMainReaderFormDonate.cpp) ----
+    void CreateAboutCommands();
+    // "About...": the About box, modally.
+    void actAboutExecute();
+    // The information window for the Bible: its about text, version, id and file path.
+    void ShowBibleInfo(QObject* sender, TVolume* bible);
+    // "Donate...": the donation notice, modally (also WM_SHOW_DONATION).
+    void cmdDonateClick();
 
 protected:
     bool event(QEvent* e) override;

@@ -87,6 +87,7 @@ void TMainReaderForm::CreateMainMenus()
     BuildTrayMenu();
     WireStatusCells();
     SetWebAddresses(QStringLiteral(ZV_WEBSITE_URL), QStringLiteral(ZV_FORUM_URL));
+    CreateAboutCommands();
     m_currentRef.VerseIndex = int16_t(CurrentRefIndex);
     // Whenever a command shows or hides, its menu follows.
     for (QMenu* menu : {mnuFile, mnuView, mnuTools, mnuWindow, mnuHelp})
@@ -99,7 +100,7 @@ void TMainReaderForm::CreateMenuCommands()
 {
     actOptions = Command(this, "actOptions", QStringLiteral("&Preferences..."), false);
     actCopyVerses = Command(this, "actCopyVerses", QStringLiteral("Copy verses..."), false, {Qt::Key_F5});
-    actAbout = Command(this, "actAbout", QStringLiteral("&About..."), false);
+    actAbout = Command(this, "actAbout", QStringLiteral("&About..."), true);
     actNewBookView = Command(this, "actNewBookView", QStringLiteral("New Book view"), true,
                              {Qt::Key_F12, Qt::SHIFT | Qt::Key_F12});
     actNewBookView->setToolTip(QStringLiteral("New Book view (hold Shift for a floating view)"));
@@ -136,7 +137,7 @@ void TMainReaderForm::CreateMenuCommands()
     cmdForum = Command(this, "cmdForum", QStringLiteral("Visit online forum..."), false);
     cmdCheckForUpdatesOnModules = Command(this, "cmdCheckForUpdatesOnModules",
                                           QStringLiteral("Check for updates on modules and language files..."), false);
-    cmdDonate = Command(this, "cmdDonate", QStringLiteral("Donate..."), false);
+    cmdDonate = Command(this, "cmdDonate", QStringLiteral("Donate..."), true);
     actZVHelp->setText(QStringLiteral("Zelvora Help"));
 
     auto sitePage = [this](const QString& path) {

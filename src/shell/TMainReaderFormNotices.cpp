@@ -129,6 +129,11 @@ bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
             OnDonationCheck();
         return true;
     }
+    if (e->type() == ZvMessages::WM_SHOW_DONATION) {
+        // The notice is due: as the Help menu's command shows it.
+        cmdDonateClick();
+        return true;
+    }
     return false;
 }
 

@@ -102,8 +102,8 @@ protected:
 TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
 {
     TMainReaderForm* main = StartShown();
-    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Tools", "&Window"}))
-        << "there is neither a help file nor a web address";
+    EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Tools", "&Window", "&Help"}))
+        << "without a help file or a web address Help still has the program's own windows";
     struct Case {
         const char* name;
         QMenu* menu;
@@ -120,6 +120,7 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
          {"New Bible view", "New Book view", "New Bible search view", "New Book search view", "-",
           "Show/hide windows captions", "Close"}},
         {"tray", main->mnuTray, {"Restore", "Enable clipboard monitor", "&Preferences...", "-", "&Exit"}},
+        {"Help", main->mnuHelp, {"Donate...", "-", "&Bible info", "&About..."}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.menu), c.shown) << c.name;
@@ -139,12 +140,14 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
     ZvTest::WriteFile(program + "zelvora.html", "<html></html>");
     TMainReaderForm* main = StartShown();
     EXPECT_EQ(BarMenus(main->menuBar()), QStringList({"&File", "&View", "&Tools", "&Window", "&Help"}));
-    EXPECT_EQ(Shown(main->mnuHelp), QStringList({"Zelvora Help"}));
+    // The donation notice, the Bibles' information and the About box need no web site.
+    const QStringList always{"-", "Donate...", "-", "&Bible info", "&About..."};
+    EXPECT_EQ(Shown(main->mnuHelp), QStringList({"Zelvora Help"}) + always);
 
     main->SetWebAddresses("https://example.org/zv/", "https://forum.example.org");
     EXPECT_EQ(Shown(main->mnuHelp),
               QStringList({"Zelvora Help", "-", "Help on the &Internet...", "Zelvora Home Page...",
-                           "Visit online forum...", "Download add-on modules..."}));
+                           "Visit online forum...", "Download add-on modules..."}) + always);
     TUrlCatcher urls;
     Choose(main->mnuHelp, "Help on the &Internet...");
     Choose(main->mnuHelp, "Download add-on modules...");
@@ -157,7 +160,7 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
 
     // Only web addresses count: anything else hides the commands.
     main->SetWebAddresses("file:///etc/passwd", "javascript:alert(1)");
-    EXPECT_EQ(Shown(main->mnuHelp), QStringList({"Zelvora Help"}));
+    EXPECT_EQ(Shown(main->mnuHelp), QStringList({"Zelvora Help"}) + always);
 }
 
 TEST(WebPageUrl, TheQueryIsBuiltFromItsValuesNotPastedIn)
@@ -374,7 +377,8 @@ TEST_F(MainMenusTest, BibleInfoListsTheBiblesByTitleOnceAViewerExists)
 {
     ZvTest::WriteFile(program + "zelvora.html", "<html></html>");
     TMainReaderForm* main = StartShown();
-    EXPECT_FALSE(Shown(main->mnuHelp).contains("&Bible info"));
+    // The information window is the program's own viewer; a test puts a recorder in its place.
+    EXPECT_TRUE(Shown(main->mnuHelp).contains("&Bible info"));
 
     QList<TVolume*> shownInfo;
     main->SetBibleInfoViewer([&shownInfo](TVolume* bible) { shownInfo << bible; });
