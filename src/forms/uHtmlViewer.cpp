@@ -148,6 +148,12 @@ void TfrmHtmlViewer::LoadText(const QByteArray& text, RvReader* view)
 
 void TfrmHtmlViewer::LoadTextInto(RvReader& view, QByteArray text)
 {
+    AddInfoText(view, std::move(text));
+    InstallItemLinks(view, TItemLinkRule{});
+}
+
+void TfrmHtmlViewer::AddInfoText(RvReader& view, QByteArray text)
+{
     if (Filters::HasHtmlTags(text)) {
         if (!view.OnReadHyperlink)
             view.OnReadHyperlink = dataMod().ReadHyperlinkHook();
@@ -163,7 +169,6 @@ void TfrmHtmlViewer::LoadTextInto(RvReader& view, QByteArray text)
         view.Document().Main().AddText(QString::fromUtf8(text), 0, 0);
     }
     view.Format();
-    InstallItemLinks(view, TItemLinkRule{});
 }
 
 void TfrmHtmlViewer::LoadReference(const QByteArray& text)

@@ -29,6 +29,9 @@ public:
     // blanks. The view then opens clicked web and mail addresses.
     void LoadText(const QByteArray& text, RvReader* view = nullptr);
     static void LoadTextInto(RvReader& view, QByteArray text);
+    // The same reading of the text, appended and laid out, without the link rule: for
+    // views that are edited (a module's properties).
+    static void AddInfoText(RvReader& view, QByteArray text);
     // An information text that begins with "@" names a reference instead of a text
     // (the "@" removed). No reference is shown: the window keeps what it showed.
     void LoadReference(const QByteArray& text);

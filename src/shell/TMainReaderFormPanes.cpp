@@ -94,6 +94,7 @@ TfmBibleView* TMainReaderForm::CreateBiblePane(TTbxDockablePanelEx* panel, int n
     // No event of the pane renders while it is being hooked.
     pane->RefreshLocked = true;
     pane->OnSetDefaultVolume = [this](TfmBibleView* s, TVolume* v) { SetDefaultBible(s, v); };
+    pane->OnVolumeInfo = [this](TfmBibleView* s, TVolume* v) { ShowBibleInfo(s, v); };
     pane->OnViewChanged = [this](TfmBibleView* s, const TVsRef& r, TVolume* v, TViewType t) {
         BibleViewChanged(s, r, v, t);
     };

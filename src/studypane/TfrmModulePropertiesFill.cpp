@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include "RvEditor.h"
 #include "TfrmModuleProperties.h"
+#include "uHtmlViewer.h"
 #include "zvEncoding.h"
 #include "zvLanguageFlags.h"
 #include "zvMarkupFilters.h"
@@ -84,50 +85,13 @@ QDate ModuleProps::ParseVersionDate(const QByteArray& text)
     return QDate(y, m, d);  // null when no such day
 }
 
-namespace {
-
-// The fixed frame that makes an RTF body of an about text a document.
-constexpr char RtfFrame[] =
-    "{\\rtf1\\ansi\\ansicpg0\\uc1\\deff0\\deflang0\\deflangfe0{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}"
-    "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;"
-    "\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;\\red255\\green255\\blue255;"
-    "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
-    "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;}"
-    "\\uc1\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 ";
-
-} // namespace
-
 namespace ModuleProps {
 
 // An information text into a view: HTML (converted from a Windows code page its meta
 // element names), RTF (a bare body gets the frame), else plain text as one paragraph.
 void LoadInfoText(RvReader& view, QByteArray text)
 {
-    if (Filters::HasHtmlTags(text)) {
-        static const QRegularExpression charset(
-            QStringLiteral("<\\s*meta\\s*.*charset\\s*=\\s*\"?win(\\d+)"), QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = charset.match(QString::fromLatin1(text));
-        bool ok = false;
-        const int codePage = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
-        if (ok && codePage > 0 && codePage < 65536) {
-            try {
-                text = GlobalUtils::AnsiToUtf8(text, uint16_t(codePage));
-            } catch (const std::exception&) {
-                // An unknown code page: the text is read as it is.
-            }
-        }
-        view.AddHtml(text);
-    } else if (text.contains("\\par") || text.contains("\\b") || text.contains("\\rtf")) {
-        if (!text.contains("\\rtf"))
-            text = QByteArray(RtfFrame) + text + '}';
-        view.LoadRtf(text);
-    } else {
-        text.replace("\r\n", " ");
-        while (text.contains("  "))
-            text.replace("  ", " ");
-        view.Document().Main().AddText(QString::fromUtf8(text), 0, 0);
-    }
-    view.Format();
+    TfrmHtmlViewer::AddInfoText(view, std::move(text));
 }
 
 } // namespace ModuleProps
