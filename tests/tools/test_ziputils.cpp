@@ -11,6 +11,7 @@
 
 #include "TestEnv.h"
 #include "zvErrors.h"
+#include "zvStartup.h"
 #include "zvZipUtils.h"
 
 namespace {
@@ -225,6 +226,27 @@ TEST(ArchiveList, UnknownFilesListNothing)
     }
 }
 
+TEST(ArchiveList, EachOpeningAttemptIsLoggedInDebugMode)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    WriteArchive(dir + "/kjv.zvm.gz", TKind::RawGz, {{"data", kModule}});
+    QFile::remove(DebugLogPath());
+    QDir().mkpath(QFileInfo(DebugLogPath()).path());
+    const bool wasDebug = DebugMode;
+    DebugMode = true;
+    List(dir + "/kjv.zvm.gz");
+    DebugMode = wasDebug;
+    const QByteArray bytes = ZvTest::ReadFile(DebugLogPath());
+    const QStringList lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+            .split("\r\n", Qt::SkipEmptyParts);
+    // No archive format reads it, then the bare compressed file does.
+    ASSERT_EQ(lines.size(), 2) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines[0].endsWith("ms] Archive open attempt 1: " + dir + "/kjv.zvm.gz")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("ms] Archive open attempt 2: " + dir + "/kjv.zvm.gz")) << lines[1].toStdString();
+}
+
 TEST(ArchiveExtract, WritesTheItemWithOrWithoutItsFolders)
 {
     ZvTest::IsolateHome();
@@ -271,6 +293,7 @@ TEST(ArchiveExtract, EncryptedZipAsksForThePassword)
     QUuid id;
     EXPECT_EQ(List(zip, &id, [&](const QString&, QString&) { return ++listAsks, false; }),
               QStringList{"kjv.zvm"});
+    EXPECT_EQ(listAsks, 0);
     EXPECT_EQ(id, ArchiveFormatId(0x01));
     struct Case {
         const char* name;
