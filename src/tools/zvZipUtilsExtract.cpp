@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <archive.h>
@@ -123,7 +122,7 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
     }
     if (!IsSafeArchiveItemPath(itemPath))
         return false;
-    QStringList parts = itemPath.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    QStringList parts = ZipUtils::ItemPathParts(itemPath);
     const QString fileName = parts.takeLast();
     if (!keepFolders)
         parts.clear();
