@@ -2,7 +2,6 @@
 #include "zvZipUtilsReader.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 qint64 ArchiveItemByteCap = kMaxArchiveItemBytes;
 
@@ -41,10 +40,8 @@ bool IsSafeArchiveItemPath(const QString& itemPath)
     // A drive ("C:x", "C:\x") names a place outside any folder.
     if (itemPath.size() >= 2 && itemPath[1] == u':' && itemPath[0].isLetter())
         return false;
-    // Both separators count: an archive made elsewhere may use either. A leading
-    // separator (an absolute path) gives an empty first component.
-    const QStringList parts = itemPath.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    for (const QString& part : parts)
+    // A leading separator (an absolute path) gives an empty first component.
+    for (const QString& part : ZipUtils::ItemPathParts(itemPath))
         if (part.isEmpty() || part == u"." || part == u"..")
             return false;
     return true;

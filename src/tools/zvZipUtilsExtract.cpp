@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <archive.h>
@@ -90,6 +89,42 @@ int OpenItemFolder(const QString& targetFolder, const QStringList& folders)
     return dir.Release();
 }
 
+// Writes the current item's data into fd, from the first block on; false when the
+// library reports an error, the data runs past the declared size or the cap, or a write
+// fails. Holes between blocks (sparse entries) stay holes.
+bool WriteItem(ZipUtils::TArchiveReader& reader, int fd, qint64 declared,
+               const TArchiveProgressCallback& progress)
+{
+    const qint64 cap = ArchiveItemByteCap;
+    qint64 end = 0;
+    if (progress)
+        progress(true, declared > 0 ? declared : 0);
+    for (;;) {
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int result = archive_read_data_block(reader.Handle(), &block, &size, &offset);
+        reader.RaiseCallbackError();
+        if (result == ARCHIVE_EOF)
+            break;
+        if (result != ARCHIVE_OK && result != ARCHIVE_WARN)
+            return false;
+        // Blocks never go back.
+        if (offset < end)
+            return false;
+        // More data than declared: stop before writing it.
+        const qint64 blockEnd = qint64(offset) + qint64(size);
+        if (blockEnd > cap || (declared >= 0 && blockEnd > declared))
+            return false;
+        if (!WriteAll(fd, static_cast<const char*>(block), size, offset))
+            return false;
+        end = blockEnd;
+        if (progress)
+            progress(false, end);
+    }
+    return ::ftruncate(fd, off_t(end)) == 0;
+}
+
 }  // namespace
 
 bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const QString& itemPath,
@@ -123,14 +158,13 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
     }
     if (!IsSafeArchiveItemPath(itemPath))
         return false;
-    QStringList parts = itemPath.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    QStringList parts = ZipUtils::ItemPathParts(itemPath);
     const QString fileName = parts.takeLast();
     if (!keepFolders)
         parts.clear();
 
     const qint64 declared = reader.DeclaredSize();
-    const qint64 cap = ArchiveItemByteCap;
-    if (declared > cap)
+    if (declared > ArchiveItemByteCap)
         return false;
     if (!QDir().mkpath(targetFolder))
         return false;
@@ -155,43 +189,9 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
     if (out.Get() < 0)
         return false;
 
-    bool ok = true;
-    qint64 end = 0;
+    bool ok;
     try {
-        if (progress)
-            progress(true, declared > 0 ? declared : 0);
-        for (;;) {
-            const void* block = nullptr;
-            size_t size = 0;
-            la_int64_t offset = 0;
-            const int result = archive_read_data_block(reader.Handle(), &block, &size, &offset);
-            reader.RaiseCallbackError();
-            if (result == ARCHIVE_EOF)
-                break;
-            if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
-                ok = false;
-                break;
-            }
-            // Blocks may leave holes (sparse entries) but never go back.
-            if (offset < end) {
-                ok = false;
-                break;
-            }
-            const qint64 blockEnd = qint64(offset) + qint64(size);
-            if (blockEnd > cap || (declared >= 0 && blockEnd > declared)) {
-                ok = false;  // more data than declared: stop before writing it
-                break;
-            }
-            if (!WriteAll(out.Get(), static_cast<const char*>(block), size, offset)) {
-                ok = false;
-                break;
-            }
-            end = blockEnd;
-            if (progress)
-                progress(false, end);
-        }
-        if (ok && ::ftruncate(out.Get(), off_t(end)) != 0)
-            ok = false;
+        ok = WriteItem(reader, out.Get(), declared, progress);
     } catch (...) {
         out.Close();
         ::unlinkat(folder.Get(), name.constData(), 0);

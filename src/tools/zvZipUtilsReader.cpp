@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <vector>
 
 #include <archive.h>
@@ -144,6 +145,12 @@ QString RawItemName(const QString& archivePath)
 }
 
 }  // namespace
+
+QStringList ItemPathParts(const QString& itemPath)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return itemPath.split(separators);
+}
 
 TArchiveReader::TArchiveReader(const QString& archivePath, const TArchivePasswordCallback& password)
     : m_path(archivePath)

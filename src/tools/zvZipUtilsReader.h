@@ -5,6 +5,7 @@
 // opened under and steps through its entries, naming only regular files as items.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <exception>
 
@@ -14,6 +15,10 @@ struct archive;
 struct archive_entry;
 
 namespace ZipUtils {
+
+// The components of an item path; both "/" and "\" separate them, since an archive made
+// on another system may use either.
+QStringList ItemPathParts(const QString& itemPath);
 
 enum class TNext {
     Item,     // a regular file: ItemPath and DeclaredSize describe it

@@ -11,6 +11,7 @@
 
 #include "TestEnv.h"
 #include "zvErrors.h"
+#include "zvStartup.h"
 #include "zvZipUtils.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct TEntry {
     QByteArray Link;  // the target of a symbolic or hard link
 };
 
-enum class TKind { Zip, Tar, TarGz, RawGz, RawBz2 };
+enum class TKind { Zip, Tar, TarGz, RawGz, RawBz2, SevenZip, Ar, Cpio, Iso };
 
 // Writes an archive with libarchive's own writer; a password encrypts ZIP entries.
 void WriteArchive(const QString& path, TKind kind, const std::vector<TEntry>& entries,
@@ -49,6 +50,10 @@ void WriteArchive(const QString& path, TKind kind, const std::vector<TEntry>& en
         archive_write_set_format_raw(a);
         archive_write_add_filter_bzip2(a);
         break;
+    case TKind::SevenZip: archive_write_set_format_7zip(a); break;
+    case TKind::Ar: archive_write_set_format_ar_svr4(a); break;
+    case TKind::Cpio: archive_write_set_format_cpio_newc(a); break;
+    case TKind::Iso: archive_write_set_format_iso9660(a); break;
     }
     if (password) {
         ASSERT_EQ(archive_write_set_options(a, "zip:encryption=traditional"), ARCHIVE_OK);
@@ -151,32 +156,45 @@ TEST(ArchiveList, FormatComesFromTheContent)
 {
     ZvTest::IsolateHome();
     const QString dir = ZvTest::MakeTempDir();
-    const std::vector<TEntry> entries = {
+    const std::vector<TEntry> tree = {
         {"kjv.zvm", kModule},
         {"sub/", {}, AE_IFDIR},
         {"sub/web.zvm", "web"},
     };
+    const QStringList treeItems = {"kjv.zvm", "sub/web.zvm"};
+    const std::vector<TEntry> flat = {{"kjv.zvm", kModule}, {"web.zvm", "web"}};
+    const std::vector<TEntry> raw = {{"data", kModule}};
     struct Case {
         const char* name;
         TKind kind;
+        const std::vector<TEntry>& entries;
         int xx;
         QStringList items;
     } cases[] = {
-        {"a.zip", TKind::Zip, 0x01, {"kjv.zvm", "sub/web.zvm"}},
-        {"a.tar", TKind::Tar, 0xEE, {"kjv.zvm", "sub/web.zvm"}},
-        {"a.tar.gz", TKind::TarGz, 0xEE, {"kjv.zvm", "sub/web.zvm"}},
-        {"zip-named.rar", TKind::Zip, 0x01, {"kjv.zvm", "sub/web.zvm"}},
-        {"kjv.zvm.gz", TKind::RawGz, 0xEF, {"kjv.zvm"}},
-        {"kjv.zvm.bz2", TKind::RawBz2, 0x02, {"kjv.zvm"}},
+        {"a.zip", TKind::Zip, tree, 0x01, treeItems},
+        {"a.tar", TKind::Tar, tree, 0xEE, treeItems},
+        {"a.tar.gz", TKind::TarGz, tree, 0xEE, treeItems},
+        {"a.7z", TKind::SevenZip, tree, 0x07, treeItems},
+        {"a.iso", TKind::Iso, tree, 0xE7, treeItems},
+        {"a.deb", TKind::Ar, flat, 0xEC, {"kjv.zvm", "web.zvm"}},
+        {"cpio-named.tar", TKind::Cpio, tree, 0xED, treeItems},
+        {"zip-named.rar", TKind::Zip, tree, 0x01, treeItems},
+        {"kjv.zvm.gz", TKind::RawGz, raw, 0xEF, {"kjv.zvm"}},
+        {"KJV.ZVM.BZ2", TKind::RawBz2, raw, 0x02, {"KJV.ZVM"}},
     };
     for (const Case& c : cases) {
         const QString path = dir + u'/' + QString::fromLatin1(c.name);
-        WriteArchive(path, c.kind, c.kind == TKind::RawGz || c.kind == TKind::RawBz2
-                                       ? std::vector<TEntry>{{"data", kModule}}
-                                       : entries);
+        WriteArchive(path, c.kind, c.entries);
         QUuid id;
-        EXPECT_EQ(List(path, &id), c.items) << c.name;
+        QStringList items = List(path, &id);
+        if (c.kind == TKind::Iso)
+            items.sort();  // an image keeps its own order
+        EXPECT_EQ(items, c.items) << c.name;
         EXPECT_EQ(id, ArchiveFormatId(c.xx)) << c.name;
+        // Every listed item comes out under the identifier the listing gave.
+        const QString target = ZvTest::MakeTempDir();
+        EXPECT_TRUE(ExtractArchiveItem(path, id, c.items.value(0), {}, {}, true, target)) << c.name;
+        EXPECT_EQ(ZvTest::ReadFile(target + u'/' + c.items.value(0)), kModule) << c.name;
     }
 }
 
@@ -188,6 +206,8 @@ TEST(ArchiveList, UnknownFilesListNothing)
     ZvTest::WriteFile(dir + "/plain.gz", "not compressed at all");
     ZvTest::WriteFile(dir + "/plain.zip", kModule);
     ZvTest::WriteFile(dir + "/empty.tar", "");
+    ZvTest::WriteFile(dir + "/mtree.tar", "#mtree\n./passwd.zvm type=file contents=/etc/passwd\n");
+    ZvTest::WriteFile(dir + "/setup.exe", "MZ" + QByteArray(4096, 'x') + "Nullsoft");
     struct Case {
         const char* name;
     } cases[] = {
@@ -195,6 +215,8 @@ TEST(ArchiveList, UnknownFilesListNothing)
         {"plain.gz"},    // raw data only counts behind a recognised compression
         {"plain.zip"},
         {"empty.tar"},
+        {"setup.exe"},   // an installer program no format reads
+        {"mtree.tar"},   // a listing of local files would read those files
         {"missing.zip"},
     };
     for (const Case& c : cases) {
@@ -202,6 +224,27 @@ TEST(ArchiveList, UnknownFilesListNothing)
         EXPECT_TRUE(List(dir + u'/' + QString::fromLatin1(c.name), &id).isEmpty()) << c.name;
         EXPECT_TRUE(id.isNull()) << c.name;
     }
+}
+
+TEST(ArchiveList, EachOpeningAttemptIsLoggedInDebugMode)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    WriteArchive(dir + "/kjv.zvm.gz", TKind::RawGz, {{"data", kModule}});
+    QFile::remove(DebugLogPath());
+    QDir().mkpath(QFileInfo(DebugLogPath()).path());
+    const bool wasDebug = DebugMode;
+    DebugMode = true;
+    List(dir + "/kjv.zvm.gz");
+    DebugMode = wasDebug;
+    const QByteArray bytes = ZvTest::ReadFile(DebugLogPath());
+    const QStringList lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+            .split("\r\n", Qt::SkipEmptyParts);
+    // No archive format reads it, then the bare compressed file does.
+    ASSERT_EQ(lines.size(), 2) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines[0].endsWith("ms] Archive open attempt 1: " + dir + "/kjv.zvm.gz")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("ms] Archive open attempt 2: " + dir + "/kjv.zvm.gz")) << lines[1].toStdString();
 }
 
 TEST(ArchiveExtract, WritesTheItemWithOrWithoutItsFolders)
@@ -250,6 +293,7 @@ TEST(ArchiveExtract, EncryptedZipAsksForThePassword)
     QUuid id;
     EXPECT_EQ(List(zip, &id, [&](const QString&, QString&) { return ++listAsks, false; }),
               QStringList{"kjv.zvm"});
+    EXPECT_EQ(listAsks, 0);
     EXPECT_EQ(id, ArchiveFormatId(0x01));
     struct Case {
         const char* name;
