@@ -676,6 +676,11 @@ private:
     bool XrefAndModuleEvent(QEvent* e);
 
 public:
+    // ---- Module installation (TMainReaderFormInstall.cpp) ----
+    // "Install modules...": the installation dialog, made once, shown modally.
+    void actInstallModulesExecute();
+
+public:
 
 protected:
     bool event(QEvent* e) override;
