@@ -159,6 +159,11 @@ protected:
         };
         TfrmInstallModules::AskPassword = [this](QWidget*, const QString& title, const QString& prompt, QString& pw) {
             passwordPrompts << title + u'|' + prompt;
+            if (!passwords.empty()) {
+                pw = passwords.front();
+                passwords.pop_front();
+                return true;
+            }
             if (password.isNull())
                 return false;
             pw = password;
@@ -238,6 +243,7 @@ protected:
     QStringList boxes, filters, replaceQuestions, passwordPrompts, chosen;
     std::deque<int> answers, replaceAnswers;
     QString password;
+    std::deque<QString> passwords;  // given first, in order
 };
 
 } // namespace
@@ -470,6 +476,52 @@ TEST_F(InstallModules, OneFailedEntryIsReportedAndTheRunKeepsWhatWasDecided)
     const QStringList staged = Staged();
     ASSERT_EQ(staged.size(), 2);
     EXPECT_TRUE(staged[0].endsWith("/a.dct.zvm") || staged[1].endsWith("/a.dct.zvm"));
+}
+
+TEST_F(InstallModules, AWrongPasswordMayBeRetriedOrGivenUp)
+{
+    WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip,
+                 {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}, {"b.dct.zvm", ModuleBytes(mkDictionary, 1, "b")}});
+    const QString prompt = "Archive is password protected|Please enter password for archive:";
+    const QString failed = "Failed to extract file [a.dct.zvm] from archive.\rInstallation of module failed.";
+    struct TCase {
+        const char* name;
+        std::deque<QString> passwords;  // empty: the prompt is cancelled
+        std::deque<int> answers;        // to the retry question
+        int prompts;
+        QStringList retries;            // the items the retry question named
+        QStringList installed;
+    };
+    const TCase cases[] = {
+        {"wrong, retried, right: the right one serves the next module too", {"wrong", "secret"}, {IDYES}, 2,
+         {"a.dct.zvm"}, {"Books/a.dct.zvm", "Books/b.dct.zvm"}},
+        {"wrong and given up", {"wrong"}, {IDNO}, 1, {"a.dct.zvm"}, {}},
+        {"cancelled: nothing to retry", {}, {}, 1, {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install).removeRecursively();
+        boxes.clear();
+        passwordPrompts.clear();
+        passwords = c.passwords;
+        answers = c.answers;
+        password = QString();
+        dialog->PrepareShow();
+        dialog->show();
+        Browse({src + "locked.zip"});
+        ASSERT_EQ(Rows(), QStringList({"a.dct.zvm", "b.dct.zvm"}));
+        if (c.installed.isEmpty())  // only the first module
+            dialog->Files()->setData(dialog->Files()->index(1), Qt::Unchecked, Qt::CheckStateRole);
+        Install();
+        EXPECT_EQ(passwordPrompts, QStringList(c.prompts, prompt));
+        QStringList retries;
+        for (const QString& item : c.retries)
+            retries << "Extract of file [" + item + "] failed. Retry?";
+        EXPECT_EQ(boxes.filter("Retry?"), retries);
+        EXPECT_EQ(boxes.filter(failed).size(), c.installed.isEmpty() ? 1 : 0) << boxes.join(" / ").toStdString();
+        EXPECT_EQ(FilesBelow(install), c.installed);
+        EXPECT_EQ(Staged(), QStringList());
+    }
 }
 
 TEST_F(InstallModules, HostileArchivesInstallNothingOutsideAndLeaveNothingStaged)
