@@ -65,6 +65,7 @@ void RvReader::Format()
     if (keepBar)
         setVerticalScrollBarPolicy(policy);
     bar->setValue(y);
+    AdoptControls();
     SchedulePlaceControls();
     viewport()->update();
 }
@@ -82,6 +83,7 @@ void RvReader::FormatTables(int from, int oldCount, int newCount)
         return;
     }
     bar->setValue(y);
+    AdoptControls();
     SchedulePlaceControls();
     viewport()->update();
 }

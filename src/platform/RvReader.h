@@ -11,6 +11,8 @@
 // and 1 after the item.
 #include <functional>
 #include <memory>
+#include <vector>
+#include <QPointer>
 #include <QTextEdit>
 #include "RvHtmlImport.h"
 #include "RvLayout.h"
@@ -147,6 +149,7 @@ private:
     void SetHover(const RvLayoutEntry* e);
     void PlaceControls();
     void SchedulePlaceControls();
+    void AdoptControls();
     bool IsJump(const RvLayoutEntry* e);
     void ApplyZoomNotches();
     // Grab mode's share of the mouse handlers (RvReaderGrab.cpp): true when used up.
@@ -164,6 +167,10 @@ private:
     RvHit m_pressed;
     QPoint m_pressPos;
     bool m_placePending = false;
+    // The widgets of the control items of the document last formatted. The reader owns
+    // them: a control whose item is gone with a new document is deleted, so it neither
+    // stays on screen nor acts on the cells of the old document.
+    std::vector<QPointer<QWidget>> m_controls;
     int m_zoomNotches = 0;
     int m_zoomEighths = 0;  // a high-resolution wheel's part of a notch, kept for the next
     bool m_grabMode = false;

@@ -1,4 +1,5 @@
 // Painting and mouse handling of the reader.
+#include <algorithm>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMouseEvent>
@@ -323,6 +324,35 @@ void RvReader::SchedulePlaceControls()
         m_placePending = false;
         PlaceControls();
     });
+}
+
+void RvReader::AdoptControls()
+{
+    std::vector<QPointer<QWidget>> now;
+    for (const RvLayoutEntry& e : m_layout.Entries()) {
+        const RvItem& it = e.part->Items[size_t(e.item)];
+        if (it.styleNo != RvItemControl)
+            continue;
+        if (auto* w = qobject_cast<QWidget*>(it.control.data())) {
+            // Taken at once, hidden until placed: a control of a document that is replaced
+            // before the placement runs would otherwise have no owner at all.
+            if (w->parentWidget() != viewport()) {
+                w->hide();
+                w->setParent(viewport());
+            }
+            now.emplace_back(w);
+        }
+    }
+    for (const QPointer<QWidget>& old : m_controls) {
+        if (!old || old->parentWidget() != viewport())
+            continue;
+        if (std::find(now.begin(), now.end(), old) != now.end())
+            continue;
+        // Later, not now: the control may be the one whose click replaced the document.
+        old->hide();
+        old->deleteLater();
+    }
+    m_controls = std::move(now);
 }
 
 void RvReader::PlaceControls()

@@ -144,7 +144,7 @@ void TfrmClipViewOptions::BuildGeneralPage()
 {
     tabGeneral = Page(pages, "tabGeneral", QStringLiteral("General"));
     auto* box = new QVBoxLayout(tabGeneral);
-    chkAutoStart = Named(new QCheckBox(QStringLiteral("Startup program with Windows"), tabGeneral), "chkAutoStart");
+    chkAutoStart = Named(new QCheckBox(QStringLiteral("Start with the desktop session"), tabGeneral), "chkAutoStart");
     chkAutoStartMinimized = Named(new QCheckBox(QStringLiteral("start minimized"), tabGeneral), "chkAutoStartMinimized");
     auto* start = new QHBoxLayout;
     start->addWidget(chkAutoStart);

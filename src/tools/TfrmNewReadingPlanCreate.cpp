@@ -28,6 +28,7 @@
 #include "zvModuleFiles.h"
 #include "zvSafeFormat.h"
 #include "zvSettings.h"
+#include "zvSqlite.h"
 
 namespace {
 
@@ -243,18 +244,30 @@ void TfrmNewReadingPlan::cmdCreatePlanClick()
                                               .Abbrev = abbrev,
                                               .Description = txtDescr->text(),
                                               .ContentType = "rvf"});
-        TReadingPlan* source = SelectedTemplate();
-        if (optChoosePredefinedReadingPlan->isChecked() && source)
-            plan->SetAbout(source->About);
-        if (!StoreSessions(*plan, stored)) {
+        bool storedAll = false;
+        {
+            // One transaction for everything after the file's creation: each commit waits
+            // for the disk, and a plan is only of use with all of it.
+            TSqlTransaction tx(plan->Db);
+            TReadingPlan* source = SelectedTemplate();
+            if (optChoosePredefinedReadingPlan->isChecked() && source)
+                plan->SetAbout(source->About);
+            storedAll = StoreSessions(*plan, stored);
+            if (storedAll) {
+                if (!optChoosePredefinedReadingPlan->isChecked() && optThisBible->isChecked() && SelectedBible())
+                    plan->SetDefaultModuleId(SelectedBible()->Name);
+                const TScheduleSettings s = CurrentSettings();
+                plan->SetDaysOfWeek(ReadingPlanSchedule::DaysOfWeekDigits(s.Days));
+                tx.Commit();
+            } else {
+                tx.Rollback();
+            }
+        }
+        if (!storedAll) {
             discard();
             AppMessageBox(Translate("rc_rdp_store_failed"), MB_OK | MB_ICONERROR, this);
             return;
         }
-        if (!optChoosePredefinedReadingPlan->isChecked() && optThisBible->isChecked() && SelectedBible())
-            plan->SetDefaultModuleId(SelectedBible()->Name);
-        const TScheduleSettings s = CurrentSettings();
-        plan->SetDaysOfWeek(ReadingPlanSchedule::DaysOfWeekDigits(s.Days));
     } catch (const std::exception& ex) {
         const bool made = plan != nullptr;
         plan.reset();

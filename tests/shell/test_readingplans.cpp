@@ -104,10 +104,6 @@ TEST_F(ReadingPlansInWindow, TheWizardsPlanOpensInAStudyPane)
 
 TEST_F(ReadingPlansInWindow, AReaderTicksTodaysChaptersAndFindsTomorrowsNextDay)
 {
-    // Known fault, open: in the whole window a tick in the Bible pane does not reach the
-    // study pane's done boxes, and the rest of this story then holds boxes of an earlier
-    // rendering.
-    GTEST_SKIP() << "the study pane's done boxes do not follow a tick in the Bible pane";
     TMainReaderForm* main = StartShown();
     MakeWholeBiblePlanWhenAsked();
     // The Daily Readings window asks the main window for the new plan.
