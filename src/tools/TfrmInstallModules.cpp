@@ -110,10 +110,10 @@ std::function<int(QWidget*, const QString&)> TfrmInstallModules::AskReplace = []
     QMessageBox box(QMessageBox::Question, Translate("rc_app_message_title"), text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("msgInstallReplace"));
     QPushButton* yes = box.addButton(QMessageBox::Yes);
-    QPushButton* no = box.addButton(QMessageBox::No);
+    box.addButton(QMessageBox::No);
     QPushButton* all = box.addButton(QMessageBox::YesToAll);
     all->setText(QStringLiteral("Yes to All"));
-    box.setDefaultButton(no);
+    box.setDefaultButton(yes);
     box.exec();
     if (box.clickedButton() == all)
         return IdYesToAll;
@@ -172,7 +172,8 @@ TfrmInstallModules::TfrmInstallModules()
     ProgressBar->setTextVisible(false);
     lblProgress->hide();
     ProgressBar->hide();
-    cmdInstallSelected = FormUtils::MakeButton(this, "cmdInstallSelected", QStringLiteral("Install selected modules..."));
+    cmdInstallSelected =
+        FormUtils::MakeButton(this, "cmdInstallSelected", QStringLiteral("Install selected modules..."));
     cmdClose = FormUtils::MakeButton(this, "cmdClose", QStringLiteral("Close"));
 
     auto* browseRow = new QHBoxLayout;
@@ -317,9 +318,10 @@ void TfrmInstallModules::AddArchive(const QString& path, bool& reportedEmpty, bo
 {
     QStringList items;
     QUuid format;
-    ListArchiveModules(
-        path, items, [this](const QString& archive, QString& password) { return ArchivePasswordCallback(archive, password); },
-        format);
+    const TArchivePasswordCallback askPassword = [this](const QString& archive, QString& password) {
+        return ArchivePasswordCallback(archive, password);
+    };
+    ListArchiveModules(path, items, askPassword, format);
     if (!HasArchiveFormat(format)) {
         AppMessageBox(TranslateFormat("rc_instmod_unknowntype", {QDir::toNativeSeparators(path)}),
                       MB_OK | MB_ICONWARNING, this);

@@ -138,8 +138,9 @@ void TfrmInstallModules::cmdInstallSelectedClick()
                 // names the module and gives the reason.
                 const auto* zv = dynamic_cast<const EZvError*>(&e);
                 const TInstallEntry& entry = m_files->Entry(i);
-                AppMessageBox(TranslateFormat("rc_instmod_extractfail", {entry.Extract ? entry.Extract->ItemPath : entry.Text})
-                                  + QStringLiteral("\r\r") + (zv ? zv->Message() : QString::fromUtf8(e.what())),
+                const QString item = entry.Extract ? entry.Extract->ItemPath : entry.Text;
+                const QString reason = zv ? zv->Message() : QString::fromUtf8(e.what());
+                AppMessageBox(TranslateFormat("rc_instmod_extractfail", {item}) + QStringLiteral("\r\r") + reason,
                               MB_OK | MB_ICONERROR, this);
                 continue;
             }
@@ -248,7 +249,9 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
     const TArchivePasswordCallback password = [this](const QString& archive, QString& text) {
         return ArchivePasswordCallback(archive, text);
     };
-    const TArchiveProgressCallback progress = [this](bool total, qint64 value) { ExtractProgressCallback(total, value); };
+    const TArchiveProgressCallback progress = [this](bool total, qint64 value) {
+        ExtractProgressCallback(total, value);
+    };
     const QString relative = SafeRelativePath(info.ItemPath);
     for (;;) {
         folder = CreateTempInstallFolder();

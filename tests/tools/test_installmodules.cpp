@@ -9,12 +9,15 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include "../render/RenderFixtures.h"
 #include "../modules/BibleFixtures.h"
@@ -145,6 +148,8 @@ protected:
             answers.pop_front();
             return next;
         });
+        programReplace = TfrmInstallModules::AskReplace;
+        programPassword = TfrmInstallModules::AskPassword;
         TfrmInstallModules::AskFilesToInstall = [this](QWidget*, const QString& filter) {
             filters << filter;
             return chosen;
@@ -176,6 +181,8 @@ protected:
     void TearDown() override
     {
         TfrmInstallModules::FreeInstance();
+        TfrmInstallModules::AskReplace = programReplace;
+        TfrmInstallModules::AskPassword = programPassword;
         SetMessageBoxHook([](const TMessageBoxRequest& r) {
             RenderTest::StartCore().append(r.text);
             return IDOK;
@@ -213,6 +220,11 @@ protected:
         return Fixture::BuildBibleText(text);
     }
 
+    QString Written(const QString& path, const QByteArray& bytes)
+    {
+        ZvTest::WriteFile(path, bytes);
+        return path;
+    }
     // "Browse..." choosing the files.
     void Browse(const QStringList& files)
     {
@@ -244,6 +256,8 @@ protected:
     std::deque<int> answers, replaceAnswers;
     QString password;
     std::deque<QString> passwords;  // given first, in order
+    decltype(TfrmInstallModules::AskReplace) programReplace;
+    decltype(TfrmInstallModules::AskPassword) programPassword;
 };
 
 } // namespace
@@ -261,10 +275,10 @@ TEST_F(InstallModules, EachSourceLandsInItsKindsFolderAndLoadsAtOnce)
     };
     const TCase cases[] = {
         {"a Bible file from disk", {},
-         [&] { return ZvTest::WriteFile(src + "mine.ont", BibleBytes()), src + "mine.ont"; },
+         [&] { return Written(src + "mine.ont", BibleBytes()); },
          {"*"}, {"Bibles/mine.ont"}, {}},
         {"a commentary without its folder goes with the books", {},
-         [&] { return ZvTest::WriteFile(src + "n.cmt.zvm", ModuleBytes(mkCommentary, 2, "notes")), src + "n.cmt.zvm"; },
+         [&] { return Written(src + "n.cmt.zvm", ModuleBytes(mkCommentary, 2, "notes")); },
          {"*"}, {"Books/n.cmt.zvm"}, {"notes"}},
         {"a ZIP of modules: kinds, a kept folder, a non-module skipped", {"Commentaries"},
          [&] {
@@ -313,7 +327,8 @@ TEST_F(InstallModules, EachSourceLandsInItsKindsFolderAndLoadsAtOnce)
         QStringList rows = c.rows;
         rows.replaceInStrings(QStringLiteral("*"), source);
         EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(dialog->lblFiles->text(), QStringLiteral("%1 modules detected, %1 checked for installation").arg(rows.size()));
+        EXPECT_EQ(dialog->lblFiles->text(),
+                  QStringLiteral("%1 modules detected, %1 checked for installation").arg(rows.size()));
         ASSERT_TRUE(dialog->cmdInstallSelected->isEnabled());
         Install();
         EXPECT_FALSE(dialog->isVisible()) << "the run closes the dialog";
@@ -352,13 +367,15 @@ TEST_F(InstallModules, AddingFilesReportsWhatCannotBeListed)
             src + "empty1.zip", src + "two.zip", src + "empty2.tar.gz", src + "two.zip"});
     EXPECT_EQ(Rows(), QStringList({src + "new.cmt.zvm", "a.dct.zvm", "b.ont", "a.dct.zvm", "b.ont"}))
         << "a file is listed once, an archive's modules each time";
-    EXPECT_EQ(boxes, QStringList({
-                         "File [" + install + "Books/used.gbk.zvm] is already in use by Zelvora.\r\nYou don't need to install it.",
-                         "File [" + src + "notes.txt] is not a known file type or archive.",
-                         "The archive [" + src + "empty1.zip] does not seem to contain any modules.",
-                         "There were more archive files that did not contain any modules.\rThe \"Files to install\" list "
-                         "contains all identified modules.",
-                     }));
+    EXPECT_EQ(boxes,
+              QStringList({
+                  "File [" + install + "Books/used.gbk.zvm] is already in use by Zelvora.\r\n"
+                                       "You don't need to install it.",
+                  "File [" + src + "notes.txt] is not a known file type or archive.",
+                  "The archive [" + src + "empty1.zip] does not seem to contain any modules.",
+                  "There were more archive files that did not contain any modules.\r"
+                  "The \"Files to install\" list contains all identified modules.",
+              }));
     EXPECT_EQ(dialog->lblFiles->text(), "5 modules detected, 5 checked for installation");
 
     // Space on a row takes its check away; the counts follow.
@@ -423,7 +440,8 @@ TEST_F(InstallModules, ModulesInUseAreDeferredAndTheRestartInstallsThem)
     answers = {IDYES};  // restart now
     Install();
 
-    EXPECT_EQ(replaceQuestions, QStringList({"Target file [" + install + "Books/used.dct.zvm] already exists.\rReplace file?"}))
+    EXPECT_EQ(replaceQuestions,
+              QStringList({"Target file [" + install + "Books/used.dct.zvm] already exists.\rReplace file?"}))
         << "Yes to all is not asked again";
     EXPECT_NE(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict) << "a file in use is not replaced now";
     EXPECT_EQ(ZvTest::ReadFile(install + "Bibles/b.ont"), BibleBytes("old"));
@@ -471,7 +489,8 @@ TEST_F(InstallModules, OneFailedEntryIsReportedAndTheRunKeepsWhatWasDecided)
     EXPECT_EQ(PendingLines().size(), 2) << "both confirmed replacements are kept";
     EXPECT_EQ(ZvTest::ReadFile(install + "Bibles/declined.ont"), "old bible");
     EXPECT_TRUE(boxes.last().startsWith("2 new module(s) have been installed."));
-    EXPECT_EQ(boxes.filter("g.dct.zvm").size(), 1) << "the failed entry is reported: " << boxes.join(" / ").toStdString();
+    EXPECT_EQ(boxes.filter("g.dct.zvm").size(), 1)
+        << "the failed entry is reported: " << boxes.join(" / ").toStdString();
     // Only the two deferred files stay staged.
     const QStringList staged = Staged();
     ASSERT_EQ(staged.size(), 2);
@@ -522,6 +541,41 @@ TEST_F(InstallModules, AWrongPasswordMayBeRetriedOrGivenUp)
         EXPECT_EQ(FilesBelow(install), c.installed);
         EXPECT_EQ(Staged(), QStringList());
     }
+}
+
+TEST_F(InstallModules, ThePasswordIsTypedMaskedAndTheReplaceQuestionOffersYesToAll)
+{
+    ZvTest::WriteFile(install + "Books/a.dct.zvm", "in use");
+    WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
+    TfrmInstallModules::AskReplace = programReplace;
+    TfrmInstallModules::AskPassword = programPassword;
+    Browse({src + "locked.zip"});
+    ASSERT_EQ(Rows(), QStringList({"a.dct.zvm"}));
+
+    // The user at the real widgets: types the password, then picks "Yes to All".
+    QStringList met;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            met << QStringLiteral("password, masked: %1").arg(input->textEchoMode() == QLineEdit::Password);
+            input->setTextValue(QStringLiteral("secret"));
+            input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String("Yes to All")) {
+                    met << QStringLiteral("replace: ") + box->text();
+                    b->click();
+                }
+        }
+    });
+    user.start(10);
+    Install();
+    user.stop();
+    EXPECT_EQ(met, QStringList({"password, masked: 1",
+                                "replace: Target file [" + install + "Books/a.dct.zvm] already exists.\rReplace file?"}));
+    EXPECT_EQ(PendingLines().size(), 1);
+    EXPECT_EQ(ZvTest::ReadFile(install + "Books/a.dct.zvm"), "in use");
 }
 
 TEST_F(InstallModules, HostileArchivesInstallNothingOutsideAndLeaveNothingStaged)
@@ -600,7 +654,8 @@ TEST_F(InstallModules, TheKindProbeOnlyReadsAndFallsBackToBooks)
     for (const TCase& c : cases)
         EXPECT_EQ(TfrmInstallModules::TargetSubfolderFor(c.fileName, install, c.file), c.expected) << c.name;
     EXPECT_EQ(QFileInfo(cmt).lastModified(), before);
-    EXPECT_EQ(QDir(src).entryList(QDir::Files).filter("journal").size() + QDir(src).entryList(QDir::Files).filter("-wal").size(), 0);
+    const QStringList besides = QDir(src).entryList(QDir::Files);
+    EXPECT_TRUE(besides.filter("journal").isEmpty() && besides.filter("-wal").isEmpty()) << "nothing written beside";
     EXPECT_FALSE(QFileInfo::exists(src + "gone.zvm")) << "a missing file is not created";
 }
 
