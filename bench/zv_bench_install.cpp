@@ -50,11 +50,10 @@ void BM_InstallSevenMegabyteModuleFile(benchmark::State& state)
         b.dialog->AddFiles({b.source});
         b.dialog->cmdInstallSelectedClick();
     }
-    state.PauseTiming();
+    // Outside the timed loop: the last round must have put the whole file in place.
     if (QFileInfo(target).size() != QFileInfo(b.source).size())
         state.SkipWithError("the module was not installed");
     QFile::remove(target);
-    state.ResumeTiming();
     state.counters["bytes"] = double(QFileInfo(b.source).size());
 }
 BENCHMARK(BM_InstallSevenMegabyteModuleFile)->Unit(benchmark::kMillisecond);
