@@ -686,6 +686,10 @@ public:
     // "Donate...": the donation notice, modally (also WM_SHOW_DONATION).
     void cmdDonateClick();
 
+    // ---- Module installation (TMainReaderFormInstall.cpp) ----
+    // "Install modules...": the installation dialog, made once, shown modally.
+    void actInstallModulesExecute();
+
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -121,7 +121,8 @@ void TMainReaderForm::CreateMenuCommands()
     actViewBibleTree->setCheckable(true);
     actOrganizeXRefs = Command(this, "actOrganizeXRefs", QStringLiteral("Organize &cross-references..."), false);
     actImportNotes = Command(this, "actImportNotes", QStringLiteral("Import personal notes..."), false);
-    actInstallModules = Command(this, "actInstallModules", QStringLiteral("Install modules..."), false);
+    actInstallModules = Command(this, "actInstallModules", QStringLiteral("Install modules..."), true);
+    connect(actInstallModules, &QAction::triggered, this, [this] { actInstallModulesExecute(); });
     actNewReadingPlan = Command(this, "actNewReadingPlan", QStringLiteral("New Bible Reading Plan..."), true);
     actDailyReading = Command(this, "actDailyReading", QStringLiteral("Daily Readings..."), true);
     CreateReadingPlanCommands();

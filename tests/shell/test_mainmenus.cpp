@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include "ShellFixture.h"
 #include "TBibleMenu.h"
@@ -19,6 +20,7 @@
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleView.h"
+#include "TfrmInstallModules.h"
 #include "zvMessages.h"
 #include "zvPaneFamilies.h"
 
@@ -110,8 +112,8 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QStringList shown;
     } cases[] = {
         {"File", main->mnuFile,
-         {"New user module...", "New Bible Reading Plan...", "-", "&Preferences...", "Copy verses...", "-", "&Language",
-          "-", "&Exit"}},
+         {"New user module...", "New Bible Reading Plan...", "-", "&Preferences...", "Copy verses...", "-",
+          "Install modules...", "-", "&Language", "-", "&Exit"}},
         {"Tools", main->mnuTools, {"Bible view options", "Organize &cross-references...", "-", "Daily Readings..."}},
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},
@@ -290,6 +292,33 @@ TEST_F(MainMenusTest, ExitRunsTheCloseQuery)
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(GetConfig()->ReadString("general", "active.bible.view", QString()), active)
         << "the close query saved the panes";
+}
+
+TEST_F(MainMenusTest, InstallModulesShowsTheInstallationDialogModally)
+{
+    TMainReaderForm* main = StartShown();
+    QPointer<QWidget> seen[2];
+    for (int round = 0; round < 2; ++round) {
+        QAction* item = Item(main->mnuFile, "Install modules...");
+        main->mnuFile->hide();
+        ASSERT_NE(item, nullptr);
+        // Closed from inside its modal loop once it shows.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&seen, round] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen[round] = modal;
+                modal->close();
+            }
+        });
+        closer.start(10);
+        item->trigger();
+    }
+    ASSERT_TRUE(seen[0]);
+    EXPECT_EQ(seen[0]->objectName(), "frmInstallModules");
+    EXPECT_EQ(seen[0]->windowTitle(), "Install Modules");
+    EXPECT_EQ(seen[0], seen[1]) << "made once and shown again";
+    EXPECT_FALSE(seen[0]->isVisible());
+    TfrmInstallModules::FreeInstance();
 }
 
 TEST_F(MainMenusTest, ClickOnTheVerseCellCopiesTheVerseWithOrWithoutItsBible)

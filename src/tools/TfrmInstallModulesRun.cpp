@@ -1,0 +1,302 @@
+// The install run: every checked module is copied (a file on disk) or extracted into a
+// fresh staging folder and moved (a module inside an archive) to its place in the install
+// folder. An existing module is never replaced while the program runs: with the user's
+// consent the new file stays staged and a line of install.modules.list defers the
+// replacement to the next start. One failed module is reported and the run goes on.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <sqlite3.h>
+#include "TfrmInstallModules.h"
+#include "TfrmInstallModulesCopy.h"
+#include "zvAccess.h"
+#include "zvErrors.h"
+#include "zvLanguage.h"
+#include "zvMessageBox.h"
+#include "zvModuleFiles.h"
+#include "zvPendingInstalls.h"
+#include "zvRestart.h"
+#include "zvSafeFormat.h"
+#include "zvSqlite.h"
+#include "zvStartup.h"
+#include "zvSystem.h"
+#include "zvZipUtils.h"
+
+namespace {
+
+struct TWaitCursor {
+    explicit TWaitCursor(Qt::CursorShape shape = Qt::WaitCursor) { QApplication::setOverrideCursor(shape); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// Deletes a temporary installation folder (and all in it), only when it is one.
+void RemoveStagingFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && IsTempInstallPath(folder))
+        QDir(folder).removeRecursively();
+}
+
+// The temporary installation folder a staged file lies in (its first folder below the
+// staging folder), or empty.
+QString StagingRootOf(const QString& path)
+{
+    const QString staging = GetInstallStagingFolder();
+    if (!path.startsWith(staging))
+        return {};
+    const QString first = path.mid(staging.size()).section(u'/', 0, 0);
+    return first.isEmpty() ? QString() : staging + first + u'/';
+}
+
+// A staging folder that goes when the scope ends, unless its file was handed on to a
+// deferred installation.
+class TStagedFolder {
+public:
+    ~TStagedFolder() { RemoveStagingFolder(Folder); }
+    void Keep() { Folder.clear(); }
+    QString Folder;
+};
+
+// An archive item's path as a path below the install folder: "\" separates as "/" does;
+// absolute paths and empty, "." and ".." components are refused (empty result).
+QString SafeRelativePath(const QString& itemPath)
+{
+    QString path = itemPath;
+    path.replace(u'\\', u'/');
+    if (path.isEmpty() || path.startsWith(u'/') || (path.size() > 1 && path.at(1) == u':'))
+        return {};
+    for (const QString& part : path.split(u'/'))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return {};
+    return path;
+}
+
+// The module kind in the file's config table: 0 without the row; false when the file
+// cannot be opened or read as a database. The file is only looked at, never changed:
+// it is opened read-only, so no journal is played back and nothing is written beside it.
+bool ReadModuleType(const QString& file, int& type)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        try {
+            type = sql_scalar_int(db, "select value from config where name = ?", 0, {QByteArray("type")});
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+QString FileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+QString TfrmInstallModules::TargetSubfolderFor(const QString& fileName, const QString& installFolder,
+                                               const QString& file)
+{
+    // Bibles by their extension; every other module by the kind its database states.
+    // Commentaries and reading plans get folders of their own only where the user made
+    // them; anything else, or a file that is no readable module, goes with the books.
+    if (TFileManager::IsBibleTextExt(QLatin1Char('.') + QFileInfo(fileName).suffix()))
+        return QStringLiteral("Bibles/") + fileName;
+    int type = 0;
+    if (!ReadModuleType(file, type))
+        return QStringLiteral("Books/") + fileName;
+    const QString base = installFolder.endsWith(u'/') ? installFolder : installFolder + u'/';
+    if (type == 2 && QFileInfo(base + QStringLiteral("Commentaries")).isDir())
+        return QStringLiteral("Commentaries/") + fileName;
+    if (type == 5 && QFileInfo(base + QStringLiteral("Reading Plans")).isDir())
+        return QStringLiteral("Reading Plans/") + fileName;
+    return QStringLiteral("Books/") + fileName;
+}
+
+void TfrmInstallModules::cmdInstallSelectedClick()
+{
+    int installed = 0;
+    bool deferred = false;
+    {
+        TWaitCursor wait;
+        s_yesToAll = false;
+        for (int i = 0; i < m_files->Count(); ++i) {
+            if (!m_files->Entry(i).Checked)
+                continue;
+            QString target, source;
+            bool done = false;
+            try {
+                done = InstallOneModule(i, target, source);
+            } catch (const std::exception& e) {
+                // One archive that cannot be opened costs that module only; the report
+                // names the module and gives the reason.
+                const auto* zv = dynamic_cast<const EZvError*>(&e);
+                const TInstallEntry& entry = m_files->Entry(i);
+                const QString item = entry.Extract ? entry.Extract->ItemPath : entry.Text;
+                const QString reason = zv ? zv->Message() : QString::fromUtf8(e.what());
+                AppMessageBox(TranslateFormat("rc_instmod_extractfail", {item}) + QStringLiteral("\r\r") + reason,
+                              MB_OK | MB_ICONERROR, this);
+                continue;
+            }
+            if (!done)
+                continue;
+            if (!target.isEmpty()) {
+                // Written as soon as it is decided: a later failure keeps this replacement.
+                if (!AddPendingModuleInstall(target, source)) {
+                    RemoveStagingFolder(StagingRootOf(source));
+                    AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(target)}), MB_OK | MB_ICONERROR,
+                                  this);
+                    continue;
+                }
+                deferred = true;
+            }
+            ++installed;
+        }
+    }
+    bool restart = false;
+    if (installed > 0) {
+        QString text = TranslateFormat("rc_instmod_instsuccess", {installed});
+        if (deferred)
+            text += Translate("rc_instmod_instsuccess_more");
+        text += Translate("rc_instmod_askrestart");
+        restart = AppMessageBox(text, MB_YESNO | MB_ICONQUESTION, this) == IDYES;
+    }
+    if (restart)
+        Utils::RestartProgram();
+    accept();
+}
+
+bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& source)
+{
+    target.clear();
+    source.clear();
+    const TInstallEntry entry = m_files->Entry(index);
+    TStagedFolder staged;
+    QString from, relative;
+    if (!entry.Extract) {
+        from = entry.Text;
+        relative = FileNameOf(from);
+    } else {
+        relative = SafeRelativePath(entry.Extract->DisplayPath);
+        if (relative.isEmpty() || SafeRelativePath(entry.Extract->ItemPath).isEmpty()) {
+            AppMessageBox(TranslateFormat("rc_instmod_extractfail", {entry.Extract->ItemPath}), MB_OK | MB_ICONERROR,
+                          this);
+            return false;
+        }
+        if (!ExtractEntry(*entry.Extract, staged.Folder, from))
+            return false;
+    }
+
+    if (!relative.contains(u'/'))
+        relative = TargetSubfolderFor(relative, InstallFolder(), from);
+    const QString to = GlobalUtils::MergePaths(InstallFolder(), relative);
+    if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
+        AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
+        return false;
+    }
+
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
+        int answer = IDYES;
+        if (!s_yesToAll) {
+            TWaitCursor arrow(Qt::ArrowCursor);
+            answer = AskReplace ? AskReplace(this, TranslateFormat("rc_instmod_targetexists",
+                                                                   {QDir::toNativeSeparators(to)}))
+                                : int(IDNO);
+        }
+        if (answer == IdYesToAll)
+            s_yesToAll = true;
+        if (answer != IDYES && answer != IdYesToAll)
+            return false;
+        if (!entry.Extract) {
+            // The deferred source must lie in the program's own staging folder: a file
+            // elsewhere could change or vanish before the next start.
+            staged.Folder = CreateTempInstallFolder();
+            if (staged.Folder.isEmpty()) {
+                AppMessageBox(Translate("rc_instmod_tmpdirfail"), MB_OK | MB_ICONERROR, this);
+                return false;
+            }
+            const QString copy = staged.Folder + FileNameOf(from);
+            if (!InstallCopy::CopyNoReplace(from, copy)) {
+                AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
+                return false;
+            }
+            from = copy;
+        }
+        staged.Keep();
+        target = to;
+        source = from;
+        return true;
+    }
+
+    const bool placed = entry.Extract ? InstallCopy::MoveNoReplace(from, to) : InstallCopy::CopyNoReplace(from, to);
+    if (!placed) {
+        AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
+        return false;
+    }
+    GrantEveryoneAccess(to);
+    DebugLog(QStringLiteral("Installed module ") + to);
+    return true;
+}
+
+bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder, QString& source)
+{
+    const TArchivePasswordCallback password = [this](const QString& archive, QString& text) {
+        return ArchivePasswordCallback(archive, text);
+    };
+    const TArchiveProgressCallback progress = [this](bool total, qint64 value) {
+        ExtractProgressCallback(total, value);
+    };
+    const QString relative = SafeRelativePath(info.ItemPath);
+    for (;;) {
+        folder = CreateTempInstallFolder();
+        if (folder.isEmpty()) {
+            AppMessageBox(Translate("rc_instmod_tmpdirfail"), MB_OK | MB_ICONERROR, this);
+            return false;
+        }
+        source = folder + relative;
+        lblProgress->setText(TranslateFormat("rc_instmod_extracting", {QDir::toNativeSeparators(info.DisplayPath)}));
+        lblProgress->show();
+        ProgressBar->setValue(0);
+        ProgressBar->show();
+        lblProgress->repaint();
+        bool ok = false;
+        try {
+            ok = ExtractArchiveItem(info.ArchivePath, info.FormatId, info.ItemPath, password, progress, true, folder);
+        } catch (...) {
+            lblProgress->hide();
+            ProgressBar->hide();
+            RemoveStagingFolder(folder);
+            folder.clear();
+            throw;
+        }
+        const QFileInfo written(source);
+        ok = ok && written.isFile() && !written.isSymLink();
+        // A file left behind or a password that may have been wrong: worth another try
+        // (the password is asked again).
+        const bool retryable = !ok && (written.exists() || s_passwords.contains(info.ArchivePath));
+        if (retryable) {
+            RemoveStagingFolder(folder);
+            folder.clear();
+            ForgetPassword(info.ArchivePath);
+            if (AppMessageBox(TranslateFormat("rc_instmod_extractretry", {info.ItemPath}), MB_YESNO | MB_ICONQUESTION,
+                              this)
+                == IDYES)
+                continue;
+        }
+        lblProgress->hide();
+        ProgressBar->hide();
+        if (!ok) {
+            RemoveStagingFolder(folder);
+            folder.clear();
+            AppMessageBox(TranslateFormat("rc_instmod_extractfail", {info.ItemPath}), MB_OK | MB_ICONERROR, this);
+            return false;
+        }
+        return true;
+    }
+}

@@ -1,0 +1,674 @@
+// The module installation dialog driven as a user drives it: files chosen with "Browse..."
+// or dropped, the list and its counts, the install run into the right subfolders, modules
+// in use deferred to the restart through the relauncher, and hostile archives that must
+// neither write outside the install folder nor leave anything in the staging folder.
+// Archives are written here with libarchive's writer.
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QDropEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include "../render/RenderFixtures.h"
+#include "../modules/BibleFixtures.h"
+#include "TModuleManager.h"
+#include "TfrmInstallModules.h"
+#include "TfrmInstallModulesCopy.h"
+#include "TestEnv.h"
+#include "WideStringFile.h"
+#include "zvFolders.h"
+#include "zvLinkLabel.h"
+#include "zvMessageBox.h"
+#include "zvModuleFiles.h"
+#include "zvPendingInstalls.h"
+#include "zvRestart.h"
+#include "zvZipUtils.h"
+
+namespace {
+
+// One member of an archive to write.
+struct TMember {
+    QString name;
+    QByteArray bytes;
+    enum TKind { File, Link, Fifo, Folder } kind = File;
+    QString linkTarget;
+};
+
+enum class TArchiveKind { Zip, TarGz, BareGz, EncryptedZip };
+
+// Writes the archive with libarchive; a failure fails the test.
+void WriteArchive(const QString& path, TArchiveKind kind, const std::vector<TMember>& members,
+                  const char* password = "secret")
+{
+    archive* a = archive_write_new();
+    switch (kind) {
+    case TArchiveKind::Zip:
+        archive_write_set_format_zip(a);
+        break;
+    case TArchiveKind::EncryptedZip:
+        archive_write_set_format_zip(a);
+        ASSERT_EQ(archive_write_set_options(a, "zip:encryption=zipcrypt"), ARCHIVE_OK) << archive_error_string(a);
+        ASSERT_EQ(archive_write_set_passphrase(a, password), ARCHIVE_OK);
+        break;
+    case TArchiveKind::TarGz:
+        archive_write_set_format_pax_restricted(a);
+        archive_write_add_filter_gzip(a);
+        break;
+    case TArchiveKind::BareGz:
+        archive_write_set_format_raw(a);
+        archive_write_add_filter_gzip(a);
+        break;
+    }
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK)
+        << archive_error_string(a);
+    for (const TMember& m : members) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, m.name.toUtf8().constData());
+        switch (m.kind) {
+        case TMember::File:
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_size(e, m.bytes.size());
+            break;
+        case TMember::Link:
+            archive_entry_set_filetype(e, AE_IFLNK);
+            archive_entry_set_symlink(e, m.linkTarget.toUtf8().constData());
+            break;
+        case TMember::Fifo:
+            archive_entry_set_filetype(e, AE_IFIFO);
+            break;
+        case TMember::Folder:
+            archive_entry_set_filetype(e, AE_IFDIR);
+            break;
+        }
+        archive_entry_set_perm(e, 0644);
+        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << m.name.toStdString() << archive_error_string(a);
+        if (m.kind == TMember::File && !m.bytes.isEmpty())
+            ASSERT_EQ(archive_write_data(a, m.bytes.constData(), size_t(m.bytes.size())), m.bytes.size());
+        archive_entry_free(e);
+    }
+    ASSERT_EQ(archive_write_close(a), ARCHIVE_OK) << archive_error_string(a);
+    archive_write_free(a);
+}
+
+// The relative paths of every file and link below the folder, sorted.
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The file's permission bits.
+unsigned Mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
+// A stand-in relauncher that writes its arguments, one per line, to a file.
+QString FakeRelauncher(const QString& dir, const QString& argsFile)
+{
+    const QString path = dir + "/zvrestart";
+    ZvTest::WriteFile(path, ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + argsFile + "'\n").toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}
+
+class InstallModules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RenderTest::StartCore();
+        QDir(GetUserDataFolder()).removeRecursively();
+        QDir().mkpath(GetUserDataFolder());
+        QDir(GetInstallStagingFolder()).removeRecursively();
+        QFile::remove(PendingModulesListPath());
+        Rescan();
+        src = ZvTest::MakeTempDir("install src") + u'/';
+        install = GetCommonDataFolder();
+        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+            boxes.append(r.text);
+            if (answers.empty())
+                return int(IDNO);
+            const int next = answers.front();
+            answers.pop_front();
+            return next;
+        });
+        programReplace = TfrmInstallModules::AskReplace;
+        programPassword = TfrmInstallModules::AskPassword;
+        TfrmInstallModules::AskFilesToInstall = [this](QWidget*, const QString& filter) {
+            filters << filter;
+            return chosen;
+        };
+        TfrmInstallModules::AskReplace = [this](QWidget*, const QString& text) {
+            replaceQuestions << text;
+            if (replaceAnswers.empty())
+                return int(IDNO);
+            const int next = replaceAnswers.front();
+            replaceAnswers.pop_front();
+            return next;
+        };
+        TfrmInstallModules::AskPassword = [this](QWidget*, const QString& title, const QString& prompt, QString& pw) {
+            passwordPrompts << title + u'|' + prompt;
+            if (!passwords.empty()) {
+                pw = passwords.front();
+                passwords.pop_front();
+                return true;
+            }
+            if (password.isNull())
+                return false;
+            pw = password;
+            return true;
+        };
+        dialog = TfrmInstallModules::EnsureCreated();
+        dialog->PrepareShow();
+        dialog->show();
+    }
+    void TearDown() override
+    {
+        TfrmInstallModules::FreeInstance();
+        TfrmInstallModules::AskReplace = programReplace;
+        TfrmInstallModules::AskPassword = programPassword;
+        SetMessageBoxHook([](const TMessageBoxRequest& r) {
+            RenderTest::StartCore().append(r.text);
+            return IDOK;
+        });
+        ModuleManager = nullptr;
+        manager.reset();
+        SetRelauncherPath(QString());
+        TerminateApplication = [] { QCoreApplication::quit(); };
+        ArchiveItemByteCap = kMaxArchiveItemBytes;
+    }
+
+    // A new start: the module folders scanned again and the modules loaded.
+    TModuleManager& Rescan()
+    {
+        ModuleManager = nullptr;
+        manager.reset();
+        TFileManager::Finalize();
+        TFileManager::Initialize();
+        manager = std::make_unique<TModuleManager>();
+        ModuleManager = manager.get();
+        return *manager;
+    }
+
+    // The bytes of a module file of the kind ("type" row) with the id.
+    QByteArray ModuleBytes(TModuleKind kind, int type, const QByteArray& id)
+    {
+        const QString path = ZvTest::MakeTempDir("module") + "/m.zvm";
+        ModuleTest::CreateModuleFile(path, kind, {{"type", QByteArray::number(type)}, {"id", id}});
+        return ZvTest::ReadFile(path);
+    }
+    QByteArray BibleBytes(const char* marker = "v")
+    {
+        Fixture::TBibleText text;
+        text.Verse = [marker](int vi) { return QByteArray(marker) + QByteArray::number(vi); };
+        return Fixture::BuildBibleText(text);
+    }
+
+    QString Written(const QString& path, const QByteArray& bytes)
+    {
+        ZvTest::WriteFile(path, bytes);
+        return path;
+    }
+    // "Browse..." choosing the files.
+    void Browse(const QStringList& files)
+    {
+        chosen = files;
+        QTest::mouseClick(dialog->cmdBrowse, Qt::LeftButton);
+    }
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < dialog->Files()->Count(); ++i)
+            rows << dialog->Files()->Entry(i).Text;
+        return rows;
+    }
+    void Install() { QTest::mouseClick(dialog->cmdInstallSelected, Qt::LeftButton); }
+    // The staging folder holds no file (emptied temporary folders may not even exist).
+    QStringList Staged() const { return FilesBelow(GetInstallStagingFolder()); }
+    QStringList PendingLines() const
+    {
+        QStringList lines;
+        if (QFileInfo::exists(PendingModulesListPath()))
+            WideStringFile::Load(PendingModulesListPath(), lines);
+        return lines;
+    }
+
+    TfrmInstallModules* dialog = nullptr;
+    std::unique_ptr<TModuleManager> manager;
+    QString src, install;
+    QStringList boxes, filters, replaceQuestions, passwordPrompts, chosen;
+    std::deque<int> answers, replaceAnswers;
+    QString password;
+    std::deque<QString> passwords;  // given first, in order
+    decltype(TfrmInstallModules::AskReplace) programReplace;
+    decltype(TfrmInstallModules::AskPassword) programPassword;
+};
+
+} // namespace
+
+TEST_F(InstallModules, EachSourceLandsInItsKindsFolderAndLoadsAtOnce)
+{
+    struct TCase {
+        const char* name;
+        QStringList folders;  // made in the install folder first
+        std::function<QString()> source;
+        QStringList rows;     // the list's texts ("" + path: the source itself)
+        QStringList targets;  // relative to the install folder
+        QStringList ids;      // modules the module manager then finds
+        bool asksPassword = false;
+    };
+    const TCase cases[] = {
+        {"a Bible file from disk", {},
+         [&] { return Written(src + "mine.ont", BibleBytes()); },
+         {"*"}, {"Bibles/mine.ont"}, {}},
+        {"a commentary without its folder goes with the books", {},
+         [&] { return Written(src + "n.cmt.zvm", ModuleBytes(mkCommentary, 2, "notes")); },
+         {"*"}, {"Books/n.cmt.zvm"}, {"notes"}},
+        {"a ZIP of modules: kinds, a kept folder, a non-module skipped", {"Commentaries"},
+         [&] {
+             WriteArchive(src + "pack.zip", TArchiveKind::Zip,
+                          {{"docs/readme.txt", "read me"},
+                           {"n.cmt.zvm", ModuleBytes(mkCommentary, 2, "zipnotes")},
+                           {"Bibles/zipped.ont", BibleBytes("z")},
+                           {"deep/d.dct.zvm", ModuleBytes(mkDictionary, 1, "zipdict")}});
+             return src + "pack.zip";
+         },
+         {"n.cmt.zvm", "Bibles/zipped.ont", "deep/d.dct.zvm"},
+         {"Commentaries/n.cmt.zvm", "Bibles/zipped.ont", "deep/d.dct.zvm"}, {"zipnotes", "zipdict"}},
+        {"a tar.gz with a reading plan", {"Reading Plans"},
+         [&] {
+             WriteArchive(src + "plan.tar.gz", TArchiveKind::TarGz,
+                          {{"plans/", {}, TMember::Folder}, {"p.rdp.zvm", ModuleBytes(mkBook, 5, "tarplan")}});
+             return src + "plan.tar.gz";
+         },
+         {"p.rdp.zvm"}, {"Reading Plans/p.rdp.zvm"}, {"tarplan"}},
+        {"a bare .gz of a book", {},
+         [&] {
+             WriteArchive(src + "b.gbk.zvm.gz", TArchiveKind::BareGz, {{"data", ModuleBytes(mkBook, 3, "gzbook")}});
+             return src + "b.gbk.zvm.gz";
+         },
+         {"b.gbk.zvm"}, {"Books/b.gbk.zvm"}, {"gzbook"}},
+        {"an encrypted ZIP asks for its password", {},
+         [&] {
+             WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip,
+                          {{"locked.dct.zvm", ModuleBytes(mkDictionary, 1, "locked")}});
+             return src + "locked.zip";
+         },
+         {"locked.dct.zvm"}, {"Books/locked.dct.zvm"}, {"locked"}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install).removeRecursively();
+        for (const QString& f : c.folders)
+            QDir().mkpath(install + f);
+        boxes.clear();
+        passwordPrompts.clear();
+        password = QStringLiteral("secret");
+        const QString source = c.source();
+        dialog->PrepareShow();
+        dialog->show();
+        Browse({source});
+        QStringList rows = c.rows;
+        rows.replaceInStrings(QStringLiteral("*"), source);
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(dialog->lblFiles->text(),
+                  QStringLiteral("%1 modules detected, %1 checked for installation").arg(rows.size()));
+        ASSERT_TRUE(dialog->cmdInstallSelected->isEnabled());
+        Install();
+        EXPECT_FALSE(dialog->isVisible()) << "the run closes the dialog";
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("%1 new module(s) have been installed.").arg(rows.size())))
+            << boxes.join(" / ").toStdString();
+        EXPECT_FALSE(boxes.last().contains("no other instance")) << "nothing was deferred";
+        EXPECT_EQ(passwordPrompts.size(), c.asksPassword ? 1 : 0) << "asked once, then remembered";
+        for (const QString& t : c.targets) {
+            EXPECT_TRUE(QFileInfo(install + t).isFile()) << t.toStdString();
+            EXPECT_EQ(Mode(install + t), 0644u) << t.toStdString();
+        }
+        EXPECT_EQ(Staged(), QStringList()) << "nothing stays in staging";
+        EXPECT_TRUE(PendingLines().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(install + "readme.txt"));
+        TModuleManager& mm = Rescan();
+        for (const QString& id : c.ids)
+            EXPECT_TRUE(mm.FindById(id)) << id.toStdString();
+        for (const QString& t : c.targets)
+            EXPECT_TRUE(TFileManager::GetAllFiles().IndexOf(install + t) >= 0) << t.toStdString();
+    }
+    EXPECT_TRUE(filters.first().startsWith("All supported files (*.ont *.ot *.nt *.zvm *.zip"));
+}
+
+TEST_F(InstallModules, AddingFilesReportsWhatCannotBeListed)
+{
+    ZvTest::WriteFile(install + "Books/used.gbk.zvm", ModuleBytes(mkBook, 3, "used"));
+    Rescan();
+    ZvTest::WriteFile(src + "new.cmt.zvm", ModuleBytes(mkCommentary, 2, "new"));
+    ZvTest::WriteFile(src + "notes.txt", "plain text");
+    WriteArchive(src + "empty1.zip", TArchiveKind::Zip, {{"readme.txt", "no modules"}});
+    WriteArchive(src + "empty2.tar.gz", TArchiveKind::TarGz, {{"a.txt", "none"}});
+    WriteArchive(src + "two.zip", TArchiveKind::Zip, {{"a.dct.zvm", "a"}, {"b.ont", "b"}});
+
+    Browse({install + "Books/used.gbk.zvm", src + "new.cmt.zvm", src + "new.cmt.zvm", src + "notes.txt",
+            src + "empty1.zip", src + "two.zip", src + "empty2.tar.gz", src + "two.zip"});
+    EXPECT_EQ(Rows(), QStringList({src + "new.cmt.zvm", "a.dct.zvm", "b.ont", "a.dct.zvm", "b.ont"}))
+        << "a file is listed once, an archive's modules each time";
+    EXPECT_EQ(boxes,
+              QStringList({
+                  "File [" + install + "Books/used.gbk.zvm] is already in use by Zelvora.\r\n"
+                                       "You don't need to install it.",
+                  "File [" + src + "notes.txt] is not a known file type or archive.",
+                  "The archive [" + src + "empty1.zip] does not seem to contain any modules.",
+                  "There were more archive files that did not contain any modules.\r"
+                  "The \"Files to install\" list contains all identified modules.",
+              }));
+    EXPECT_EQ(dialog->lblFiles->text(), "5 modules detected, 5 checked for installation");
+
+    // Space on a row takes its check away; the counts follow.
+    dialog->lstFiles->setCurrentIndex(dialog->Files()->index(1));
+    QTest::keyClick(dialog->lstFiles, Qt::Key_Space);
+    EXPECT_FALSE(dialog->Files()->Entry(1).Checked);
+    EXPECT_EQ(dialog->lblFiles->text(), "5 modules detected, 4 checked for installation");
+
+    QTest::mouseClick(dialog->lblClearList, Qt::LeftButton);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(dialog->cmdInstallSelected->isEnabled());
+    EXPECT_EQ(dialog->lblFiles->text(), "0 modules detected, 0 checked for installation");
+}
+
+TEST_F(InstallModules, DroppedFilesKeepTheirFullPathsAndFoldersAreSkipped)
+{
+    // A path far beyond 255 characters must arrive whole.
+    QString deep = src;
+    for (int i = 0; i < 8; ++i)
+        deep += QStringLiteral("a folder with a rather long name number %1/").arg(i);
+    const QString module = deep + "dropped.cmt.zvm";
+    ZvTest::WriteFile(module, ModuleBytes(mkCommentary, 2, "dropped"));
+    ASSERT_GT(module.size(), 300);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(deep), QUrl::fromLocalFile(module), QUrl("https://example.org/x.zvm")});
+    const QPoint at = dialog->lstFiles->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(dialog, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog, &drop);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Rows(), QStringList({module}));
+
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.org/x.zvm")});
+    QDragEnterEvent refused(at, Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(dialog, &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "only local files may be dropped";
+}
+
+TEST_F(InstallModules, ModulesInUseAreDeferredAndTheRestartInstallsThem)
+{
+    // Two modules of the running program, replaced from a ZIP and from a file on disk.
+    ZvTest::WriteFile(install + "Books/used.dct.zvm", ModuleBytes(mkDictionary, 1, "oldused"));
+    ZvTest::WriteFile(install + "Bibles/b.ont", BibleBytes("old"));
+    Rescan();
+    const QByteArray newDict = ModuleBytes(mkDictionary, 1, "newused");
+    WriteArchive(src + "update.zip", TArchiveKind::Zip, {{"used.dct.zvm", newDict}});
+    ZvTest::WriteFile(src + "b.ont", BibleBytes("new"));
+    Browse({src + "update.zip", src + "b.ont"});
+    ASSERT_EQ(Rows().size(), 2);
+
+    const QString dir = ZvTest::MakeTempDir("relauncher");
+    SetRelauncherPath(FakeRelauncher(dir, dir + "/args.txt"));
+    int ended = 0;
+    TerminateApplication = [&] { ++ended; };
+    replaceAnswers = {TfrmInstallModules::IdYesToAll};
+    answers = {IDYES};  // restart now
+    Install();
+
+    EXPECT_EQ(replaceQuestions,
+              QStringList({"Target file [" + install + "Books/used.dct.zvm] already exists.\rReplace file?"}))
+        << "Yes to all is not asked again";
+    EXPECT_NE(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict) << "a file in use is not replaced now";
+    EXPECT_EQ(ZvTest::ReadFile(install + "Bibles/b.ont"), BibleBytes("old"));
+    const QStringList lines = PendingLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(install + "Books/used.dct.zvm=" + GetInstallStagingFolder()));
+    EXPECT_TRUE(lines[1].startsWith(install + "Bibles/b.ont=" + GetInstallStagingFolder()))
+        << "a file from disk is staged too";
+    EXPECT_TRUE(boxes.last().contains("2 new module(s) have been installed."));
+    EXPECT_TRUE(boxes.last().contains("no other instance of Zelvora is running"));
+    EXPECT_TRUE(boxes.last().endsWith("Would you like to restart Zelvora now?"));
+    EXPECT_EQ(ended, 1) << "the restart ends the program";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dir + "/args.txt").size() > 0; }, 5000));
+    EXPECT_EQ(QString::fromUtf8(ZvTest::ReadFile(dir + "/args.txt")).split('\n', Qt::SkipEmptyParts).value(0),
+              QString::number(QCoreApplication::applicationPid()));
+
+    // The next start applies the list before any module opens.
+    ModuleManager = nullptr;
+    manager.reset();
+    InstallPendingModules();
+    EXPECT_EQ(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict);
+    EXPECT_EQ(ZvTest::ReadFile(install + "Bibles/b.ont"), BibleBytes("new"));
+    EXPECT_FALSE(QFileInfo::exists(PendingModulesListPath()));
+    EXPECT_EQ(Staged(), QStringList());
+    EXPECT_TRUE(Rescan().FindById("newused"));
+}
+
+TEST_F(InstallModules, OneFailedEntryIsReportedAndTheRunKeepsWhatWasDecided)
+{
+    ZvTest::WriteFile(install + "Books/a.dct.zvm", "old a");
+    ZvTest::WriteFile(install + "Books/c.dct.zvm", "old c");
+    Rescan();
+    WriteArchive(src + "a.zip", TArchiveKind::Zip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
+    WriteArchive(src + "gone.zip", TArchiveKind::Zip, {{"g.dct.zvm", ModuleBytes(mkDictionary, 1, "g")}});
+    WriteArchive(src + "c.zip", TArchiveKind::Zip, {{"c.dct.zvm", ModuleBytes(mkDictionary, 1, "c")}});
+    ZvTest::WriteFile(src + "declined.ont", BibleBytes());
+    ZvTest::WriteFile(install + "Bibles/declined.ont", "old bible");
+    Browse({src + "a.zip", src + "gone.zip", src + "declined.ont", src + "c.zip"});
+    ASSERT_EQ(Rows().size(), 4);
+    QFile::remove(src + "gone.zip");  // the archive vanished before the run
+    replaceAnswers = {IDYES, IDNO, IDYES};
+    Install();
+
+    EXPECT_EQ(replaceQuestions.size(), 3);
+    EXPECT_EQ(PendingLines().size(), 2) << "both confirmed replacements are kept";
+    EXPECT_EQ(ZvTest::ReadFile(install + "Bibles/declined.ont"), "old bible");
+    EXPECT_TRUE(boxes.last().startsWith("2 new module(s) have been installed."));
+    EXPECT_EQ(boxes.filter("g.dct.zvm").size(), 1)
+        << "the failed entry is reported: " << boxes.join(" / ").toStdString();
+    // Only the two deferred files stay staged.
+    const QStringList staged = Staged();
+    ASSERT_EQ(staged.size(), 2);
+    EXPECT_TRUE(staged[0].endsWith("/a.dct.zvm") || staged[1].endsWith("/a.dct.zvm"));
+}
+
+TEST_F(InstallModules, AWrongPasswordMayBeRetriedOrGivenUp)
+{
+    WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip,
+                 {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}, {"b.dct.zvm", ModuleBytes(mkDictionary, 1, "b")}});
+    const QString prompt = "Archive is password protected|Please enter password for archive:";
+    const QString failed = "Failed to extract file [a.dct.zvm] from archive.\rInstallation of module failed.";
+    struct TCase {
+        const char* name;
+        std::deque<QString> passwords;  // empty: the prompt is cancelled
+        std::deque<int> answers;        // to the retry question
+        int prompts;
+        QStringList retries;            // the items the retry question named
+        QStringList installed;
+    };
+    const TCase cases[] = {
+        {"wrong, retried, right: the right one serves the next module too", {"wrong", "secret"}, {IDYES}, 2,
+         {"a.dct.zvm"}, {"Books/a.dct.zvm", "Books/b.dct.zvm"}},
+        {"wrong and given up", {"wrong"}, {IDNO}, 1, {"a.dct.zvm"}, {}},
+        {"cancelled: nothing to retry", {}, {}, 1, {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install).removeRecursively();
+        boxes.clear();
+        passwordPrompts.clear();
+        passwords = c.passwords;
+        answers = c.answers;
+        password = QString();
+        dialog->PrepareShow();
+        dialog->show();
+        Browse({src + "locked.zip"});
+        ASSERT_EQ(Rows(), QStringList({"a.dct.zvm", "b.dct.zvm"}));
+        if (c.installed.isEmpty())  // only the first module
+            dialog->Files()->setData(dialog->Files()->index(1), Qt::Unchecked, Qt::CheckStateRole);
+        Install();
+        EXPECT_EQ(passwordPrompts, QStringList(c.prompts, prompt));
+        QStringList retries;
+        for (const QString& item : c.retries)
+            retries << "Extract of file [" + item + "] failed. Retry?";
+        EXPECT_EQ(boxes.filter("Retry?"), retries);
+        EXPECT_EQ(boxes.filter(failed).size(), c.installed.isEmpty() ? 1 : 0) << boxes.join(" / ").toStdString();
+        EXPECT_EQ(FilesBelow(install), c.installed);
+        EXPECT_EQ(Staged(), QStringList());
+    }
+}
+
+TEST_F(InstallModules, ThePasswordIsTypedMaskedAndTheReplaceQuestionOffersYesToAll)
+{
+    ZvTest::WriteFile(install + "Books/a.dct.zvm", "in use");
+    WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
+    TfrmInstallModules::AskReplace = programReplace;
+    TfrmInstallModules::AskPassword = programPassword;
+    Browse({src + "locked.zip"});
+    ASSERT_EQ(Rows(), QStringList({"a.dct.zvm"}));
+
+    // The user at the real widgets: types the password, then picks "Yes to All".
+    QStringList met;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            met << QStringLiteral("password, masked: %1").arg(input->textEchoMode() == QLineEdit::Password);
+            input->setTextValue(QStringLiteral("secret"));
+            input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String("Yes to All")) {
+                    met << QStringLiteral("replace: ") + box->text();
+                    b->click();
+                }
+        }
+    });
+    user.start(10);
+    Install();
+    user.stop();
+    EXPECT_EQ(met, QStringList({"password, masked: 1",
+                                "replace: Target file [" + install + "Books/a.dct.zvm] already exists.\rReplace file?"}));
+    EXPECT_EQ(PendingLines().size(), 1);
+    EXPECT_EQ(ZvTest::ReadFile(install + "Books/a.dct.zvm"), "in use");
+}
+
+TEST_F(InstallModules, HostileArchivesInstallNothingOutsideAndLeaveNothingStaged)
+{
+    ArchiveItemByteCap = 64 * 1024;
+    const QString absolute = ZvTest::MakeTempDir("absolute") + "/abs.zvm";
+    struct TCase {
+        const char* name;
+        TArchiveKind kind;
+        std::vector<TMember> members;
+        QStringList installed;  // what may land in the install folder
+        QString told;           // what the user reads about it
+    };
+    const QString failed = QStringLiteral("Failed to extract file [");
+    const QString noModules = QStringLiteral("does not seem to contain any modules");
+    const TCase cases[] = {
+        {"climbing out with ..", TArchiveKind::Zip, {{"../../evil.zvm", "evil"}, {"x/../../evil2.ont", "evil"}}, {},
+         failed + "x/../../evil2.ont]"},
+        {"an absolute path", TArchiveKind::TarGz, {{absolute, "evil"}}, {}, failed + absolute},
+        {"a link to /etc/passwd", TArchiveKind::TarGz, {{"passwd.zvm", {}, TMember::Link, "/etc/passwd"}}, {},
+         noModules},
+        {"a FIFO", TArchiveKind::TarGz, {{"pipe.zvm", {}, TMember::Fifo}}, {}, noModules},
+        {"a bomb bigger than the cap", TArchiveKind::Zip, {{"bomb.zvm", QByteArray(1024 * 1024, '\0')}}, {},
+         failed + "bomb.zvm]"},
+        {"duplicate names", TArchiveKind::Zip, {{"dup.dct.zvm", "first"}, {"dup.dct.zvm", "second"}},
+         {"Books/dup.dct.zvm"}, "1 new module(s) have been installed."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install).removeRecursively();
+        QDir().mkpath(install);
+        const QString archive = src + (c.kind == TArchiveKind::Zip ? "hostile.zip" : "hostile.tar.gz");
+        QFile::remove(archive);
+        WriteArchive(archive, c.kind, c.members);
+        boxes.clear();
+        dialog->PrepareShow();
+        dialog->show();
+        Browse({archive});
+        if (dialog->cmdInstallSelected->isEnabled())
+            Install();
+        EXPECT_EQ(boxes.filter(c.told).size(), 1) << boxes.join(" / ").toStdString();
+        EXPECT_EQ(FilesBelow(install), c.installed);
+        EXPECT_EQ(Staged(), QStringList());
+        EXPECT_TRUE(PendingLines().isEmpty()) << "the second copy was declined";
+        // Nowhere in this test's home, nor at the absolute path, did anything land.
+        const QStringList everywhere = FilesBelow(ZvTest::HomeDir());
+        EXPECT_TRUE(everywhere.filter("evil").isEmpty()) << everywhere.filter("evil").join(", ").toStdString();
+        EXPECT_TRUE(everywhere.filter("passwd").isEmpty());
+        EXPECT_TRUE(everywhere.filter("pipe").isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(absolute));
+    }
+    EXPECT_EQ(ZvTest::ReadFile(install + "Books/dup.dct.zvm"), "first");
+}
+
+TEST_F(InstallModules, TheKindProbeOnlyReadsAndFallsBackToBooks)
+{
+    QDir().mkpath(install + "Commentaries");
+    const QString cmt = src + "c.zvm";
+    ZvTest::WriteFile(cmt, ModuleBytes(mkCommentary, 2, "c"));
+    ZvTest::WriteFile(src + "junk.zvm", "not a database at all");
+    const QString plan = src + "p.zvm";
+    ZvTest::WriteFile(plan, ModuleBytes(mkBook, 5, "p"));
+    QFile::setPermissions(cmt, QFile::ReadOwner);  // opening it for writing would fail
+    const QDateTime before = QFileInfo(cmt).lastModified();
+    struct TCase {
+        const char* name;
+        QString fileName, file, expected;
+    };
+    const TCase cases[] = {
+        {"Bible by extension, any case", "x.OT", src + "missing", "Bibles/x.OT"},
+        {"commentary with its folder", "c.zvm", cmt, "Commentaries/c.zvm"},
+        {"reading plan without its folder", "p.zvm", plan, "Books/p.zvm"},
+        {"no database", "junk.zvm", src + "junk.zvm", "Books/junk.zvm"},
+        {"missing file", "gone.zvm", src + "gone.zvm", "Books/gone.zvm"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TfrmInstallModules::TargetSubfolderFor(c.fileName, install, c.file), c.expected) << c.name;
+    EXPECT_EQ(QFileInfo(cmt).lastModified(), before);
+    const QStringList besides = QDir(src).entryList(QDir::Files);
+    EXPECT_TRUE(besides.filter("journal").isEmpty() && besides.filter("-wal").isEmpty()) << "nothing written beside";
+    EXPECT_FALSE(QFileInfo::exists(src + "gone.zvm")) << "a missing file is not created";
+}
+
+TEST_F(InstallModules, CopiesNeverReplaceAFileThatAppeared)
+{
+    ZvTest::WriteFile(src + "a.zvm", "new");
+    ZvTest::WriteFile(install + "a.zvm", "there first");
+    EXPECT_FALSE(InstallCopy::CopyNoReplace(src + "a.zvm", install + "a.zvm"));
+    EXPECT_FALSE(InstallCopy::MoveNoReplace(src + "a.zvm", install + "a.zvm"));
+    EXPECT_EQ(ZvTest::ReadFile(install + "a.zvm"), "there first");
+    EXPECT_EQ(ZvTest::ReadFile(src + "a.zvm"), "new");
+    EXPECT_EQ(FilesBelow(install), QStringList({"a.zvm"})) << "no temporary copy is left beside the target";
+    ASSERT_TRUE(InstallCopy::CopyNoReplace(src + "a.zvm", install + "b.zvm"));
+    EXPECT_EQ(ZvTest::ReadFile(install + "b.zvm"), "new");
+    EXPECT_EQ(Mode(install + "b.zvm"), 0644u);
+}
