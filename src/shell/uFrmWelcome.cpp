@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -381,10 +382,13 @@ void TfrmWelcome::showEvent(QShowEvent* e)
 
 void TfrmWelcome::PlaceOverMainWindow()
 {
-    // Centred on the main window and kept on the screen the main window is on.
+    // Centred on the main window and kept on the screen under the pointer (where the
+    // user looks), else on the main window's screen.
     QRect r(QPoint(0, 0), size());
     r.moveCenter(m_main->frameGeometry().center());
-    QScreen* screen = m_main->screen() ? m_main->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = m_main->screen() ? m_main->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
         r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));

@@ -17,6 +17,7 @@
 #include "TfmBookView.h"
 #include "uFrmCustomWelcome.h"
 #include "uFrmWelcome.h"
+#include "zvDockGuide.h"
 #include "zvPaneFamilies.h"
 #include "zvWelcomeSettings.h"
 
@@ -263,6 +264,8 @@ protected:
         bool tabsVisible = true;
         QRect bounds;
         QRect mainBounds;
+        bool shaded = false;
+        bool toolbarVisible = true;
     };
     // Records the page when it shows, optionally clears its box, then closes it by its link.
     void OnPage(TSeen& seen, bool clearBox)
@@ -273,10 +276,14 @@ protected:
             seen.checked = w->chkShowOnStartup->isChecked();
             seen.bounds = w->geometry();
             seen.mainBounds = run->MainWindow()->geometry();
+            const TfrmDockGuide* shade = TfrmDockGuide::Instance();
+            seen.shaded = shade && shade->isVisible() && shade->Color() == clGray
+                          && shade->geometry() == run->MainWindow()->frameGeometry();
             // At start the page shows while the first show is still running.
             if (TfmBookView* pane = run->MainWindow()->WelcomePane) {
                 seen.text = pane->reader->toPlainText();
                 seen.tocVisible = pane->dckPnlBookContents->isVisibleTo(w);
+                seen.toolbarVisible = pane->tlbxMain->isVisibleTo(w);
                 seen.tabsVisible = pane->tlbxModules->isVisibleTo(w);
             }
             if (clearBox)
@@ -299,8 +306,11 @@ TEST_F(CustomWelcome, ShowsTheFirstTopicWithContentAtEveryStartUntilTheBoxIsClea
     EXPECT_TRUE(seen.text.contains("Gospel of John")) << seen.text.toStdString();
     EXPECT_TRUE(seen.checked);
     EXPECT_FALSE(seen.tocVisible);
+    EXPECT_FALSE(seen.toolbarVisible);
     EXPECT_FALSE(seen.tabsVisible);
     EXPECT_EQ(seen.bounds, TfrmCustomWelcome::InnerBounds(seen.mainBounds, 100, 50));
+    EXPECT_TRUE(seen.shaded);
+    EXPECT_FALSE(TfrmDockGuide::Instance()->isVisible()) << "the shade goes with the page";
     // The page's pane leaves nothing behind: no pane, no settings, no template.
     EXPECT_EQ(main->WelcomePane, nullptr);
     QCoreApplication::processEvents();
@@ -331,7 +341,9 @@ TEST_F(CustomWelcome, ShowsTheFirstTopicWithContentAtEveryStartUntilTheBoxIsClea
 
 TEST_F(CustomWelcome, HiddenAtStartTheMenuItemStillShowsThePage)
 {
-    WriteWelcomeIni(program + "welcome.ini", "menu=Start page\r\nhide=1\r\ntitle=Hello\r\nshow.modules.toolbar=1\r\n");
+    WriteWelcomeIni(program + "welcome.ini",
+                    "menu=Start page\r\nhide=1\r\ntitle=Hello\r\nshade.main.window=0\r\nbkv.show.toc=1\r\n"
+                    "show.modules.toolbar=1\r\n");
     TSeen seen;
     OnPage(seen, false);
     ASSERT_TRUE(Start());
@@ -344,6 +356,9 @@ TEST_F(CustomWelcome, HiddenAtStartTheMenuItemStillShowsThePage)
     main->mnuCustomWelcome->trigger();
     EXPECT_EQ(seen.shown, 1);
     EXPECT_EQ(seen.title, "Hello");
+    EXPECT_FALSE(seen.shaded);
+    EXPECT_TRUE(seen.tocVisible);
+    EXPECT_TRUE(seen.toolbarVisible);
     EXPECT_FALSE(seen.checked) << "hide wins over show.on.startup.checked";
     // The separate file is not written: the change lives for the run only.
     EXPECT_TRUE(WelcomeSourceIsSeparateFile());
