@@ -31,6 +31,9 @@ struct TBenchKeyboard : TBenchPaneApp {
             section = "dbv.bench";
         };
         window->show();
+        // The window the user works in is the active one, as in the program; without it
+        // the application's state would flip with the drop-down's own showing and hiding.
+        window->activateWindow();
         QApplication::processEvents();
     }
 };
@@ -50,6 +53,15 @@ void ShowKeyboard(benchmark::State& state, const char* fileName)
         return;
     }
     b.bible->GetLetters();
+    // Two showings before the timing: the first makes the window, and the offscreen
+    // platform settles which window is active only after a drop-down went once.
+    for (int i = 0; i < 2; ++i) {
+        b.pane->cmdVirtualKeyboard->trigger();
+        QApplication::processEvents();
+        if (TfrmVirtualKeyboard* keyboard = TfmBibleSearch::VirtualKeyboard())
+            keyboard->ClosePopup();
+        QApplication::processEvents();
+    }
     for (auto _ : state) {
         b.pane->cmdVirtualKeyboard->trigger();
         QApplication::processEvents();

@@ -60,8 +60,9 @@ void TfmBibleSearch::cmdVirtualKeyboardClick()
         if (pane)
             pane->VirtualKeyPressed(key);
     };
+    // The drop-down does not take the activation: the input keeps its caret, where the
+    // keys type, and a window that activates while it opens cannot close it again.
     Keyboard->Popup(owner, below.x(), below.y(), rvInput->width(), Keyboard->height());
-    Keyboard->activateWindow();
 }
 
 void TfmBibleSearch::VirtualKeyPressed(int code)

@@ -219,8 +219,9 @@ TEST_F(VirtualKeyboard, ClickedKeysTypeIntoTheSearchInputBackspaceDeletesCloseCl
 
     // The Detailed page's button drops the same keyboard down again.
     pane->cmdVirtualKeyboard2->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(TfmBibleSearch::VirtualKeyboard(), keyboard);
-    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_TRUE(keyboard->isVisible()) << "it stays open once shown again";
     keyboard->ClosePopup();
     QCoreApplication::processEvents();
 }
