@@ -104,6 +104,7 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
         return AppMessageBox(Translate("rc_booksearch_cancelsearch"), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
     };
     InitInlineText();
+    InitVirtualKeyboard();
     optBooleanClick();
     // Translated now and again after every language switch.
     if (LangManager)
@@ -427,6 +428,8 @@ void TfmBibleSearch::polTrAfterTranslate()
 {
     HintText = Translate("rc_search_quick");
     rvInput->setPlaceholderText(HintText);
+    cmdVirtualKeyboard2->setText(cmdVirtualKeyboard->text());
+    cmdVirtualKeyboard2->setToolTip(cmdVirtualKeyboard->toolTip());
     const int keep = cmbRange->currentIndex();
     const QStringList labels = SplitCommaText(RangeItems->text());
     for (int i = 0; i <= CurrentBookItem && i < labels.size(); ++i)

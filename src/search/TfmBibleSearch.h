@@ -235,6 +235,18 @@ public:
     // Whether the hosting dockable panel may dock nowhere (false outside one).
     bool AlwaysFloating() const;
 
+    // ---- On-screen keyboard (TfmBibleSearchKeyboard.cpp) ----
+    // "On-screen keyboard" in the Options menu and its button on the Detailed page.
+    QAction* cmdVirtualKeyboard = nullptr;
+    QToolButton* cmdVirtualKeyboard2 = nullptr;
+    // Drops the keyboard down under the input, filled for the active Bible.
+    void cmdVirtualKeyboardClick();
+    // A key of the keyboard: a character goes in at the caret, -1 deletes the character
+    // before it, -2 closes the keyboard.
+    void VirtualKeyPressed(int code);
+    // The one keyboard of the program; null before its first use.
+    static class TfrmVirtualKeyboard* VirtualKeyboard();
+
     // Tree item roles: the three node fields (those of TSearchResultsModel).
     enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults };
 
@@ -244,6 +256,7 @@ protected:
 
 private:
     void InitInlineText();
+    void InitVirtualKeyboard();
     void LoadTextSettings(TTntMemIniFile& ini, const QString& section);
     void SaveTextSettings(TTntMemIniFile& ini, const QString& section);
     void BuildHeader(QWidget* host);

@@ -690,6 +690,24 @@ public:
     // "Install modules...": the installation dialog, made once, shown modally.
     void actInstallModulesExecute();
 
+    // ---- Welcome screens (TMainReaderFormWelcome.cpp) ----
+    void CreateWelcomeCommands();
+    // The layout chooser in first-run mode, once, after the first show of a new
+    // installation that has predefined layouts.
+    void FirstRunWelcome();
+    // Help > "Welcome Screen/Quick startup guide...": the chooser without the first-run texts.
+    void ShowWelcomeScreen();
+    // Closes the welcome page's pane without keeping its settings or a template from it.
+    void CloseWelcomePane(TfmBookView* pane);
+    // The welcome page's own study pane while the page shows, else null.
+    TfmBookView* WelcomePane = nullptr;
+    // The welcome page, made on its first showing and kept for the run.
+    class TfrmCustomWelcome* CustomWelcomeWindow() const { return m_customWelcome; }
+private:
+    class TfrmCustomWelcome* m_customWelcome = nullptr;
+
+public:
+
 protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -133,7 +133,7 @@ void TMainReaderForm::CreateMenuCommands()
     cmdBibleViewOptions = Command(this, "cmdBibleViewOptions", QStringLiteral("Bible view options"), false);
     mnuCustomWelcome = Command(this, "mnuCustomWelcome", QString(), false);
     cmdWelcomeScreen =
-        Command(this, "cmdWelcomeScreen", QStringLiteral("Welcome Screen/Quick startup guide..."), false);
+        Command(this, "cmdWelcomeScreen", QStringLiteral("Welcome Screen/Quick startup guide..."), true);
     cmdHomePage = Command(this, "cmdHomePage", QStringLiteral("Zelvora Home Page..."), false);
     cmdForum = Command(this, "cmdForum", QStringLiteral("Visit online forum..."), false);
     cmdCheckForUpdatesOnModules = Command(this, "cmdCheckForUpdatesOnModules",

@@ -29,21 +29,10 @@ void SendToSelf(QObject* window, QEvent::Type type)
 
 void TMainReaderForm::CreateNoticeCommands()
 {
-    // The welcome screens are not part of the program yet: their commands exist, hidden,
-    // so that the menus can place them and the welcome screens only have to show them.
-    // (The menus make the items and place them in the Help menu.)
+    // The menus make the items and place them in the Help menu.
     connect(mnuCustomWelcome, &QAction::triggered, this, [this] { ShowCustomWelcome(true); });
     sepCustomWelcome = mnuHelp->findChild<QAction*>(QStringLiteral("sepCustomWelcome"));
-}
-
-void TMainReaderForm::ShowCustomWelcome(bool forced)
-{
-    Q_UNUSED(forced);
-    // There is no custom welcome window in this program yet: nothing is shown, and the
-    // menu item and its separator stay hidden rather than offer a command that does
-    // nothing.
-    mnuCustomWelcome->setVisible(false);
-    sepCustomWelcome->setVisible(false);
+    CreateWelcomeCommands();
 }
 
 QString TMainReaderForm::NewModulesReport(const QStringList& names, bool withQuestion)
@@ -98,7 +87,11 @@ bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
         } catch (const std::exception& ex) {
             DebugLog(QStringLiteral("Welcome screen failed: ") + QString::fromUtf8(ex.what()));
         }
-        ShowCustomWelcome(false);
+        try {
+            ShowCustomWelcome(false);
+        } catch (const std::exception& ex) {
+            DebugLog(QStringLiteral("Welcome page failed: ") + QString::fromUtf8(ex.what()));
+        }
         try {
             StartStudyTools();
         } catch (const std::exception& ex) {

@@ -120,7 +120,7 @@ QSize TTopicTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 // ---- the tree --------------------------------------------------------------------------------
 
 TTopicTreeView::TTopicTreeView(TfmBookTopics* frame, TTopicTreeModel* model)
-    : QTreeView(frame), m_frame(frame), m_model(model), m_delegate(new TTopicTreeDelegate(model, this))
+    : TVirtualStringTreeEx(frame), m_frame(frame), m_model(model), m_delegate(new TTopicTreeDelegate(model, this))
 {
     setObjectName(QStringLiteral("vt"));
     setProperty("Tag", TfmBookTopics::TopicsTreeTag);

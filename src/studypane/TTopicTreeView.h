@@ -5,12 +5,13 @@
 // subject is followed by the number of children in green. Topics that link to other
 // topics carry a small link mark. The widget hands its pointer, key and double-click
 // events to the frame that owns it, which decides what they mean; dragged topics too.
+// Like every topic tree it never scrolls to the right by itself (TVirtualStringTreeEx).
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QStyledItemDelegate>
-#include <QTreeView>
 #include "TfmBookTopics.h"
 #include "zvColor.h"
+#include "zvVirtualStringTreeEx.h"
 
 class TTopicTreeModel;
 
@@ -37,7 +38,7 @@ private:
     TTopicTreeModel* m_model;
 };
 
-class TTopicTreeView final : public QTreeView {
+class TTopicTreeView final : public TVirtualStringTreeEx {
     Q_OBJECT
 public:
     TTopicTreeView(TfmBookTopics* frame, TTopicTreeModel* model);

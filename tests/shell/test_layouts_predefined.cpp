@@ -9,6 +9,7 @@
 #include <QFile>
 #include "LayoutFixture.h"
 #include "TestEnv.h"
+#include "TTntMemIniFile.h"
 #include "TfmBibleView.h"
 
 namespace {
@@ -38,6 +39,15 @@ QString ShippedFile()
 
 class PredefinedLayouts : public LayoutTest {
 protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        // With predefined layouts a first run opens the layout chooser; these tests look
+        // at the Layout menu, so the chooser counts as seen.
+        TTntMemIniFile templ(program + "Templates/config.ini");
+        templ.WriteBool("general", "welcome.screen.displayed", true);
+        templ.UpdateFile();
+    }
     // Captures every arrangement in a running window and writes them as the file.
     void WriteDefaultLayouts(const QString& path)
     {
