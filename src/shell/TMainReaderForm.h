@@ -676,6 +676,31 @@ private:
     bool XrefAndModuleEvent(QEvent* e);
 
 public:
+    // ---- Update check and the modules update page (TMainReaderFormUpdate.cpp) ----
+    // "Check for newer version...": after the user agrees, the check runs at once; its
+    // command stays disabled until the outcome is reported.
+    void actWebUpdateExecute();
+    // "Check for updates on modules and language files...": writes autopost.html, a page
+    // that posts every Bible, module and language with its version to the web site, and
+    // hands it to the browser.
+    void cmdCheckForUpdatesOnModulesClick();
+    // The page's hidden inputs ("bible<i>", "book<i>", "lang<i>") and the whole page with
+    // its form posting to the site's "/app/updatemodules/index.php"; values HTML-escaped.
+    QStringList ModulesUpdateInputs() const;
+    static QString ModulesUpdatePage(const QString& site, const QStringList& inputs);
+    // The close query: the running check is asked to end (a late answer is ignored) and
+    // the busy cursor of an interactive check goes.
+    void StopUpdateCheckAtClose();
+
+private:
+    bool UpdateCheckEvent(QEvent* e);
+    // WM_UPDATE_CONSENT: 1 to go ahead, 0 when the user refused.
+    int UpdateConsent();
+    // WM_UPDATE_CHECK_DONE: reports the outcome and deletes the answer file.
+    void UpdateCheckDone(bool gotAnswer, bool interactive);
+    bool m_updateCursor = false;
+
+public:
 
 protected:
     bool event(QEvent* e) override;

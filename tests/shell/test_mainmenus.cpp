@@ -144,7 +144,8 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
     main->SetWebAddresses("https://example.org/zv/", "https://forum.example.org");
     EXPECT_EQ(Shown(main->mnuHelp),
               QStringList({"Zelvora Help", "-", "Help on the &Internet...", "Zelvora Home Page...",
-                           "Visit online forum...", "Download add-on modules..."}));
+                           "Visit online forum...", "Download add-on modules...", "-", "&Check for newer version...",
+                           "Check for updates on modules and language files..."}));
     TUrlCatcher urls;
     Choose(main->mnuHelp, "Help on the &Internet...");
     Choose(main->mnuHelp, "Download add-on modules...");
