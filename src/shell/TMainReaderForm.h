@@ -252,7 +252,8 @@ public:
     std::function<void(bool wanted)> OnClipboardHotKeyWanted;
 
     // Addresses of the product's web site and of its forum (build-time settings); only
-    // http and https addresses count, and commands without an address stay hidden.
+    // http and https addresses count, and commands without an address stay hidden. The
+    // update check takes the site too, and shows only where it may talk to it.
     void SetWebAddresses(const QString& site, const QString& forum);
     // A page of the web site: the site's address, the path, and the current language
     // and program version as the query ("?lang=..&ver=..").

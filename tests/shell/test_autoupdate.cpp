@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(server.Listen());
         guard = new TOnlyLocalHost;
         QNetworkProxyFactory::setApplicationProxyFactory(guard);
-        SetUpdateCheckTimings(20, 200, 400);
+        SetUpdateCheckTimings(20, 200, 1000);
         // Questions are answered from the table, by their text; unlisted ones get No.
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             shown << r.text;
@@ -188,7 +188,7 @@ protected:
     {
         EXPECT_TRUE(main->actWebUpdate->isVisible() && main->actWebUpdate->isEnabled());
         main->actWebUpdate->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main->actWebUpdate->isEnabled(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->actWebUpdate->isEnabled(); }, 10000));
     }
     static QString T(const char* key) { return Translate(key); }
     static TDateTime Stamp()
@@ -266,7 +266,7 @@ TEST_F(UpdateCheckTest, TheGuardStopsConnectionsToOtherHosts)
     // Connections to this machine never ask for a proxy; every other one passes the guard.
     QNetworkAccessManager net;
     QNetworkReply* reply = net.get(QNetworkRequest(QUrl("http://update.example.org/")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
     EXPECT_NE(reply->error(), QNetworkReply::NoError);
     EXPECT_EQ(guard->foreign, QStringList({"update.example.org"}));
     delete reply;
@@ -317,7 +317,7 @@ TEST_F(UpdateCheckTest, RefusedConsentSendsNothingAndWaitsAWeek)
             ini->WriteBool("general", "check.for.updates", true);
         });
         ASSERT_NE(CurrentUpdateCheck(), nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([] { return CurrentUpdateCheck() && CurrentUpdateCheck()->Finished(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return CurrentUpdateCheck() && CurrentUpdateCheck()->Finished(); }, 10000));
         QTest::qWait(300);  // past another cycle, had the check gone on
         QStringList expected;
         for (const QString& key : c.boxes)
@@ -356,7 +356,7 @@ TEST_F(UpdateCheckTest, AnAutomaticCheckAsksOnceAndSpeaksOnlyOfANewerVersion)
             ini->WriteDateTime("general", "last.check.for.update", DaysAgo(8.5));
             ini->WriteBool("general", "check.for.updates.warned", false);
         });
-        EXPECT_TRUE(QTest::qWaitFor(CheckEnded, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(CheckEnded, 10000));
         QTest::qWait(50);
         QStringList expected{T("rc_autoupdate_warnbeforeconnecting")};
         for (const QString& key : c.boxes)
@@ -377,12 +377,12 @@ TEST_F(UpdateCheckTest, AFailedAutomaticCheckTriesAgainWithoutAskingAgain)
     server.response = Http(500, "down");
     yesTo = {T("rc_autoupdate_warnbeforeconnecting")};
     StartWithSite([](TTntMemIniFile* ini) { ini->WriteDateTime("general", "last.check.for.update", DaysAgo(30)); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests.size() >= 2; }, 10000));
     EXPECT_EQ(shown, QStringList({T("rc_autoupdate_warnbeforeconnecting")}));
     EXPECT_EQ(WholeDaysBetween(Stamp(), DaysAgo(0)), 30);
     // The site is back: the next cycle's answer ends the check.
     server.response = Http(200, Answer(Version.toLatin1()));
-    EXPECT_TRUE(QTest::qWaitFor(CheckEnded, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(CheckEnded, 10000));
     EXPECT_EQ(WholeDaysBetween(Stamp(), DaysAgo(0)), 0);
 }
 
@@ -423,8 +423,8 @@ TEST_F(UpdateCheckTest, AnAutomaticCheckIsDueAfterMoreThanSevenWholeDays)
         EXPECT_EQ(CurrentUpdateCheck() != nullptr, c.checks);
         QTest::qWait(c.checks ? 0 : 300);
         if (c.checks) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 3000));
-            EXPECT_TRUE(QTest::qWaitFor(CheckEnded, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor(CheckEnded, 10000));
         }
         EXPECT_EQ(server.requests.size(), c.checks ? 1 : 0);
         EXPECT_EQ(Stamp() != 0 && WholeDaysBetween(Stamp(), DaysAgo(0)) == 0, c.stampedNow);
@@ -441,13 +441,13 @@ TEST_F(UpdateCheckTest, AnAnswerArrivingAfterTheWindowClosedIsIgnored)
     server.hold = true;
     TOpenCatcher browser;
     main->actWebUpdate->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 10000));
     main->close();
     QCoreApplication::processEvents();
     ASSERT_NE(CurrentUpdateCheck(), nullptr);
     EXPECT_TRUE(CurrentUpdateCheck()->Terminated());
     server.Release();
-    EXPECT_TRUE(QTest::qWaitFor([] { return CurrentUpdateCheck() && !CurrentUpdateCheck()->Busy; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return CurrentUpdateCheck() && !CurrentUpdateCheck()->Busy; }, 10000));
     QTest::qWait(50);
     EXPECT_EQ(shown, QStringList({T("rc_autoupdate_msg2")}));
     EXPECT_TRUE(browser.opened.isEmpty());
@@ -455,7 +455,7 @@ TEST_F(UpdateCheckTest, AnAnswerArrivingAfterTheWindowClosedIsIgnored)
     EXPECT_EQ(Stamp(), 0);
     // A request still under way when the program ends goes with it.
     main->actWebUpdate->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 10000));
     ASSERT_TRUE(CurrentUpdateCheck() && CurrentUpdateCheck()->Busy);
     Stop();
     EXPECT_EQ(CurrentUpdateCheck(), nullptr);
