@@ -125,8 +125,8 @@ QString InstallationId()
     QString id = ini ? ini->ReadString(General, QStringLiteral("inst.id"), QString()) : QString();
     if (!id.isEmpty())
         return id;
-    // The third part stands for the computer's name in the original form of the id; the
-    // name would identify the user's machine, so it always takes the "unreadable" form.
+    // The third part is the place of a computer name, which would identify the user's
+    // machine: it is always the form for a name that cannot be read.
     id = QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")) + u'.'
         + QString::number(QRandomGenerator::global()->bounded(2000000000)) + QStringLiteral(".000000");
     if (ini)

@@ -35,7 +35,8 @@ public:
     // Asks the check to end; a late answer is then ignored.
     void Terminate();
     bool Terminated() const { return m_terminated; }
-    // Ends every wait at once (the manual-reset event of the original design).
+    // Ends every wait at once, and the next one too, until a cycle's wait resets it
+    // (a manual-reset event).
     void SetEvent();
     // The loop has ended (an interactive check ends once its request is under way).
     bool Finished() const { return m_state == Done; }
