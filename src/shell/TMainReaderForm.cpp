@@ -29,6 +29,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
+#include "zvAutoUpdate.h"
 #include "zvRestart.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
@@ -276,6 +277,7 @@ void TMainReaderForm::FormShow()
     for (const TPaneFamily* family : m_panes.Families())
         ActivatePaneByName(*family, ReadConfigString(family->ActiveKey(), General, QString()));
     DebugLog(QStringLiteral("Activated views"));
+    StartAutoUpdateCheck(this);
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
                       MB_OK, this);
@@ -296,6 +298,7 @@ bool TMainReaderForm::FormCloseQuery()
     // Text typed in a study pane is saved first, or the user keeps the program open.
     if (!CommitStudyPanes())
         return false;
+    StopUpdateCheckAtClose();
     TTntMemIniFile* ini = Config();
     if (TfmBibleView* active = GetActiveBiblePane())
         active->SetActive(true);
@@ -372,6 +375,8 @@ bool TMainReaderForm::event(QEvent* e)
     if (FormattingEvent(e))
         return true;
     if (XrefAndModuleEvent(e))
+        return true;
+    if (UpdateCheckEvent(e))
         return true;
     if (e->type() == ZvMessages::WM_READING_PLAN_PROGRESS) {
         auto* m = static_cast<TZvMessageEvent*>(e);

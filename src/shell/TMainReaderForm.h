@@ -252,7 +252,8 @@ public:
     std::function<void(bool wanted)> OnClipboardHotKeyWanted;
 
     // Addresses of the product's web site and of its forum (build-time settings); only
-    // http and https addresses count, and commands without an address stay hidden.
+    // http and https addresses count, and commands without an address stay hidden. The
+    // update check takes the site too, and shows only where it may talk to it.
     void SetWebAddresses(const QString& site, const QString& forum);
     // A page of the web site: the site's address, the path, and the current language
     // and program version as the query ("?lang=..&ver=..").
@@ -705,6 +706,31 @@ public:
     class TfrmCustomWelcome* CustomWelcomeWindow() const { return m_customWelcome; }
 private:
     class TfrmCustomWelcome* m_customWelcome = nullptr;
+
+public:
+    // ---- Update check and the modules update page (TMainReaderFormUpdate.cpp) ----
+    // "Check for newer version...": after the user agrees, the check runs at once; its
+    // command stays disabled until the outcome is reported.
+    void actWebUpdateExecute();
+    // "Check for updates on modules and language files...": writes autopost.html, a page
+    // that posts every Bible, module and language with its version to the web site, and
+    // hands it to the browser.
+    void cmdCheckForUpdatesOnModulesClick();
+    // The page's hidden inputs ("bible<i>", "book<i>", "lang<i>") and the whole page with
+    // its form posting to the site's "/app/updatemodules/index.php"; values HTML-escaped.
+    QStringList ModulesUpdateInputs() const;
+    static QString ModulesUpdatePage(const QString& site, const QStringList& inputs);
+    // The close query: the running check is asked to end (a late answer is ignored) and
+    // the busy cursor of an interactive check goes.
+    void StopUpdateCheckAtClose();
+
+private:
+    bool UpdateCheckEvent(QEvent* e);
+    // WM_UPDATE_CONSENT: 1 to go ahead, 0 when the user refused.
+    int UpdateConsent();
+    // WM_UPDATE_CHECK_DONE: reports the outcome and deletes the answer file.
+    void UpdateCheckDone(bool gotAnswer, bool interactive);
+    bool m_updateCursor = false;
 
 public:
 

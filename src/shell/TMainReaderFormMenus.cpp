@@ -149,6 +149,8 @@ void TMainReaderForm::CreateMenuCommands()
     connect(actInternetBibles, &QAction::triggered, this, [sitePage] { sitePage(QStringLiteral("/app/getbibles/")); });
     connect(cmdHomePage, &QAction::triggered, this, [this] { OpenWebPage(QUrl(m_webSite)); });
     connect(cmdForum, &QAction::triggered, this, [this] { OpenWebPage(QUrl(m_forum)); });
+    connect(actWebUpdate, &QAction::triggered, this, &TMainReaderForm::actWebUpdateExecute);
+    connect(cmdCheckForUpdatesOnModules, &QAction::triggered, this, &TMainReaderForm::cmdCheckForUpdatesOnModulesClick);
 
     // "Search the Bible" carries a check mark while a Bible search pane shows; the mark
     // is the panes' state, never the click's toggle.

@@ -16,6 +16,7 @@
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
 #include "TfrmStartup.h"
+#include "zvAutoUpdate.h"
 #include "zvDockAreas.h"
 #include "zvDockGuide.h"
 #include "zvHtmlClipboard.h"
@@ -199,6 +200,9 @@ void TMainReaderForm::SetWebAddresses(const QString& site, const QString& forum)
     for (QAction* command : {actInternetHelp, actInternetBibles, cmdHomePage})
         command->setVisible(!m_webSite.isEmpty());
     cmdForum->setVisible(!m_forum.isEmpty());
+    SetUpdateWebSite(m_webSite);
+    actWebUpdate->setVisible(!UpdateCheckAddress().isEmpty());
+    cmdCheckForUpdatesOnModules->setVisible(!m_webSite.isEmpty());
 }
 
 QUrl TMainReaderForm::WebPageUrl(const QString& site, const QString& path, const QString& language,

@@ -149,7 +149,8 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
     main->SetWebAddresses("https://example.org/zv/", "https://forum.example.org");
     EXPECT_EQ(Shown(main->mnuHelp),
               QStringList({"Zelvora Help", "-", "Help on the &Internet...", "Zelvora Home Page...",
-                           "Visit online forum...", "Download add-on modules..."}) + always);
+                           "Visit online forum...", "Download add-on modules...", "-", "&Check for newer version...",
+                           "Check for updates on modules and language files..."}) + always);
     TUrlCatcher urls;
     Choose(main->mnuHelp, "Help on the &Internet...");
     Choose(main->mnuHelp, "Download add-on modules...");
