@@ -411,7 +411,10 @@ void TfrmPrintPreview::cmdPrintClick()
         printed = RVPrint.Print(*m_printer, from, to, title);
     }
     if (!printed)
-        AppMessageBox(TranslateFormat("rc_pp_printfailed", {m_printer->outputFileName()}), MB_OK | MB_ICONERROR, this);
+        AppMessageBox(TranslateFormat("rc_pp_printfailed", {m_printer->outputFileName().isEmpty()
+                                                                 ? m_printer->printerName()
+                                                                 : m_printer->outputFileName()}),
+                      MB_OK | MB_ICONERROR, this);
     // The dialog may have changed the paper: the preview follows it.
     PrepareDocument(nullptr, true, m_whiteTables);
     Redraw();
