@@ -213,12 +213,8 @@ void TfrmPrintPreview::BuildToolbars()
     connect(chkSelection, &QCheckBox::toggled, this, [this](bool checked) {
         chkBHeaderFooter->setEnabled(!checked);
         PrepareDocument(nullptr, false, m_whiteTables);
-        Redraw();
     });
-    connect(chkBHeaderFooter, &QCheckBox::toggled, this, [this] {
-        PrepareDocument(nullptr, false, m_whiteTables);
-        Redraw();
-    });
+    connect(chkBHeaderFooter, &QCheckBox::toggled, this, [this] { PrepareDocument(nullptr, false, m_whiteTables); });
 }
 
 void TfrmPrintPreview::LoadSettings()
@@ -307,6 +303,7 @@ bool TfrmPrintPreview::PrepareDocument(RvReader* source, bool refresh, bool whit
     for (int n = 1; n <= RVPrint.PagesCount(); ++n)
         cmbPages->addItem(TranslateFormat("rc_pp_pagenum", {n}));
     cmbPages->setCurrentIndex(0);
+    // A hidden preview draws its pages when it shows.
     if (isVisible())
         RVpp->updatePreview();
     RVpp->setCurrentPage(1);
@@ -321,7 +318,6 @@ void TfrmPrintPreview::trackBarChange(int value)
     ApplyFontOffset(value);
     reader->Format();
     PrepareDocument(nullptr, true, m_whiteTables);
-    Redraw();
 }
 
 int TfrmPrintPreview::ShowModal()
@@ -380,11 +376,6 @@ void TfrmPrintPreview::ShowPage(int pageNo)
     cmbPages->setCurrentIndex(pageNo - 1);
 }
 
-void TfrmPrintPreview::Redraw()
-{
-    RVpp->updatePreview();
-}
-
 void TfrmPrintPreview::cmdPrintClick()
 {
     const int count = RVPrint.PagesCount();
@@ -417,7 +408,6 @@ void TfrmPrintPreview::cmdPrintClick()
                       MB_OK | MB_ICONERROR, this);
     // The dialog may have changed the paper: the preview follows it.
     PrepareDocument(nullptr, true, m_whiteTables);
-    Redraw();
 }
 
 void TfrmPrintPreview::cmdPageSetupClick()
@@ -428,7 +418,6 @@ void TfrmPrintPreview::cmdPageSetupClick()
         return;
     setup->SaveTo(RVPrint, *m_printer);
     PrepareDocument(nullptr, false, m_whiteTables);
-    Redraw();
     m_appliedOffset = 0;
     if (trackBar->value() != 0)
         trackBarChange(trackBar->value());
@@ -437,6 +426,8 @@ void TfrmPrintPreview::cmdPageSetupClick()
 void TfrmPrintPreview::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    RVpp->updatePreview();
+    RVpp->setCurrentPage(1);
     TTntMemIniFile* ini = GetConfig();
     RVpp->fitToWidth();
     const int view = ini ? ini->ReadInteger(Section, QStringLiteral("view"), 1) : 1;

@@ -95,7 +95,6 @@ private:
     void cmdPrintClick();
     void cmdPageSetupClick();
     void ShowPage(int pageNo);
-    void Redraw();
     int CurrentPage() const;
 
     std::unique_ptr<QPrinter> m_printer;
