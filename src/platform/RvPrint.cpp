@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPicture>
+#include <QPaintEngine>
+#include <climits>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QTextBlock>
@@ -202,6 +203,140 @@ void DrawControl(QPainter& p, const QRectF& rect, QObject* control)
         w->render(&p, rect.topLeft().toPoint(), QRegion(), QWidget::DrawChildren);
 }
 
+// Hands a widget's painting on to a painter of another device. Rendered straight into a
+// printer a widget arrives as one bitmap, and a recorded picture lays its texts out anew
+// when it is replayed; through this device the reader's own text runs, lines and pictures
+// reach the printer as they were painted. The reader's clipping stays inside the page.
+class RvForwardEngine : public QPaintEngine {
+public:
+    RvForwardEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QPainter* target = nullptr;
+    QTransform base;         // the target's transform for the device's origin
+    QRectF pageClip;         // in device coordinates
+
+    bool begin(QPaintDevice*) override
+    {
+        target->save();
+        ResetClip();
+        return true;
+    }
+    bool end() override
+    {
+        target->restore();
+        return true;
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& s) override
+    {
+        const DirtyFlags f = s.state();
+        if (f & DirtyTransform)
+            target->setTransform(s.transform() * base);
+        if (f & DirtyPen)
+            target->setPen(s.pen());
+        if (f & DirtyBrush)
+            target->setBrush(s.brush());
+        if (f & DirtyBrushOrigin)
+            target->setBrushOrigin(s.brushOrigin());
+        if (f & DirtyFont)
+            target->setFont(s.font());
+        if (f & DirtyBackground)
+            target->setBackground(s.backgroundBrush());
+        if (f & DirtyBackgroundMode)
+            target->setBackgroundMode(s.backgroundMode());
+        if (f & DirtyHints)
+            target->setRenderHints(s.renderHints());
+        if (f & DirtyCompositionMode)
+            target->setCompositionMode(s.compositionMode());
+        if (f & DirtyOpacity)
+            target->setOpacity(s.opacity());
+        if (f & (DirtyClipRegion | DirtyClipPath)) {
+            const Qt::ClipOperation op = s.clipOperation();
+            if (op == Qt::NoClip || op == Qt::ReplaceClip)
+                ResetClip();
+            if (op != Qt::NoClip) {
+                if (f & DirtyClipPath)
+                    target->setClipPath(s.clipPath(), Qt::IntersectClip);
+                else
+                    target->setClipRegion(s.clipRegion(), Qt::IntersectClip);
+            }
+        } else if ((f & DirtyClipEnabled) && !s.isClipEnabled()) {
+            ResetClip();
+        }
+    }
+
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override { target->drawTextItem(p, ti); }
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { target->drawPixmap(r, pm, sr); }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags flags) override
+    {
+        target->drawImage(r, image, sr, flags);
+    }
+    void drawTiledPixmap(const QRectF& r, const QPixmap& pm, const QPointF& s) override
+    {
+        target->drawTiledPixmap(r, pm, s);
+    }
+    void drawPath(const QPainterPath& path) override { target->drawPath(path); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode == PolylineMode)
+            target->drawPolyline(points, count);
+        else
+            target->drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    void drawRects(const QRectF* rects, int count) override { target->drawRects(rects, count); }
+    void drawLines(const QLineF* lines, int count) override { target->drawLines(lines, count); }
+    void drawEllipse(const QRectF& r) override { target->drawEllipse(r); }
+    void drawPoints(const QPointF* points, int count) override { target->drawPoints(points, count); }
+
+private:
+    // Back to the page's clipping (and the part of the widget being painted).
+    void ResetClip()
+    {
+        const QTransform now = target->transform();
+        target->setTransform(base);
+        target->setClipRect(pageClip, Qt::ReplaceClip);
+        if (!systemClip().isEmpty())
+            target->setClipRegion(systemClip(), Qt::IntersectClip);
+        target->setTransform(now);
+    }
+};
+
+class RvForwardDevice : public QPaintDevice {
+public:
+    RvForwardDevice(QPainter& target, const QSize& size, int dpi, const QRectF& clip) : m_size(size), m_dpi(dpi)
+    {
+        m_engine.target = &target;
+        m_engine.base = target.transform();
+        m_engine.pageClip = clip;
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return int(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return int(m_size.height() * 25.4 / m_dpi);
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return m_dpi;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    mutable RvForwardEngine m_engine;
+    QSize m_size;
+    int m_dpi;
+};
+
 struct LineSpan {
     double top, bottom;
 };
@@ -252,9 +387,8 @@ QRect RvPrint::PrintArea(int pageNo) const
 int RvPrint::FormatPages(QPrinter& printer)
 {
     m_pageTops.clear();
-    // Pages are recorded as pictures (below), and a picture's fonts are sized for its
-    // recording resolution again where it is replayed: the printer works at the reader's
-    // resolution. Its output stays vector drawing, and pictures keep all their pixels.
+    // The printer works at the reader's resolution, so the reader's painting reaches it
+    // unscaled; its output stays vector drawing, and pictures keep all their pixels.
     const int screenDpi = m_source ? m_source->viewport()->logicalDpiY() : 96;
     if (printer.resolution() != screenDpi)
         printer.setResolution(screenDpi);
@@ -345,16 +479,13 @@ void RvPrint::DrawPage(QPainter& painter, int pageNo)
         const int w = reader->viewport()->width();
         painter.translate(area.topLeft());
         painter.scale(m_scale, m_scale);
-        painter.setClipRect(QRectF(0, 0, w, bottom - top), Qt::IntersectClip);
         RvLayout& layout = reader->Layout();
         auto drawer = layout.ControlDrawer;
         layout.ControlDrawer = DrawControl;
-        // A widget rendered straight into a printer arrives as one bitmap; recorded as a
-        // picture first, its text stays text and its lines stay sharp at any resolution.
-        QPicture picture;
-        reader->viewport()->render(&picture, QPoint(0, 0), QRegion(0, y, w, h), QWidget::RenderFlags());
+        RvForwardDevice device(painter, QSize(w, h), reader->viewport()->logicalDpiY(),
+                               QRectF(0, 0, w, bottom - top));
+        reader->viewport()->render(&device, QPoint(0, 0), QRegion(0, y, w, h), QWidget::RenderFlags());
         layout.ControlDrawer = drawer;
-        painter.drawPicture(QPointF(0, 0), picture);
     }
     painter.restore();
 }

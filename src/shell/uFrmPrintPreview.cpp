@@ -267,6 +267,9 @@ bool TfrmPrintPreview::PrepareDocument(RvReader* source, bool refresh, bool whit
                 chkBHeaderFooter->setEnabled(!chkSelection->isChecked());
             }
             m_source = source;
+            // The stored size applies to the new copy below; sizing the old one first
+            // would only cost a layout.
+            const QSignalBlocker b3(trackBar);
             trackBar->setValue(ReadConfigInteger("zoom", "print", 0));
         }
         if (!refresh) {

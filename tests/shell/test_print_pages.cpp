@@ -233,3 +233,24 @@ TEST(PrintPages, EmbeddedCheckBoxPrintsAsItsPictureAndStaysInItsReader)
     EXPECT_TRUE(text.contains(QStringLiteral("Finished")));
     EXPECT_EQ(box->parentWidget(), reader.viewport());
 }
+
+TEST(PrintPages, CopiesComeCollatedOrPageByPage)
+{
+    for (bool collate : {true, false}) {
+        SCOPED_TRACE(collate ? "collated" : "page by page");
+        RvReader reader;
+        Fill(reader, 150);
+        RvPrint maker;
+        maker.SetSource(&reader);
+        const QString pdf = ZvTest::MakeTempDir("print") + "/copies.pdf";
+        auto printer = PdfPrinter(pdf);
+        printer->setCopyCount(2);
+        printer->setCollateCopies(collate);
+        ASSERT_TRUE(maker.Print(*printer, 1, 2, QStringLiteral("Zelvora")));
+        printer.reset();
+        ASSERT_EQ(PdfPages(pdf), 4);
+        const bool secondIsFirstAgain = PdfText(pdf, 2).contains(QRegularExpression(QStringLiteral("\\bLine1\\s")));
+        EXPECT_EQ(secondIsFirstAgain, !collate);
+        EXPECT_TRUE(PdfText(pdf, 3).contains(QRegularExpression(QStringLiteral("\\bLine1\\s"))) == collate);
+    }
+}
