@@ -213,6 +213,7 @@ public:
     QPainter* target = nullptr;
     QTransform base;         // the target's transform for the device's origin
     QRectF pageClip;         // in device coordinates
+    QTransform matrix;       // the painting's own matrix, onto the device
 
     bool begin(QPaintDevice*) override
     {
@@ -230,8 +231,12 @@ public:
     void updateState(const QPaintEngineState& s) override
     {
         const DirtyFlags f = s.state();
-        if (f & DirtyTransform)
-            target->setTransform(s.transform() * base);
+        // A clip comes in the coordinates of the painter's matrix of that moment, which may
+        // reach the engine later than the clip: the matrix is always taken as it is now.
+        if (f & (DirtyTransform | DirtyClipRegion | DirtyClipPath)) {
+            matrix = s.transform();
+            target->setTransform(matrix * base);
+        }
         if (f & DirtyPen)
             target->setPen(s.pen());
         if (f & DirtyBrush)
@@ -265,7 +270,14 @@ public:
         }
     }
 
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override { target->drawTextItem(p, ti); }
+    // A text run belongs to the page its baseline stands on: the line that starts the next
+    // page (or ends the last one) is painted there, never in a margin of this one.
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override
+    {
+        const double y = matrix.map(p).y();
+        if (y >= -0.5 && y <= pageClip.bottom() + 0.5)
+            target->drawTextItem(p, ti);
+    }
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { target->drawPixmap(r, pm, sr); }
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags flags) override
     {

@@ -84,6 +84,15 @@ TEST(PrintPages, LongDocumentBreaksBetweenLinesAndKeepsEveryLineOnce)
     const QString all = PdfText(pdf);
     for (int i : {1, 2, 75, 149, 150})
         EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\bLine%1\\s+of\\s+the\\s+printed\\s+text").arg(i))), 1) << i;
+    // Nothing reaches into the margins (A4 is 841.89 points high, the margins 20 mm).
+    const QString boxes = RunTool("pdftotext", {"-bbox", pdf, "-"});
+    double lowest = 0, highest = 1e9;
+    for (const auto& m : QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\"")).globalMatch(boxes)) {
+        highest = std::min(highest, m.captured(1).toDouble());
+        lowest = std::max(lowest, m.captured(2).toDouble());
+    }
+    EXPECT_GE(highest, 20 * 72 / 25.4 - 1);
+    EXPECT_LE(lowest, 841.89 - 20 * 72 / 25.4 + 1);
     // The last line of page 1 and the first of page 2 follow each other.
     const QString p2 = PdfText(pdf, 2);
     const int firstOn2 = QRegularExpression(QStringLiteral("Line(\\d+)")).match(p2).captured(1).toInt();
