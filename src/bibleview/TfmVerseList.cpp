@@ -1,5 +1,6 @@
 // The verse-list view: its toolbar and reader, the options of the hosting pane's section,
 // rendering, adding entries (and the limit on them), selecting an entry, and copying.
+#include "zvBibleViewHooks.h"
 #include "zvBibleViewKeys.h"
 #include "TfmVerseList.h"
 
@@ -143,8 +144,12 @@ void TfmVerseList::CreateToolbar()
     cmdPrint = MakeAction(this, "cmdPrint", QStringLiteral("Print"));
     cmdGrabMode = MakeAction(this, "cmdGrabMode", QStringLiteral("Grab and Drag mode"));
     cmdGrabMode->setCheckable(true);
-    // Printing comes with the print preview; until then the command stays out of sight.
-    cmdPrint->setVisible(false);
+    // Print shows when the program has its print preview.
+    cmdPrint->setVisible(bool(BibleViewHooks::PrintVerseList));
+    connect(cmdPrint, &QAction::triggered, this, [this] {
+        if (BibleViewHooks::PrintVerseList)
+            BibleViewHooks::PrintVerseList(this);
+    });
 
     auto* copyMenu = new QMenu(this);
     copyMenu->setObjectName(QStringLiteral("mnuCopy"));

@@ -5,6 +5,7 @@ namespace BibleViewHooks {
 // Navigation, zoom, settings, keyboard and mouse, view options and services.
 std::function<void(const QByteArray& section, TViewOptionsPage page)> ShowViewOptions;
 std::function<void(TfmBibleView* pane)> PrintBibleText;
+std::function<void(TfmVerseList* list)> PrintVerseList;
 // Tabs and their icons, parallel selection and Bible sets, the Bible tree.
 std::function<void()> ShowOptions;
 // Lookups, link tips and activation, context menus, the verse-link popup menu, the popup window.

@@ -12,6 +12,7 @@
 
 class QWidget;
 class TfmBibleView;
+class TfmVerseList;
 
 namespace BibleViewHooks {
 
@@ -24,6 +25,8 @@ enum class TViewOptionsPage { General, Dictionaries, Commentaries };
 extern std::function<void(const QByteArray& section, TViewOptionsPage page)> ShowViewOptions;
 // The print preview of a pane's text; empty while there is none (Print is then hidden).
 extern std::function<void(TfmBibleView* pane)> PrintBibleText;
+// The print preview of a verse list's text; empty while there is none (Print is then hidden).
+extern std::function<void(TfmVerseList* list)> PrintVerseList;
 
 // Lookups, link tips and activation, context menus, the verse-link popup menu, the popup window.
 // Adds a user cross-reference on the verse; true when the chapter's content changed.

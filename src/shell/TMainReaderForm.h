@@ -798,4 +798,8 @@ private:
     bool m_closing = false;
     bool m_minimizing = false;
     QSystemTrayIcon* m_tray = nullptr;
+
+    // Printing (TMainReaderFormPrint.cpp): the panes' print hooks and File > Print.
+    void InstallPrinting();
+    void FillPrintMenu();
 };

@@ -20,8 +20,8 @@
 void TMainReaderForm::InstallBibleViewHooks()
 {
     // Navigation, zoom, settings, keys and view options: the options dialog is installed by
-    // InstallViewOptions; the print preview is not part of the program yet, so
-    // BibleViewHooks::PrintBibleText stays empty and every pane hides Print.
+    // InstallViewOptions, the print preview (BibleViewHooks::PrintBibleText) by
+    // InstallPrinting.
     // ---- lookups, link tips, context menus, the verse-link menu ----
     // Text boxes anywhere show the program's translated edit menu, not the toolkit's.
     EditMenu::Install();

@@ -167,8 +167,7 @@ void TMainReaderForm::BuildFileMenu()
     mnuFile->addAction(actCopyVerses);
     mnuFile->addSeparator();
     mnuFile->addMenu(cmdPrint);
-    // Printing comes with its own feature; until then the submenu stays out of sight.
-    cmdPrint->menuAction()->setVisible(false);
+    InstallPrinting();
     mnuFile->addSeparator();
     mnuFile->addAction(actInstallModules);
     mnuFile->addSeparator();

@@ -177,8 +177,12 @@ void TfmBookView::CreateToolbar()
     cmdNextEntry = AddAction("cmdNextEntry", QStringLiteral("Next topic"), &TfmBookView::NextEntry);
     cmdPrint = AddAction("cmdPrint", QStringLiteral("Print"));
     cmdPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    // Printing comes with the print preview.
-    cmdPrint->setVisible(false);
+    // Print shows when the program has its print preview.
+    cmdPrint->setVisible(bool(StudyPane::PrintBookView));
+    connect(cmdPrint, &QAction::triggered, this, [this] {
+        if (StudyPane::PrintBookView)
+            StudyPane::PrintBookView(this);
+    });
     cmdNewWindow = AddAction("cmdNewWindow", QStringLiteral("Create new window"));
     connect(cmdNewWindow, &QAction::triggered, this, [this] {
         if (OnNewWindow)

@@ -32,4 +32,6 @@ bool CanDockTo(QWidget* pane, QObject* dock)
     return !CanDockToHook || CanDockToHook(pane, dock);
 }
 
+std::function<void(QWidget* pane)> PrintBookView;
+
 } // namespace StudyPane

@@ -29,4 +29,7 @@ extern std::function<bool(QWidget* pane, const TTabsLayout* current, std::unique
                           QString& name)>
     OrganizeModuleSetsHook;
 
+// The print preview of the pane's text (its Print command); unset, Print is hidden.
+extern std::function<void(QWidget* pane)> PrintBookView;
+
 } // namespace StudyPane

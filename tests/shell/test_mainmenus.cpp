@@ -112,8 +112,8 @@ TEST_F(MainMenusTest, EveryMenuOffersExactlyTheCommandsThatWork)
         QStringList shown;
     } cases[] = {
         {"File", main->mnuFile,
-         {"New user module...", "New Bible Reading Plan...", "-", "&Preferences...", "Copy verses...", "-",
-          "Install modules...", "-", "&Language", "-", "&Exit"}},
+         {"New user module...", "New Bible Reading Plan...", "-", "&Preferences...", "Copy verses...", "-", "Print",
+          "-", "Install modules...", "-", "&Language", "-", "&Exit"}},
         {"Tools", main->mnuTools, {"Bible view options", "Organize &cross-references...", "-", "Daily Readings..."}},
         {"View", main->mnuView,
          {"Toolbars", "-", "Bible &tree", "Search the Bible", "Search Books", "-", "L&ayout", "Ski&n"}},

@@ -1,0 +1,111 @@
+#pragma once
+// The print preview: every printable reader (Bible pane, verse list, study pane) prints
+// through this one window. It takes a copy of the reader's document (all of it or the
+// selection), can enlarge or reduce every font of the copy, drop the Bible header and
+// footer, pages through a preview at three zoom modes, opens the page setup and prints.
+// The copy lives in a hidden reader of the window; the page maker paints it page by
+// page, with the page header and footer of section `print` of config.ini.
+//
+// No installed printer is no reason to refuse: printing to a PDF file always works, so
+// the window always opens.
+#include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "RvPrint.h"
+#include "RvStyles.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPrintDialog;
+class QPrintPreviewWidget;
+class QPrinter;
+class QSlider;
+class QToolBar;
+class RvReader;
+
+class TfrmPrintPreview : public QDialog {
+    Q_OBJECT
+public:
+    // The one window, made (with the busy cursor) when it does not exist yet.
+    static TfrmPrintPreview* EnsureCreated(QWidget* parent = nullptr);
+    static TfrmPrintPreview* Existing();
+    static void FreeInstance();
+    explicit TfrmPrintPreview(QWidget* parent = nullptr);
+    ~TfrmPrintPreview() override;
+
+    // Whether the document can carry a Bible header and footer (shows the check box).
+    void SetShowBibleHeaderFooter(bool allowed);
+    // Builds (or with refresh only re-paginates) the copy of the source (null: the one
+    // remembered) and shows its first page. Always true: PDF output needs no printer.
+    bool PrepareDocument(RvReader* source, bool refresh, bool whiteTables);
+    // Shows the window modally (what the readers' Print commands do after preparing).
+    int ShowModal();
+
+    // The font of the page header and footer; callers set it before each preparation.
+    QFont HeaderFont;
+    // The header font of a text style of a sheet.
+    static QFont StyleFont(const RvTextStyle& style);
+
+    // How Print runs the print dialog (tests answer it); the dialog's own exec() when unset.
+    static std::function<int(QPrintDialog& dialog)> ExecPrintDialog;
+
+    QPrinter& Printer() { return *m_printer; }
+    RvPrint& PageMaker() { return RVPrint; }
+    RvReader* Copy() const { return reader; }
+    int AppliedFontOffset() const { return m_appliedOffset; }
+    // The header and footer texts with their codes replaced, as printed on a page.
+    static QString ExpandPattern(const QString& pattern, int page, int count);
+
+    QToolBar* tlbMain = nullptr;
+    QToolBar* tlbFont = nullptr;
+    QPrintPreviewWidget* RVpp = nullptr;
+    QAction* cmdPrint = nullptr;
+    QAction* cmdPageSetup = nullptr;
+    QAction* cmdZoom100 = nullptr;
+    QAction* cmdZoomPageWidth = nullptr;
+    QAction* cmdZoomWholePage = nullptr;
+    QAction* cmdFirst = nullptr;
+    QAction* cmdPrev = nullptr;
+    QAction* cmdNext = nullptr;
+    QAction* cmdLast = nullptr;
+    QComboBox* cmbPages = nullptr;
+    QAction* cmdClose = nullptr;
+    QLabel* lblFontSize = nullptr;
+    QSlider* trackBar = nullptr;
+    QCheckBox* chkSelection = nullptr;
+    QCheckBox* chkBHeaderFooter = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int result) override;
+
+private:
+    void BuildToolbars();
+    void LoadSettings();
+    void PaintPages(QPrinter* printer);
+    void PagePrepaint(QPainter& painter, int pageNo, const QRect& page, const QRect& area);
+    void ApplyFontOffset(int offset);
+    void trackBarChange(int value);
+    void cmdPrintClick();
+    void cmdPageSetupClick();
+    void ShowPage(int pageNo);
+    int CurrentPage() const;
+
+    std::unique_ptr<QPrinter> m_printer;
+    RvPrint RVPrint;
+    RvReader* reader = nullptr;   // the hidden copy
+    QObject* m_controlStands = nullptr;  // owner of the copy's control stand-ins
+    QPointer<RvReader> m_source;
+    bool m_whiteTables = false;
+    bool m_headerFooterAllowed = true;
+    int m_appliedOffset = 0;
+    std::vector<int> m_baseSizes;  // half points of every text style after the last full preparation
+    QActionGroup* m_zoomGroup = nullptr;
+    QAction* m_headerFooterAction = nullptr;  // the check box's place on its toolbar
+};

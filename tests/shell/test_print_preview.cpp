@@ -1,0 +1,390 @@
+// Printing from the program: the panes' Print commands and File > Print open the print
+// preview on a copy of the pane's text; the preview's controls, the page setup dialog and
+// the print dialog are driven as a user drives them, and the PDF that comes out is read
+// back with poppler's tools.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include "RvEditor.h"
+#include "ShellFixture.h"
+#include "TModuleManager.h"
+#include "TTntMemIniFile.h"
+#include "TfmBibleView.h"
+#include "TfmBookView.h"
+#include "TfmVerseList.h"
+#include "TVolume.h"
+#include "uFrmPageSetup.h"
+#include "uFrmPrintPreview.h"
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+int PdfPages(const QString& pdf)
+{
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool("pdfinfo", {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+QString PdfText(const QString& pdf, int page = 0)
+{
+    QStringList args;
+    if (page > 0)
+        args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    return RunTool("pdftotext", args << pdf << "-").simplified();
+}
+bool Landscape(const QString& pdf)
+{
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(RunTool("pdfinfo", {pdf}));
+    return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
+}
+
+class Printing : public PortableProgram {
+protected:
+    void SetUp() override
+    {
+        PortableProgram::SetUp();
+        QFile::copy(ZvTest::SamplesDir() + "/mhcc.cmt.zvm", program + "Modules/mhcc.cmt.zvm");
+        pdf = ZvTest::MakeTempDir("pdf") + "/out.pdf";
+        // The print dialog answers as a user printing to a PDF file would.
+        TfrmPrintPreview::ExecPrintDialog = [this](QPrintDialog& dialog) {
+            dialogOffersRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(pdf);
+            if (fromPage > 0) {
+                dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+                dialog.setFromTo(fromPage, toPage);
+            }
+            return int(QDialog::Accepted);
+        };
+    }
+    void TearDown() override
+    {
+        TfrmPrintPreview::ExecPrintDialog = {};
+        PortableProgram::TearDown();
+    }
+    TfmBibleView* BibleAt(TMainReaderForm* main, int book, int chapter, int verse)
+    {
+        TfmBibleView* bible = main->EnsureActiveBiblePane();
+        bible->GoToVerse(BcvToVerseIndex(MakeBcv(book, chapter, verse)));
+        QCoreApplication::processEvents();
+        return bible;
+    }
+    // Runs `command` (which opens the preview modally) and, inside the open preview, `use`;
+    // the preview is closed afterwards. False when no preview opened.
+    bool WithPreview(const std::function<void()>& command, const std::function<void(TfrmPrintPreview*)>& use)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            TfrmPrintPreview* preview = TfrmPrintPreview::Existing();
+            if (!preview || !preview->isVisible())
+                return;
+            opened = true;
+            use(preview);
+            preview->cmdClose->trigger();
+        });
+        command();
+        return opened;
+    }
+    static void Write(const char* key, const QString& value) { GetConfig()->WriteString("print", key, value); }
+
+    QString pdf;
+    int fromPage = 0, toPage = 0;
+    bool dialogOffersRange = false;
+};
+
+} // namespace
+
+TEST(PrintPatterns, CodesAreReplacedCaseSensitively)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"page of pages", "Page %p of %P", "Page 3 of 7"}, Case{"doubled percent", "%%p", "%3"},
+                          Case{"no codes", "Zelvora", "Zelvora"}, Case{"unknown code stays", "%x %p", "%x 3"}})
+        EXPECT_EQ(TfrmPrintPreview::ExpandPattern(QString::fromUtf8(c.pattern), 3, 7), QString::fromUtf8(c.expected))
+            << c.name;
+}
+
+TEST(PrintPatterns, HeaderTextsSurviveTheCodePageStoreAndAReload)
+{
+    const QString path = ZvTest::MakeTempDir("ini") + "/config.ini";
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ascii stays as it is", QStringLiteral("- %p -")},
+        {"greek", QStringLiteral("Κατὰ Ἰωάννην %p")},
+        {"hebrew (bytes 1252 leaves undefined)", QStringLiteral("בְּרֵאשִׁית %P")},
+        {"beyond the basic plane", QString::fromUtf8("\xF0\x9D\x90\x80 page %p")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TTntMemIniFile ini(path);
+            ini.WriteString("print", "header", PageSetupText::Encode(c.text));
+            ini.UpdateFile();
+        }
+        TTntMemIniFile again(path);
+        EXPECT_EQ(PageSetupText::Decode(again.ReadString("print", "header", QString())), c.text);
+    }
+    EXPECT_EQ(PageSetupText::Encode(QStringLiteral("- %p -")), QStringLiteral("- %p -"));
+}
+
+TEST_F(Printing, EveryPrintCommandShowsAndFilePrintListsThePanes)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = main->EnsureActiveBiblePane();
+    ASSERT_NE(bible, nullptr);
+    TfmBookView* study = main->GetActiveStudyPane();
+    ASSERT_NE(study, nullptr);
+    EXPECT_TRUE(main->cmdPrint->menuAction()->isVisible());
+    EXPECT_TRUE(bible->actBiblePrintText->isVisible());
+    EXPECT_EQ(bible->actBiblePrintText->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(study->cmdPrint->isVisible());
+    bible->FindTabByKind(vtList)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(bible->VerseList(), nullptr);
+    EXPECT_TRUE(bible->VerseList()->cmdPrint->isVisible());
+    Q_EMIT main->cmdPrint->aboutToShow();
+    QStringList targets;
+    for (QAction* a : main->cmdPrint->actions())
+        if (!a->isSeparator())
+            targets << a->text();
+    ASSERT_EQ(targets.size(), 2) << targets.join('|').toStdString();
+    EXPECT_TRUE(targets[0].endsWith("...")) << targets[0].toStdString();
+    EXPECT_TRUE(main->cmdPrint->isEnabled());
+
+    // The study pane's entry opens the preview on the study pane's text.
+    QAction* studyEntry = nullptr;
+    for (QAction* a : main->cmdPrint->actions())
+        if (TMainReaderForm::MenuItemData<QWidget>(a) == study)
+            studyEntry = a;
+    ASSERT_NE(studyEntry, nullptr);
+    bool headerFooterShown = true;
+    EXPECT_TRUE(WithPreview([&] { studyEntry->trigger(); },
+                            [&](TfrmPrintPreview* p) { headerFooterShown = p->chkBHeaderFooter->isVisibleTo(p); }));
+    EXPECT_FALSE(headerFooterShown) << "a study pane has no Bible header";
+}
+
+TEST_F(Printing, BibleChapterPrintsWithPageNofMFooterAndChosenPages)
+{
+    TMainReaderForm* main = StartShown();
+    Write("footer", QStringLiteral("Page %p of %P"));
+    Write("footer.pos", QStringLiteral("1"));
+    GetConfig()->WriteInteger("print", "zoom", 6);  // large text: John 3 takes several pages
+    TfmBibleView* bible = BibleAt(main, 43, 3, 1);
+    int pages = 0;
+    QString comboFirst;
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); },
+                            [&](TfrmPrintPreview* p) {
+                                pages = p->PageMaker().PagesCount();
+                                comboFirst = p->cmbPages->itemText(0);
+                                EXPECT_EQ(p->cmbPages->count(), pages);
+                                EXPECT_EQ(p->RVpp->pageCount(), pages);
+                                p->cmdPrint->trigger();
+                            }));
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(comboFirst, "Page 1");
+    EXPECT_TRUE(dialogOffersRange);
+    ASSERT_EQ(PdfPages(pdf), pages);
+    for (int n : {1, pages})
+        EXPECT_TRUE(PdfText(pdf, n).contains(QStringLiteral("Page %1 of %2").arg(n).arg(pages))) << n;
+    EXPECT_TRUE(PdfText(pdf, 1).contains("Nicodemus"));
+
+    // A page range from the dialog prints those pages only.
+    fromPage = 2;
+    toPage = 2;
+    QFile::remove(pdf);
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) { p->cmdPrint->trigger(); }));
+    ASSERT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(PdfText(pdf, 1).contains(QStringLiteral("Page 2 of %1").arg(pages)));
+}
+
+TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSettings)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleAt(main, 43, 3, 1);
+    const QString greek = QStringLiteral("Κατὰ Ἰωάννην %p");
+    bool setupOpened = false;
+    QString footerShown;
+    bool leftShown = false;
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); },
+                            [&](TfrmPrintPreview* p) {
+                                QTimer::singleShot(0, [&] {
+                                    TfrmPageSetup* setup = p->findChild<TfrmPageSetup*>();
+                                    if (!setup || !setup->isVisible())
+                                        return;
+                                    setupOpened = true;
+                                    // A fresh installation: footer "- %p -", both positions left.
+                                    footerShown = setup->txtFooter->text();
+                                    leftShown = setup->optHL->isChecked() && setup->optFL->isChecked();
+                                    setup->seLeft->selectAll();
+                                    QTest::keyClicks(setup->seLeft, "50");
+                                    setup->optLandscape->click();
+                                    setup->txtHeader->setText(greek);
+                                    setup->optHC->click();
+                                    setup->txtFooter->setText(QStringLiteral("Seite %p"));
+                                    setup->cmdOK->click();
+                                });
+                                p->cmdPageSetup->trigger();
+                                p->cmdPrint->trigger();
+                            }));
+    ASSERT_TRUE(setupOpened);
+    EXPECT_EQ(footerShown, "- %p -");
+    EXPECT_TRUE(leftShown);
+    TTntMemIniFile* ini = GetConfig();
+    EXPECT_EQ(ini->ReadInteger("print", "margin.left", 0), 50);
+    EXPECT_FALSE(ini->ReadBool("print", "orientation", true));
+    EXPECT_EQ(ini->ReadInteger("print", "header.pos", -1), 1);
+    EXPECT_EQ(ini->ReadInteger("print", "footer.pos", -1), 0);
+    EXPECT_NE(ini->ReadString("print", "header", QString()), greek) << "stored through the code page";
+    EXPECT_EQ(PageSetupText::Decode(ini->ReadString("print", "header", QString())), greek);
+
+    EXPECT_TRUE(Landscape(pdf));
+    const QString page1 = PdfText(pdf, 1);
+    EXPECT_TRUE(page1.contains(QStringLiteral("Κατὰ Ἰωάννην 1"))) << page1.left(200).toStdString();
+    // The text begins at the left margin of 50 mm (141.7 points); the footer is there too
+    // (the reading order of the words around superscripts is pdftotext's own).
+    const QString boxes = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    EXPECT_TRUE(boxes.contains(">Seite</word>"));
+    double left = 1e9;
+    for (const auto& m : QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\"")).globalMatch(boxes))
+        left = std::min(left, m.captured(1).toDouble());
+    EXPECT_GE(left, 141.0);
+    EXPECT_LT(left, 150.0);
+}
+
+TEST_F(Printing, SelectionHeaderFooterSectionsAndFontSizes)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleAt(main, 43, 3, 16);
+    RvReader* reader = bible->reader;
+    // Select a few words of a verse's text.
+    RvHit from, to;
+    RvPart& mainPart = reader->Document().Main();
+    for (int i = 0; i < mainPart.ItemCount() && !from.Valid(); ++i)
+        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
+            from = to = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
+    ASSERT_TRUE(from.Valid());
+    to.offset = from.offset + 5;
+    reader->SetSelection(from, to);
+    // A tiny style in the source: sizes of the copy never reach zero.
+    reader->Style().TextStyles[0].sizeHalfPt = 10;
+
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        EXPECT_TRUE(p->chkSelection->isEnabled());
+        EXPECT_TRUE(p->chkSelection->isChecked());
+        EXPECT_FALSE(p->chkBHeaderFooter->isEnabled());
+        QStringList texts;
+        for (const RvItem& it : p->Copy()->Document().Main().Items)
+            texts << it.text;
+        EXPECT_EQ(texts.join(QString()), "loved");
+        p->cmdPrint->trigger();
+        EXPECT_FALSE(dialogOffersRange);
+
+        // Back to the whole chapter, then without the Bible header and footer.
+        QTest::mouseClick(p->chkSelection, Qt::LeftButton, {}, QPoint(5, p->chkSelection->height() / 2));
+        EXPECT_TRUE(p->chkBHeaderFooter->isEnabled());
+        // The header table and the footer's links are the marked sections.
+        auto marked = [p] {
+            int n = 0;
+            for (const RvItem& it : p->Copy()->Document().Main().Items)
+                if (it.text == "bible_view_header_table" || it.tag.contains("cmd:scrollToTop"))
+                    ++n;
+            return n;
+        };
+        const int whole = p->Copy()->Document().Main().ItemCount();
+        EXPECT_GT(whole, 20);
+        EXPECT_EQ(marked(), 2);
+        QTest::mouseClick(p->chkBHeaderFooter, Qt::LeftButton, {}, QPoint(5, p->chkBHeaderFooter->height() / 2));
+        EXPECT_EQ(marked(), 0);
+        EXPECT_LT(p->Copy()->Document().Main().ItemCount(), whole);
+
+        // The slider: every size follows the base size; none reaches zero.
+        std::vector<int> base;
+        for (const RvTextStyle& s : p->Copy()->Style().TextStyles)
+            base.push_back(s.sizeHalfPt);
+        p->trackBar->setFocus();
+        QTest::keyClick(p->trackBar, Qt::Key_Home);
+        EXPECT_EQ(p->trackBar->value(), -5);
+        const auto& styles = p->Copy()->Style().TextStyles;
+        for (size_t i = 0; i < styles.size(); ++i)
+            EXPECT_EQ(styles[i].sizeHalfPt, std::max(2, base[i] - 10)) << i;
+        EXPECT_EQ(styles[0].sizeHalfPt, 2);
+        EXPECT_EQ(p->HeaderFont.pointSizeF(), 5);
+        QTest::keyClick(p->trackBar, Qt::Key_PageUp);
+        QTest::keyClick(p->trackBar, Qt::Key_Right);
+        EXPECT_EQ(p->trackBar->value(), 0);
+        for (size_t i = 0; i < styles.size(); ++i)
+            EXPECT_EQ(styles[i].sizeHalfPt, base[i]) << i;
+        EXPECT_EQ(p->HeaderFont.pointSizeF(), 10);
+    }));
+    EXPECT_FALSE(GetConfig()->ReadBool("print", "bible.header.footer", true)) << "kept for the next opening";
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains("loved"));
+    EXPECT_FALSE(text.contains("world")) << "only the selection is printed";
+}
+
+TEST_F(Printing, CommentaryTopicPrintsAndReopeningRestoresTheView)
+{
+    TMainReaderForm* main = StartShown();
+    Write("footer", QStringLiteral("Page %p of %P"));
+    TfmBookView* study = main->GetActiveStudyPane();
+    ASSERT_NE(study, nullptr);
+    ASSERT_TRUE(study->SelectTab(ModuleManager->FindById("MHCC").get()));
+    BibleAt(main, 43, 3, 1);
+    ASSERT_TRUE(study->reader->Document().Main().ItemCount() > 0);
+    int pages = 0;
+    ASSERT_TRUE(WithPreview([&] { study->cmdPrint->trigger(); },
+                            [&](TfrmPrintPreview* p) {
+                                pages = p->PageMaker().PagesCount();
+                                p->cmdPrint->trigger();
+                                // Leave with a larger font, the whole page shown.
+                                p->trackBar->setValue(3);
+                                p->cmdZoomWholePage->trigger();
+                                const int now = p->PageMaker().PagesCount();
+                                if (now > 1) {
+                                    p->cmdLast->trigger();
+                                    EXPECT_EQ(p->cmbPages->currentIndex(), now - 1);
+                                    EXPECT_EQ(p->RVpp->currentPage(), now);
+                                    p->cmdFirst->trigger();
+                                    EXPECT_EQ(p->cmbPages->currentIndex(), 0);
+                                }
+                            }));
+    ASSERT_GE(pages, 1);
+    EXPECT_EQ(PdfPages(pdf), pages);
+    EXPECT_TRUE(PdfText(pdf, 1).contains(QStringLiteral("Page 1 of %1").arg(pages)));
+    EXPECT_TRUE(PdfText(pdf).contains("Nicodemus"));
+
+    int slider = 0;
+    bool wholePage = false;
+    ASSERT_TRUE(WithPreview([&] { study->cmdPrint->trigger(); },
+                            [&](TfrmPrintPreview* p) {
+                                slider = p->trackBar->value();
+                                wholePage = p->cmdZoomWholePage->isChecked();
+                            }));
+    EXPECT_EQ(slider, 3);
+    EXPECT_TRUE(wholePage);
+}
