@@ -57,7 +57,9 @@ std::pair<double, double> LightAndDark(const QImage& picture)
 TEST_F(MainWindowUse, TheWindowComesBackExactlyWhereItWas)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect placed(screen.left() + 40, screen.top() + 60, screen.width() / 2, screen.height() / 2);
+    // Larger than the window's smallest size (two toolbar rows and the panes), so the
+    // place is the window's own and not a clamped one.
+    const QRect placed(screen.left() + 40, screen.top() + 60, screen.width() * 3 / 4, screen.height() * 7 / 8);
     TMainReaderForm* main = StartShown();
     main->setGeometry(placed);
     QCoreApplication::processEvents();
