@@ -91,6 +91,12 @@ void TDelegate::LoadFonts()
 
 bool TDelegate::eventFilter(QObject* watched, QEvent* e)
 {
+    // Only presses, keys and showing concern the delegate. Other events (the focus
+    // leaving) also come while the box is being destroyed, when it is no combo box any
+    // more and must not be used as one.
+    const QEvent::Type type = e->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::Show)
+        return QObject::eventFilter(watched, e);
     if (m_combo) {
         if ((watched == m_combo || watched == m_combo->lineEdit()) && OpensDropDown(m_combo, e))
             LoadFonts();
