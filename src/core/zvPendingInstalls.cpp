@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 #include "WideStringFile.h"
 #include "zvAccess.h"
 #include "zvFolders.h"
@@ -75,28 +76,12 @@ bool IsModuleFileName(const QString& path)
     return false;
 }
 
-// Copies into a temporary file beside the target and renames it over the target, so
-// the target is the old or the new file at every moment.
+// The target is the old or the new file at every moment.
 bool CopyOver(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.zvinstall-XXXXXX"));
-    if (!out.open())
-        return false;
-    char buffer[1 << 16];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
-        if (out.write(buffer, n) != n)
-            return false;
-    if (in.error() != QFileDevice::NoError || !out.flush())
-        return false;
-    out.setPermissions(in.permissions());
-    out.close();
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    out.setAutoRemove(false);
-    return true;
+    return CopyBesideTarget(source, target, QFileInfo(source).permissions(), [&target](const QString& temporary) {
+        return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+    });
 }
 
 // Puts the source in place of the target in one rename; a move between file systems
@@ -266,4 +251,27 @@ void InstallPendingModules()
         QFile::remove(listPath);
     else
         WideStringFile::Save(listPath, lines, TFileDurability::Durable);
+}
+
+bool CopyBesideTarget(const QString& source, const QString& target, QFileDevice::Permissions permissions,
+                      const std::function<bool(const QString& temporary)>& place)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.zvinstall-XXXXXX"));
+    if (!out.open())
+        return false;
+    std::vector<char> buffer(1 << 20);
+    for (qint64 n; (n = in.read(buffer.data(), qint64(buffer.size()))) > 0;)
+        if (out.write(buffer.data(), n) != n)
+            return false;
+    if (in.error() != QFileDevice::NoError || !out.flush())
+        return false;
+    out.setPermissions(permissions);
+    out.close();
+    if (!place(out.fileName()))
+        return false;  // the temporary file goes with `out`
+    out.setAutoRemove(false);
+    return true;
 }

@@ -8,8 +8,10 @@
 // its target is a module file inside the module folders and its source lies inside the
 // program's own staging folder; the target is replaced in one rename, so an
 // interrupted start leaves either the old or the new module, never none.
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The list file in the cache folder.
 QString PendingModulesListPath();
@@ -37,3 +39,10 @@ bool AddPendingModuleInstall(const QString& target, const QString& source);
 // whose replacement fails stays for the next start; the list file is deleted when no
 // line is left. A temporary installation folder emptied by a move is deleted.
 void InstallPendingModules();
+
+// Copies the source into a new temporary file beside the target with the given
+// permissions, then lets `place` put that file at the target (a rename that replaces or
+// one that does not). The temporary file is removed when anything fails, so the target
+// is the old file or the whole new one at every moment.
+bool CopyBesideTarget(const QString& source, const QString& target, QFileDevice::Permissions permissions,
+                      const std::function<bool(const QString& temporary)>& place);

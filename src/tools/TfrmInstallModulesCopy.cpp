@@ -1,12 +1,11 @@
 #include "TfrmInstallModulesCopy.h"
+#include "zvPendingInstalls.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 constexpr QFileDevice::Permissions kInstalledPermissions =
@@ -34,24 +33,8 @@ bool RenameNoReplace(const QString& from, const QString& to)
 
 bool CopyNoReplace(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.zvinstall-XXXXXX"));
-    if (!out.open())
-        return false;
-    std::vector<char> buffer(1 << 20);
-    for (qint64 n; (n = in.read(buffer.data(), qint64(buffer.size()))) > 0;)
-        if (out.write(buffer.data(), n) != n)
-            return false;
-    if (in.error() != QFileDevice::NoError || !out.flush())
-        return false;
-    out.setPermissions(kInstalledPermissions);
-    out.close();
-    if (!RenameNoReplace(out.fileName(), target))
-        return false;  // the temporary file goes with `out`
-    out.setAutoRemove(false);
-    return true;
+    return CopyBesideTarget(source, target, kInstalledPermissions,
+                            [&target](const QString& temporary) { return RenameNoReplace(temporary, target); });
 }
 
 bool MoveNoReplace(const QString& source, const QString& target)
