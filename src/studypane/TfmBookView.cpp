@@ -177,6 +177,9 @@ void TfmBookView::CreateToolbar()
     cmdNextEntry = AddAction("cmdNextEntry", QStringLiteral("Next topic"), &TfmBookView::NextEntry);
     cmdPrint = AddAction("cmdPrint", QStringLiteral("Print"));
     cmdPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Ctrl+P prints the pane the keyboard is in: the Bible pane has its own Print on the
+    // same key, so this one must not reach across the window.
+    cmdPrint->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // Print shows when the program has its print preview.
     cmdPrint->setVisible(bool(StudyPane::PrintBookView));
     connect(cmdPrint, &QAction::triggered, this, [this] {
@@ -256,7 +259,7 @@ void TfmBookView::CreateToolbar()
     connect(cmdAutoResizeImagesAction, &QAction::triggered, this, [this] { cmdAutoResizeClick(); });
     for (QAction* a : {cmdAutoResizeBoth, cmdAutoResizeWidth, cmdAutoResizeHeight})
         connect(a, &QAction::triggered, this, [this] { cmdAutoResizeClick(); });
-    addActions({actClose, actReplace, actParagraph, actParaBorder, actParaList});
+    addActions({actClose, actReplace, actParagraph, actParaBorder, actParaList, cmdPrint});
     tlbxMain->installEventFilter(this);
 }
 

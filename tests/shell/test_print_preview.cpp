@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -29,6 +30,8 @@
 #include "TVolume.h"
 #include "uFrmPageSetup.h"
 #include "uFrmPrintPreview.h"
+#include "zvBibleViewHooks.h"
+#include "zvStudyPaneHooks.h"
 
 namespace {
 
@@ -186,6 +189,46 @@ TEST_F(Printing, EveryPrintCommandShowsAndFilePrintListsThePanes)
     EXPECT_TRUE(WithPreview([&] { studyEntry->trigger(); },
                             [&](TfrmPrintPreview* p) { headerFooterShown = p->chkBHeaderFooter->isVisibleTo(p); }));
     EXPECT_FALSE(headerFooterShown) << "a study pane has no Bible header";
+}
+
+// Both panes print on Ctrl+P: the key prints the pane the keyboard is in, whichever pane
+// the window made first.
+TEST_F(Printing, CtrlPPrintsThePaneTheKeyboardIsIn)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = main->EnsureActiveBiblePane();
+    TfmBookView* study = main->GetActiveStudyPane();
+    ASSERT_NE(bible, nullptr);
+    ASSERT_NE(study, nullptr);
+    QStringList printed;
+    const auto bibleHook = BibleViewHooks::PrintBibleText;
+    const auto studyHook = StudyPane::PrintBookView;
+    BibleViewHooks::PrintBibleText = [&](TfmBibleView*) { printed << "bible"; };
+    StudyPane::PrintBookView = [&](QWidget*) { printed << "study"; };
+    const auto restore = qScopeGuard([&] {
+        BibleViewHooks::PrintBibleText = bibleHook;
+        StudyPane::PrintBookView = studyHook;
+    });
+    struct Case {
+        const char* name;
+        QWidget* at;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"in the Bible text", bible->reader, "bible"},
+        {"in the study pane's text", study->reader, "study"},
+        {"back in the Bible text", bible->reader, "bible"},
+    };
+    for (const Case& c : cases) {
+        printed.clear();
+        c.at->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.at->hasFocus()) << c.name;
+        QTest::keyClick(c.at, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(c.at, Qt::Key_F35);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(printed, QStringList{QString::fromLatin1(c.expected)}) << c.name;
+    }
 }
 
 TEST_F(Printing, BibleChapterPrintsWithPageNofMFooterAndChosenPages)
