@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include "../render/RenderFixtures.h"
 #include "../modules/KindFixtures.h"
 #include "TBookModuleTabs.h"
 #include "TModuleManager.h"
@@ -28,7 +29,8 @@ class BookModuleTabsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InitCoreResources();
+        // The book names too: commentary subjects name the book.
+        RenderTest::StartCore();
         for (const char* name : {"mhcc.cmt.zvm", "naves.dct.zvm", "strongs.dct.zvm"})
             ASSERT_TRUE(QFile::copy(ZvTest::SamplesDir() + "/" + name, folders.program + name));
         KindTest::TModuleFolders::Discover();
@@ -286,7 +288,7 @@ TEST_F(BookModuleTabsTest, SwitchShowsTheEntryOfTheFollowedVerseOrWord)
         const char* subject;  // empty: the select-a-topic page
         bool suppressMarking, jump;
     } cases[] = {
-        {"commentary entry of the verse (3:1-8 under John)", mhcc, John3_1, "", false, 0, "3:1-8", true, true},
+        {"commentary entry of the verse", mhcc, John3_1, "", false, 0, "John 3:1-8", true, true},
         {"commentary without entry for the verse", mhcc, John3_16, "", false, 0, "", false, false},
         {"commentary while no verse is followed", mhcc, 0, "Love", false, 0, "", false, false},
         {"dictionary entry of the word", naves, 0, "Jesus", false, 0, "JESUS, THE CHRIST", true, false},
