@@ -349,7 +349,11 @@ void TAutoUpdateThread::AnswerArrived(const QString& answer)
                 ZvPostMessage(m_receiver, ZvMessages::WM_UPDATE_CHECK_DONE, gotAnswer ? 1 : 0, Interactive ? 1 : 0);
         }
     } catch (const std::exception&) {
-        // An answer that cannot be kept ends the check like any other.
+        // An answer that cannot be kept ends the check like any other. The user who
+        // asked is told the check failed: without a report the busy cursor and the
+        // disabled command would stay until the program ends.
+        if (self && Interactive && MayReport())
+            ZvPostMessage(m_receiver, ZvMessages::WM_UPDATE_CHECK_DONE, 0, 1);
     }
     if (!self)
         return;

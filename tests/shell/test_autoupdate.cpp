@@ -4,6 +4,7 @@
 // installed modules to the web site. Every connection the program makes passes a guard
 // that lets only 127.0.0.1 through, and pages meant for the browser are caught.
 #include <QDesktopServices>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -259,6 +260,19 @@ TEST_F(UpdateCheckTest, AnInteractiveCheckReportsWhatTheSiteAnswered)
     EXPECT_EQ(shown, QStringList({T("rc_autoupdate_msg2")}));
     EXPECT_EQ(server.requests.size(), sent);
     EXPECT_TRUE(main->actWebUpdate->isEnabled());
+}
+
+TEST_F(UpdateCheckTest, AnAnswerThatCannotBeKeptIsAFailedCheck)
+{
+    TMainReaderForm* main = StartWithSite();
+    // A folder (not empty) stands where the answer file goes: the answer cannot be written.
+    ASSERT_TRUE(QDir().mkpath(UpdateAnswerFileName() + "/kept"));
+    yesTo = {T("rc_autoupdate_msg2")};
+    server.response = Http(200, Answer("9.9.9.9"));
+    CheckNow(main);
+    EXPECT_EQ(shown, QStringList({T("rc_autoupdate_msg2"), T("rc_autoupdate_checkfailed")}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QDir(UpdateAnswerFileName()).removeRecursively();
 }
 
 TEST_F(UpdateCheckTest, TheGuardStopsConnectionsToOtherHosts)
