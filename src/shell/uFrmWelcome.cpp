@@ -1,6 +1,7 @@
 // The first-run layout chooser: tabs, description, Preview, Go and the close rules.
 #include "uFrmWelcome.h"
 #include <algorithm>
+#include <utility>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCursor>
@@ -376,6 +377,7 @@ void TfrmWelcome::showEvent(QShowEvent* e)
     link.setPointSizeF(font().pointSizeF());
     lblCancel->setFont(link);
     m_closing = false;
+    m_escapePressed = false;
     m_savedLayout = m_main->CaptureLayout();
     PlaceOverMainWindow();
 }
@@ -401,6 +403,7 @@ void TfrmWelcome::keyPressEvent(QKeyEvent* e)
 {
     // Esc closes on its release, after the close rules; the dialog's own Esc would skip them.
     if (e->key() == Qt::Key_Escape) {
+        m_escapePressed = true;
         e->accept();
         return;
     }
@@ -411,7 +414,10 @@ void TfrmWelcome::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && !e->isAutoRepeat()) {
         e->accept();
-        CloseWindow();
+        // Only an Esc pressed here closes: the release of the Esc that answered the
+        // close question (pressed in that box) comes here too, and must not ask again.
+        if (std::exchange(m_escapePressed, false))
+            CloseWindow();
         return;
     }
     QDialog::keyReleaseEvent(e);

@@ -141,6 +141,7 @@ private:
     QString m_savedLayout;
     bool m_firstRun = false;
     bool m_closing = false;  // a close already decided (Go, or an answered close)
+    bool m_escapePressed = false;  // an Esc press reached this window; its release closes
     bool m_moving = false;
     QPoint m_moveOffset;
 };

@@ -206,6 +206,33 @@ TEST_F(WelcomeScreens, FirstRunTextsThePreviewHintOncePerRunAndTheNoteAfterGo)
     EXPECT_EQ(CountOf("rc_welcome_info"), 1);
 }
 
+TEST_F(WelcomeScreens, TheEscThatAnswersTheCloseQuestionDoesNotAskAgain)
+{
+    AddPredefinedLayouts();
+    MarkChooserShown();
+    main = StartShown();
+    RunNotices();
+    TfrmWelcome w(main);
+    w.SetFirstRunMode(true);
+    w.show();
+    QCoreApplication::processEvents();
+    answer = IDNO;
+    QTest::keyPress(&w, Qt::Key_Escape);
+    QTest::keyRelease(&w, Qt::Key_Escape);
+    EXPECT_EQ(CountOf("rc_welcome_cancel"), 1);
+    // The user pressed Esc in the question box to answer No; its release reaches the
+    // chooser, which stays open without asking again.
+    QTest::keyRelease(&w, Qt::Key_Escape);
+    EXPECT_EQ(CountOf("rc_welcome_cancel"), 1);
+    EXPECT_TRUE(w.isVisible());
+    // A fresh Esc asks again; Yes closes.
+    answer = IDYES;
+    QTest::keyPress(&w, Qt::Key_Escape);
+    QTest::keyRelease(&w, Qt::Key_Escape);
+    EXPECT_EQ(CountOf("rc_welcome_cancel"), 2);
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST(WelcomeDescription, FillsTheCaptionAsTextAndTakesOnlyItsOwnPictures)
 {
     struct Case {
