@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 #include <cmath>
+#include <QShowEvent>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
@@ -258,6 +259,12 @@ bool TfrmDonate::CountingDown() const
 
 void TfrmDonate::showEvent(QShowEvent* e)
 {
+    // Brought back from minimized (a show event of the window system), the notice goes on
+    // counting where it was: the steps of a showing run only when the window opens.
+    if (e->spontaneous()) {
+        QDialog::showEvent(e);
+        return;
+    }
     m_timer->stop();
     cmdClose->setText(m_closeCaption);
     m_countdown = CountdownSeconds;

@@ -2,6 +2,7 @@
 #include "uFrmWelcome.h"
 #include <algorithm>
 #include <utility>
+#include <QShowEvent>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCursor>
@@ -373,6 +374,10 @@ bool TfrmWelcome::CloseWindow()
 void TfrmWelcome::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // A window brought back from minimized gets a show event of the window system: the
+    // arrangement it would capture then may be a preview, and the user's place stays.
+    if (e->spontaneous())
+        return;
     QFont link = lblCancel->font();
     link.setPointSizeF(font().pointSizeF());
     lblCancel->setFont(link);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 #include <algorithm>
+#include <QShowEvent>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCoreApplication>
@@ -445,6 +446,12 @@ void TfrmSplash::AfterTranslate()
 
 void TfrmSplash::showEvent(QShowEvent* e)
 {
+    // Brought back from minimized (a show event of the window system), the box keeps the
+    // page the user was reading: the steps of a showing run only when it opens.
+    if (e->spontaneous()) {
+        QDialog::showEvent(e);
+        return;
+    }
     lblVersion->setText(Translate("rc_version") + u' '
                         + QString::fromLatin1(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath())));
     const Qt::KeyboardModifiers held = HeldKeys ? HeldKeys() : Qt::KeyboardModifiers();

@@ -138,6 +138,18 @@ TEST_F(About, CommandOpensTheBoxOnTheCopyrightPage)
     RunAbout([first](TfrmSplash* box) { EXPECT_EQ(box, first); });
 }
 
+TEST_F(About, MinimizedAndRestoredTheBoxKeepsItsPage)
+{
+    RunAbout([](TfrmSplash* box) {
+        ClickTab(box->tabs, box->tabFiles);
+        box->showMinimized();
+        QCoreApplication::processEvents();
+        box->showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->tabs->currentWidget(), box->tabFiles);
+    });
+}
+
 TEST_F(About, WithoutAboutTextOnlyTheCopyrightShows)
 {
     TfrmSplash::EnsureCreated(main)->AboutText.clear();

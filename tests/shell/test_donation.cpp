@@ -297,6 +297,21 @@ TEST_F(Donate, FullCountdownAcknowledgesTheNotice)
     });
 }
 
+TEST_F(Donate, MinimizedAndRestoredTheNoticeCountsOn)
+{
+    RunNotice([this](TfrmDonate* window) {
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->Countdown() < TfrmDonate::CountdownSeconds - 5; }));
+        now = Noon.addSecs(60);
+        window->showMinimized();
+        QCoreApplication::processEvents();
+        window->showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_LT(window->Countdown(), TfrmDonate::CountdownSeconds - 5) << "the count does not start again";
+        EXPECT_EQ(ini->ReadFloat(General, QStringLiteral("info.last.display"), 0), At(Noon))
+            << "one showing, one stamp";
+    });
+}
+
 TEST_F(Donate, PortableCopyCountsDownWithoutMarkingTheComputer)
 {
     RunNotice([](TfrmDonate* window) {

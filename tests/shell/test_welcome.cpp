@@ -184,6 +184,27 @@ TEST_F(WelcomeScreens, FromTheMenuPreviewIsUndoneOnCloseAndGoKeepsItsChoice)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
+TEST_F(WelcomeScreens, MinimizedAndRestoredAfterAPreviewCloseStillBringsBackTheFirstArrangement)
+{
+    AddPredefinedLayouts();
+    MarkChooserShown();
+    main = StartShown();
+    RunNotices();
+    ASSERT_EQ(Searches(), 1);
+    WhenShown<TfrmWelcome>([&](TfrmWelcome* w) {
+        Hover(w->lblTabBasic);
+        Click(w->lblPreview);
+        // The user looks at the preview by minimizing the chooser, then brings it back.
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        w->showNormal();
+        QCoreApplication::processEvents();
+        Click(w->cmdClose);
+    });
+    main->cmdWelcomeScreen->trigger();
+    EXPECT_EQ(Searches(), 1) << "the arrangement found at opening comes back";
+}
+
 TEST_F(WelcomeScreens, FirstRunTextsThePreviewHintOncePerRunAndTheNoteAfterGo)
 {
     AddPredefinedLayouts();
