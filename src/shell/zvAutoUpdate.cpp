@@ -286,6 +286,9 @@ void TAutoUpdateThread::StartRequest()
     request.setTransferTimeout(g_transferTimeoutMs);
     m_answer.clear();
     m_tooLarge = false;
+    // An answer file left by an earlier run (ended while its report was still open) would
+    // be read as this check's answer when this one brings none.
+    QFile::remove(UpdateAnswerFileName());
     m_reply = m_net->post(request, body);
     connect(m_reply, &QNetworkReply::readyRead, this, &TAutoUpdateThread::ReplyData);
     connect(m_reply, &QNetworkReply::finished, this, &TAutoUpdateThread::ReplyFinished);

@@ -275,6 +275,18 @@ TEST_F(UpdateCheckTest, AnAnswerThatCannotBeKeptIsAFailedCheck)
     QDir(UpdateAnswerFileName()).removeRecursively();
 }
 
+TEST_F(UpdateCheckTest, AnAnswerLeftByAnEarlierRunIsNotThisChecksAnswer)
+{
+    TMainReaderForm* main = StartWithSite();
+    // The program ended while the report of a newer version was still open.
+    EnsureFolder(GetCacheFolder());
+    ZvTest::WriteFile(UpdateAnswerFileName(), Answer("9.9.9.9"));
+    yesTo = {T("rc_autoupdate_msg2")};
+    server.response = Http(200, "hello");
+    CheckNow(main);
+    EXPECT_EQ(shown, QStringList({T("rc_autoupdate_msg2"), T("rc_autoupdate_msg3")}));
+}
+
 TEST_F(UpdateCheckTest, TheGuardStopsConnectionsToOtherHosts)
 {
     // Connections to this machine never ask for a proxy; every other one passes the guard.
