@@ -107,10 +107,8 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
     RVpp = new QPrintPreviewWidget(m_printer.get(), this);
     RVpp->setObjectName(QStringLiteral("RVpp"));
     connect(RVpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPages(printer); });
-    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] {
-        const QSignalBlocker block(cmbPages);
-        cmbPages->setCurrentIndex(RVpp->currentPage() - 1);
-    });
+    // Scrolling through the pages changes the current page as much as the buttons do.
+    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] { UpdateNavigation(); });
     BuildToolbars();
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +308,7 @@ bool TfrmPrintPreview::PrepareDocument(RvReader* source, bool refresh, bool whit
     if (isVisible())
         RVpp->updatePreview();
     RVpp->setCurrentPage(1);
+    UpdateNavigation();
     return true;
 }
 
@@ -375,8 +374,22 @@ void TfrmPrintPreview::ShowPage(int pageNo)
 {
     pageNo = std::clamp(pageNo, 1, std::max(1, RVPrint.PagesCount()));
     RVpp->setCurrentPage(pageNo);
-    const QSignalBlocker block(cmbPages);
-    cmbPages->setCurrentIndex(pageNo - 1);
+    UpdateNavigation();
+}
+
+void TfrmPrintPreview::UpdateNavigation()
+{
+    const int count = std::max(1, RVPrint.PagesCount());
+    const int page = std::clamp(CurrentPage(), 1, count);
+    {
+        const QSignalBlocker block(cmbPages);
+        cmbPages->setCurrentIndex(page - 1);
+    }
+    // A button with no page to go to is off rather than a click that does nothing.
+    cmdFirst->setEnabled(page > 1);
+    cmdPrev->setEnabled(page > 1);
+    cmdNext->setEnabled(page < count);
+    cmdLast->setEnabled(page < count);
 }
 
 void TfrmPrintPreview::cmdPrintClick()
@@ -442,6 +455,8 @@ void TfrmPrintPreview::showEvent(QShowEvent* e)
         chkBHeaderFooter->setChecked(ini->ReadBool(Section, QStringLiteral("bible.header.footer"), true));
         LoadFormPos(this, ini, "print", false);
     }
+    // The pages were drawn anew: the preview may still hold the page it was left on.
+    UpdateNavigation();
 }
 
 void TfrmPrintPreview::done(int result)

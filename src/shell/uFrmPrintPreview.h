@@ -95,6 +95,8 @@ private:
     void cmdPrintClick();
     void cmdPageSetupClick();
     void ShowPage(int pageNo);
+    // The page box and the page buttons follow the page the preview shows.
+    void UpdateNavigation();
     int CurrentPage() const;
 
     std::unique_ptr<QPrinter> m_printer;

@@ -19,7 +19,10 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolBar>
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
@@ -430,4 +433,88 @@ TEST_F(Printing, CommentaryTopicPrintsAndReopeningRestoresTheView)
                             }));
     EXPECT_EQ(slider, 3);
     EXPECT_TRUE(wholePage);
+}
+
+// The page buttons move only where there is a page to go to, and the page box shows the
+// page the preview is on, however it got there.
+TEST_F(Printing, PageButtonsMoveOnlyWhereTheyCanAndThePageBoxFollows)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleAt(main, 43, 3, 16);
+    RvReader* reader = bible->reader;
+    RvHit at;
+    RvPart& mainPart = reader->Document().Main();
+    for (int i = 0; i < mainPart.ItemCount() && !at.Valid(); ++i)
+        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
+            at = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
+    ASSERT_TRUE(at.Valid());
+    // One word selected: a one-page document.
+    reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
+    auto state = [](TfrmPrintPreview* p) {
+        return QStringLiteral("first %1 prev %2 next %3 last %4 page %5 box %6")
+            .arg(p->cmdFirst->isEnabled())
+            .arg(p->cmdPrev->isEnabled())
+            .arg(p->cmdNext->isEnabled())
+            .arg(p->cmdLast->isEnabled())
+            .arg(p->RVpp->currentPage())
+            .arg(p->cmbPages->currentText())
+            .toStdString();
+    };
+    auto click = [](TfrmPrintPreview* p, QAction* a) { QTest::mouseClick(p->tlbMain->widgetForAction(a), Qt::LeftButton); };
+    int pages = 0;
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        ASSERT_EQ(p->PageMaker().PagesCount(), 1);
+        EXPECT_EQ(state(p), "first 0 prev 0 next 0 last 0 page 1 box Page 1") << "one page: nowhere to go";
+        // The whole chapter takes several pages.
+        QTest::mouseClick(p->chkSelection, Qt::LeftButton, {}, QPoint(5, p->chkSelection->height() / 2));
+        pages = p->PageMaker().PagesCount();
+        ASSERT_GE(pages, 3);
+        const QString last = QString::number(pages);
+        struct Case {
+            const char* name;
+            QAction* zoom;
+            std::function<void()> act;
+            const char* expected;
+        };
+        QScrollBar* scroll = p->RVpp->findChild<QGraphicsView*>()->verticalScrollBar();
+        const Case cases[] = {
+            {"rebuilt: on page 1", nullptr, [] {}, "first 0 prev 0 next 1 last 1 page 1 box Page 1"},
+            {"next", nullptr, [&] { click(p, p->cmdNext); }, "first 1 prev 1 next 1 last 1 page 2 box Page 2"},
+            {"last", nullptr, [&] { click(p, p->cmdLast); }, "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"next on the last page stays", nullptr, [&] { click(p, p->cmdNext); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"previous", nullptr, [&] { click(p, p->cmdPrev); }, "first 1 prev 1 next 1 last 1 page 2 box Page 2"},
+            {"first", nullptr, [&] { click(p, p->cmdFirst); }, "first 0 prev 0 next 1 last 1 page 1 box Page 1"},
+            {"page box", nullptr, [&] { p->cmbPages->setFocus(); QTest::keyClick(p->cmbPages, Qt::Key_End); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"scrolled to the top", p->cmdZoomPageWidth, [&] { scroll->setValue(scroll->minimum()); },
+             "first 0 prev 0 next 1 last 1 page 1 box Page 1"},
+            {"scrolled to the end", p->cmdZoomPageWidth, [&] { scroll->setValue(scroll->maximum()); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"whole page, last", p->cmdZoomWholePage, [&] { click(p, p->cmdLast); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"actual size, previous", p->cmdZoom100, [&] { click(p, p->cmdPrev); },
+             "first 1 prev 1 next 1 last 1 page 2 box Page 2"},
+        };
+        for (const Case& c : cases) {
+            if (c.zoom)
+                click(p, c.zoom);
+            c.act();
+            EXPECT_EQ(state(p), QString::fromLatin1(c.expected).replace(QStringLiteral("{last}"), last).toStdString())
+                << c.name;
+        }
+    }));
+    // Opened again after leaving on page 2: the preview starts at page 1 again.
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); },
+                            [&](TfrmPrintPreview* p) {
+                                EXPECT_EQ(state(p), "first 0 prev 0 next 0 last 0 page 1 box Page 1")
+                                    << "the selection again: one page";
+                                QTest::mouseClick(p->chkSelection, Qt::LeftButton, {},
+                                                  QPoint(5, p->chkSelection->height() / 2));
+                                click(p, p->cmdLast);
+                            }));
+    reader->SetSelection(at, at);
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        EXPECT_EQ(state(p), "first 0 prev 0 next 1 last 1 page 1 box Page 1") << "left on the last page";
+    }));
 }
