@@ -276,6 +276,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
     bool setupOpened = false;
     QString footerShown;
     bool leftShown = false;
+    QString sourceShown;
     ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); },
                             [&](TfrmPrintPreview* p) {
                                 QTimer::singleShot(0, [&] {
@@ -286,6 +287,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
                                     // A fresh installation: footer "- %p -", both positions left.
                                     footerShown = setup->txtFooter->text();
                                     leftShown = setup->optHL->isChecked() && setup->optFL->isChecked();
+                                    sourceShown = setup->cmbSource->isEnabled() ? QString() : setup->cmbSource->currentText();
                                     setup->seLeft->selectAll();
                                     QTest::keyClicks(setup->seLeft, "50");
                                     setup->optLandscape->click();
@@ -300,6 +302,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
     ASSERT_TRUE(setupOpened);
     EXPECT_EQ(footerShown, "- %p -");
     EXPECT_TRUE(leftShown);
+    EXPECT_EQ(sourceShown, "Automatic") << "the one paper source, shown and not to be chosen";
     TTntMemIniFile* ini = GetConfig();
     EXPECT_EQ(ini->ReadInteger("print", "margin.left", 0), 50);
     EXPECT_FALSE(ini->ReadBool("print", "orientation", true));
@@ -307,6 +310,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
     EXPECT_EQ(ini->ReadInteger("print", "footer.pos", -1), 0);
     EXPECT_NE(ini->ReadString("print", "header", QString()), greek) << "stored through the code page";
     EXPECT_EQ(PageSetupText::Decode(ini->ReadString("print", "header", QString())), greek);
+    EXPECT_FALSE(ini->ValueExists("print", "paper.source"));
 
     EXPECT_TRUE(Landscape(pdf));
     const QString page1 = PdfText(pdf, 1);
