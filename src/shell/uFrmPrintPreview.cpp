@@ -330,7 +330,9 @@ int TfrmPrintPreview::ShowModal()
 void TfrmPrintPreview::PaintPages(QPrinter* printer)
 {
     QPainter painter(printer);
+    m_paintingPreview = true;
     RVPrint.DrawPages(painter, *printer, 1, RVPrint.PagesCount());
+    m_paintingPreview = false;
 }
 
 QString TfrmPrintPreview::ExpandPattern(const QString& pattern, int page, int count)
@@ -345,6 +347,16 @@ QString TfrmPrintPreview::ExpandPattern(const QString& pattern, int page, int co
 
 void TfrmPrintPreview::PagePrepaint(QPainter& painter, int pageNo, const QRect& page, const QRect& area)
 {
+    if (m_paintingPreview) {
+        // On screen only: where the margins are, as a thin dotted line whatever the zoom.
+        QPen margins(Qt::gray, 0, Qt::DotLine);
+        margins.setCosmetic(true);
+        painter.save();
+        painter.setPen(margins);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area);
+        painter.restore();
+    }
     TTntMemIniFile* ini = GetConfig();
     if (!ini)
         return;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QGraphicsView>
+#include <QImage>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -521,4 +523,68 @@ TEST_F(Printing, PageButtonsMoveOnlyWhereTheyCanAndThePageBoxFollows)
     ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
         EXPECT_EQ(state(p), "first 0 prev 0 next 1 last 1 page 1 box Page 1") << "left on the last page";
     }));
+}
+
+namespace {
+
+// Lines across a page: the columns (or rows, when `rows`) of `page` in which at least a
+// quarter of the pixels are not white.
+int LinesAcross(const QImage& image, const QRect& page, bool rows)
+{
+    const int length = rows ? page.width() : page.height();
+    int lines = 0;
+    for (int i = rows ? page.top() : page.left(); i <= (rows ? page.bottom() : page.right()); ++i) {
+        int marked = 0;
+        for (int j = 0; j < length; ++j) {
+            const QColor c = rows ? image.pixelColor(page.left() + j, i) : image.pixelColor(i, page.top() + j);
+            if (c.red() < 240 || c.green() < 240 || c.blue() < 240)
+                ++marked;
+        }
+        if (marked * 4 >= length)
+            ++lines;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The preview shows the margins as dotted lines; the paper does not get them.
+TEST_F(Printing, MarginLinesShowInThePreviewAndNotOnPaper)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleAt(main, 43, 3, 16);
+    RvReader* reader = bible->reader;
+    RvHit at;
+    RvPart& mainPart = reader->Document().Main();
+    for (int i = 0; i < mainPart.ItemCount() && !at.Valid(); ++i)
+        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
+            at = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
+    ASSERT_TRUE(at.Valid());
+    // One word on the page: any line across it is a margin.
+    reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
+    QImage shown;
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        QTest::mouseClick(p->tlbMain->widgetForAction(p->cmdZoomWholePage), Qt::LeftButton);
+        shown = p->RVpp->grab().toImage();
+        p->cmdPrint->trigger();
+    }));
+    // The page is the white part of the preview.
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 255, 255))
+                page |= QRect(x, y, 1, 1);
+    ASSERT_GT(page.width(), 100);
+    page.adjust(2, 2, -2, -2);
+    EXPECT_GE(LinesAcross(shown, page, false), 2) << "left and right margins";
+    EXPECT_GE(LinesAcross(shown, page, true), 2) << "top and bottom margins";
+
+    const QString dir = ZvTest::MakeTempDir("pdfpage");
+    RunTool("pdftoppm", {"-r", "40", "-gray", "-f", "1", "-l", "1", pdf, dir + "/page"});
+    const QStringList pictures = QDir(dir).entryList({"page*.pgm"});
+    ASSERT_EQ(pictures.size(), 1);
+    const QImage paper(dir + "/" + pictures[0]);
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_EQ(LinesAcross(paper, paper.rect(), false), 0);
+    EXPECT_EQ(LinesAcross(paper, paper.rect(), true), 0);
 }
