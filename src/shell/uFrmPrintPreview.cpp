@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -454,6 +456,12 @@ void TfrmPrintPreview::cmdPageSetupClick()
 void TfrmPrintPreview::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // The pages lie on the skin's toolbar colour, a shade darker.
+    if (auto* view = RVpp->findChild<QGraphicsView*>(); view && view->scene()) {
+        const QColor bar = tlbMain->palette().color(QPalette::Window);
+        view->scene()->setBackgroundBrush(
+            QColor(std::max(0, bar.red() - 10), std::max(0, bar.green() - 10), std::max(0, bar.blue() - 10)));
+    }
     RVpp->updatePreview();
     RVpp->setCurrentPage(1);
     TTntMemIniFile* ini = GetConfig();

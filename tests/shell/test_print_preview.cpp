@@ -548,8 +548,9 @@ int LinesAcross(const QImage& image, const QRect& page, bool rows)
 
 } // namespace
 
-// The preview shows the margins as dotted lines; the paper does not get them.
-TEST_F(Printing, MarginLinesShowInThePreviewAndNotOnPaper)
+// The preview shows the margins as dotted lines, and the pages on a shade of the skin's
+// toolbar colour; the paper gets neither.
+TEST_F(Printing, PreviewShowsMarginLinesOnTheSkinsColourAndPaperDoesNot)
 {
     TMainReaderForm* main = StartShown();
     TfmBibleView* bible = BibleAt(main, 43, 3, 16);
@@ -563,11 +564,16 @@ TEST_F(Printing, MarginLinesShowInThePreviewAndNotOnPaper)
     // One word on the page: any line across it is a margin.
     reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
     QImage shown;
+    QColor bar;
     ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
         QTest::mouseClick(p->tlbMain->widgetForAction(p->cmdZoomWholePage), Qt::LeftButton);
         shown = p->RVpp->grab().toImage();
+        bar = p->tlbMain->palette().color(QPalette::Window);
         p->cmdPrint->trigger();
     }));
+    EXPECT_EQ(shown.pixelColor(2, 2).name().toStdString(),
+              QColor(bar.red() - 10, bar.green() - 10, bar.blue() - 10).name().toStdString())
+        << "around the pages: the toolbar's colour, darker";
     // The page is the white part of the preview.
     QRect page;
     for (int y = 0; y < shown.height(); ++y)
