@@ -234,9 +234,10 @@ bool TfrmPageSetup::LoadFrom(RvPrint& maker, QPrinter& printer)
     } restore;
     cmbSize->clear();
     cmbSource->clear();
-    // Paper sources have no form here: the printer feeds from where it will.
+    // Paper sources have no form here: the printer feeds from where it will, which the
+    // list says. Being disabled, it is never taken as a choice to store.
     cmbSource->addItem(Translate("rc_pp_bin_auto"), 0);
-    cmbSource->setCurrentIndex(-1);
+    cmbSource->setCurrentIndex(0);
     cmbSource->setEnabled(false);
     const int current = printer.pageLayout().pageSize().windowsId();
     for (int id = 0; id < int(QPageSize::LastPageSize); ++id) {

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -107,10 +109,8 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
     RVpp = new QPrintPreviewWidget(m_printer.get(), this);
     RVpp->setObjectName(QStringLiteral("RVpp"));
     connect(RVpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPages(printer); });
-    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] {
-        const QSignalBlocker block(cmbPages);
-        cmbPages->setCurrentIndex(RVpp->currentPage() - 1);
-    });
+    // Scrolling through the pages changes the current page as much as the buttons do.
+    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] { UpdateNavigation(); });
     BuildToolbars();
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +310,7 @@ bool TfrmPrintPreview::PrepareDocument(RvReader* source, bool refresh, bool whit
     if (isVisible())
         RVpp->updatePreview();
     RVpp->setCurrentPage(1);
+    UpdateNavigation();
     return true;
 }
 
@@ -331,7 +332,9 @@ int TfrmPrintPreview::ShowModal()
 void TfrmPrintPreview::PaintPages(QPrinter* printer)
 {
     QPainter painter(printer);
+    m_paintingPreview = true;
     RVPrint.DrawPages(painter, *printer, 1, RVPrint.PagesCount());
+    m_paintingPreview = false;
 }
 
 QString TfrmPrintPreview::ExpandPattern(const QString& pattern, int page, int count)
@@ -346,6 +349,16 @@ QString TfrmPrintPreview::ExpandPattern(const QString& pattern, int page, int co
 
 void TfrmPrintPreview::PagePrepaint(QPainter& painter, int pageNo, const QRect& page, const QRect& area)
 {
+    if (m_paintingPreview) {
+        // On screen only: where the margins are, as a thin dotted line whatever the zoom.
+        QPen margins(Qt::gray, 0, Qt::DotLine);
+        margins.setCosmetic(true);
+        painter.save();
+        painter.setPen(margins);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area);
+        painter.restore();
+    }
     TTntMemIniFile* ini = GetConfig();
     if (!ini)
         return;
@@ -375,8 +388,22 @@ void TfrmPrintPreview::ShowPage(int pageNo)
 {
     pageNo = std::clamp(pageNo, 1, std::max(1, RVPrint.PagesCount()));
     RVpp->setCurrentPage(pageNo);
-    const QSignalBlocker block(cmbPages);
-    cmbPages->setCurrentIndex(pageNo - 1);
+    UpdateNavigation();
+}
+
+void TfrmPrintPreview::UpdateNavigation()
+{
+    const int count = std::max(1, RVPrint.PagesCount());
+    const int page = std::clamp(CurrentPage(), 1, count);
+    {
+        const QSignalBlocker block(cmbPages);
+        cmbPages->setCurrentIndex(page - 1);
+    }
+    // A button with no page to go to is off rather than a click that does nothing.
+    cmdFirst->setEnabled(page > 1);
+    cmdPrev->setEnabled(page > 1);
+    cmdNext->setEnabled(page < count);
+    cmdLast->setEnabled(page < count);
 }
 
 void TfrmPrintPreview::cmdPrintClick()
@@ -429,6 +456,12 @@ void TfrmPrintPreview::cmdPageSetupClick()
 void TfrmPrintPreview::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // The pages lie on the skin's toolbar colour, a shade darker.
+    if (auto* view = RVpp->findChild<QGraphicsView*>(); view && view->scene()) {
+        const QColor bar = tlbMain->palette().color(QPalette::Window);
+        view->scene()->setBackgroundBrush(
+            QColor(std::max(0, bar.red() - 10), std::max(0, bar.green() - 10), std::max(0, bar.blue() - 10)));
+    }
     RVpp->updatePreview();
     RVpp->setCurrentPage(1);
     TTntMemIniFile* ini = GetConfig();
@@ -442,6 +475,8 @@ void TfrmPrintPreview::showEvent(QShowEvent* e)
         chkBHeaderFooter->setChecked(ini->ReadBool(Section, QStringLiteral("bible.header.footer"), true));
         LoadFormPos(this, ini, "print", false);
     }
+    // The pages were drawn anew: the preview may still hold the page it was left on.
+    UpdateNavigation();
 }
 
 void TfrmPrintPreview::done(int result)

@@ -4,7 +4,8 @@
 // selection), can enlarge or reduce every font of the copy, drop the Bible header and
 // footer, pages through a preview at three zoom modes, opens the page setup and prints.
 // The copy lives in a hidden reader of the window; the page maker paints it page by
-// page, with the page header and footer of section `print` of config.ini.
+// page, with the page header and footer of section `print` of config.ini. On screen the
+// pages show their margins as dotted lines, which never reach the paper.
 //
 // No installed printer is no reason to refuse: printing to a PDF file always works, so
 // the window always opens.
@@ -95,6 +96,8 @@ private:
     void cmdPrintClick();
     void cmdPageSetupClick();
     void ShowPage(int pageNo);
+    // The page box and the page buttons follow the page the preview shows.
+    void UpdateNavigation();
     int CurrentPage() const;
 
     std::unique_ptr<QPrinter> m_printer;
@@ -108,4 +111,5 @@ private:
     std::vector<int> m_baseSizes;  // half points of every text style after the last full preparation
     QActionGroup* m_zoomGroup = nullptr;
     QAction* m_headerFooterAction = nullptr;  // the check box's place on its toolbar
+    bool m_paintingPreview = false;  // the pages being drawn are the preview's, not paper
 };

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,7 +20,11 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QGraphicsView>
+#include <QImage>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolBar>
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
@@ -273,6 +278,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
     bool setupOpened = false;
     QString footerShown;
     bool leftShown = false;
+    QString sourceShown;
     ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); },
                             [&](TfrmPrintPreview* p) {
                                 QTimer::singleShot(0, [&] {
@@ -283,6 +289,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
                                     // A fresh installation: footer "- %p -", both positions left.
                                     footerShown = setup->txtFooter->text();
                                     leftShown = setup->optHL->isChecked() && setup->optFL->isChecked();
+                                    sourceShown = setup->cmbSource->isEnabled() ? QString() : setup->cmbSource->currentText();
                                     setup->seLeft->selectAll();
                                     QTest::keyClicks(setup->seLeft, "50");
                                     setup->optLandscape->click();
@@ -297,6 +304,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
     ASSERT_TRUE(setupOpened);
     EXPECT_EQ(footerShown, "- %p -");
     EXPECT_TRUE(leftShown);
+    EXPECT_EQ(sourceShown, "Automatic") << "the one paper source, shown and not to be chosen";
     TTntMemIniFile* ini = GetConfig();
     EXPECT_EQ(ini->ReadInteger("print", "margin.left", 0), 50);
     EXPECT_FALSE(ini->ReadBool("print", "orientation", true));
@@ -304,6 +312,7 @@ TEST_F(Printing, PageSetupMarginsOrientationAndGreekHeaderReachThePaperAndTheSet
     EXPECT_EQ(ini->ReadInteger("print", "footer.pos", -1), 0);
     EXPECT_NE(ini->ReadString("print", "header", QString()), greek) << "stored through the code page";
     EXPECT_EQ(PageSetupText::Decode(ini->ReadString("print", "header", QString())), greek);
+    EXPECT_FALSE(ini->ValueExists("print", "paper.source"));
 
     EXPECT_TRUE(Landscape(pdf));
     const QString page1 = PdfText(pdf, 1);
@@ -430,4 +439,158 @@ TEST_F(Printing, CommentaryTopicPrintsAndReopeningRestoresTheView)
                             }));
     EXPECT_EQ(slider, 3);
     EXPECT_TRUE(wholePage);
+}
+
+// The page buttons move only where there is a page to go to, and the page box shows the
+// page the preview is on, however it got there.
+TEST_F(Printing, PageButtonsMoveOnlyWhereTheyCanAndThePageBoxFollows)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleAt(main, 43, 3, 16);
+    RvReader* reader = bible->reader;
+    RvHit at;
+    RvPart& mainPart = reader->Document().Main();
+    for (int i = 0; i < mainPart.ItemCount() && !at.Valid(); ++i)
+        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
+            at = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
+    ASSERT_TRUE(at.Valid());
+    // One word selected: a one-page document.
+    reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
+    auto state = [](TfrmPrintPreview* p) {
+        return QStringLiteral("first %1 prev %2 next %3 last %4 page %5 box %6")
+            .arg(p->cmdFirst->isEnabled())
+            .arg(p->cmdPrev->isEnabled())
+            .arg(p->cmdNext->isEnabled())
+            .arg(p->cmdLast->isEnabled())
+            .arg(p->RVpp->currentPage())
+            .arg(p->cmbPages->currentText())
+            .toStdString();
+    };
+    auto click = [](TfrmPrintPreview* p, QAction* a) { QTest::mouseClick(p->tlbMain->widgetForAction(a), Qt::LeftButton); };
+    int pages = 0;
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        ASSERT_EQ(p->PageMaker().PagesCount(), 1);
+        EXPECT_EQ(state(p), "first 0 prev 0 next 0 last 0 page 1 box Page 1") << "one page: nowhere to go";
+        // The whole chapter takes several pages.
+        QTest::mouseClick(p->chkSelection, Qt::LeftButton, {}, QPoint(5, p->chkSelection->height() / 2));
+        pages = p->PageMaker().PagesCount();
+        ASSERT_GE(pages, 3);
+        const QString last = QString::number(pages);
+        struct Case {
+            const char* name;
+            QAction* zoom;
+            std::function<void()> act;
+            const char* expected;
+        };
+        QScrollBar* scroll = p->RVpp->findChild<QGraphicsView*>()->verticalScrollBar();
+        const Case cases[] = {
+            {"rebuilt: on page 1", nullptr, [] {}, "first 0 prev 0 next 1 last 1 page 1 box Page 1"},
+            {"next", nullptr, [&] { click(p, p->cmdNext); }, "first 1 prev 1 next 1 last 1 page 2 box Page 2"},
+            {"last", nullptr, [&] { click(p, p->cmdLast); }, "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"next on the last page stays", nullptr, [&] { click(p, p->cmdNext); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"previous", nullptr, [&] { click(p, p->cmdPrev); }, "first 1 prev 1 next 1 last 1 page 2 box Page 2"},
+            {"first", nullptr, [&] { click(p, p->cmdFirst); }, "first 0 prev 0 next 1 last 1 page 1 box Page 1"},
+            {"page box", nullptr, [&] { p->cmbPages->setFocus(); QTest::keyClick(p->cmbPages, Qt::Key_End); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"scrolled to the top", p->cmdZoomPageWidth, [&] { scroll->setValue(scroll->minimum()); },
+             "first 0 prev 0 next 1 last 1 page 1 box Page 1"},
+            {"scrolled to the end", p->cmdZoomPageWidth, [&] { scroll->setValue(scroll->maximum()); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"whole page, last", p->cmdZoomWholePage, [&] { click(p, p->cmdLast); },
+             "first 1 prev 1 next 0 last 0 page {last} box Page {last}"},
+            {"actual size, previous", p->cmdZoom100, [&] { click(p, p->cmdPrev); },
+             "first 1 prev 1 next 1 last 1 page 2 box Page 2"},
+        };
+        for (const Case& c : cases) {
+            if (c.zoom)
+                click(p, c.zoom);
+            c.act();
+            EXPECT_EQ(state(p), QString::fromLatin1(c.expected).replace(QStringLiteral("{last}"), last).toStdString())
+                << c.name;
+        }
+    }));
+    // Opened again after leaving on page 2: the preview starts at page 1 again.
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); },
+                            [&](TfrmPrintPreview* p) {
+                                EXPECT_EQ(state(p), "first 0 prev 0 next 0 last 0 page 1 box Page 1")
+                                    << "the selection again: one page";
+                                QTest::mouseClick(p->chkSelection, Qt::LeftButton, {},
+                                                  QPoint(5, p->chkSelection->height() / 2));
+                                click(p, p->cmdLast);
+                            }));
+    reader->SetSelection(at, at);
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        EXPECT_EQ(state(p), "first 0 prev 0 next 1 last 1 page 1 box Page 1") << "left on the last page";
+    }));
+}
+
+namespace {
+
+// Lines across a page: the columns (or rows, when `rows`) of `page` in which at least a
+// quarter of the pixels are not white.
+int LinesAcross(const QImage& image, const QRect& page, bool rows)
+{
+    const int length = rows ? page.width() : page.height();
+    int lines = 0;
+    for (int i = rows ? page.top() : page.left(); i <= (rows ? page.bottom() : page.right()); ++i) {
+        int marked = 0;
+        for (int j = 0; j < length; ++j) {
+            const QColor c = rows ? image.pixelColor(page.left() + j, i) : image.pixelColor(i, page.top() + j);
+            if (c.red() < 240 || c.green() < 240 || c.blue() < 240)
+                ++marked;
+        }
+        if (marked * 4 >= length)
+            ++lines;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The preview shows the margins as dotted lines, and the pages on a shade of the skin's
+// toolbar colour; the paper gets neither.
+TEST_F(Printing, PreviewShowsMarginLinesOnTheSkinsColourAndPaperDoesNot)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleAt(main, 43, 3, 16);
+    RvReader* reader = bible->reader;
+    RvHit at;
+    RvPart& mainPart = reader->Document().Main();
+    for (int i = 0; i < mainPart.ItemCount() && !at.Valid(); ++i)
+        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
+            at = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
+    ASSERT_TRUE(at.Valid());
+    // One word on the page: any line across it is a margin.
+    reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
+    QImage shown;
+    QColor bar;
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        QTest::mouseClick(p->tlbMain->widgetForAction(p->cmdZoomWholePage), Qt::LeftButton);
+        shown = p->RVpp->grab().toImage();
+        bar = p->tlbMain->palette().color(QPalette::Window);
+        p->cmdPrint->trigger();
+    }));
+    EXPECT_EQ(shown.pixelColor(2, 2).name().toStdString(),
+              QColor(bar.red() - 10, bar.green() - 10, bar.blue() - 10).name().toStdString())
+        << "around the pages: the toolbar's colour, darker";
+    // The page is the white part of the preview.
+    QRect page;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 255, 255))
+                page |= QRect(x, y, 1, 1);
+    ASSERT_GT(page.width(), 100);
+    page.adjust(2, 2, -2, -2);
+    EXPECT_GE(LinesAcross(shown, page, false), 2) << "left and right margins";
+    EXPECT_GE(LinesAcross(shown, page, true), 2) << "top and bottom margins";
+
+    const QString dir = ZvTest::MakeTempDir("pdfpage");
+    RunTool("pdftoppm", {"-r", "40", "-gray", "-f", "1", "-l", "1", pdf, dir + "/page"});
+    const QStringList pictures = QDir(dir).entryList({"page*.pgm"});
+    ASSERT_EQ(pictures.size(), 1);
+    const QImage paper(dir + "/" + pictures[0]);
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_EQ(LinesAcross(paper, paper.rect(), false), 0);
+    EXPECT_EQ(LinesAcross(paper, paper.rect(), true), 0);
 }
