@@ -188,7 +188,8 @@ TEST_F(BookSearchPane, NarrowPaneReachesItsCommandsThroughTheOverflowButton)
 
     // The menu runs its own loop: it is looked at, and New window chosen, from inside it.
     QStringList shown;
-    QTimer::singleShot(100, pane.get(), [&] {
+    QObject inThisTest;  // a menu that never shows leaves no timer behind
+    QTimer::singleShot(100, &inThisTest, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;

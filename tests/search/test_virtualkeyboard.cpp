@@ -251,6 +251,28 @@ TEST_F(VirtualKeyboard, NarrowPaneOpensTheKeyboardThroughTheOverflowButton)
         return nullptr;
     };
     ASSERT_NE(optionsButton(), nullptr);
+    // The menu runs its own loop: what it shows is read from inside it.
+    const auto menuAfterClickOn = [&](QWidget* button) {
+        QList<QAction*> shown;
+        QObject inThisCall;  // a menu that never shows leaves no timer behind
+        QTimer::singleShot(100, &inThisCall, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = menu->actions();
+                menu->close();
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    // Wide enough, the Options button itself opens its menu at the click.
+    window.resize(600, 400);
+    pane->resize(600, 400);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(optionsButton()->isVisible());
+    EXPECT_TRUE(menuAfterClickOn(optionsButton()).contains(pane->cmdVirtualKeyboard));
+
     QWidget* overflow = nullptr;
     for (int width : {400, 300, 240, 200, 160, 130, 110, 90}) {
         window.resize(width, 400);
@@ -265,24 +287,14 @@ TEST_F(VirtualKeyboard, NarrowPaneOpensTheKeyboardThroughTheOverflowButton)
     ASSERT_FALSE(optionsButton()->isVisible()) << "Options is cut off";
     ASSERT_TRUE(overflow->isEnabled()) << "the overflow button is not a dead end";
 
-    // The menu runs its own loop: it is looked at from inside it.
+    // Options in the overflow menu holds the on-screen keyboard.
     QStringList shown;
     QAction* keyboardItem = nullptr;
-    QTimer::singleShot(100, &window, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* a : menu->actions()) {
-            shown << a->text();
-            if (QMenu* sub = a->menu())
-                if (sub->actions().contains(pane->cmdVirtualKeyboard))
-                    keyboardItem = pane->cmdVirtualKeyboard;
-        }
-        menu->close();
-    });
-    QTest::mouseClick(overflow, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(shown.isEmpty()) << "a click on the overflow button shows a menu";
+    for (QAction* a : menuAfterClickOn(overflow)) {
+        shown << a->text();
+        if (a->menu() && a->menu()->actions().contains(pane->cmdVirtualKeyboard))
+            keyboardItem = pane->cmdVirtualKeyboard;
+    }
     EXPECT_TRUE(shown.contains(pane->cmdOptions->text())) << shown.join(", ").toStdString();
     ASSERT_NE(keyboardItem, nullptr) << "Options in the menu holds the on-screen keyboard";
     keyboardItem->trigger();
