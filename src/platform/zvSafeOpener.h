@@ -10,7 +10,7 @@
 namespace SafeOpener {
 
 // Whether the address is one the desktop may open: http or https with a host, or mailto
-// with a recipient.
+// with a recipient and no header fields but to, cc, bcc, subject and body.
 bool IsOpenable(const QUrl& url);
 // Opens an allowed address with the desktop's handler; false (and nothing started) for
 // every other text.

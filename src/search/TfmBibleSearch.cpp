@@ -179,27 +179,35 @@ void TfmBibleSearch::BuildFastPage()
     auto* tools = new QToolBar(bar);
     tools->setObjectName("tlbxSearch");
     tools->setIconSize(QSize(16, 16));
-    cmdHistory = Named<QToolButton>(tools, "cmdHistory", "History");
-    mnuHistory = new QMenu(cmdHistory);
+    // Commands, not widgets: the tool bar moves the commands that do not fit into the
+    // menu of its overflow button, where widgets it was handed cannot go.
+    const auto command = [tools](const char* name, const QString& caption) {
+        auto* action = new QAction(caption, tools);
+        action->setObjectName(name);
+        return action;
+    };
+    cmdHistory = command("cmdHistory", "History");
+    mnuHistory = new QMenu(tools);
     cmdHistory->setMenu(mnuHistory);
-    cmdHistory->setPopupMode(QToolButton::InstantPopup);
     connect(mnuHistory, &QMenu::aboutToShow, this, &TfmBibleSearch::cmdHistoryPopup);
-    cmdExpandAll = Named<QToolButton>(tools, "cmdExpandAll", "Expand all");
+    cmdExpandAll = command("cmdExpandAll", "Expand all");
     cmdExpandAll->setCheckable(true);
-    connect(cmdExpandAll, &QToolButton::toggled, this, [this](bool on) { on ? vt->expandAll() : vt->collapseAll(); });
-    cmdShowText = Named<QToolButton>(tools, "cmdShowText", "Show text");
+    connect(cmdExpandAll, &QAction::toggled, this, [this](bool on) { on ? vt->expandAll() : vt->collapseAll(); });
+    cmdShowText = command("cmdShowText", "Show text");
     cmdShowText->setCheckable(true);
-    cmdOptions = Named<QToolButton>(tools, "cmdOptions", "Options");
-    auto* options = new QMenu(cmdOptions);
+    cmdOptions = command("cmdOptions", "Options");
+    auto* options = new QMenu(tools);
     options->addAction("New search window", this, [this] {
         if (OnNewWindow)
             OnNewWindow(this);
     })->setObjectName("cmdNewWindow");
     options->addAction("Clear", this, [this] { cmdOpClick(nullptr); })->setObjectName("cmdClear");
     cmdOptions->setMenu(options);
-    cmdOptions->setPopupMode(QToolButton::InstantPopup);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdHistory, cmdExpandAll, cmdShowText, cmdOptions})
-        tools->addWidget(w);
+    tools->addActions({cmdHistory, cmdExpandAll, cmdShowText, cmdOptions});
+    // A click on History or Options opens its menu at once.
+    for (QAction* a : {cmdHistory, cmdOptions})
+        if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(a)))
+            button->setPopupMode(QToolButton::InstantPopup);
     lblESC = Named<QLabel>(bar, "lblESC", "Press ESC to cancel");
     lblESC->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblESC->hide();

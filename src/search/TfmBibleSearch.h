@@ -159,9 +159,11 @@ public:
     QPushButton* cmdDetailedSearch = nullptr;
     QLabel* lblResults = nullptr;
     QProgressBar* prg = nullptr;
-    QToolButton* cmdHistory = nullptr;
-    QToolButton* cmdExpandAll = nullptr;
-    QToolButton* cmdOptions = nullptr;
+    // Commands of the tool bar: actions, so that those a narrow pane cuts off stay
+    // reachable from the tool bar's overflow menu.
+    QAction* cmdHistory = nullptr;
+    QAction* cmdExpandAll = nullptr;
+    QAction* cmdOptions = nullptr;
     QLabel* lblESC = nullptr;
     QLabel* lblMatchCount = nullptr;
     // Why the last query could not be searched; wraps, so a narrow pane still shows it.
@@ -210,7 +212,7 @@ public:
         TVolume* Volume = nullptr;  // the searched Bible of the row
         QImage Image;
     };
-    QToolButton* cmdShowText = nullptr;
+    QAction* cmdShowText = nullptr;
     bool ShowText = false;
     std::vector<TRenderedVerseCache> RenderedVerses;
     RvReader* FRVE = nullptr;  // never shown; renders the verse pictures at the text zoom

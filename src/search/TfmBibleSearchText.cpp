@@ -155,7 +155,7 @@ void TfmBibleSearch::InitInlineText()
     FRVE = new RvReader(this);
     FRVE->setObjectName("FRVE");
     FRVE->hide();
-    connect(cmdShowText, &QToolButton::clicked, this, &TfmBibleSearch::cmdShowTextClick);
+    connect(cmdShowText, &QAction::triggered, this, &TfmBibleSearch::cmdShowTextClick);
     QMenu* options = cmdOptions->menu();
     QAction* zoomIn = new QAction("Zoom in", options);
     zoomIn->setObjectName("cmdZoomIn");

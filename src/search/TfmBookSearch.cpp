@@ -29,16 +29,16 @@
 
 namespace {
 
-QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& caption, bool checkable = false)
+// A command of the tool bar. Commands, not widgets: the tool bar moves the commands that
+// do not fit into the menu of its overflow button, where widgets it was handed cannot go.
+QAction* ToolCommand(QToolBar* bar, const char* name, const QString& caption, bool checkable = false)
 {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(caption);
-    b->setCheckable(checkable);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
+    auto* a = new QAction(caption, bar);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(caption);
+    a->setCheckable(checkable);
+    bar->addAction(a);
+    return a;
 }
 
 } // namespace
@@ -97,17 +97,18 @@ void TfmBookSearch::BuildLayout()
 
     tlbxSearch = new QToolBar(this);
     tlbxSearch->setObjectName(QStringLiteral("tlbxSearch"));
-    cmdOptions = ToolButton(tlbxSearch, "cmdOptions", QStringLiteral("Options"));
-    cmdExpandAll = ToolButton(tlbxSearch, "cmdExpandAll", QStringLiteral("Expand/Collapse tree"), true);
-    cmdClear = ToolButton(tlbxSearch, "cmdClear", QStringLiteral("Clear"));
-    cmdNewWindow = ToolButton(tlbxSearch, "cmdNewWindow", QStringLiteral("New window"));
+    tlbxSearch->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmdOptions = ToolCommand(tlbxSearch, "cmdOptions", QStringLiteral("Options"));
+    cmdExpandAll = ToolCommand(tlbxSearch, "cmdExpandAll", QStringLiteral("Expand/Collapse tree"), true);
+    cmdClear = ToolCommand(tlbxSearch, "cmdClear", QStringLiteral("Clear"));
+    cmdNewWindow = ToolCommand(tlbxSearch, "cmdNewWindow", QStringLiteral("New window"));
     lblInfo = new QLabel(QStringLiteral("0 matches "), tlbxSearch);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     tlbxSearch->addWidget(lblInfo);
-    connect(cmdOptions, &QToolButton::clicked, this, &TfmBookSearch::ShowOptions);
-    connect(cmdExpandAll, &QToolButton::toggled, this, &TfmBookSearch::ExpandCollapse);
-    connect(cmdClear, &QToolButton::clicked, this, [this] { Clear(true); });
-    connect(cmdNewWindow, &QToolButton::clicked, this, [this] {
+    connect(cmdOptions, &QAction::triggered, this, &TfmBookSearch::ShowOptions);
+    connect(cmdExpandAll, &QAction::toggled, this, &TfmBookSearch::ExpandCollapse);
+    connect(cmdClear, &QAction::triggered, this, [this] { Clear(true); });
+    connect(cmdNewWindow, &QAction::triggered, this, [this] {
         if (OnNewWindow)
             OnNewWindow(this);
     });

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include "zvBookSearchRun.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -103,10 +104,12 @@ public:
     QLineEdit* rvInput = nullptr;
     QPushButton* cmdSearch = nullptr;
     QToolBar* tlbxSearch = nullptr;
-    QToolButton* cmdOptions = nullptr;
-    QToolButton* cmdExpandAll = nullptr;
-    QToolButton* cmdClear = nullptr;
-    QToolButton* cmdNewWindow = nullptr;
+    // Commands of the tool bar: actions, so that those a narrow pane cuts off stay
+    // reachable from the tool bar's overflow menu.
+    QAction* cmdOptions = nullptr;
+    QAction* cmdExpandAll = nullptr;
+    QAction* cmdClear = nullptr;
+    QAction* cmdNewWindow = nullptr;
     QToolButton* cmdSearchWhat = nullptr;
     QLabel* lblInfo = nullptr;
     QLabel* pnlESC = nullptr;

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include "BookSearchFixture.h"
@@ -119,7 +121,7 @@ TEST_F(BookSearchPane, EnterSearchesTheCurrentModuleAndAHitIsHandedOn)
     EXPECT_EQ(RowText(0, 0), current->GetTopicSubject(chosen[1].topic));
 
     // Clear empties the results and the input and tells the main window (no module).
-    QTest::mouseClick(pane->cmdClear, Qt::LeftButton);
+    QTest::mouseClick(pane->tlbxSearch->widgetForAction(pane->cmdClear), Qt::LeftButton);
     EXPECT_TRUE(pane->Results.empty());
     EXPECT_EQ(pane->vt->model()->rowCount(), 0);
     EXPECT_TRUE(pane->rvInput->text().isEmpty());
@@ -143,7 +145,7 @@ TEST_F(BookSearchPane, AnInvalidExpressionIsReportedBeforeTheRun)
 
 TEST_F(BookSearchPane, OptionsWithNeitherPartChosenOpenAgain)
 {
-    QTest::mouseClick(pane->cmdOptions, Qt::LeftButton);
+    QTest::mouseClick(pane->tlbxSearch->widgetForAction(pane->cmdOptions), Qt::LeftButton);
     TfmBookSearchOptions* options = pane->fpSearchOptions.get();
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(options->isVisible());
@@ -164,6 +166,46 @@ TEST_F(BookSearchPane, OptionsWithNeitherPartChosenOpenAgain)
     EXPECT_TRUE(pane->SearchSubjects);
     EXPECT_FALSE(pane->SearchContent);
     EXPECT_EQ(services.messages.size(), 1);
+}
+
+// A pane too narrow for its tool bar keeps the cut-off commands behind the "»" button: a
+// click on it opens a menu, and a command chosen there runs.
+TEST_F(BookSearchPane, NarrowPaneReachesItsCommandsThroughTheOverflowButton)
+{
+    int newWindows = 0;
+    pane->OnNewWindow = [&](QObject*) { ++newWindows; };
+    QToolBar* tools = pane->tlbxSearch;
+    QWidget* overflow = nullptr;
+    for (int width : {300, 200, 150, 110, 80, 60}) {
+        pane->resize(width, 500);
+        QCoreApplication::processEvents();
+        overflow = tools->findChild<QWidget*>("qt_toolbar_ext_button");
+        if (overflow && overflow->isVisible() && !tools->widgetForAction(pane->cmdNewWindow)->isVisible())
+            break;
+    }
+    ASSERT_TRUE(overflow && overflow->isVisible()) << "the pane is narrow enough to cut the tool bar";
+    ASSERT_TRUE(overflow->isEnabled()) << "the overflow button is not a dead end";
+
+    // The menu runs its own loop: it is looked at, and New window chosen, from inside it.
+    QStringList shown;
+    QObject inThisTest;  // a menu that never shows leaves no timer behind
+    QTimer::singleShot(100, &inThisTest, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            shown << a->text();
+        if (menu->actions().contains(pane->cmdNewWindow)) {
+            menu->setActiveAction(pane->cmdNewWindow);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.contains(pane->cmdNewWindow->text())) << shown.join(", ").toStdString();
+    EXPECT_EQ(newWindows, 1) << "New window chosen from the menu";
 }
 
 TEST_F(BookSearchPane, SettingsRoundTripAndAnEmptyBoxKeepsTheFont)

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include "../modules/BibleFixtures.h"
 #include "RvReader.h"
@@ -223,6 +225,83 @@ TEST_F(VirtualKeyboard, ClickedKeysTypeIntoTheSearchInputBackspaceDeletesCloseCl
     EXPECT_EQ(TfmBibleSearch::VirtualKeyboard(), keyboard);
     EXPECT_TRUE(keyboard->isVisible()) << "it stays open once shown again";
     keyboard->ClosePopup();
+    QCoreApplication::processEvents();
+}
+
+
+// A pane too narrow for its tool bar keeps the cut-off commands behind the "»" button:
+// a click on it must open a menu that reaches the Options commands, the keyboard among them.
+TEST_F(VirtualKeyboard, NarrowPaneOpensTheKeyboardThroughTheOverflowButton)
+{
+    auto greek = GreekBible();
+    QWidget window;
+    auto* pane = new TfmBibleSearch(Volumes(), &window);
+    pane->OnGetSearchVolume = [&](TVolume*& vol, int& book, QString& section, TParsingHelper*&) {
+        vol = greek.get();
+        book = 43;
+        section = "dbv.test";
+    };
+    auto* tools = pane->findChild<QToolBar*>("tlbxSearch");
+    ASSERT_NE(tools, nullptr);
+    // The tool bar's own button for Options, found by its caption.
+    const auto optionsButton = [&]() -> QWidget* {
+        for (auto* b : tools->findChildren<QToolButton*>())
+            if (b->text() == pane->cmdOptions->text() && b->objectName() != "qt_toolbar_ext_button")
+                return b;
+        return nullptr;
+    };
+    ASSERT_NE(optionsButton(), nullptr);
+    // The menu runs its own loop: what it shows is read from inside it.
+    const auto menuAfterClickOn = [&](QWidget* button) {
+        QList<QAction*> shown;
+        QObject inThisCall;  // a menu that never shows leaves no timer behind
+        QTimer::singleShot(100, &inThisCall, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = menu->actions();
+                menu->close();
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    // Wide enough, the Options button itself opens its menu at the click.
+    window.resize(600, 400);
+    pane->resize(600, 400);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(optionsButton()->isVisible());
+    EXPECT_TRUE(menuAfterClickOn(optionsButton()).contains(pane->cmdVirtualKeyboard));
+
+    QWidget* overflow = nullptr;
+    for (int width : {400, 300, 240, 200, 160, 130, 110, 90}) {
+        window.resize(width, 400);
+        pane->resize(width, 400);
+        window.show();
+        QCoreApplication::processEvents();
+        overflow = tools->findChild<QWidget*>("qt_toolbar_ext_button");
+        if (overflow && overflow->isVisible() && !optionsButton()->isVisible())
+            break;
+    }
+    ASSERT_TRUE(overflow && overflow->isVisible()) << "the pane is narrow enough to cut the tool bar";
+    ASSERT_FALSE(optionsButton()->isVisible()) << "Options is cut off";
+    ASSERT_TRUE(overflow->isEnabled()) << "the overflow button is not a dead end";
+
+    // Options in the overflow menu holds the on-screen keyboard.
+    QStringList shown;
+    QAction* keyboardItem = nullptr;
+    for (QAction* a : menuAfterClickOn(overflow)) {
+        shown << a->text();
+        if (a->menu() && a->menu()->actions().contains(pane->cmdVirtualKeyboard))
+            keyboardItem = pane->cmdVirtualKeyboard;
+    }
+    EXPECT_TRUE(shown.contains(pane->cmdOptions->text())) << shown.join(", ").toStdString();
+    ASSERT_NE(keyboardItem, nullptr) << "Options in the menu holds the on-screen keyboard";
+    keyboardItem->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(TfmBibleSearch::VirtualKeyboard(), nullptr);
+    EXPECT_TRUE(TfmBibleSearch::VirtualKeyboard()->isVisible());
+    TfmBibleSearch::VirtualKeyboard()->ClosePopup();
     QCoreApplication::processEvents();
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include "DockMultiDock.h"
@@ -138,7 +139,7 @@ TEST_F(BookSearchFamily, AHitShowsInTheStudyPaneWithEveryMatchMarked)
     EXPECT_EQ(study->reader->Caret().item, firstMark.item) << "and back";
 
     // Clear takes the marks of the active study pane away.
-    QTest::mouseClick(search->cmdClear, Qt::LeftButton);
+    QTest::mouseClick(search->tlbxSearch->widgetForAction(search->cmdClear), Qt::LeftButton);
     EXPECT_TRUE(MarkedTexts(study->reader).isEmpty());
     EXPECT_EQ(study->TopicId, shown);
 }
