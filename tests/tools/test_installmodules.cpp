@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <deque>
 #include "../render/RenderFixtures.h"
 #include "../modules/BibleFixtures.h"
+#include "AppMessageBoxWidget.h"
 #include "TModuleManager.h"
 #include "TfrmInstallModules.h"
 #include "TfrmInstallModulesCopy.h"
@@ -142,6 +144,8 @@ protected:
         install = GetCommonDataFolder();
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
+            const QCursor* cursor = QApplication::overrideCursor();
+            boxPointers.append(cursor ? cursor->shape() : Qt::ArrowCursor);
             if (answers.empty())
                 return int(IDNO);
             const int next = answers.front();
@@ -253,6 +257,7 @@ protected:
     std::unique_ptr<TModuleManager> manager;
     QString src, install;
     QStringList boxes, filters, replaceQuestions, passwordPrompts, chosen;
+    QList<Qt::CursorShape> boxPointers;  // the pointer each box showed
     std::deque<int> answers, replaceAnswers;
     QString password;
     std::deque<QString> passwords;  // given first, in order
@@ -573,7 +578,7 @@ TEST_F(InstallModules, ThePasswordIsTypedMaskedAndTheReplaceQuestionOffersYesToA
     Install();
     user.stop();
     EXPECT_EQ(met, QStringList({"password, masked: 1",
-                                "replace: Target file [" + install + "Books/a.dct.zvm] already exists.\rReplace file?"}));
+                                "replace: Target file [" + install + "Books/a.dct.zvm] already exists.\nReplace file?"}));
     EXPECT_EQ(PendingLines().size(), 1);
     EXPECT_EQ(ZvTest::ReadFile(install + "Books/a.dct.zvm"), "in use");
 }
@@ -671,4 +676,99 @@ TEST_F(InstallModules, CopiesNeverReplaceAFileThatAppeared)
     ASSERT_TRUE(InstallCopy::CopyNoReplace(src + "a.zvm", install + "b.zvm"));
     EXPECT_EQ(ZvTest::ReadFile(install + "b.zvm"), "new");
     EXPECT_EQ(Mode(install + "b.zvm"), 0644u);
+}
+
+TEST_F(InstallModules, ArchiveNamesShowAsWrittenAndTheReplaceQuestionSpeaksTheUsersLanguage)
+{
+    // An item whose name is an image tag: read as markup, it would load a local picture.
+    const QString picture = ZvTest::MakeTempDir("picture") + "/big.png";
+    QImage(400, 400, QImage::Format_RGB32).save(picture);
+    const QString item = "<img src=\"" + picture + "\">.dct.zvm";
+    WriteArchive(src + "named.zip", TArchiveKind::EncryptedZip, {{item, ModuleBytes(mkDictionary, 1, "named")}});
+    ZvTest::WriteFile(install + item, "in use");
+    SetMessageBoxCaptionProviders(
+        [](TMsgDlgBtn b) {
+            return b == TMsgDlgBtn::Yes ? QStringLiteral("&Ja")
+                   : b == TMsgDlgBtn::No ? QStringLiteral("&Nein")
+                   : b == TMsgDlgBtn::YesToAll ? QStringLiteral("Ja für &alle") : QString();
+        },
+        {});
+    TfrmInstallModules::AskReplace = programReplace;
+    int progressHeight = 0;
+    TfrmInstallModules::AskPassword = [&](QWidget*, const QString&, const QString&, QString& pw) {
+        // Asked while the item is being extracted: its name is on show.
+        EXPECT_TRUE(dialog->lblProgress->isVisible());
+        EXPECT_EQ(dialog->lblProgress->text(), "Extracting [" + item + "]...");
+        progressHeight = dialog->lblProgress->sizeHint().height();
+        pw = QStringLiteral("secret");
+        return true;
+    };
+    Browse({src + "named.zip"});
+    ASSERT_EQ(Rows(), QStringList({item}));
+
+    QString shown;
+    QStringList buttons;
+    int questionHeight = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "msgInstallReplace")
+            return;
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        shown = label->text();
+        questionHeight = label->sizeHint().height();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::No)->click();
+    });
+    user.start(10);
+    Install();
+    user.stop();
+    SetMessageBoxCaptionProviders({}, {});
+
+    EXPECT_GT(progressHeight, 0);
+    EXPECT_LT(progressHeight, 200) << "the picture was loaded into the progress label";
+    EXPECT_EQ(shown, "Target file [" + install + item + "] already exists.\nReplace file?");
+    EXPECT_LT(questionHeight, 200) << "the picture was loaded into the question";
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"&Ja", "&Nein", "Ja für &alle"}));
+    EXPECT_EQ(ZvTest::ReadFile(install + item), "in use");
+    EXPECT_TRUE(PendingLines().isEmpty()) << "declined";
+}
+
+TEST_F(InstallModules, ReportsAndQuestionsShowTheNormalPointer)
+{
+    ZvTest::WriteFile(src + "notes.txt", "plain text");
+    WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
+    Browse({src + "notes.txt", src + "locked.zip"});
+    ASSERT_EQ(Rows(), QStringList({"a.dct.zvm"}));
+    passwords = {"wrong"};
+    answers = {IDNO};  // no retry
+    Install();
+    ASSERT_EQ(boxes.size(), 3) << boxes.join(" / ").toStdString();
+    EXPECT_TRUE(boxes[0].contains("not a known file type"));
+    EXPECT_TRUE(boxes[1].contains("Retry?"));
+    EXPECT_TRUE(boxes[2].startsWith("Failed to extract file [a.dct.zvm]"));
+    EXPECT_EQ(boxPointers, QList<Qt::CursorShape>(3, Qt::ArrowCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone afterwards";
+}
+
+TEST_F(InstallModules, ADeferredModuleFromAnArchiveIsInstalledReadableByAll)
+{
+    ZvTest::WriteFile(install + "Books/used.dct.zvm", ModuleBytes(mkDictionary, 1, "oldused"));
+    Rescan();
+    const QByteArray newDict = ModuleBytes(mkDictionary, 1, "newused");
+    WriteArchive(src + "update.zip", TArchiveKind::Zip, {{"used.dct.zvm", newDict}});
+    Browse({src + "update.zip"});
+    replaceAnswers = {IDYES};
+    const mode_t before = ::umask(077);  // a user who keeps new files private
+    Install();
+    ::umask(before);
+    ASSERT_EQ(PendingLines().size(), 1);
+
+    ModuleManager = nullptr;
+    manager.reset();
+    InstallPendingModules();
+    EXPECT_EQ(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict);
+    EXPECT_EQ(Mode(install + "Books/used.dct.zvm"), 0644u);
 }
