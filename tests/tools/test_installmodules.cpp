@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <deque>
 #include "../render/RenderFixtures.h"
 #include "../modules/BibleFixtures.h"
@@ -771,4 +773,31 @@ TEST_F(InstallModules, ADeferredModuleFromAnArchiveIsInstalledReadableByAll)
     InstallPendingModules();
     EXPECT_EQ(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict);
     EXPECT_EQ(Mode(install + "Books/used.dct.zvm"), 0644u);
+}
+
+TEST_F(InstallModules, AnArchivesNameShowsAsWrittenInItsModulesTip)
+{
+    // A downloaded archive named like an image tag: read as markup, its tip would show a
+    // local picture.
+    const QString folder = ZvTest::MakeTempDir("picture");
+    QImage(400, 400, QImage::Format_RGB32).save(folder + "/big.png");
+    const QString archive = src + "<img src=big.png>.zip";
+    WriteArchive(archive, TArchiveKind::Zip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
+    Browse({archive});
+    ASSERT_EQ(Rows(), QStringList({"a.dct.zvm"}));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder);  // where a relative picture would be looked for
+    QWidget* viewport = dialog->lstFiles->viewport();
+    const QPoint at = dialog->lstFiles->visualRect(dialog->Files()->index(0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    QLabel* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "qtooltip_label" && w->isVisible())
+            tip = qobject_cast<QLabel*>(w);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(tip->text()).toPlainText(), archive);
+    EXPECT_LT(tip->sizeHint().height(), 200) << "the picture was loaded into the tip";
+    QToolTip::hideText();
 }
