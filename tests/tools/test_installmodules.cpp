@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <deque>
@@ -408,13 +409,24 @@ TEST_F(InstallModules, DroppedFilesKeepTheirFullPathsAndFoldersAreSkipped)
     ASSERT_GT(module.size(), 300);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(deep), QUrl::fromLocalFile(module), QUrl("https://example.org/x.zvm")});
+    // Through the dialog's window, as the window system delivers it: over the list, which
+    // must leave the drop to the dialog.
+    QWindow* window = dialog->windowHandle();
+    ASSERT_TRUE(window);
     const QPoint at = dialog->lstFiles->geometry().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(false);
-    QCoreApplication::sendEvent(dialog, &enter);
+    QCoreApplication::sendEvent(window, &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(dialog, &drop);
+    // The window system offers the move accepted once the entry was.
+    QDragMoveEvent move(at + QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QCoreApplication::sendEvent(window, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(at + QPoint(2, 2)), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    EXPECT_TRUE(drop.isAccepted());
     QTest::qWait(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(Rows(), QStringList({module}));
@@ -423,7 +435,7 @@ TEST_F(InstallModules, DroppedFilesKeepTheirFullPathsAndFoldersAreSkipped)
     remote.setUrls({QUrl("https://example.org/x.zvm")});
     QDragEnterEvent refused(at, Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
     refused.setAccepted(false);
-    QCoreApplication::sendEvent(dialog, &refused);
+    QCoreApplication::sendEvent(window, &refused);
     EXPECT_FALSE(refused.isAccepted()) << "only local files may be dropped";
 }
 
