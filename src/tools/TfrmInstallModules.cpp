@@ -311,7 +311,7 @@ void TfrmInstallModules::AddFiles(const QStringList& files)
         if (TFileManager::IsModuleFile(path)) {
             if (known.Holds(path))
                 Tell(TranslateFormat("rc_instmod_inuse", {QDir::toNativeSeparators(path)}),
-                              MB_OK | MB_ICONINFORMATION, this);
+                      MB_OK | MB_ICONINFORMATION, this);
             else if (!m_files->HasDiskFile(path))
                 m_files->Append(TInstallEntry{path, std::nullopt, true});
             continue;
@@ -340,7 +340,7 @@ void TfrmInstallModules::AddArchive(const QString& path, bool& reportedEmpty, bo
     ListArchiveModules(path, items, askPassword, format);
     if (!HasArchiveFormat(format)) {
         Tell(TranslateFormat("rc_instmod_unknowntype", {QDir::toNativeSeparators(path)}),
-                      MB_OK | MB_ICONWARNING, this);
+              MB_OK | MB_ICONWARNING, this);
         return;
     }
     // Installers keep their files under folders of their own making: only the name counts.
@@ -361,7 +361,7 @@ void TfrmInstallModules::AddArchive(const QString& path, bool& reportedEmpty, bo
     }
     reportedEmpty = true;
     Tell(TranslateFormat("rc_instmod_nomodsinarch", {QDir::toNativeSeparators(path)}),
-                  MB_OK | MB_ICONWARNING, this);
+          MB_OK | MB_ICONWARNING, this);
 }
 
 bool TfrmInstallModules::ArchivePasswordCallback(const QString& archivePath, QString& password)

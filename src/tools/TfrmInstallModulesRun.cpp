@@ -141,7 +141,7 @@ void TfrmInstallModules::cmdInstallSelectedClick()
                 const QString item = entry.Extract ? entry.Extract->ItemPath : entry.Text;
                 const QString reason = zv ? zv->Message() : QString::fromUtf8(e.what());
                 Tell(TranslateFormat("rc_instmod_extractfail", {item}) + QStringLiteral("\r\r") + reason,
-                              MB_OK | MB_ICONERROR, this);
+                      MB_OK | MB_ICONERROR, this);
                 continue;
             }
             if (!done)
@@ -151,7 +151,7 @@ void TfrmInstallModules::cmdInstallSelectedClick()
                 if (!AddPendingModuleInstall(target, source)) {
                     RemoveStagingFolder(StagingRootOf(source));
                     Tell(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(target)}), MB_OK | MB_ICONERROR,
-                                  this);
+                          this);
                     continue;
                 }
                 deferred = true;
@@ -186,7 +186,7 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
         relative = SafeRelativePath(entry.Extract->DisplayPath);
         if (relative.isEmpty() || SafeRelativePath(entry.Extract->ItemPath).isEmpty()) {
             Tell(TranslateFormat("rc_instmod_extractfail", {entry.Extract->ItemPath}), MB_OK | MB_ICONERROR,
-                          this);
+                  this);
             return false;
         }
         if (!ExtractEntry(*entry.Extract, staged.Folder, from))
@@ -288,8 +288,7 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
             RemoveStagingFolder(folder);
             folder.clear();
             ForgetPassword(info.ArchivePath);
-            if (Tell(TranslateFormat("rc_instmod_extractretry", {info.ItemPath}), MB_YESNO | MB_ICONQUESTION,
-                              this)
+            if (Tell(TranslateFormat("rc_instmod_extractretry", {info.ItemPath}), MB_YESNO | MB_ICONQUESTION, this)
                 == IDYES)
                 continue;
         }
