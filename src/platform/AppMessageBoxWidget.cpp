@@ -72,6 +72,11 @@ void SetMessageBoxCaptionProviders(TButtonCaptionProvider buttons, TDialogCaptio
     g_dialogCaptions = std::move(captions);
 }
 
+QString MessageBoxButtonCaption(TMsgDlgBtn button)
+{
+    return g_buttonCaptions ? g_buttonCaptions(button) : QString();
+}
+
 int ShowWidgetMessageBox(const QString& text, const QString& caption, uint32_t type, QObject* owner)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

@@ -33,3 +33,6 @@ QString MessageBoxLines(const QString& text);
 using TButtonCaptionProvider = std::function<QString(TMsgDlgBtn button)>;
 using TDialogCaptionProvider = std::function<QString(TMsgDlgType kind)>;
 void SetMessageBoxCaptionProviders(TButtonCaptionProvider buttons, TDialogCaptionProvider captions);
+// The button's caption in the language of the user interface; empty when none is given
+// (a box of its own then keeps the toolkit's text).
+QString MessageBoxButtonCaption(TMsgDlgBtn button);

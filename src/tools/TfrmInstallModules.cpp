@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <climits>
+#include "AppMessageBoxWidget.h"
 #include "TLangManager.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
@@ -107,12 +108,24 @@ std::function<QStringList(QWidget*, const QString&)> TfrmInstallModules::AskFile
 
 std::function<int(QWidget*, const QString&)> TfrmInstallModules::AskReplace = [](QWidget* parent,
                                                                                  const QString& text) {
-    QMessageBox box(QMessageBox::Question, Translate("rc_app_message_title"), text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, Translate("rc_app_message_title"), QString(), QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("msgInstallReplace"));
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.addButton(QMessageBox::No);
-    QPushButton* all = box.addButton(QMessageBox::YesToAll);
-    all->setText(QStringLiteral("Yes to All"));
+    // The path comes from an archive: shown as written, never read as markup; the
+    // language text's CR breaks the line as in every other box.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(MessageBoxLines(text));
+    auto add = [&box](QMessageBox::StandardButton standard, TMsgDlgBtn which, const QString& fallback) {
+        QPushButton* button = box.addButton(standard);
+        const QString caption = MessageBoxButtonCaption(which);
+        if (!caption.isEmpty())
+            button->setText(caption);
+        else if (!fallback.isEmpty())
+            button->setText(fallback);
+        return button;
+    };
+    QPushButton* yes = add(QMessageBox::Yes, TMsgDlgBtn::Yes, QString());
+    add(QMessageBox::No, TMsgDlgBtn::No, QString());
+    QPushButton* all = add(QMessageBox::YesToAll, TMsgDlgBtn::YesToAll, QStringLiteral("Yes to All"));
     box.setDefaultButton(yes);
     box.exec();
     if (box.clickedButton() == all)
@@ -167,6 +180,9 @@ TfrmInstallModules::TfrmInstallModules()
     lblFiles = FormUtils::MakeLabel(this, "lblFiles", QStringLiteral("0 modules, 0 selected"));
     lblClearList = new TLinkLabel(QStringLiteral("Clear list"), this, "lblClearList");
     lblProgress = FormUtils::MakeLabel(this, "lblProgress", QStringLiteral("Working hard..."));
+    // It names archive items: their names are shown as written, never read as markup
+    // (an image tag would load a local file).
+    lblProgress->setTextFormat(Qt::PlainText);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
@@ -294,8 +310,8 @@ void TfrmInstallModules::AddFiles(const QStringList& files)
         const QString path = QFileInfo(file).absoluteFilePath();
         if (TFileManager::IsModuleFile(path)) {
             if (known.Holds(path))
-                AppMessageBox(TranslateFormat("rc_instmod_inuse", {QDir::toNativeSeparators(path)}),
-                              MB_OK | MB_ICONINFORMATION, this);
+                Tell(TranslateFormat("rc_instmod_inuse", {QDir::toNativeSeparators(path)}),
+                      MB_OK | MB_ICONINFORMATION, this);
             else if (!m_files->HasDiskFile(path))
                 m_files->Append(TInstallEntry{path, std::nullopt, true});
             continue;
@@ -305,12 +321,12 @@ void TfrmInstallModules::AddFiles(const QStringList& files)
         } catch (const EZvError& e) {
             // The archive access could not work at all: the files after this one would
             // fail the same way, the entries added so far stay.
-            AppMessageBox(e.Message(), MB_OK | MB_ICONERROR, this);
+            Tell(e.Message(), MB_OK | MB_ICONERROR, this);
             break;
         }
     }
     if (moreEmpty)
-        AppMessageBox(Translate("rc_instmod_nomodsinarch_more"), MB_OK | MB_ICONINFORMATION, this);
+        Tell(Translate("rc_instmod_nomodsinarch_more"), MB_OK | MB_ICONINFORMATION, this);
     cmdInstallSelected->setEnabled(m_files->Count() > 0);
 }
 
@@ -323,8 +339,8 @@ void TfrmInstallModules::AddArchive(const QString& path, bool& reportedEmpty, bo
     };
     ListArchiveModules(path, items, askPassword, format);
     if (!HasArchiveFormat(format)) {
-        AppMessageBox(TranslateFormat("rc_instmod_unknowntype", {QDir::toNativeSeparators(path)}),
-                      MB_OK | MB_ICONWARNING, this);
+        Tell(TranslateFormat("rc_instmod_unknowntype", {QDir::toNativeSeparators(path)}),
+              MB_OK | MB_ICONWARNING, this);
         return;
     }
     // Installers keep their files under folders of their own making: only the name counts.
@@ -344,8 +360,8 @@ void TfrmInstallModules::AddArchive(const QString& path, bool& reportedEmpty, bo
         return;
     }
     reportedEmpty = true;
-    AppMessageBox(TranslateFormat("rc_instmod_nomodsinarch", {QDir::toNativeSeparators(path)}),
-                  MB_OK | MB_ICONWARNING, this);
+    Tell(TranslateFormat("rc_instmod_nomodsinarch", {QDir::toNativeSeparators(path)}),
+          MB_OK | MB_ICONWARNING, this);
 }
 
 bool TfrmInstallModules::ArchivePasswordCallback(const QString& archivePath, QString& password)
@@ -366,6 +382,12 @@ bool TfrmInstallModules::ArchivePasswordCallback(const QString& archivePath, QSt
     s_passwords.insert(archivePath, entered);
     password = entered;
     return true;
+}
+
+int TfrmInstallModules::Tell(const QString& text, uint32_t type, QObject* owner)
+{
+    TWaitCursor arrow(Qt::ArrowCursor);
+    return AppMessageBox(text, type, owner);
 }
 
 void TfrmInstallModules::ForgetPassword(const QString& archivePath)

@@ -7,6 +7,7 @@
 // opens; the dialog then offers to restart at once. Made once and kept for the run.
 #include <QDialog>
 #include <QHash>
+#include <cstdint>
 #include <functional>
 #include "TfrmInstallModulesModel.h"
 
@@ -91,6 +92,9 @@ private:
     void AddArchive(const QString& path, bool& reportedEmpty, bool& moreEmpty);
     bool ExtractEntry(const TExtractInfo& info, QString& folder, QString& source);
     void ForgetPassword(const QString& archivePath);
+    // A message box of the program; inside the busy stretches of adding and installing
+    // it shows the normal pointer, as the other questions do.
+    int Tell(const QString& text, uint32_t type, QObject* owner);
 
     TInstallFilesModel* m_files = nullptr;
     QString m_filter;

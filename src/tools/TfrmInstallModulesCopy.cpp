@@ -15,6 +15,11 @@ constexpr QFileDevice::Permissions kInstalledPermissions =
 
 namespace InstallCopy {
 
+bool SetInstalledPermissions(const QString& path)
+{
+    return QFile::setPermissions(path, kInstalledPermissions);
+}
+
 bool RenameNoReplace(const QString& from, const QString& to)
 {
     const QByteArray f = QFile::encodeName(from);

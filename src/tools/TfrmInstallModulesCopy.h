@@ -12,6 +12,8 @@ bool CopyNoReplace(const QString& source, const QString& target);
 // Moves a staged file to target: one rename on the same file system, else a copy and
 // the removal of the source. False, source untouched, when the target exists.
 bool MoveNoReplace(const QString& source, const QString& target);
+// Gives a staged file the mode of an installed one, whatever the umask made of it.
+bool SetInstalledPermissions(const QString& path);
 // Renames from to to unless to exists (also a dangling link); errno tells why not.
 bool RenameNoReplace(const QString& from, const QString& to);
 }

@@ -1,5 +1,6 @@
 #include "TfrmInstallModulesModel.h"
 #include <QDir>
+#include <QTextDocument>
 #include <algorithm>
 
 int TInstallFilesModel::rowCount(const QModelIndex& parent) const
@@ -16,8 +17,11 @@ QVariant TInstallFilesModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QDir::toNativeSeparators(entry.Text);
     case Qt::ToolTipRole:
-        // An archive's module: where it comes from.
-        return entry.Extract ? QDir::toNativeSeparators(entry.Extract->ArchivePath) : QVariant();
+        // An archive's module: where it comes from. The archive's name may come from a
+        // download: shown as written, never read as markup.
+        return entry.Extract ? Qt::convertFromPlainText(QDir::toNativeSeparators(entry.Extract->ArchivePath),
+                                                        Qt::WhiteSpaceNoWrap)
+                             : QVariant();
     case Qt::CheckStateRole:
         return entry.Checked ? Qt::Checked : Qt::Unchecked;
     default:

@@ -140,8 +140,8 @@ void TfrmInstallModules::cmdInstallSelectedClick()
                 const TInstallEntry& entry = m_files->Entry(i);
                 const QString item = entry.Extract ? entry.Extract->ItemPath : entry.Text;
                 const QString reason = zv ? zv->Message() : QString::fromUtf8(e.what());
-                AppMessageBox(TranslateFormat("rc_instmod_extractfail", {item}) + QStringLiteral("\r\r") + reason,
-                              MB_OK | MB_ICONERROR, this);
+                Tell(TranslateFormat("rc_instmod_extractfail", {item}) + QStringLiteral("\r\r") + reason,
+                      MB_OK | MB_ICONERROR, this);
                 continue;
             }
             if (!done)
@@ -150,8 +150,8 @@ void TfrmInstallModules::cmdInstallSelectedClick()
                 // Written as soon as it is decided: a later failure keeps this replacement.
                 if (!AddPendingModuleInstall(target, source)) {
                     RemoveStagingFolder(StagingRootOf(source));
-                    AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(target)}), MB_OK | MB_ICONERROR,
-                                  this);
+                    Tell(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(target)}), MB_OK | MB_ICONERROR,
+                          this);
                     continue;
                 }
                 deferred = true;
@@ -185,8 +185,8 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
     } else {
         relative = SafeRelativePath(entry.Extract->DisplayPath);
         if (relative.isEmpty() || SafeRelativePath(entry.Extract->ItemPath).isEmpty()) {
-            AppMessageBox(TranslateFormat("rc_instmod_extractfail", {entry.Extract->ItemPath}), MB_OK | MB_ICONERROR,
-                          this);
+            Tell(TranslateFormat("rc_instmod_extractfail", {entry.Extract->ItemPath}), MB_OK | MB_ICONERROR,
+                  this);
             return false;
         }
         if (!ExtractEntry(*entry.Extract, staged.Folder, from))
@@ -197,7 +197,7 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
         relative = TargetSubfolderFor(relative, InstallFolder(), from);
     const QString to = GlobalUtils::MergePaths(InstallFolder(), relative);
     if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
-        AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
+        Tell(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
         return false;
     }
 
@@ -218,15 +218,19 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
             // elsewhere could change or vanish before the next start.
             staged.Folder = CreateTempInstallFolder();
             if (staged.Folder.isEmpty()) {
-                AppMessageBox(Translate("rc_instmod_tmpdirfail"), MB_OK | MB_ICONERROR, this);
+                Tell(Translate("rc_instmod_tmpdirfail"), MB_OK | MB_ICONERROR, this);
                 return false;
             }
             const QString copy = staged.Folder + FileNameOf(from);
             if (!InstallCopy::CopyNoReplace(from, copy)) {
-                AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
+                Tell(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
                 return false;
             }
             from = copy;
+        } else {
+            // The next start moves the extracted file as it is: it must already have
+            // the mode of an installed module, not what the umask left of it.
+            InstallCopy::SetInstalledPermissions(from);
         }
         staged.Keep();
         target = to;
@@ -236,7 +240,7 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
 
     const bool placed = entry.Extract ? InstallCopy::MoveNoReplace(from, to) : InstallCopy::CopyNoReplace(from, to);
     if (!placed) {
-        AppMessageBox(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
+        Tell(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
         return false;
     }
     GrantEveryoneAccess(to);
@@ -256,7 +260,7 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
     for (;;) {
         folder = CreateTempInstallFolder();
         if (folder.isEmpty()) {
-            AppMessageBox(Translate("rc_instmod_tmpdirfail"), MB_OK | MB_ICONERROR, this);
+            Tell(Translate("rc_instmod_tmpdirfail"), MB_OK | MB_ICONERROR, this);
             return false;
         }
         source = folder + relative;
@@ -284,8 +288,7 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
             RemoveStagingFolder(folder);
             folder.clear();
             ForgetPassword(info.ArchivePath);
-            if (AppMessageBox(TranslateFormat("rc_instmod_extractretry", {info.ItemPath}), MB_YESNO | MB_ICONQUESTION,
-                              this)
+            if (Tell(TranslateFormat("rc_instmod_extractretry", {info.ItemPath}), MB_YESNO | MB_ICONQUESTION, this)
                 == IDYES)
                 continue;
         }
@@ -294,7 +297,7 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
         if (!ok) {
             RemoveStagingFolder(folder);
             folder.clear();
-            AppMessageBox(TranslateFormat("rc_instmod_extractfail", {info.ItemPath}), MB_OK | MB_ICONERROR, this);
+            Tell(TranslateFormat("rc_instmod_extractfail", {info.ItemPath}), MB_OK | MB_ICONERROR, this);
             return false;
         }
         return true;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,9 +19,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <deque>
 #include "../render/RenderFixtures.h"
 #include "../modules/BibleFixtures.h"
+#include "AppMessageBoxWidget.h"
 #include "TModuleManager.h"
 #include "TfrmInstallModules.h"
 #include "TfrmInstallModulesCopy.h"
@@ -142,6 +147,8 @@ protected:
         install = GetCommonDataFolder();
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
+            const QCursor* cursor = QApplication::overrideCursor();
+            boxPointers.append(cursor ? cursor->shape() : Qt::ArrowCursor);
             if (answers.empty())
                 return int(IDNO);
             const int next = answers.front();
@@ -253,6 +260,7 @@ protected:
     std::unique_ptr<TModuleManager> manager;
     QString src, install;
     QStringList boxes, filters, replaceQuestions, passwordPrompts, chosen;
+    QList<Qt::CursorShape> boxPointers;  // the pointer each box showed
     std::deque<int> answers, replaceAnswers;
     QString password;
     std::deque<QString> passwords;  // given first, in order
@@ -401,13 +409,24 @@ TEST_F(InstallModules, DroppedFilesKeepTheirFullPathsAndFoldersAreSkipped)
     ASSERT_GT(module.size(), 300);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(deep), QUrl::fromLocalFile(module), QUrl("https://example.org/x.zvm")});
+    // Through the dialog's window, as the window system delivers it: over the list, which
+    // must leave the drop to the dialog.
+    QWindow* window = dialog->windowHandle();
+    ASSERT_TRUE(window);
     const QPoint at = dialog->lstFiles->geometry().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(false);
-    QCoreApplication::sendEvent(dialog, &enter);
+    QCoreApplication::sendEvent(window, &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(dialog, &drop);
+    // The window system offers the move accepted once the entry was.
+    QDragMoveEvent move(at + QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QCoreApplication::sendEvent(window, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(at + QPoint(2, 2)), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    EXPECT_TRUE(drop.isAccepted());
     QTest::qWait(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(Rows(), QStringList({module}));
@@ -416,7 +435,7 @@ TEST_F(InstallModules, DroppedFilesKeepTheirFullPathsAndFoldersAreSkipped)
     remote.setUrls({QUrl("https://example.org/x.zvm")});
     QDragEnterEvent refused(at, Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
     refused.setAccepted(false);
-    QCoreApplication::sendEvent(dialog, &refused);
+    QCoreApplication::sendEvent(window, &refused);
     EXPECT_FALSE(refused.isAccepted()) << "only local files may be dropped";
 }
 
@@ -573,7 +592,7 @@ TEST_F(InstallModules, ThePasswordIsTypedMaskedAndTheReplaceQuestionOffersYesToA
     Install();
     user.stop();
     EXPECT_EQ(met, QStringList({"password, masked: 1",
-                                "replace: Target file [" + install + "Books/a.dct.zvm] already exists.\rReplace file?"}));
+                                "replace: Target file [" + install + "Books/a.dct.zvm] already exists.\nReplace file?"}));
     EXPECT_EQ(PendingLines().size(), 1);
     EXPECT_EQ(ZvTest::ReadFile(install + "Books/a.dct.zvm"), "in use");
 }
@@ -671,4 +690,126 @@ TEST_F(InstallModules, CopiesNeverReplaceAFileThatAppeared)
     ASSERT_TRUE(InstallCopy::CopyNoReplace(src + "a.zvm", install + "b.zvm"));
     EXPECT_EQ(ZvTest::ReadFile(install + "b.zvm"), "new");
     EXPECT_EQ(Mode(install + "b.zvm"), 0644u);
+}
+
+TEST_F(InstallModules, ArchiveNamesShowAsWrittenAndTheReplaceQuestionSpeaksTheUsersLanguage)
+{
+    // An item whose name is an image tag: read as markup, it would load a local picture.
+    const QString picture = ZvTest::MakeTempDir("picture") + "/big.png";
+    QImage(400, 400, QImage::Format_RGB32).save(picture);
+    const QString item = "<img src=\"" + picture + "\">.dct.zvm";
+    WriteArchive(src + "named.zip", TArchiveKind::EncryptedZip, {{item, ModuleBytes(mkDictionary, 1, "named")}});
+    ZvTest::WriteFile(install + item, "in use");
+    SetMessageBoxCaptionProviders(
+        [](TMsgDlgBtn b) {
+            return b == TMsgDlgBtn::Yes ? QStringLiteral("&Ja")
+                   : b == TMsgDlgBtn::No ? QStringLiteral("&Nein")
+                   : b == TMsgDlgBtn::YesToAll ? QStringLiteral("Ja für &alle") : QString();
+        },
+        {});
+    TfrmInstallModules::AskReplace = programReplace;
+    int progressHeight = 0;
+    TfrmInstallModules::AskPassword = [&](QWidget*, const QString&, const QString&, QString& pw) {
+        // Asked while the item is being extracted: its name is on show.
+        EXPECT_TRUE(dialog->lblProgress->isVisible());
+        EXPECT_EQ(dialog->lblProgress->text(), "Extracting [" + item + "]...");
+        progressHeight = dialog->lblProgress->sizeHint().height();
+        pw = QStringLiteral("secret");
+        return true;
+    };
+    Browse({src + "named.zip"});
+    ASSERT_EQ(Rows(), QStringList({item}));
+
+    QString shown;
+    QStringList buttons;
+    int questionHeight = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "msgInstallReplace")
+            return;
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        shown = label->text();
+        questionHeight = label->sizeHint().height();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::No)->click();
+    });
+    user.start(10);
+    Install();
+    user.stop();
+    SetMessageBoxCaptionProviders({}, {});
+
+    EXPECT_GT(progressHeight, 0);
+    EXPECT_LT(progressHeight, 200) << "the picture was loaded into the progress label";
+    EXPECT_EQ(shown, "Target file [" + install + item + "] already exists.\nReplace file?");
+    EXPECT_LT(questionHeight, 200) << "the picture was loaded into the question";
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"&Ja", "&Nein", "Ja für &alle"}));
+    EXPECT_EQ(ZvTest::ReadFile(install + item), "in use");
+    EXPECT_TRUE(PendingLines().isEmpty()) << "declined";
+}
+
+TEST_F(InstallModules, ReportsAndQuestionsShowTheNormalPointer)
+{
+    ZvTest::WriteFile(src + "notes.txt", "plain text");
+    WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
+    Browse({src + "notes.txt", src + "locked.zip"});
+    ASSERT_EQ(Rows(), QStringList({"a.dct.zvm"}));
+    passwords = {"wrong"};
+    answers = {IDNO};  // no retry
+    Install();
+    ASSERT_EQ(boxes.size(), 3) << boxes.join(" / ").toStdString();
+    EXPECT_TRUE(boxes[0].contains("not a known file type"));
+    EXPECT_TRUE(boxes[1].contains("Retry?"));
+    EXPECT_TRUE(boxes[2].startsWith("Failed to extract file [a.dct.zvm]"));
+    EXPECT_EQ(boxPointers, QList<Qt::CursorShape>(3, Qt::ArrowCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone afterwards";
+}
+
+TEST_F(InstallModules, ADeferredModuleFromAnArchiveIsInstalledReadableByAll)
+{
+    ZvTest::WriteFile(install + "Books/used.dct.zvm", ModuleBytes(mkDictionary, 1, "oldused"));
+    Rescan();
+    const QByteArray newDict = ModuleBytes(mkDictionary, 1, "newused");
+    WriteArchive(src + "update.zip", TArchiveKind::Zip, {{"used.dct.zvm", newDict}});
+    Browse({src + "update.zip"});
+    replaceAnswers = {IDYES};
+    const mode_t before = ::umask(077);  // a user who keeps new files private
+    Install();
+    ::umask(before);
+    ASSERT_EQ(PendingLines().size(), 1);
+
+    ModuleManager = nullptr;
+    manager.reset();
+    InstallPendingModules();
+    EXPECT_EQ(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict);
+    EXPECT_EQ(Mode(install + "Books/used.dct.zvm"), 0644u);
+}
+
+TEST_F(InstallModules, AnArchivesNameShowsAsWrittenInItsModulesTip)
+{
+    // A downloaded archive named like an image tag: read as markup, its tip would show a
+    // local picture.
+    const QString folder = ZvTest::MakeTempDir("picture");
+    QImage(400, 400, QImage::Format_RGB32).save(folder + "/big.png");
+    const QString archive = src + "<img src=big.png>.zip";
+    WriteArchive(archive, TArchiveKind::Zip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
+    Browse({archive});
+    ASSERT_EQ(Rows(), QStringList({"a.dct.zvm"}));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder);  // where a relative picture would be looked for
+    QWidget* viewport = dialog->lstFiles->viewport();
+    const QPoint at = dialog->lstFiles->visualRect(dialog->Files()->index(0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    QLabel* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "qtooltip_label" && w->isVisible())
+            tip = qobject_cast<QLabel*>(w);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(tip->text()).toPlainText(), archive);
+    EXPECT_LT(tip->sizeHint().height(), 200) << "the picture was loaded into the tip";
+    QToolTip::hideText();
 }
