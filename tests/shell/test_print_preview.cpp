@@ -113,6 +113,19 @@ protected:
         return opened;
     }
     static void Write(const char* key, const QString& value) { GetConfig()->WriteString("print", key, value); }
+    // Selects the first "loved" of the reader's text (John 3:16), a selection of one
+    // word; its start, not valid when the word is not there.
+    static RvHit SelectLoved(RvReader* reader)
+    {
+        RvPart& mainPart = reader->Document().Main();
+        for (int i = 0; i < mainPart.ItemCount(); ++i)
+            if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved")) {
+                const RvHit at{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
+                reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
+                return at;
+            }
+        return {};
+    }
 
     QString pdf;
     int fromPage = 0, toPage = 0;
@@ -333,15 +346,8 @@ TEST_F(Printing, SelectionHeaderFooterSectionsAndFontSizes)
     TMainReaderForm* main = StartShown();
     TfmBibleView* bible = BibleAt(main, 43, 3, 16);
     RvReader* reader = bible->reader;
-    // Select a few words of a verse's text.
-    RvHit from, to;
-    RvPart& mainPart = reader->Document().Main();
-    for (int i = 0; i < mainPart.ItemCount() && !from.Valid(); ++i)
-        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
-            from = to = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
-    ASSERT_TRUE(from.Valid());
-    to.offset = from.offset + 5;
-    reader->SetSelection(from, to);
+    // Select a word of a verse's text.
+    ASSERT_TRUE(SelectLoved(reader).Valid());
     // A tiny style in the source: sizes of the copy never reach zero.
     reader->Style().TextStyles[0].sizeHalfPt = 10;
 
@@ -448,14 +454,9 @@ TEST_F(Printing, PageButtonsMoveOnlyWhereTheyCanAndThePageBoxFollows)
     TMainReaderForm* main = StartShown();
     TfmBibleView* bible = BibleAt(main, 43, 3, 16);
     RvReader* reader = bible->reader;
-    RvHit at;
-    RvPart& mainPart = reader->Document().Main();
-    for (int i = 0; i < mainPart.ItemCount() && !at.Valid(); ++i)
-        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
-            at = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
-    ASSERT_TRUE(at.Valid());
     // One word selected: a one-page document.
-    reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
+    const RvHit at = SelectLoved(reader);
+    ASSERT_TRUE(at.Valid());
     auto state = [](TfrmPrintPreview* p) {
         return QStringLiteral("first %1 prev %2 next %3 last %4 page %5 box %6")
             .arg(p->cmdFirst->isEnabled())
@@ -555,14 +556,8 @@ TEST_F(Printing, PreviewShowsMarginLinesOnTheSkinsColourAndPaperDoesNot)
     TMainReaderForm* main = StartShown();
     TfmBibleView* bible = BibleAt(main, 43, 3, 16);
     RvReader* reader = bible->reader;
-    RvHit at;
-    RvPart& mainPart = reader->Document().Main();
-    for (int i = 0; i < mainPart.ItemCount() && !at.Valid(); ++i)
-        if (mainPart.Items[size_t(i)].IsText() && mainPart.Items[size_t(i)].text.contains("loved"))
-            at = RvHit{&mainPart, i, int(mainPart.Items[size_t(i)].text.indexOf("loved"))};
-    ASSERT_TRUE(at.Valid());
     // One word on the page: any line across it is a margin.
-    reader->SetSelection(at, RvHit{at.part, at.item, at.offset + 5});
+    ASSERT_TRUE(SelectLoved(reader).Valid());
     QImage shown;
     QColor bar;
     ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
