@@ -551,8 +551,8 @@ public:
         int Verse = 0;                 // absolute verse index
         TVolume* Bible = nullptr;      // the clicked column's Bible in parallel view
         TVolume* SearchBible = nullptr;
-        QString Word, Morph, Lemma;
-        QStringList Strongs;           // up to six
+        QString Word{}, Morph{}, Lemma{};
+        QStringList Strongs{};         // up to six
     };
     TVerseContext& VerseContext() { return m_verseCtx; }
     // Runs verse action `number` on the context; numbers above 1000 act as 2. False when

@@ -27,21 +27,21 @@ public:
     };
     struct THooks {
         // Open study panes that show a topic of an editable module.
-        std::function<std::vector<TTarget>()> GetEditableBookPanes;
+        std::function<std::vector<TTarget>()> GetEditableBookPanes{};
         // Every Bible pane.
-        std::function<std::vector<TTarget>()> GetBiblePanes;
+        std::function<std::vector<TTarget>()> GetBiblePanes{};
         // Pastes the clipboard into that study pane's editor.
-        std::function<void(QWidget* pane)> PasteToEditor;
+        std::function<void(QWidget* pane)> PasteToEditor{};
         // Packed verses into the active Bible pane's list (one is made when none exists).
-        std::function<void(const std::vector<uint32_t>& packed, const TVolumes& volumes)> AddVersesToActivePane;
+        std::function<void(const std::vector<uint32_t>& packed, const TVolumes& volumes)> AddVersesToActivePane{};
         // One range into that Bible pane's list.
-        std::function<void(QWidget* pane, const TBCVR& range, TVolume* volume)> AddRangeToPane;
+        std::function<void(QWidget* pane, const TBCVR& range, TVolume* volume)> AddRangeToPane{};
         // The main window's current and default Bibles, for ranges prepared without one.
-        std::function<TVolume*()> CurrentVolume;
-        std::function<TVolume*()> DefaultVolume;
+        std::function<TVolume*()> CurrentVolume{};
+        std::function<TVolume*()> DefaultVolume{};
         // The overlay that shows the target pane while its entry is highlighted.
-        std::function<void(QWidget* pane)> ShowDockGuide;
-        std::function<void()> HideDockGuide;
+        std::function<void(QWidget* pane)> ShowDockGuide{};
+        std::function<void()> HideDockGuide{};
     };
     static void InstallHooks(THooks hooks);
 

@@ -55,7 +55,6 @@ void WritePathList(const QString& key, const QStringList& paths)
 }
 
 QStringList ReadXrefPaths() { return ReadPathList(kXrefPaths); }
-void WriteXrefPaths(const QStringList& paths) { WritePathList(kXrefPaths, paths); }
 
 bool ContainsPath(const QStringList& list, const QString& path)
 {

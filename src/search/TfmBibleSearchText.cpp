@@ -267,7 +267,7 @@ void TfmBibleSearch::RenderHitVerse(RvDocument& editor, TSearchResults& results,
     // the wrong words.
     if (volume != results.Volume)
         for (TVsRef& ref : marks)
-            ref = TVsRef{ref.VerseIndex, {}, {}, {}, volume};
+            ref = TVsRef{ref.VerseIndex, {}, {}, {}, volume, {}, {}};
     const int last = std::min(hit.FirstVerse + int(hit.Extent), MaxVerseIndex);
     RvBibleUtil::RenderPassages(editor, volume, LastSearch.ViewSection, false, marks,
                                 {MakeBcvr(VerseIndexToBcv(hit.FirstVerse), VerseIndexToBcv(last))});
@@ -323,7 +323,7 @@ bool TfmBibleSearch::vtMouseMove(const QPoint& viewportPos)
         request.Section = LastSearch.ViewSection;
     } else {
         for (const TVsRef& ref : hit.WordRefs)
-            request.Marks.push_back(TVsRef{ref.VerseIndex, {}, {}, {}, request.Volume});
+            request.Marks.push_back(TVsRef{ref.VerseIndex, {}, {}, {}, request.Volume, {}, {}});
         request.Section = ViewSection;
     }
     return SearchTips::ShowVerseTip(request);

@@ -167,6 +167,7 @@ void TMainReaderForm::NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& not
         pane->ApplyColors();
         break;
     case TPaneNotice::ActiveBibleChanged:
+    case TPaneNotice::EditorSettingsChanged:  // the Bible text has no editor
         break;
     }
 }

@@ -156,8 +156,9 @@ TEST_F(PaneMouse, MiddleDragAndTheHandToolScrollTheText)
         Send(Viewport(), QEvent::MouseButtonRelease, {200, 100}, c.button, Qt::NoButton);
         EXPECT_FALSE(pane->Panning());
         EXPECT_FALSE(pane->reader->HasSelection()) << "dragging selects nothing";
-        if (c.button == Qt::MiddleButton)
+        if (c.button == Qt::MiddleButton) {
             EXPECT_EQ(pane->GetVerseAbsolute(), verse) << "the middle button picks no verse";
+        }
         // Moving without a button does not scroll any more.
         Send(Viewport(), QEvent::MouseMove, {200, 300}, Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(bar->value(), before + 200);
@@ -195,8 +196,9 @@ TEST_F(PaneMouse, TheBiblePickerOffersBiblesAndShowsTheChosenOne)
         TSuggestionList items;
         pane->PopulateVolumePicker(c.text, items);
         ASSERT_GE(items.Count(), c.first.size());
-        if (c.first.isEmpty())
+        if (c.first.isEmpty()) {
             EXPECT_EQ(items.Count(), 0);
+        }
         for (int i = 0; i < c.first.size(); ++i)
             EXPECT_EQ(items.Strings(i), c.first.at(i));
     }

@@ -103,8 +103,9 @@ TEST_F(ParallelChoice, ASavedSetIsChosenFromTheCompareDropDown)
     EXPECT_EQ(GetConfig()->ReadString(Section, "dbv.parallel.last.set.hor", ""), "English");
     Q_EMIT menu->aboutToShow();
     for (QAction* a : menu->actions())
-        if (a->text() == "English")
+        if (a->text() == "English") {
             EXPECT_TRUE(a->isChecked()) << "the last set is marked";
+        }
 
     // A set known only by its name is remembered but shows nothing new.
     pane->ChooseBibleSet("Nameless");

@@ -207,11 +207,6 @@ TEST_F(TipsWindow, LinkClicksGoToTheAskingPaneUntilTheNextContent)
 
 namespace {
 
-QString Shown(Ttips2& tips)
-{
-    return RvPlainText::FromDocument(tips.reader2->Document());
-}
-
 // The window showing a passage, ready for the reader's own actions.
 class TipsReader : public TipsWindow {
 protected:

@@ -160,8 +160,9 @@ TEST_F(FontPicker, EnterCommitsAChangedKnownName)
         EXPECT_EQ(box->Text(), c.text);
         EXPECT_EQ(changes, c.changes);
         EXPECT_FALSE(box->Edit()->hasSelectedText());
-        if (!c.changes.isEmpty())
+        if (!c.changes.isEmpty()) {
             EXPECT_EQ(box->RecentFonts().value(0), c.changes.first());
+        }
         Leave();
     }
 }

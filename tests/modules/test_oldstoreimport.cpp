@@ -201,8 +201,9 @@ TEST_F(OldStore, HighlightsMergeUnderTheVolumeOfTheSameDescription)
         ImportOldHighlights(QStringLiteral("u.edb"), db, true, "highlight", "highlight_master");
         EXPECT_EQ(Count(db, "select count(*) from highlight_master where descr='kjv'"), 1) << existing;
         const int kjv = sql_scalar_int(db, "select volumeid from highlight_master where descr='kjv'", 0);
-        if (existing)
+        if (existing) {
             EXPECT_EQ(kjv, 7) << "old rows join the existing volume";
+        }
         EXPECT_EQ(Count(db, "select count(*) from highlight where value='yellow' and volumeid="
                                 + QByteArray::number(kjv) + " and vi=" + QByteArray::number(int32_t(MakeBcv(1, 1, 1)))),
                   1);

@@ -52,9 +52,9 @@ struct TEvents {
 // How the dialog is answered: OK with a colour (and maybe a new custom colour), or Cancel.
 struct TAnswer {
     bool ok = true;
-    QColor color;
+    QColor color{};
     int customSlot = -1;
-    QColor custom;
+    QColor custom{};
 };
 
 void Answer(const TAnswer& a)
@@ -160,8 +160,9 @@ TEST_F(ColorButton, NoColourShowsAHatchedSwatch)
             for (int dy = -3; dy < 4; ++dy)
                 colours.insert(shot.pixel(middle + QPoint(dx, dy)));
         EXPECT_EQ(colours.size() > 1, c.hatched) << c.name;
-        if (!c.hatched)
+        if (!c.hatched) {
             EXPECT_EQ(QColor(shot.pixel(middle)), QColor(0, 160, 0)) << c.name;
+        }
     }
 }
 

@@ -84,8 +84,9 @@ TEST_F(MapView, ZoomBoxTakesWholePercentagesOnEnter)
         TypeZoom(QString::fromLatin1(c.typed));
         EXPECT_EQ(view.ZoomMode(), ZvMapZoom::zmFree) << c.name;
         EXPECT_DOUBLE_EQ(view.Scale(), c.scale ? c.scale : fitScale) << c.name;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(view.cmbZoom->currentText(), QString::fromLatin1(c.shown)) << c.name;
+        }
         EXPECT_FALSE(view.Viewer->ScaledSize().isEmpty()) << c.name;
         EXPECT_FALSE(view.cmdZoomPage->isChecked()) << c.name;
     }

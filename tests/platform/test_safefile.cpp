@@ -80,8 +80,9 @@ TEST(SafeFile, WriteFullyGoesOnAfterShortWritesAndStopsWhenTheDeviceIsFull)
         TFillingDevice device(c.capacity, c.chunk);
         const QByteArray data = Bytes(c.size);
         EXPECT_EQ(SafeFile::WriteFully(device, data.constData(), data.size()), c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(device.written, data) << c.name;
+        }
     }
 }
 

@@ -143,8 +143,9 @@ TEST(MarkSearchTest, NavesLoveTopicHasFourWholeWordHits)
     EXPECT_EQ(MarkSearchMatches(QStringLiteral("love"), true, true, doc), 4);
     RvForEachItem(doc.Main(), false, [](RvPart& part, int i) {
         const RvItem& item = part.Items[size_t(i)];
-        if (item.tag.contains(MarkSearch::Mark))
+        if (item.tag.contains(MarkSearch::Mark)) {
             EXPECT_EQ(item.text.toLower(), QStringLiteral("love"));
+        }
         return true;
     });
 }

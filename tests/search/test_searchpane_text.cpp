@@ -161,8 +161,9 @@ TEST_F(SearchPaneText, RowsAreTintedByTestamentAndSelection)
     const QAbstractItemModel* m = pane->vt->model();
     EXPECT_EQ(colourAt(book), RoleOf(book, TfmBibleSearch::RoleBook) <= 39 ? QColor(233, 255, 233) : QColor(255, 233, 233));
     EXPECT_EQ(colourAt(m->index(0, 0, book)), QColor(Qt::white));
-    if (m->rowCount(book) > 1)
+    if (m->rowCount(book) > 1) {
         EXPECT_NE(colourAt(m->index(1, 0, book)), QColor(Qt::white));
+    }
     pane->vt->selectionModel()->select(m->index(0, 0, book), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(colourAt(m->index(0, 0, book)), QColor(235, 235, 235));
 }

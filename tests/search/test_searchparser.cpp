@@ -88,8 +88,9 @@ TEST(SearchParser, EmptyQueriesGiveNoList)
     for (const char* q : {"", "   ", "\"\"", ")"}) {
         const auto p = Parse(q);
         EXPECT_EQ(p->Root == nullptr, p->RpnList == nullptr) << q;
-        if (QString(q) != ")")
+        if (QString(q) != ")") {
             EXPECT_FALSE(p->RpnList) << q;
+        }
     }
     // A lone ")" is a word: nothing before it ended an expression.
     EXPECT_EQ(RpnText(*Parse(")")), ")");
@@ -151,8 +152,9 @@ TEST(SearchParser, ProximityTokens)
         const bool words = p->IsNearWords(c.token, &dw);
         EXPECT_EQ(verses, c.kind == 'v') << c.token << " " << c.nearMeansVerses;
         EXPECT_EQ(words, c.kind == 'w') << c.token << " " << c.nearMeansVerses;
-        if (c.kind != '-')
+        if (c.kind != '-') {
             EXPECT_EQ(c.kind == 'v' ? dv : dw, c.distance) << c.token;
+        }
     }
     // Default ranges are capped too.
     EXPECT_EQ(Parse("x", {.NearWords = 99999, .NearVerses = 99999})->NearVersesRange, TaaSearchParser::MaxNearVerses);

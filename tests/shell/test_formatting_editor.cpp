@@ -86,8 +86,9 @@ TEST(EditorFormattingValues, SizeBoxAndRecentList)
     for (const Case& c : sizes) {
         int points = 0;
         EXPECT_EQ(TEditFmtToolbar::ParseFontSize(c.text, points), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(points, c.points) << c.text;
+        }
     }
     QStringList list = TEditFmtToolbar::WithRecentColor({}, 255);
     list = TEditFmtToolbar::WithRecentColor(list, 65535);

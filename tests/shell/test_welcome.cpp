@@ -452,8 +452,9 @@ TEST_F(CustomWelcome, SettingsComeFromTheWelcomeFileThenWelcomeIniThenConfig)
         ASSERT_NE(source, nullptr);
         const QString expect = QString::fromLatin1(c.expect);
         EXPECT_EQ(source == GetConfig(), expect == "config");
-        if (expect != "config")
+        if (expect != "config") {
             EXPECT_EQ(source->ReadString("welcome", "title", ""), expect);
+        }
         Stop();
     }
     CustomWelcomeFile.clear();

@@ -35,8 +35,9 @@ TEST(BookFollowLogic, CommentaryEntryForVerse)
             user.emplace(mhcc);
         const TVerseTopic t = TopicForVerse(mhcc, MakeBcv(c.book, c.chapter, c.verse));
         EXPECT_EQ(t.ShowEntry, c.subject != nullptr);
-        if (c.subject)
+        if (c.subject) {
             EXPECT_EQ(mhcc.GetTopicSubject(t.TopicId).trimmed(), QString::fromUtf8(c.subject));
+        }
         if (c.foundVerse < 0)
             EXPECT_EQ(t.TopicId, 0);
         else

@@ -69,10 +69,12 @@ TEST_F(BookViewTabs, ASwitchShowsWhatFitsTheFollowedVerseOrWord)
         Click(s.tab);
         EXPECT_EQ(pane->Module, s.tab);
         EXPECT_EQ(pane->Tabs->CheckedTab(), pane->Tabs->FindTab(s.tab.get()));
-        if (*s.subject)
+        if (*s.subject) {
             EXPECT_EQ(ShownSubject(), QString::fromUtf8(s.subject));
-        if (*s.page)
+        }
+        if (*s.page) {
             EXPECT_TRUE(PageText().contains(QString::fromUtf8(s.page))) << PageText().toStdString();
+        }
     }
     EXPECT_EQ(pane->TopicRange, BcvToBcvr(MakeBcv(43, 3, 16))) << "the followed verse is kept";
     Click(naves);

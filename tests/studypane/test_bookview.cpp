@@ -257,8 +257,9 @@ TEST_F(BookView, EnteringTheReader)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         pane->ShowTopic(c.topic, mine);
-        if (c.topic == 2)
+        if (c.topic == 2) {
             EXPECT_EQ(PageText(), QStringLiteral("Enter your comments here"));
+        }
         styleChanged = 0;
         pane->edtTopics->setFocus();
         QApplication::processEvents();

@@ -257,8 +257,9 @@ TEST_F(BookViewEditTest, EmptyTopicsAreSavedEmpty)
         QByteArray stored;
         cmt->GetTopicContent(id, stored, false);
         EXPECT_EQ(stored.isEmpty(), c.empty);
-        if (!c.empty)
+        if (!c.empty) {
             EXPECT_EQ(StoredText(*cmt, id), c.typed);
+        }
         panes.clear();
     }
 }
@@ -393,9 +394,10 @@ TEST_F(BookViewEditTest, DeletingABookTopicWithSubtopicsAsksWhatBecomesOfThem)
         EXPECT_EQ(!exists(parent), c.parentGone);
         EXPECT_EQ(!exists(child), c.childGone);
         EXPECT_TRUE(exists(top));
-        if (exists(child))
+        if (exists(child)) {
             EXPECT_EQ(sql_scalar_int(book->Db, "select pid from topics where id=?", -1, {child}),
                       c.parentGone ? sql_scalar_int(book->Db, "select pid from topics where id=?", -1, {top}) : parent);
+        }
         asked.clear();
         panes.clear();
     }

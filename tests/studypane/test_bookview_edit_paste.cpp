@@ -59,8 +59,9 @@ TEST_F(BookViewPasteTest, PastedLinksWithoutTargetMarksAndProtectionAreCleaned)
             sawLive = true;
             EXPECT_TRUE(doc.Style().Text(it.styleNo).jump);
         }
-        if (it.checkpoint)
+        if (it.checkpoint) {
             EXPECT_FALSE(it.checkpoint->tag.startsWith("_ZV_VLIDX")) << it.text.toStdString();
+        }
     }
     EXPECT_TRUE(sawDead);
     EXPECT_TRUE(sawLive);

@@ -100,8 +100,9 @@ TEST_F(BookViewTopicsTest, AnEntryMovesOnlyToAVerseWithoutEntry)
         pane->EditTopicTitle();
         EXPECT_EQ(cmt->GetTopicVerseRange(id).First, c.firstVerse);
         EXPECT_EQ(asked.size(), c.refused ? 1 : 0) << asked.join(u'|').toStdString();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(asked.value(0).startsWith(QStringLiteral("There is already a comment for")));
+        }
         asked.clear();
         panes.clear();
         TfrmNewComment::FreeInstance();

@@ -174,12 +174,15 @@ TEST_F(BookViewLinks, ClicksFollowOnlyWhatAModuleMayAskFor)
             EXPECT_EQ(routed[0].second, love);
         }
         EXPECT_EQ(pane->Module.get(), c.moduleAfter ? c.moduleAfter : dict.get());
-        if (!c.moduleAfter)
+        if (!c.moduleAfter) {
             EXPECT_EQ(pane->reader->ScrollY() > 0, c.scrolledDown);
-        if (c.moduleAfter)
+        }
+        if (c.moduleAfter) {
             EXPECT_EQ(pane->TopicId, h1);
-        if (!c.moduleAfter)
+        }
+        if (!c.moduleAfter) {
             EXPECT_EQ(pane->edtTopics->text(), QStringLiteral("kept")) << "no list of topics was opened";
+        }
         EXPECT_EQ(added, 0);
     }
 }

@@ -219,8 +219,9 @@ TEST_F(BookViewMenus, TheLookupWordFollowsTheClickAndTheSelection)
                                                                                    : QStringLiteral("\" in Bible...")));
         }
         EXPECT_EQ(pane->reader->textCursor().selectedText(), c.selectedAfter);
-        if (std::string(c.name).starts_with("outside"))
+        if (std::string(c.name).starts_with("outside")) {
             EXPECT_EQ(pane->reader->Caret().item, 1) << "the caret stands on the clicked word";
+        }
     }
     // The whole word goes to the searches, not the cut caption.
     Click(pane->popupReader, pane->cmdFind);

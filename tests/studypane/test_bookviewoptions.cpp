@@ -159,8 +159,9 @@ TEST_F(BookViewOptions, BackgroundPictureIsPaintedInItsPlacement)
         ASSERT_GT(shot.width(), 10);
         EXPECT_EQ(shot.pixelColor(0, 0), c.left);
         EXPECT_EQ(shot.pixelColor(1, 0), c.second);
-        if (c.right.isValid())
+        if (c.right.isValid()) {
             EXPECT_EQ(shot.pixelColor(shot.width() - 1, 0), c.right);
+        }
     }
     EXPECT_TRUE(pane->BackgroundImage.isEmpty()) << "\"No image\" forgets the picture";
     EXPECT_EQ(pane->BackgroundStyle(), 0);
@@ -206,8 +207,9 @@ TEST_F(BookViewOptions, GrabModeDragsThePageInsteadOfSelecting)
         QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
         EXPECT_EQ(pane->reader->HasSelection(), c.selects);
         EXPECT_EQ(pane->reader->verticalScrollBar()->value() > 0, c.scrolls);
-        if (c.grab)
+        if (c.grab) {
             EXPECT_EQ(vp->cursor().shape(), Qt::OpenHandCursor);
+        }
     }
     // A selection made before grab mode collapses to its start.
     ASSERT_TRUE(pane->reader->HasSelection());
@@ -239,8 +241,9 @@ TEST_F(BookViewOptions, RightClickOnZoomReturnsToNormalSize)
         pane->SetZoom(c.ppi);
         QTest::mouseClick(pane->tlbxMain->widgetForAction(c.item), c.button);
         EXPECT_EQ(pane->ZoomLevel(), c.expected);
-        if (c.expected == 96)
+        if (c.expected == 96) {
             EXPECT_EQ(pane->WheelStep(), normalStep);
+        }
     }
 }
 

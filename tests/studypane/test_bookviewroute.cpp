@@ -92,8 +92,9 @@ TEST(BookViewRoute, TakenAsTheLinkOptionsAllow)
         } else {
             EXPECT_EQ(p.pane->Module, before) << "nothing changes";
         }
-        if (c.answer == IDYES)
+        if (c.answer == IDYES) {
             EXPECT_TRUE(p.pane->cmdLinkDct->isChecked() && p.pane->cmdLinkAction->isChecked());
+        }
     }
 }
 

@@ -76,16 +76,18 @@ TEST_F(TopicDialogsTest, NewCommentTakesOnlyAPickedReference)
         // which takes the focus from the edit and so closes the drop-down again.
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(!edit->Items().IsEmpty(), c.offered);
-        if (c.offered)
+        if (c.offered) {
             EXPECT_TRUE(edit->PopupVisible());
+        }
         EXPECT_FALSE(dialog->OkButton()->isEnabled());
         for (int key : c.keys) {
             QTest::keyClick(edit, Qt::Key(key));
             Settle();
         }
         EXPECT_EQ(!dialog->isVisible(), c.closed);
-        if (c.closed)
+        if (c.closed) {
             EXPECT_EQ(dialog->result(), c.result);
+        }
         EXPECT_EQ(dialog->ChosenRange.First, c.chosen);
         EXPECT_EQ(dialog->OkButton()->isEnabled(), c.chosen != 0);
         const QString shown = GlobalUtils::BcvrToDisplayText(dialog->ChosenRange, 1);

@@ -46,7 +46,7 @@ struct TMember {
     QString name;
     QByteArray bytes;
     enum TKind { File, Link, Fifo, Folder } kind = File;
-    QString linkTarget;
+    QString linkTarget{};
 };
 
 enum class TArchiveKind { Zip, TarGz, BareGz, EncryptedZip };
@@ -97,8 +97,9 @@ void WriteArchive(const QString& path, TArchiveKind kind, const std::vector<TMem
         }
         archive_entry_set_perm(e, 0644);
         ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << m.name.toStdString() << archive_error_string(a);
-        if (m.kind == TMember::File && !m.bytes.isEmpty())
+        if (m.kind == TMember::File && !m.bytes.isEmpty()) {
             ASSERT_EQ(archive_write_data(a, m.bytes.constData(), size_t(m.bytes.size())), m.bytes.size());
+        }
         archive_entry_free(e);
     }
     ASSERT_EQ(archive_write_close(a), ARCHIVE_OK) << archive_error_string(a);
