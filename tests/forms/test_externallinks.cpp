@@ -1,34 +1,12 @@
 // Outside links: only web pages and mail addresses reach the desktop, whatever the text
 // that asks; clicked items of a rich-text view give their address by tag or text.
 #include <gtest/gtest.h>
-#include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
+#include "TUrlRecorder.h"
 #include "zvExternalLinks.h"
 
 namespace {
-
-// Takes the place of the browser and the mail program for the schemes the program may
-// open, and of the handlers of schemes it must never hand over.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file", "javascript", "ftp", "c"};
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 TEST(ExternalLinks, OnlyWebAndMailAddressesOpen)
 {
@@ -58,7 +36,7 @@ TEST(ExternalLinks, OnlyWebAndMailAddressesOpen)
         {"blanks", QStringLiteral("   "), QString()},
     };
     for (const Case& c : cases) {
-        UrlRecorder desktop;
+        TUrlRecorder desktop;
         const bool result = OpenExternalLink(c.text);
         EXPECT_EQ(result, !c.opened.isEmpty()) << c.name;
         if (c.opened.isEmpty()) {
@@ -105,4 +83,3 @@ TEST(ExternalLinks, ClickedItemGivesTheAddressItHolds)
 
 } // namespace
 
-#include "test_externallinks.moc"

@@ -2,33 +2,15 @@
 // clicked addresses opened only as web or mail addresses, Ctrl+A, and a window that keeps
 // its text when handed a reference.
 #include <gtest/gtest.h>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include "TUrlRecorder.h"
 #include "../render/RenderFixtures.h"
 #include "RvReader.h"
 #include "uHtmlViewer.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char* s : {"http", "https", "mailto", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(s), this, "Open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* s : {"http", "https", "mailto", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
-    }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 // The document's text, paragraphs on lines of their own.
 QString DocText(RvReader& view)
@@ -158,7 +140,7 @@ TEST_F(HtmlViewer, ClickedAddressesOpenOnlyAsWebOrMail)
          QStringLiteral("https://example.org/page")},
     };
     for (const Case& c : cases) {
-        UrlRecorder desktop;
+        TUrlRecorder desktop;
         const int item = ItemWith(view, c.words);
         ASSERT_GE(item, 0) << c.name;
         ClickItem(item);
@@ -198,4 +180,3 @@ TEST_F(HtmlViewer, ModuleDetailsShowUnderTheText)
 
 } // namespace
 
-#include "test_htmlviewer.moc"

@@ -1,7 +1,6 @@
 // The About box and the Bible information window, opened by the main window's commands
 // as the user opens them: the pages, the version texts, the disabled-modules page, the
 // file list's sorting and opening, and links in the about text.
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <sqlite3.h>
+#include "TUrlRecorder.h"
 #include "RvReader.h"
 #include "ShellFixture.h"
 #include "TVolumeManager.h"
@@ -21,24 +21,6 @@
 #include "uSplashScreen.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char* s : {"http", "https", "mailto", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(s), this, "Open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* s : {"http", "https", "mailto", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
-    }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 QString DocText(RvReader& view)
 {
@@ -223,7 +205,7 @@ TEST_F(About, FileListSortsByColumnAndOpensFolders)
         std::stable_sort(names.begin(), names.end());
         EXPECT_EQ(Column(box, 0), names) << "another column: ascending";
 
-        UrlRecorder desktop;
+        TUrlRecorder desktop;
         const QModelIndex kjv = box->FilesModel()->match(box->FilesModel()->index(0, 0), Qt::DisplayRole,
                                                          QStringLiteral("kjv.ont"), 1, Qt::MatchExactly).value(0);
         ASSERT_TRUE(kjv.isValid());
@@ -259,7 +241,7 @@ TEST_F(About, LinksInTheAboutTextOpenOnlyAsWebOrMail)
             {"local file refused", QStringLiteral("this"), QString()},
         };
         for (const Case& c : cases) {
-            UrlRecorder desktop;
+            TUrlRecorder desktop;
             int item = -1;
             const auto& items = view.Document().Main().Items;
             for (size_t i = 0; i < items.size(); ++i)
@@ -310,4 +292,3 @@ TEST_F(About, BibleInfoShowsTheBiblesInformation)
 
 } // namespace
 
-#include "test_about.moc"

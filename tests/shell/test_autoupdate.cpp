@@ -3,7 +3,6 @@
 // when an automatic check is due, what the request carries, and the page that posts the
 // installed modules to the web site. Every connection the program makes passes a guard
 // that lets only 127.0.0.1 through, and pages meant for the browser are caught.
-#include <QDesktopServices>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -13,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include "TUrlRecorder.h"
 #include "ShellFixture.h"
 #include "TLangManager.h"
 #include "TVolumeManager.h"
@@ -112,25 +112,6 @@ public:
         return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1)};
     }
     QStringList foreign;
-};
-
-// Catches what would open in the browser.
-class TOpenCatcher : public QObject {
-    Q_OBJECT
-public:
-    TOpenCatcher()
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~TOpenCatcher() override
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened.append(url); }
 };
 
 // The current check has ended its loop and has no request under way.
@@ -242,7 +223,7 @@ TEST_F(UpdateCheckTest, AnInteractiveCheckReportsWhatTheSiteAnswered)
         server.response = c.response;
         server.hold = c.hang;
         shown.clear();
-        TOpenCatcher browser;
+        TUrlRecorder browser;
         CheckNow(main);
         EXPECT_EQ(shown, QStringList({T("rc_autoupdate_msg2"), T(c.report)}));
         EXPECT_EQ(browser.opened, c.pageOpened ? QList<QUrl>{QUrl(UpdatePage())} : QList<QUrl>{});
@@ -377,7 +358,7 @@ TEST_F(UpdateCheckTest, AnAutomaticCheckAsksOnceAndSpeaksOnlyOfANewerVersion)
         server.requests.clear();
         server.response = c.response;
         yesTo = {T("rc_autoupdate_warnbeforeconnecting")};
-        TOpenCatcher browser;
+        TUrlRecorder browser;
         StartWithSite([](TTntMemIniFile* ini) {
             ini->WriteDateTime("general", "last.check.for.update", DaysAgo(8.5));
             ini->WriteBool("general", "check.for.updates.warned", false);
@@ -465,7 +446,7 @@ TEST_F(UpdateCheckTest, AnAnswerArrivingAfterTheWindowClosedIsIgnored)
     GetConfig()->DeleteKey("general", "last.check.for.update");
     yesTo = {T("rc_autoupdate_msg2"), T("rc_autoupdate_msg9")};
     server.hold = true;
-    TOpenCatcher browser;
+    TUrlRecorder browser;
     main->actWebUpdate->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 10000));
     main->close();
@@ -522,7 +503,7 @@ TEST_F(UpdateCheckTest, TheModulesPagePostsEveryBibleModuleAndLanguageEscaped)
     QFile::copy(ZvTest::SamplesDir() + "/../resources/english.lng", program + "english.lng");
     ZvTest::WriteFile(program + "test.lng", "[_main_]\r\nname=T\xc3\xa9st \"<b>&\r\nversion=1.2\r\n[Messages]\r\n");
     TMainReaderForm* main = StartWithSite();
-    TOpenCatcher browser;
+    TUrlRecorder browser;
     main->cmdCheckForUpdatesOnModules->trigger();
     const QString page = GetCacheFolder() + "autopost.html";
     ASSERT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(page)});

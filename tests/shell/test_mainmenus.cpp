@@ -2,7 +2,6 @@
 // a menu offers once it opens (hidden commands and the separators they leave collapse),
 // and that every offered command does what it says.
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include "TUrlRecorder.h"
 #include "ShellFixture.h"
 #include "TBibleMenu.h"
 #include "zvBibleFmtToolbar.h"
@@ -25,25 +25,6 @@
 #include "zvPaneFamilies.h"
 
 namespace {
-
-// Catches the pages the program asks the desktop to open.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    TUrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("https", this, "Open");
-        QDesktopServices::setUrlHandler("http", this, "Open");
-    }
-    ~TUrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("http");
-    }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 // What the menu shows once it opens: captions of the items laid out, "-" for a
 // separator that is drawn.
@@ -151,7 +132,7 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
               QStringList({"Zelvora Help", "-", "Help on the &Internet...", "Zelvora Home Page...",
                            "Visit online forum...", "Download add-on modules...", "-", "&Check for newer version...",
                            "Check for updates on modules and language files..."}) + always);
-    TUrlCatcher urls;
+    TUrlRecorder urls;
     Choose(main->mnuHelp, "Help on the &Internet...");
     Choose(main->mnuHelp, "Download add-on modules...");
     Choose(main->mnuHelp, "Zelvora Home Page...");
@@ -465,4 +446,3 @@ TEST(NewMenuItem, KeepsItsDataAndCallsBackWithTheItem)
 
 } // namespace
 
-#include "test_mainmenus.moc"
