@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include "DockCaptionBar.h"
 #include "RvReader.h"
 #include <QScrollArea>
 #include <QToolBar>
@@ -211,8 +212,9 @@ void TfmBibleSearch::BuildFastPage()
     lblESC = Named<QLabel>(bar, "lblESC", "Press ESC to cancel");
     lblESC->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblESC->hide();
-    lblMatchCount = Named<QLabel>(bar, "lblMatchCount");
-    // The count gives way first when the pane narrows.
+    // The count gives way first when the pane narrows, cut with an ellipsis: a right-aligned
+    // label would show only the end of its words ("atch").
+    lblMatchCount = Named<TElidedLabel>(bar, "lblMatchCount");
     lblMatchCount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblMatchCount->setMinimumWidth(0);
     lblMatchCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
