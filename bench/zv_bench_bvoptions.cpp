@@ -29,7 +29,7 @@ struct TBenchOptions {
         main = run->MainWindow();
         for (int i = 0; i < 3; ++i)
             main->actNewBibleView->trigger();
-        TVolume* kjv = VolumeManager->FindByFileName(QStringLiteral("kjv"));
+        TVolume* kjv = VolumeManager()->FindByFileName(QStringLiteral("kjv"));
         for (TfmBibleView* pane : main->GetBiblePanes())
             pane->GoToVerseInVolume(John31, kjv);
         QCoreApplication::processEvents();

@@ -113,7 +113,7 @@ void BM_FindNextInLargestTopic(benchmark::State& state)
     if (main->GetStudyPanes().isEmpty())
         main->actNewBookView->trigger();
     TfmBookView* pane = main->GetStudyPanes().value(0);
-    const TModulePtr naves = ModuleManager ? ModuleManager->FindById("Naves") : nullptr;
+    const TModulePtr naves = ModuleManager() ? ModuleManager()->FindById("Naves") : nullptr;
     if (!pane || !naves) {
         state.SkipWithError("no study pane on Nave's");
         return;

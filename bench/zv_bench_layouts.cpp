@@ -64,7 +64,7 @@ BENCHMARK(BM_ApplyFourPanesWarm)->Unit(benchmark::kMillisecond);
 void BM_OpenLayoutMenuWith50UserLayouts(benchmark::State& state)
 {
     TBenchLayouts& b = Bench();
-    TLayouts* store = UserDataManager->GetLayouts();
+    TLayouts* store = UserDataManager()->GetLayouts();
     for (int i = 1; i <= 50; ++i)
         store->AddLayout(QStringLiteral("Layout %1").arg(51 - i), QStringLiteral("[general]\r\n"), false);
     b.main->FillUserLayouts();

@@ -133,7 +133,7 @@ void DailyReadingsWithFivePlans(benchmark::State& state)
         for (const QDate& d : sch.Dates)
             dates.push_back(ZvDate::FromQDate(d));
         plan->SetSessions(sch.Sessions, i == 4 ? std::vector<TDateTime>{} : dates);
-        ModuleManager->AddModule(plan);
+        ModuleManager()->AddModule(plan);
         plans.push_back(plan);
     }
     TfrmDailyReading window;
@@ -143,7 +143,7 @@ void DailyReadingsWithFivePlans(benchmark::State& state)
         window.reader->viewport()->repaint();
     }
     for (const TModulePtr& p : plans)
-        ModuleManager->RemoveModule(p.get());
+        ModuleManager()->RemoveModule(p.get());
 }
 
 } // namespace

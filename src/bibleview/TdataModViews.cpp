@@ -88,7 +88,7 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
     }
     TVolume* bible = url->GetVolume();
     if (!bible) {
-        TVolume* fallback = TfmBibleView::VolumeManager ? TfmBibleView::VolumeManager->DefaultVolume : nullptr;
+        TVolume* fallback = VolumeManager() ? VolumeManager()->DefaultVolume : nullptr;
         bible = TVolume::ChooseForVerse(contextVolume ? contextVolume : fallback, fallback, false,
                                         url->GetRange().First);
     }

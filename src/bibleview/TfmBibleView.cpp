@@ -39,8 +39,8 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     m_vsRef = VerseIndexToVsRefArray(1);
     m_barLuma = ReadConfigInteger("dbv.tlb.backcolor.luma", "general", 210);
     ReadingPlanSession = EmptyReadingPlanSession;
-    if (UserDataManager)
-        m_ph->Options.Highlights = UserDataManager->GetHighlights(0);
+    if (UserDataManager())
+        m_ph->Options.Highlights = UserDataManager()->GetHighlights(0);
 
     CreateToolbars();
     CreateReader();
@@ -80,8 +80,8 @@ TfmBibleView::TfmBibleView(QWidget* owner)
     UpdateNavigationActions();
     UpdateHistoryButtons();
     // Translated now and again after every language switch.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfmBibleView::~TfmBibleView()
@@ -232,8 +232,8 @@ void TfmBibleView::CreateToolbars()
         tlbxBible->addAction(a);
         connect(a, &QAction::triggered, this, [this] {
             // The arrangement has its own choice of Bibles.
-            if (VolumeManager && !ArrangementSet().isEmpty())
-                VolumeManager->ParseVolumeList(ArrangementSet(), u',', nullptr, m_parallelVolumes);
+            if (VolumeManager() && !ArrangementSet().isEmpty())
+                VolumeManager()->ParseVolumeList(ArrangementSet(), u',', nullptr, m_parallelVolumes);
             if (GetConfig() && !m_iniSection.isEmpty())
                 GetConfig()->WriteBool(QString::fromLatin1(m_iniSection), QStringLiteral("dbv.par.vertical"),
                                        actParVertical->isChecked());
@@ -388,4 +388,3 @@ void TfmBibleView::SetActive(bool value)
     }
 }
 
-TVolumeManager* TfmBibleView::VolumeManager = nullptr;

@@ -94,9 +94,6 @@ public:
     // A saved verse list was added, changed, renamed or deleted in this pane's list.
     std::function<void(TfmBibleView* sender, TVerseListAction action, int vlid, const QString& title)> OnListChanged;
 
-    // The volume manager of the run (set by the main window before the first pane loads
-    // its settings); the pane finds saved Bibles through it.
-    static TVolumeManager* VolumeManager;
 
     // ---- properties ----
     bool RefreshLocked = false;

@@ -72,7 +72,7 @@ void TfmBibleView::ShowLinkTip(RvPart* part, int itemNo, bool show)
         if (self)
             self->readerJump(t, {}, Ttips2::Instance() ? Ttips2::Instance()->reader2 : nullptr);
     };
-    TVolume* fallback = VolumeManager ? VolumeManager->DefaultVolume : nullptr;
+    TVolume* fallback = VolumeManager() ? VolumeManager()->DefaultVolume : nullptr;
     if (!TURLData::IsInternalLink(tag)) {
         TBCVR range;
         if (ReadVerseReference(text, range)) {
@@ -204,7 +204,7 @@ void TfmBibleView::readerJump(const QByteArray& tag, const QString& itemText, Rv
         if (OnVerseLink)
             OnVerseLink(this, range.First, nullptr, handled);
         if (!handled) {
-            TVolume* fallback = VolumeManager ? VolumeManager->DefaultVolume : nullptr;
+            TVolume* fallback = VolumeManager() ? VolumeManager()->DefaultVolume : nullptr;
             if (TVolume* bible = TVolume::ChooseForVerse(ActiveVolume(), fallback, false, range.First))
                 GoToVerseInVolume(BcvToVerseIndex(range.First), bible);
         }

@@ -218,8 +218,8 @@ void TfmBibleView::LookupTimer()
     if (m_viewType == vtParallel) {
         static const QRegularExpression modid(QStringLiteral("(modid:(.+?))(\\||$)"));
         const QRegularExpressionMatch m = modid.match(tag);
-        if (m.hasMatch() && VolumeManager)
-            if (TVolume* column = VolumeManager->FindByFileName(m.captured(2)))
+        if (m.hasMatch() && VolumeManager())
+            if (TVolume* column = VolumeManager()->FindByFileName(m.captured(2)))
                 bible = column;
         if (!bible)
             bible = ActiveVolume();

@@ -77,8 +77,8 @@ void TfmBibleView::AddDictionarySubmenu(QMenu* parent, const QString& caption, c
         sub->clear();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         int found = 0;
-        if (ModuleManager)
-            for (const TModulePtr& module : ModuleManager->Modules()) {
+        if (ModuleManager())
+            for (const TModulePtr& module : ModuleManager()->Modules()) {
                 if (!module || module->GetKind() == mkCommentary || !dynamic_cast<TDictionary*>(module.get()))
                     continue;
                 bool fuzzy = stems;
@@ -202,8 +202,8 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
         menu->addSeparator();
         static const QRegularExpression modid(QStringLiteral("(modid:(.+?))(\\||$)"));
         const QRegularExpressionMatch m = modid.match(tag);
-        if (m.hasMatch() && VolumeManager)
-            m_ctxBible = VolumeManager->FindByFileName(m.captured(2));
+        if (m.hasMatch() && VolumeManager())
+            m_ctxBible = VolumeManager()->FindByFileName(m.captured(2));
     }
     TVolume* columnBible = m_viewType == vtParallel ? (m_ctxBible ? m_ctxBible : m_defaultVolume) : m_currentVolume;
 

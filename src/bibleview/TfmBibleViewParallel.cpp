@@ -37,10 +37,10 @@ QPoint TfmBibleView::FitPopup(QPoint at, const QSize& size, const QRect& workAre
 
 void TfmBibleView::actParallelSelectExecute()
 {
-    if (!VolumeManager)
+    if (!VolumeManager())
         return;
     if (!m_selectBibles) {
-        m_selectBibles = new TfrmSelectBibles(*VolumeManager, nullptr);
+        m_selectBibles = new TfrmSelectBibles(*VolumeManager(), nullptr);
         m_selectBibles->setWindowFlags(Qt::Popup);
         m_selectBibles->SetOrderMode(true);
         connect(m_selectBibles->cmdClose, &QToolButton::clicked, m_selectBibles, &QWidget::close);
@@ -49,7 +49,7 @@ void TfmBibleView::actParallelSelectExecute()
     TfrmSelectBibles* form = m_selectBibles;
     const bool vertical = ParVertical();
     TVolumes checked;
-    VolumeManager->ParseVolumeList(vertical ? m_setVer : m_setHor, u',', nullptr, checked);
+    VolumeManager()->ParseVolumeList(vertical ? m_setVer : m_setHor, u',', nullptr, checked);
     form->LoadVolumes(checked, vertical ? m_orderVer : m_orderHor);
     form->pnlHor->setVisible(!vertical);
     form->pnlVer->setVisible(vertical);
@@ -133,7 +133,7 @@ void TfmBibleView::FillSetsMenu(QMenu* menu)
 void TfmBibleView::ChooseBibleSet(const QString& name)
 {
     TTntMemIniFile* ini = Ini();
-    if (!ini || !VolumeManager)
+    if (!ini || !VolumeManager())
         return;
     const QString section = QString::fromLatin1(m_iniSection);
     if (!section.isEmpty())
@@ -143,7 +143,7 @@ void TfmBibleView::ChooseBibleSet(const QString& name)
     if (set.isEmpty())
         return;
     TVolumes volumes;
-    VolumeManager->ParseVolumeListInOrder(set, order, volumes);
+    VolumeManager()->ParseVolumeListInOrder(set, order, volumes);
     const bool same = section.isEmpty() || ini->ReadBool(section, QStringLiteral("dbv.parallel.use.same.set"), true);
     const bool vertical = ParVertical();
     if (same || !vertical) {

@@ -192,8 +192,8 @@ void TfmBibleView::ShowParallel(TVsRefArray passage, const TVolumes& volumes, co
         // is still the user's choice and stays as written, for when the Bible is back.
         auto sameBibles = [this, &volumes](const QString& stored) {
             TVolumes named;
-            if (VolumeManager)
-                VolumeManager->ParseVolumeList(stored, u',', nullptr, named);
+            if (VolumeManager())
+                VolumeManager()->ParseVolumeList(stored, u',', nullptr, named);
             return named == volumes;
         };
         if (ini && !section.isEmpty()) {
@@ -360,12 +360,12 @@ QString TfmBibleView::LookupSetOf(TVolume* volume) const
 TModules TfmBibleView::LoadLookupDictionaries(TVolume* volume) const
 {
     TTntMemIniFile* ini = Ini();
-    if (!ini || !ModuleManager || !BibleViewKeys::ReadBool(*ini, QString::fromLatin1(m_iniSection), "dbv.lookup"))
+    if (!ini || !ModuleManager() || !BibleViewKeys::ReadBool(*ini, QString::fromLatin1(m_iniSection), "dbv.lookup"))
         return {};
     const QString ids = LookupSetOf(volume);
     TModules result;
     if (!ids.isEmpty())
-        ModuleManager->GetModulesByIds(ids, mkAny, result, u'|');
+        ModuleManager()->GetModulesByIds(ids, mkAny, result, u'|');
     return result;
 }
 

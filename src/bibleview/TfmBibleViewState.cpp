@@ -51,8 +51,8 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     m_setVer = str("dbv.par.vols.vis.ver");
     m_orderVer = str("dbv.par.vols.order.ver");
     m_parallelVolumes.clear();
-    if (VolumeManager)
-        VolumeManager->ParseVolumeList(ArrangementSet(), u',', nullptr, m_parallelVolumes);
+    if (VolumeManager())
+        VolumeManager()->ParseVolumeList(ArrangementSet(), u',', nullptr, m_parallelVolumes);
     m_barColor = ini.ReadInteger(s, QStringLiteral("dbv.bibles.tlb.backcolor"), clNone);
     m_activeLight = ReadConfigInteger("active.verse.highlight.light", "general", -35);
     m_activeDark = ReadConfigInteger("active.verse.highlight.dark", "general", 40);
@@ -81,7 +81,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
     actSync->setChecked(b("dbv.linked.views.active", false));
 
     const int verse = std::clamp(ini.ReadInteger(s, QStringLiteral("dbv.current.verse"), 1), 1, MaxVerseIndex);
-    m_currentVolume = VolumeManager ? VolumeManager->DefaultVolume : m_defaultVolume;
+    m_currentVolume = VolumeManager() ? VolumeManager()->DefaultVolume : m_defaultVolume;
     switch (ini.ReadInteger(s, QStringLiteral("dbv.view.type"), 1)) {
     case vtParallel:
         ShowParallel(VerseIndexToVsRefArray(verse), m_parallelVolumes, {}, false);
@@ -93,7 +93,7 @@ void TfmBibleView::LoadState(TTntMemIniFile& ini, const QByteArray& section)
         break;
     default: {
         const QString name = str("dbv.current.volume");
-        TVolume* v = VolumeManager && !name.isEmpty() ? VolumeManager->FindByFileName(name) : nullptr;
+        TVolume* v = VolumeManager() && !name.isEmpty() ? VolumeManager()->FindByFileName(name) : nullptr;
         if (v && !FindTabByVolume(v) && !m_volumes.empty())
             v = nullptr;  // a Bible this pane offers no tab for
         // A Bible that is missing in this run stays the pane's choice while the default

@@ -44,10 +44,10 @@ std::function<Qt::KeyboardModifiers()> TfmVerseList::ModifierState = [] {
 };
 
 std::function<TVerseLists*()> TfmVerseList::VerseListsSource = []() -> TVerseLists* {
-    if (!UserDataManager)
+    if (!UserDataManager())
         return nullptr;
-    return UserDataManager->VerseListsCount() > 0 ? UserDataManager->GetVerseLists(0)
-                                                  : UserDataManager->CreateVerseListsFile();
+    return UserDataManager()->VerseListsCount() > 0 ? UserDataManager()->GetVerseLists(0)
+                                                  : UserDataManager()->CreateVerseListsFile();
 };
 
 namespace {
@@ -98,8 +98,8 @@ TfmVerseList::TfmVerseList(QWidget* owner) : QWidget(owner)
     m_entryMenu = new QMenu(this);
     m_entryMenu->setObjectName(QStringLiteral("mnuEntry"));
     cmdVLSave->setEnabled(false);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     polTrAfterTranslate();
 }
 

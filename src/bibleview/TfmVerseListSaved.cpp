@@ -160,7 +160,7 @@ void TfmVerseList::ShowSavedList(int vlid)
     EmptyList();
     // The file may have been written by anything: Bibles, verses and columns are checked.
     for (const QString& name : order.split(u'|', Qt::SkipEmptyParts)) {
-        TVolume* v = TfmBibleView::VolumeManager ? TfmBibleView::VolumeManager->FindByFileName(name) : nullptr;
+        TVolume* v = VolumeManager() ? VolumeManager()->FindByFileName(name) : nullptr;
         m_listVolumes.push_back(v ? v : m_newEntryVolume);
         m_listVolumeNames << name;
     }

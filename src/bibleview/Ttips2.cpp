@@ -85,8 +85,8 @@ Ttips2::Ttips2(QWidget* parent)
     ApplySizeLimits();
     s_instance = this;
     // Translated now and again after every language switch.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 Ttips2::~Ttips2()

@@ -18,8 +18,26 @@
 // Outside any namespace: the resource initialiser is a global function.
 static void InitCoreResourcesOnce() { Q_INIT_RESOURCE(resources); }
 
-TLangManager* LangManager = nullptr;
-TLangChangingDelegate* LangChangingDelegate = nullptr;
+namespace {
+// The language manager this unit made, and the context it was provided in.
+struct TOwnedLangManager {
+    std::unique_ptr<TLangManager> manager;
+    TAppContext* context = nullptr;
+
+    void Free()
+    {
+        if (manager && context && TAppContext::Current() == context)
+            context->Withdraw(manager.get());
+        manager.reset();
+        context = nullptr;
+    }
+};
+TOwnedLangManager& OwnedLangManager()
+{
+    static TOwnedLangManager owned;
+    return owned;
+}
+}
 std::unique_ptr<QByteArrayList> EnglishLines;
 std::unique_ptr<QHash<QByteArray, QByteArray>> EnglishMessages;
 QString DefaultFontName;
@@ -85,8 +103,8 @@ bool IsSectionHeader(const QByteArray& line, QByteArray* name = nullptr)
 bool ReadEnglishFile(QByteArray& bytes)
 {
     QStringList candidates;
-    if (LangManager && !LangManager->LangsDir().isEmpty())
-        candidates << LangManager->LangsDir() + kEnglishFile;
+    if (LangManager() && !LangManager()->LangsDir().isEmpty())
+        candidates << LangManager()->LangsDir() + kEnglishFile;
     candidates << QDir::currentPath() + u'/' + kEnglishFile;
     for (const QString& path : std::as_const(candidates))
         if (QFileInfo::exists(path) && ReadWholeFile(path, bytes))
@@ -153,7 +171,7 @@ std::vector<std::pair<QString, int>> ListedLangIds(TLangManager* manager)
 // read as written (a quoted value of one character would read empty).
 int DefaultNameStyle()
 {
-    const QByteArray raw = LangManager->ReadRawString(kBooks, "rc_bk_def_alias", "1");
+    const QByteArray raw = LangManager()->ReadRawString(kBooks, "rc_bk_def_alias", "1");
     const QByteArray value = raw.size() < 2 ? raw : LngUnquoteValue(raw);
     bool ok = false;
     const int style = LngTrim(value).toInt(&ok);
@@ -194,8 +212,8 @@ QByteArray TranslateUtf8(const QByteArray& key)
 {
     QByteArray answer = kMissing;
     try {
-        if (LangManager)
-            answer = LangManager->ReadString(kMessages, key, kMissing);
+        if (LangManager())
+            answer = LangManager()->ReadString(kMessages, key, kMissing);
         if (answer == kMissing && !EnglishLines)
             LoadEnglishTexts();
         if (answer == kMissing && EnglishMessages) {
@@ -213,8 +231,8 @@ QString Translate(const QByteArray& key) { return QString::fromUtf8(TranslateUtf
 
 QByteArray TranslateSection(const QByteArray& name)
 {
-    if (LangManager) {
-        const QByteArray text = LangManager->ReadSection(name);
+    if (LangManager()) {
+        const QByteArray text = LangManager()->ReadSection(name);
         if (!text.isEmpty())
             return text;
     }
@@ -283,12 +301,12 @@ QByteArray ReadLngHeaderValue(const QString& fileName, const QByteArray& key, in
 
 void LoadBookNames()
 {
-    if (!LangManager)
+    if (!LangManager())
         throw EZvError(QStringLiteral("No language manager"));
     for (int book = 1; book <= MaxBook; ++book) {
         const QByteArray number = QByteArray::number(book);
-        const QString full = QString::fromUtf8(LangManager->ReadString(kBooks, "rc_bk_alias1_" + number, {}));
-        const QString brief = QString::fromUtf8(LangManager->ReadString(kBooks, "rc_bk_alias3_" + number, {}));
+        const QString full = QString::fromUtf8(LangManager()->ReadString(kBooks, "rc_bk_alias1_" + number, {}));
+        const QString brief = QString::fromUtf8(LangManager()->ReadString(kBooks, "rc_bk_alias3_" + number, {}));
         BookInfos[book].Names[1].Name = full;
         BookInfos[book].Names[2].Name = brief;
         BookInfos[book].Names[3].Name = brief;
@@ -301,7 +319,7 @@ void LoadLanguageData()
         LoadBookNames();
         const QString languages =
             ReadConfigString(QStringLiteral("vref.languages"), QStringLiteral("general"), QString());
-        LoadSearchPatterns(LangManager, languages.toUtf8());
+        LoadSearchPatterns(LangManager(), languages.toUtf8());
         ShortestPatternLength = ShortestPatternLengthOf(BookSearchPatterns);
         const int style = DefaultNameStyle();
         bool missing = false;
@@ -340,30 +358,29 @@ QString ExtractDefaultLanguageFile()
 
 void CreateLanguageManager()
 {
-    delete LangManager;
-    LangManager = new TLangManager;
-    LangManager->SetLangsDir(GetProgramFolder());
-    LangManager->SetCurrentLang(QString::fromUtf8(ChooseLanguage(LangManager)));
+    TOwnedLangManager& owned = OwnedLangManager();
+    owned.Free();
+    owned.manager = std::make_unique<TLangManager>();
+    owned.context = TAppContext::Current();
+    if (owned.context)
+        owned.context->Provide(owned.manager.get());
+    LangManager()->SetLangsDir(GetProgramFolder());
+    LangManager()->SetCurrentLang(QString::fromUtf8(ChooseLanguage(LangManager())));
 }
 
 void FinishLanguageSetup()
 {
-    if (!LangManager)
+    if (!LangManager())
         CreateLanguageManager();
-    if (!IsListedLanguage(LangManager, LangManager->CurrentLang())) {
+    if (!IsListedLanguage(LangManager(), LangManager()->CurrentLang())) {
         // No file for the language (not even english.lng): the built-in English file,
         // written into the cache folder, is the one language of this run.
-        LangManager->SetLangsDir(ExtractDefaultLanguageFile());
-        if (!IsListedLanguage(LangManager, LangManager->CurrentLang()))
-            LangManager->SetCurrentLang(QStringLiteral("english"));
+        LangManager()->SetLangsDir(ExtractDefaultLanguageFile());
+        if (!IsListedLanguage(LangManager(), LangManager()->CurrentLang()))
+            LangManager()->SetCurrentLang(QStringLiteral("english"));
     }
     SetupDefaultFont();
-    if (!LangChangingDelegate)
-        LangChangingDelegate = new TLangChangingDelegate;
-    LangManager->OnBeforeAllTranslate = [](TLangManager* sender) {
-        if (LangChangingDelegate)
-            LangChangingDelegate->BeforeAllTranslate(sender);
-    };
+    LangManager()->OnBeforeAllTranslate = [](TLangManager* sender) { TLangChangingDelegate().BeforeAllTranslate(sender); };
     LoadLanguageData();
 }
 
@@ -377,9 +394,9 @@ void SetupDefaultFont()
         DefaultFontName = QStringLiteral("Segoe UI");
     else if (FontInstalled(QStringLiteral("Tahoma")))
         DefaultFontName = QStringLiteral("Tahoma");
-    if (LangManager && !LangManager->CurrentLang().isEmpty()) {
+    if (LangManager() && !LangManager()->CurrentLang().isEmpty()) {
         const QString face = QString::fromUtf8(
-            ReadLngHeaderValue(LangManager->LangFileName(LangManager->CurrentLang()), "font", kFontLines));
+            ReadLngHeaderValue(LangManager()->LangFileName(LangManager()->CurrentLang()), "font", kFontLines));
         if (!face.trimmed().isEmpty()) {
             DefaultFontName = face.trimmed().left(kFontNameMax);
             DefaultFontHeight = kLangFontHeight;
@@ -396,11 +413,8 @@ void SetupDefaultFont()
 
 void FreeLanguageManager()
 {
-    delete LangChangingDelegate;
-    LangChangingDelegate = nullptr;
     BookSearchPatterns.Clear();
-    delete LangManager;
-    LangManager = nullptr;
+    OwnedLangManager().Free();
 }
 
 void FreeEnglishTexts()

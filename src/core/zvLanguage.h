@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include "zvAppContext.h"
 
 class TLangManager;
 
@@ -21,10 +22,13 @@ public:
     void BeforeAllTranslate(TLangManager* sender);
 };
 
-// The translation manager; created by CreateLanguageManager, freed by
-// FreeLanguageManager. Null outside that time.
-extern TLangManager* LangManager;
-extern TLangChangingDelegate* LangChangingDelegate;
+// The translation manager of the run. The language unit owns it: CreateLanguageManager
+// makes it and provides it in the context current then, FreeLanguageManager frees it.
+// Null outside that time (a test may provide one of its own).
+inline TLangManager* LangManager()
+{
+    return FindService<TLangManager>();
+}
 
 // The English fallback: every line of the English file (UTF-8, line breaks removed) and
 // the keys of its [Messages] section (lower-case key -> value as written). Null until the

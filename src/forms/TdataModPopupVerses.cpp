@@ -105,8 +105,8 @@ void TdataModPopupVerses::FillPaneMenu(QMenu* menu, const std::vector<TTarget>& 
 
 void TdataModPopupVerses::Retranslate()
 {
-    if (LangManager)
-        LangManager->TranslateForm(popupVerses, "TDataModPopupVerses");
+    if (LangManager())
+        LangManager()->TranslateForm(popupVerses, "TDataModPopupVerses");
     mnuPasteToListMulti->setTitle(mnuPasteToList->text());
 }
 

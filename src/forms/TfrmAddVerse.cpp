@@ -67,8 +67,8 @@ TfrmAddVerse::TfrmAddVerse()
     };
     vse->OnVerseClick = [this](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) { vseVerseClick(b, c, v); };
     vse->OnKeyUp = [this](TVerseSelectEdit*, int key, Qt::KeyboardModifiers) { vseKeyUp(key); };
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmAddVerse::Popup(QWidget* owner)

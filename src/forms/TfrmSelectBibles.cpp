@@ -111,8 +111,8 @@ TfrmSelectBibles::TfrmSelectBibles(TVolumeManager& volumes, QWidget* parent) : Q
     connect(ok, &QToolButton::clicked, cmdClose, &QToolButton::click);
     connect(chkDescr, &QCheckBox::toggled, this, [this] { SetCheckedVolumes(GetCheckedVolumes()); });
     // Translated now and again after every language switch.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfrmSelectBibles::~TfrmSelectBibles()

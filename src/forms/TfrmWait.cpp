@@ -65,8 +65,8 @@ TfrmWait::TfrmWait(QWidget* owner)
     layout->addWidget(lblWait);
     // Window-modal work goes on underneath; the window itself takes no input.
     setModal(false);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmWait::CentreOnOwner()

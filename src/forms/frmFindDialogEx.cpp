@@ -84,14 +84,14 @@ TFindDialogEx::TFindDialogEx(QWidget* parent) : QDialog(parent)
     ShowReplaceRow(false);
     cmdReplace->hide();
     cmdReplaceAll->hide();
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TFindDialogEx::~TFindDialogEx()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
 }
 
 void TFindDialogEx::ShowReplaceRow(bool shown)
@@ -174,8 +174,8 @@ TReplaceDialogEx::TReplaceDialogEx(QWidget* parent) : TFindDialogEx(parent)
     cmdReplace->show();
     cmdReplaceAll->show();
     // Translated again, now as the replace dialog.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 unsigned TReplaceDialogEx::Options() const

@@ -133,8 +133,8 @@ TfrmHtmlViewer::TfrmHtmlViewer(QWidget* owner) : QDialog(owner)
     auto* grip = new QSizeGrip(this);
     layout->addWidget(grip, 0, Qt::AlignBottom | Qt::AlignRight);
     resize(560, 460);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmHtmlViewer::LoadText(const QByteArray& text, RvReader* view)

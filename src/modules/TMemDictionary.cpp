@@ -32,15 +32,15 @@ std::shared_ptr<TMemDictionary> TMemDictionary::Create()
         throw;
     }
     auto module = std::make_shared<TMemDictionary>(db, TPrivate{});
-    if (ModuleManager)
-        ModuleManager->AddMemoryModule(module);
+    if (ModuleManager())
+        ModuleManager()->AddMemoryModule(module);
     return module;
 }
 
 TMemDictionary::~TMemDictionary()
 {
-    if (ModuleManager)
-        ModuleManager->RemoveMemoryModule(this);
+    if (ModuleManager())
+        ModuleManager()->RemoveMemoryModule(this);
 }
 
 void TMemDictionary::Clear()

@@ -22,7 +22,6 @@
 #include "zvStrings.h"
 #include "zvSystem.h"
 
-TModuleManager* ModuleManager = nullptr;
 
 const char* const ModuleKindNames[7] = {"Book", "Dictionary", "Commentary", "Media", "Reading Plan", "Virtual",
                                         "Unknown"};
@@ -104,8 +103,9 @@ TModuleManager::~TModuleManager()
     m_templatePlans.clear();
     m_memoryModules.clear();
     m_modules.clear();
-    if (ModuleManager == this)
-        ModuleManager = nullptr;
+    // A manager freed while still provided must not be found afterwards.
+    if (TAppContext* context = TAppContext::Current())
+        context->Withdraw(this);
 }
 
 QString TModuleManager::CacheFileName()

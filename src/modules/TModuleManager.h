@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include "TModule.h"
+#include "zvAppContext.h"
 
 class TMemDictionary;
 
@@ -105,5 +106,9 @@ private:
     QHash<QString, TCacheEntry> m_cache;
 };
 
-// The manager of the run; null before the program body creates it and after it is freed.
-extern TModuleManager* ModuleManager;
+// The manager of the run, provided in the run's context by its owner (the program body,
+// or a test); null before it is created and after it is freed.
+inline TModuleManager* ModuleManager()
+{
+    return FindService<TModuleManager>();
+}

@@ -24,7 +24,7 @@ const TKindKey kKindKeys[] = {
 const TModules& ManagerModules()
 {
     static const TModules none;
-    return ModuleManager ? ModuleManager->Modules() : none;
+    return ModuleManager() ? ModuleManager()->Modules() : none;
 }
 
 // Kinds without a bit (virtual books) cannot be excluded.
@@ -283,8 +283,8 @@ void TTabsLayout::LoadLayout(const TTntMemIniFile& ini, const QString& name, con
                            ini.ReadString(section, NodeKey(n, "caption"), QString()),
                            ini.ReadBool(section, NodeKey(n, "visible"), true));
             const QString modId = ini.ReadString(section, NodeKey(n, "modid"), QString());
-            if (!modId.isEmpty() && ModuleManager)
-                if (TModulePtr m = ModuleManager->FindById(modId, mkAny)) {
+            if (!modId.isEmpty() && ModuleManager())
+                if (TModulePtr m = ModuleManager()->FindById(modId, mkAny)) {
                     node->Module = m;
                     node->Caption = m->Abbrev;
                 }

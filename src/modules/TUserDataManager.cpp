@@ -16,7 +16,6 @@
 #include "zvSettings.h"
 #include "zvStrings.h"
 
-TUserDataManager* UserDataManager = nullptr;
 
 namespace {
 
@@ -381,8 +380,8 @@ void MakePersonalModule(const QString& path, const char* title, const char* desc
         auto module = T::CreateNew(path, {.Title = Translate(title), .Description = descr, .About = descr,
                                           .ContentType = "rvf"});
         TFileManager::AddFile(path);
-        if (ModuleManager)
-            ModuleManager->AddModule(std::move(module));
+        if (ModuleManager())
+            ModuleManager()->AddModule(std::move(module));
     } catch (const std::exception&) {
         // This module is left out; the user can make one from the menu.
     }
@@ -402,8 +401,8 @@ void TUserDataManager::CreateDefaultPersonalModules()
         return;
     try {
         bool commentary = false, book = false;
-        for (int i = 0; ModuleManager && i < ModuleManager->Count() && !(commentary && book); ++i) {
-            const TModulePtr& m = ModuleManager->GetModule(i);
+        for (int i = 0; ModuleManager() && i < ModuleManager()->Count() && !(commentary && book); ++i) {
+            const TModulePtr& m = ModuleManager()->GetModule(i);
             if (!m->IsUserModule())
                 continue;
             commentary = commentary || m->GetKind() == mkCommentary;

@@ -15,6 +15,7 @@
 #include "TBibleHL.h"
 #include "TLayouts.h"
 #include "TVerseLists.h"
+#include "zvAppContext.h"
 
 // The imports from the older user store. Each reports through its result whether every
 // text converted and through count how many items it wrote. Until an importer is
@@ -122,5 +123,9 @@ private:
     std::unique_ptr<TLayouts> m_defaultLayouts;
 };
 
-// The instance of the run: set by the program body while it exists (and by tests).
-extern TUserDataManager* UserDataManager;
+// The instance of the run, provided in the run's context by its owner (the program body,
+// or a test); null while there is none.
+inline TUserDataManager* UserDataManager()
+{
+    return FindService<TUserDataManager>();
+}

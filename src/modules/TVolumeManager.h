@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include "TVolume.h"
+#include "zvAppContext.h"
 
 class TBHeadings;
 class TBParas;
@@ -72,3 +73,11 @@ private:
 
 // The folder picker of the application window; empty when cancelled.
 QString BrowseForFolder(const QString& caption);
+
+// The volume manager of the run, provided in the run's context by its owner (the program
+// body, or a test); null while there is none. Panes find saved Bibles through it, and
+// renderers look up overlay cross-references and heading tables by volume.
+inline TVolumeManager* VolumeManager()
+{
+    return FindService<TVolumeManager>();
+}

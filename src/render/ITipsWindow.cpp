@@ -6,7 +6,6 @@
 
 namespace PopupTips {
 
-ITipsWindow* Window = nullptr;
 
 bool IsCommandLinkTag(const QByteArray& tag)
 {
@@ -30,7 +29,7 @@ bool IsCommandLinkTag(const QByteArray& tag)
 
 RvDocument* PrepareTopicPreview(TModule* module, int32_t topicId)
 {
-    ITipsWindow* tips = Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     if (!module || topicId == 0 || !tips || !tips->IsAvailable() || tips->HoldsTopic(module, topicId))
         return nullptr;
     RvDocument& doc = tips->HiddenDocument();

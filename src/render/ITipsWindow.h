@@ -8,6 +8,7 @@
 #include <functional>
 #include <QByteArray>
 #include <QString>
+#include "zvAppContext.h"
 
 class QWidget;
 class RvDocument;
@@ -45,8 +46,6 @@ public:
 };
 
 namespace PopupTips {
-// The popup tips window of the run, installed by the shell; null while there is none.
-extern ITipsWindow* Window;
 // Whether a link tag holds a command link ("[cmd]" as the link's module name). Such
 // links belong to the study pane's own placeholder pages; content taken from a module
 // (a topic shown or previewed) must never run them.

@@ -14,7 +14,6 @@
 #include "zvStrings.h"
 
 namespace RvBibleUtil {
-TVolumeManager* VolumeManager = nullptr;
 }
 
 namespace {
@@ -40,10 +39,10 @@ QString DictionaryId(const QString& value, const char* placeholder)
     const QString fallback = QString::fromLatin1(placeholder);
     if (value == fallback)
         return value;
-    return ModuleManager && !value.isEmpty() && ModuleManager->FindById(value) ? value : fallback;
+    return ModuleManager() && !value.isEmpty() && ModuleManager()->FindById(value) ? value : fallback;
 }
 
-bool NamesModule(const QString& id) { return ModuleManager && !id.isEmpty() && ModuleManager->FindById(id); }
+bool NamesModule(const QString& id) { return ModuleManager() && !id.isEmpty() && ModuleManager()->FindById(id); }
 
 // Strong's and morphology sizes: half-points, steps of one point around 10 points.
 int SizeFromSetting(const QString& text, int volumeAdjust)
@@ -67,10 +66,10 @@ uint8_t XrefNumberingOf(const QByteArray& scheme, uint8_t previous)
 std::vector<TModule*> Commentaries(const QString& ids, bool all)
 {
     std::vector<TModule*> result;
-    if (!ModuleManager || (!all && ids.trimmed().isEmpty()))
+    if (!ModuleManager() || (!all && ids.trimmed().isEmpty()))
         return result;
     TModules modules;
-    ModuleManager->GetModulesByIds(all ? QString() : ids, mkCommentary, modules, u',');
+    ModuleManager()->GetModulesByIds(all ? QString() : ids, mkCommentary, modules, u',');
     for (const TModulePtr& m : modules)
         result.push_back(m.get());
     return result;
@@ -132,18 +131,18 @@ void ReadXrefs(TParsingHelper& s, const TKeys& k, TVolume* volume)
     o.OverlayHideOriginal = always && k.Bool("dbv.xrefs.overlay.hide.original");
     if (!always && volume && volume->HasXrefs())
         return;
-    if (RvBibleUtil::VolumeManager) {
+    if (VolumeManager()) {
         TVolumes listed;
-        RvBibleUtil::VolumeManager->ParseVolumeList(k.Text("dbv.xrefs.overlay.list"), u'|', nullptr, listed);
+        VolumeManager()->ParseVolumeList(k.Text("dbv.xrefs.overlay.list"), u'|', nullptr, listed);
         for (TVolume* v : listed)
             if (v->HasXrefs())
                 o.OverlayXrefs.push_back(v->GetXrefsTable());
     }
-    if (UserDataManager) {
+    if (UserDataManager()) {
         QStringList ids;
         GlobalUtils::SplitWideString(k.Text("dbv.xrefs.overlay.userlist"), u'|', ids);
         for (const QString& id : std::as_const(ids))
-            if (TBXrefs* set = UserDataManager->FindXrefsById(id))
+            if (TBXrefs* set = UserDataManager()->FindXrefsById(id))
                 o.OverlayXrefs.push_back(set);
     }
 }
@@ -172,9 +171,9 @@ Table* FindTableById(const QString& id, Table* (TUserDataManager::*user)(const Q
 {
     if (id.isEmpty())
         return nullptr;
-    Table* found = UserDataManager ? (UserDataManager->*user)(id) : nullptr;
-    if (!found && RvBibleUtil::VolumeManager)
-        found = (RvBibleUtil::VolumeManager->*volumes)(id);
+    Table* found = UserDataManager() ? (UserDataManager()->*user)(id) : nullptr;
+    if (!found && VolumeManager())
+        found = (VolumeManager()->*volumes)(id);
     return found;
 }
 
@@ -341,7 +340,7 @@ void ReadStrongMorphOptions(TParsingHelper& state, TTntMemIniFile& ini, const QB
     o.StrongsInsteadText.clear();
     if (k.Bool("dbv.strongs.instead")) {
         if (k.Bool("dbv.strongs.instead.orig")) {
-            TModulePtr dictionary = ModuleManager ? ModuleManager->FindById(o.StrongsDictionary) : nullptr;
+            TModulePtr dictionary = ModuleManager() ? ModuleManager()->FindById(o.StrongsDictionary) : nullptr;
             if (dynamic_cast<TStrongDictionary*>(dictionary.get()))
                 o.StrongsInsteadDictionary = dictionary.get();
         } else {

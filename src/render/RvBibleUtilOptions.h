@@ -14,11 +14,6 @@ struct TBibleFormatOptions;
 
 namespace RvBibleUtil {
 
-// The volume manager of the run, where overlay cross-references and alternate heading and
-// paragraph tables are looked up by volume; set by the program body while it exists
-// (null: those look-ups find nothing).
-extern TVolumeManager* VolumeManager;
-
 // Fills the options of the state for the volume. Without an ini the state's stored Ini
 // and Section are used; without those too only the volume's own fields are set.
 void LoadViewOptions(TParsingHelper& state, TVolume* volume, const QByteArray& section, TTntMemIniFile* ini);

@@ -108,8 +108,8 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
     InitVirtualKeyboard();
     optBooleanClick();
     // Translated now and again after every language switch.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfmBibleSearch::~TfmBibleSearch()

@@ -197,8 +197,8 @@ void TfmBookSearch::ClearResultsOfModule(const TModule* module)
 
 void TfmBookSearch::Clear(bool fromButton)
 {
-    if (PopupTips::Window)
-        PopupTips::Window->HideTip();
+    if (FindService<ITipsWindow>())
+        FindService<ITipsWindow>()->HideTip();
     Results.clear();
     ResultsModel->Rebuild();
     Words.clear();
@@ -232,8 +232,8 @@ void TfmBookSearch::vtCurrentChanged(const QModelIndex& index)
 {
     if (m_running || !ResultsModel->IsHit(index) || !OnTopicSelect)
         return;
-    if (PopupTips::Window && PopupTips::Window->IsVisible())
-        PopupTips::Window->HideTip();
+    if (FindService<ITipsWindow>() && FindService<ITipsWindow>()->IsVisible())
+        FindService<ITipsWindow>()->HideTip();
     const TBookSearchHits& hits = Results[size_t(ResultsModel->ResultsIndexOf(index))];
     // A copy: the handler may clear the results while it works.
     const TSearchParams params = hits.Params;

@@ -34,7 +34,7 @@ bool TfmBookSearch::vtMouseMove(const QPoint& viewportPos, Qt::KeyboardModifiers
     if (!preview)
         return false;
     RvDocument& doc = *preview;
-    ITipsWindow* tips = PopupTips::Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     if (hits.Params.SearchType != TBookSearchOptions::RegularExpression)
         for (const QString& word : hits.Params.Words)
             MarkSearchMatches(word, hits.Params.IgnoreCase, hits.Params.WholeWords, doc);

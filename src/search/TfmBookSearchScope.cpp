@@ -83,9 +83,9 @@ TModules TfmBookSearch::GetScopeModules()
                                       QString::fromLatin1(TTabsLayout::BtlPrefix) + LayoutName, true);
         break;
     case skAllModules:
-        if (ModuleManager)
-            for (int i = 0; i < ModuleManager->Count(); ++i)
-                modules.push_back(ModuleManager->GetModule(i));
+        if (ModuleManager())
+            for (int i = 0; i < ModuleManager()->Count(); ++i)
+                modules.push_back(ModuleManager()->GetModule(i));
         break;
     }
     return modules;

@@ -58,8 +58,8 @@ TfrmDefineRanges::TfrmDefineRanges(QWidget* parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     FillDeleteMenu();
     // Translated now and again after every language switch.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmDefineRanges::memoRangesChange()

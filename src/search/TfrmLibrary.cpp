@@ -151,8 +151,8 @@ TfrmLibrary::TfrmLibrary(QWidget* parent) : QWidget(parent)
             OnClose(this);
     });
 
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     RebuildTree();
 }
 

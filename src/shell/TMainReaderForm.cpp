@@ -106,7 +106,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
             RestoreSingleSearchPanel(ini);
             DebugLog(QStringLiteral("Created search views"));
         }
-        if (ModuleManager) {
+        if (ModuleManager()) {
             RestorePanes(ini, BookSearchPaneFamily());
             DebugLog(QStringLiteral("Created book search view"));
             RestorePanes(ini, StudyPaneFamily());
@@ -259,7 +259,7 @@ void TMainReaderForm::FormShow()
         NewPane(BiblePaneFamily(), QString(), true);
         // The study pane goes under the Bible pane, with a tab for every study module
         // (without any, an empty pane would only take room from the Bible).
-        if (firstStart && ModuleManager && !ModuleManager->Modules().empty() && m_panes.IsEmpty(StudyPaneFamily()))
+        if (firstStart && ModuleManager() && !ModuleManager()->Modules().empty() && m_panes.IsEmpty(StudyPaneFamily()))
             NewBookPane();
         if (firstStart && m_panes.IsEmpty(BibleSearchPaneFamily()))
             actNewSearchView->trigger();
@@ -334,8 +334,8 @@ bool TMainReaderForm::FormCloseQuery()
     // The picture window writes its own settings as it goes.
     FreeMapViewWindow();
     ini->WriteBool(General, QStringLiteral("first.run"), false);
-    if (ModuleManager)
-        ModuleManager->SaveModuleList();
+    if (ModuleManager())
+        ModuleManager()->SaveModuleList();
     TFileManager::UnloadFonts();
     return true;
 }

@@ -57,7 +57,7 @@ void TMainReaderForm::InstallBibleViewHooks()
         TfmBibleView* pane = self ? self->GetActiveBiblePane() : nullptr;
         return pane ? pane->ActiveVolume() : nullptr;
     };
-    verses.DefaultVolume = [] { return TfmBibleView::VolumeManager ? TfmBibleView::VolumeManager->DefaultVolume : nullptr; };
+    verses.DefaultVolume = [] { return VolumeManager() ? VolumeManager()->DefaultVolume : nullptr; };
     verses.ShowDockGuide = BibleViewHooks::ShowDockGuide;
     verses.HideDockGuide = BibleViewHooks::HideDockGuide;
     TdataModPopupVerses::InstallHooks(std::move(verses));
@@ -72,12 +72,12 @@ namespace {
 std::vector<TBXrefs*> OverlaySetsOf(TfmBibleView* pane)
 {
     std::vector<TBXrefs*> sets;
-    if (!UserDataManager)
+    if (!UserDataManager())
         return sets;
     const QString ids =
         ReadConfigString(QStringLiteral("dbv.xrefs.overlay.userlist"), QString::fromLatin1(pane->IniSection()), {});
     for (const QString& id : ids.split(u'|', Qt::SkipEmptyParts))
-        if (TBXrefs* set = UserDataManager->FindXrefsById(id.trimmed()))
+        if (TBXrefs* set = UserDataManager()->FindXrefsById(id.trimmed()))
             sets.push_back(set);
     return sets;
 }
@@ -87,11 +87,11 @@ std::vector<TBXrefs*> OverlaySetsOf(TfmBibleView* pane)
 void TMainReaderForm::InstallBibleViewXrefHooks()
 {
     BibleViewHooks::AddCrossReference = [](TfmBibleView* pane, TBCV verse) -> bool {
-        if (!pane || !UserDataManager)
+        if (!pane || !UserDataManager())
             return false;
         // A first cross-reference needs a set to go into: the user's own.
-        if (UserDataManager->XrefSetCount() == 0)
-            UserDataManager->OpenMyXrefs();
+        if (UserDataManager()->XrefSetCount() == 0)
+            UserDataManager()->OpenMyXrefs();
         const QString section = QString::fromLatin1(pane->IniSection());
         TfrmAddXref* dialog = TfrmAddXref::EnsureCreated();
         TVolume* bible = pane->CurrentVolume() ? pane->CurrentVolume() : pane->DefaultVolume();
@@ -103,7 +103,7 @@ void TMainReaderForm::InstallBibleViewXrefHooks()
                 if (!set)
                     throw std::runtime_error("no set");
                 set->AddXref(verse, dialog->Target);
-                UserDataManager->AddToOverlayList(set, section);
+                UserDataManager()->AddToOverlayList(set, section);
                 // The new cross-reference should be seen.
                 if (!pane->actXRefs->isChecked())
                     pane->actXRefs->trigger();

@@ -63,8 +63,8 @@ void TMainReaderForm::CreateBibleTree()
     else
         fmBibleTree->SetTestaments(2, true);
     // Greek readers get the Greek chapter numerals.
-    fmBibleTree->SetGreekNumerals(LangManager &&
-                                  LangManager->CurrentLang().compare(QStringLiteral("greek"), Qt::CaseInsensitive) == 0);
+    fmBibleTree->SetGreekNumerals(LangManager() &&
+                                  LangManager()->CurrentLang().compare(QStringLiteral("greek"), Qt::CaseInsensitive) == 0);
 
     CreateBibleTreeCommands(panel);
 

@@ -85,12 +85,12 @@ void TMainReaderForm::HotKeyPressed(int id)
 
 void TMainReaderForm::ReloadLanguage()
 {
-    if (!LangManager)
+    if (!LangManager())
         return;
     if (mnuLangs->actions().isEmpty())
         FillLanguageMenu();
     for (QAction* item : mnuLangs->actions())
-        if (item->objectName().compare(LangManager->CurrentLang(), Qt::CaseInsensitive) == 0) {
+        if (item->objectName().compare(LangManager()->CurrentLang(), Qt::CaseInsensitive) == 0) {
             // Choosing the current language again reads its file again.
             SelectLanguage(item);
             return;

@@ -27,12 +27,12 @@ const QString LastDefKey = QStringLiteral("last.used.layout.def");
 
 TLayouts* UserStore()
 {
-    return UserDataManager ? UserDataManager->GetLayouts() : nullptr;
+    return UserDataManager() ? UserDataManager()->GetLayouts() : nullptr;
 }
 
 TLayouts* PredefinedStore()
 {
-    return UserDataManager ? UserDataManager->DefaultLayouts() : nullptr;
+    return UserDataManager() ? UserDataManager()->DefaultLayouts() : nullptr;
 }
 
 int LayoutId(const QAction* item)

@@ -239,7 +239,7 @@ void TMainReaderForm::ApplyLayoutById(int id, bool preview)
             }
         return;
     }
-    TLayouts* store = UserDataManager ? UserDataManager->DefaultLayouts() : nullptr;
+    TLayouts* store = UserDataManager() ? UserDataManager()->DefaultLayouts() : nullptr;
     if (!store)
         return;
     const QString text = store->GetLayoutData(id);

@@ -105,14 +105,14 @@ void TMainReaderForm::CreateMenuCommands()
                              {Qt::Key_F12, Qt::SHIFT | Qt::Key_F12});
     actNewBookView->setToolTip(QStringLiteral("New Book view (hold Shift for a floating view)"));
     connect(actNewBookView, &QAction::triggered, this, [this] {
-        if (ModuleManager)
+        if (ModuleManager())
             NewBookPane();
     });
     actNewBookSearchView = Command(this, "actNewBookSearchView", QStringLiteral("New Book search view"), true,
                                    {Qt::Key_F9, Qt::SHIFT | Qt::Key_F9});
     actNewBookSearchView->setToolTip(QStringLiteral("New Book search view (hold Shift for a floating view)"));
     connect(actNewBookSearchView, &QAction::triggered, this, [this] {
-        if (ModuleManager)
+        if (ModuleManager())
             NewPane(BookSearchPaneFamily(), QString(), true);
     });
     actBookSearch = Command(this, "actBookSearch", QStringLiteral("Search Books"), true, {Qt::Key_F2});
@@ -142,7 +142,7 @@ void TMainReaderForm::CreateMenuCommands()
     actZVHelp->setText(QStringLiteral("Zelvora Help"));
 
     auto sitePage = [this](const QString& path) {
-        const QString language = LangManager ? LangManager->CurrentLang() : QString();
+        const QString language = LangManager() ? LangManager()->CurrentLang() : QString();
         OpenWebPage(WebPageUrl(m_webSite, path, language, QStringLiteral(ZV_VERSION)));
     };
     connect(actInternetHelp, &QAction::triggered, this, [sitePage] { sitePage(QStringLiteral("/app/onlinehelp/")); });

@@ -58,7 +58,7 @@ void TMainReaderForm::CreateXrefAndModuleCommands()
     // The add-cross-reference dialog's "Organize..." now has someone to ask.
     XrefDialogs::CanOrganize = [self = QPointer<TMainReaderForm>(this)] { return bool(self); };
     connect(cmdNewCmt, &QAction::triggered, this, [this] { cmdNewCmtClick(); });
-    cmdNewCmt->setVisible(bool(ModuleManager));
+    cmdNewCmt->setVisible(bool(ModuleManager()));
     connect(actImportNotes, &QAction::triggered, this, [this] { actImportNotesExecute(); });
     // Without a reader of the older store there is nothing it could import.
     actImportNotes->setVisible(OldStoreImport::ImportAvailable());
@@ -79,8 +79,8 @@ bool TMainReaderForm::PlaceNewModuleIn(const TModulePtr& module, TfmBookView*& p
     pane = nullptr;
     if (!module)
         return true;
-    if (ModuleManager && !ModuleManager->ContainsModule(module.get()))
-        ModuleManager->AddModule(module);
+    if (ModuleManager() && !ModuleManager()->ContainsModule(module.get()))
+        ModuleManager()->AddModule(module);
     TfmBookView* active = GetActiveStudyPane();
     if (!active) {
         actNewBookView->trigger();

@@ -52,10 +52,10 @@ QString TMainReaderForm::NewModulesReport(const QStringList& names, bool withQue
 
 void TMainReaderForm::ShowNewModules()
 {
-    if (!ModuleManager)
+    if (!ModuleManager())
         return;
     TModules found;
-    ModuleManager->GetNewModules(found);
+    ModuleManager()->GetNewModules(found);
     if (found.empty())
         return;
     QStringList names;
@@ -109,8 +109,8 @@ bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
         return true;
     }
     if (e->type() == ZvMessages::WM_SHOW_FAILED_MODULES) {
-        if (ModuleManager)
-            FailedModules::ShowReport(ModuleManager->FailedPaths, ModuleManager->FailedErrors, this);
+        if (ModuleManager())
+            FailedModules::ShowReport(ModuleManager()->FailedPaths, ModuleManager()->FailedErrors, this);
         return true;
     }
     if (e->type() == ZvMessages::WM_SHOW_NEW_MODULES) {

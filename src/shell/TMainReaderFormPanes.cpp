@@ -86,7 +86,6 @@ TPaneRecipe TMainReaderForm::BibleRecipe()
 
 TfmBibleView* TMainReaderForm::CreateBiblePane(TTbxDockablePanelEx* panel, int n)
 {
-    TfmBibleView::VolumeManager = m_volumes;
     auto* pane = new TfmBibleView(panel);
     // Known from the start: the pane's first view change already names the pane.
     pane->setProperty("paneNumber", n);

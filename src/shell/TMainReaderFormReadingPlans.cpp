@@ -80,8 +80,8 @@ void TMainReaderForm::actNewReadingPlanExecute()
     wizard->NewPlan.reset();
     if (OnResetPlaceAnswers)
         OnResetPlaceAnswers();
-    if (ModuleManager && !ModuleManager->ContainsModule(plan.get()))
-        ModuleManager->AddModule(plan);
+    if (ModuleManager() && !ModuleManager()->ContainsModule(plan.get()))
+        ModuleManager()->AddModule(plan);
     if (OnPlaceNewModule) {
         OnPlaceNewModule(plan, false);
     } else {

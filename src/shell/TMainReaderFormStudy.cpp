@@ -274,8 +274,8 @@ TModulePtr TMainReaderForm::SharedModule(const TModule* module) const
     for (TfmBookView* p : GetStudyPanes())
         if (TModulePtr m = p->FindModule(module))
             return m;
-    if (ModuleManager)
-        for (const TModulePtr& m : ModuleManager->Modules())
+    if (ModuleManager())
+        for (const TModulePtr& m : ModuleManager()->Modules())
             if (m.get() == module)
                 return m;
     return {};

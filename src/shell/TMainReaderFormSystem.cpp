@@ -58,8 +58,8 @@ void TMainReaderForm::CreateSystemActions()
     FillLanguageMenu();
     connect(mnuLangs, &QMenu::aboutToShow, this, [this] { mnuLangsPopup(); });
     // The window's own texts follow every language change like every other form's.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     polTrAfterTranslate();
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
@@ -99,28 +99,28 @@ QString TMainReaderForm::HelpFileNameIn(const QString& programFolder, const QStr
 
 QString TMainReaderForm::GetHelpFileName() const
 {
-    if (!LangManager)
+    if (!LangManager())
         return HelpFileNameIn(GetProgramFolder(), QString());
-    return HelpFileNameIn(GetProgramFolder(), LangManager->LangFileName(LangManager->CurrentLang()));
+    return HelpFileNameIn(GetProgramFolder(), LangManager()->LangFileName(LangManager()->CurrentLang()));
 }
 
 void TMainReaderForm::FillLanguageMenu()
 {
     mnuLangs->clear();
-    if (!LangManager)
+    if (!LangManager())
         return;
     auto* group = new QActionGroup(mnuLangs);
-    for (const QString& name : LangManager->Languages()) {
+    for (const QString& name : LangManager()->Languages()) {
         // The file name ("english") identifies the language; the menu shows the name the
         // file gives itself ("English (EN)"). A file that cannot be read stays out.
-        const QString file = LangManager->LangFileName(name);
+        const QString file = LangManager()->LangFileName(name);
         if (!QFileInfo(file).isReadable())
             continue;
         const QString title = QString::fromUtf8(ReadLngHeaderValue(file, "name", 10)).trimmed();
         QAction* item = mnuLangs->addAction(title.isEmpty() ? name : title);
         item->setObjectName(name);
         item->setCheckable(true);
-        item->setChecked(name.compare(LangManager->CurrentLang(), Qt::CaseInsensitive) == 0);
+        item->setChecked(name.compare(LangManager()->CurrentLang(), Qt::CaseInsensitive) == 0);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { SelectLanguage(item); });
     }
@@ -128,16 +128,16 @@ void TMainReaderForm::FillLanguageMenu()
 
 void TMainReaderForm::SelectLanguage(QAction* item)
 {
-    if (!item || !LangManager)
+    if (!item || !LangManager())
         return;
     TWaitCursor wait;
     for (QAction* a : mnuLangs->actions())
         a->setChecked(false);
     // The manager reloads book names and patterns, then translates every form it holds.
-    LangManager->SetCurrentLang(item->objectName());
+    LangManager()->SetCurrentLang(item->objectName());
     item->setChecked(true);
     if (TTntMemIniFile* ini = GetConfig())
-        ini->WriteString(QStringLiteral("general"), QStringLiteral("lang"), LangManager->CurrentLang());
+        ini->WriteString(QStringLiteral("general"), QStringLiteral("lang"), LangManager()->CurrentLang());
     HelpFile = GetHelpFileName();
     actZVHelp->setVisible(!HelpFile.isEmpty());
     polTrAfterTranslate();
@@ -195,7 +195,7 @@ void TMainReaderForm::polTrAfterTranslate()
     ApplyLanguageTextConventions();
     SetMessageBoxCaptionProviders(&TMainReaderForm::GetButtonCaption, &TMainReaderForm::GetDialogCaption);
     RvActionTexts::MessageBoxHook = [](const QString& text, uint32_t flags) { return AppMessageBox(text, flags); };
-    LoadEditorActionTexts(LangManager);
+    LoadEditorActionTexts(LangManager());
     if (!m_volumes || !txtVRef)
         return;  // still being built: the rest does not exist yet
     QToolTip::hideText();

@@ -102,7 +102,7 @@ void TMainReaderForm::UpdateCheckDone(bool gotAnswer, bool interactive)
         m_updateCursor = false;
     }
     actWebUpdate->setEnabled(true);
-    const QString language = LangManager ? LangManager->CurrentLang() : QString();
+    const QString language = LangManager() ? LangManager()->CurrentLang() : QString();
     const QUrl page = WebPageUrl(m_webSite, QStringLiteral("/app/update/"), language, UpdateProgramVersion());
     const QString answerFile = UpdateAnswerFileName();
     // Whatever is reported, the answer does not outlive this call.
@@ -152,19 +152,19 @@ QStringList TMainReaderForm::ModulesUpdateInputs() const
                                               QFileInfo(bible->GetFileName()).completeBaseName()));
         }
     }
-    if (ModuleManager) {
+    if (ModuleManager()) {
         int i = 0;
-        for (const TModulePtr& module : ModuleManager->Modules()) {
+        for (const TModulePtr& module : ModuleManager()->Modules()) {
             if (module && !module->Id.isEmpty())
                 inputs << HiddenInput(QStringLiteral("book") + QString::number(i),
                                       ModuleValue(module->Id, module->VersionMajor, module->VersionMinor, module->Title));
             ++i;
         }
     }
-    if (LangManager) {
-        const QStringList languages = LangManager->Languages();
+    if (LangManager()) {
+        const QStringList languages = LangManager()->Languages();
         for (int i = 0; i < languages.size(); ++i) {
-            const QString file = LangManager->LangsDir() + languages[i] + QStringLiteral(".lng");
+            const QString file = LangManager()->LangsDir() + languages[i] + QStringLiteral(".lng");
             const QString version = QString::fromUtf8(Utils::ReadIniValue(file, "_main_", "version", "n/a"));
             const QString name = QString::fromUtf8(Utils::ReadIniValue(file, "_main_", "name", "n/a"));
             inputs << HiddenInput(QStringLiteral("lang") + QString::number(i),

@@ -21,7 +21,7 @@ const QString General = QStringLiteral("general");
 
 bool HasPredefinedLayouts()
 {
-    return UserDataManager && UserDataManager->DefaultLayouts();
+    return UserDataManager() && UserDataManager()->DefaultLayouts();
 }
 
 // The topic a welcome page shows: the one asked for, else (0) the first one with content.
@@ -77,7 +77,7 @@ void TMainReaderForm::ShowCustomWelcome(bool forced)
     mnuCustomWelcome->setText(menu);
     mnuCustomWelcome->setVisible(!menu.isEmpty());
     sepCustomWelcome->setVisible(!menu.isEmpty());
-    if (!ModuleManager)
+    if (!ModuleManager())
         return;
 
     TModulePtr module;
@@ -87,11 +87,11 @@ void TMainReaderForm::ShowCustomWelcome(bool forced)
             return;
         const QString id = source->ReadString(WelcomeSection, QStringLiteral("module.id"), QString());
         if (!id.isEmpty())
-            module = ModuleManager->FindById(id, mkAny);
+            module = ModuleManager()->FindById(id, mkAny);
         topicId = source->ReadInteger(WelcomeSection, QStringLiteral("topic.id"), 0);
     }
     if (!module)
-        module = ModuleManager->FindById(QStringLiteral("welcome"), mkAny);
+        module = ModuleManager()->FindById(QStringLiteral("welcome"), mkAny);
     // A module or topic that is not there shows nothing, and says nothing.
     if (!module)
         return;

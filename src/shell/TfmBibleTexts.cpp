@@ -326,14 +326,14 @@ TfmBibleTexts::TfmBibleTexts(QWidget* parent) : QWidget(parent)
     bottom->addStretch(1);
     all->addLayout(bottom);
 
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfmBibleTexts::~TfmBibleTexts()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
 }
 
 void TfmBibleTexts::Fill(const TVolumes& volumes, TVolume* defaultVolume)

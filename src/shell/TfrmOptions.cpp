@@ -241,8 +241,8 @@ TfrmOptions::TfrmOptions()
     });
     ConnectRules();
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this, [this] { AfterTranslate(); });
+    if (LangManager())
+        LangManager()->AddForm(this, [this] { AfterTranslate(); });
     else
         AfterTranslate();
     resize(780, 560);

@@ -32,7 +32,7 @@ const QString AllVolumes = QStringLiteral("_all_volumes_");
 
 TVolumes VisibleBibles()
 {
-    return VolumeManager ? VolumeManager->VisibleVolumes : TVolumes{};
+    return VolumeManager() ? VolumeManager()->VisibleVolumes : TVolumes{};
 }
 
 // Tables are listed by Id, so that a stored Id selects its entry.
@@ -51,12 +51,12 @@ void TfrmOptions::FillAlternateSources()
         const QSignalBlocker block(box);
         box->clear();
     }
-    if (UserDataManager) {
-        for (int i = 0; i < UserDataManager->HeadingsCount(); ++i)
-            if (TBHeadings* t = UserDataManager->GetHeadings(i))
+    if (UserDataManager()) {
+        for (int i = 0; i < UserDataManager()->HeadingsCount(); ++i)
+            if (TBHeadings* t = UserDataManager()->GetHeadings(i))
                 AddTable(cmbBHeadingsFrom, t->Description(), t);
-        for (int i = 0; i < UserDataManager->ParasCount(); ++i)
-            if (TBParas* t = UserDataManager->GetParas(i))
+        for (int i = 0; i < UserDataManager()->ParasCount(); ++i)
+            if (TBParas* t = UserDataManager()->GetParas(i))
                 AddTable(cmbBParasFrom, t->Description(), t);
     }
     for (TVolume* bible : VisibleBibles()) {
@@ -74,10 +74,10 @@ void TfrmOptions::FillDictionaryChoice(QComboBox* box, bool strongs, const TTntM
 {
     const QSignalBlocker block(box);
     box->clear();
-    if (!ModuleManager)
+    if (!ModuleManager())
         return;
-    for (int i = 0; i < ModuleManager->Count(); ++i) {
-        const TModulePtr& m = ModuleManager->GetModule(i);
+    for (int i = 0; i < ModuleManager()->Count(); ++i) {
+        const TModulePtr& m = ModuleManager()->GetModule(i);
         if (m->GetKind() != mkCommentary && (strongs ? m->IsStrongsDictionary() : m->IsMorphologyDictionary()))
             box->addItem(m->GetDisplayName(), m->Id);
     }
@@ -85,8 +85,8 @@ void TfrmOptions::FillDictionaryChoice(QComboBox* box, bool strongs, const TTntM
     const QString stored = BibleViewKeys::ReadText(ini, Section(), strongs ? "dbv.strongs.dct" : "dbv.morph.dct");
     int at = box->findData(stored);
     if (at < 0) {
-        const TModulePtr picked = strongs ? ModuleManager->GetStrongsDictionary(QStringLiteral("general"))
-                                          : ModuleManager->GetMorphologyDictionary(QStringLiteral("general"));
+        const TModulePtr picked = strongs ? ModuleManager()->GetStrongsDictionary(QStringLiteral("general"))
+                                          : ModuleManager()->GetMorphologyDictionary(QStringLiteral("general"));
         at = picked ? box->findData(picked->Id) : -1;
     }
     if (at < 0 && box->count() > 0)
@@ -97,9 +97,9 @@ void TfrmOptions::FillDictionaryChoice(QComboBox* box, bool strongs, const TTntM
 void TfrmOptions::FillXrefSets(const QStringList& sets, const QStringList& bibles)
 {
     std::vector<TCheckListModel::TItem> items;
-    if (UserDataManager)
-        for (int i = 0; i < UserDataManager->XrefSetCount(); ++i)
-            if (TBXrefs* set = UserDataManager->GetXrefSet(i))
+    if (UserDataManager())
+        for (int i = 0; i < UserDataManager()->XrefSetCount(); ++i)
+            if (TBXrefs* set = UserDataManager()->GetXrefSet(i))
                 items.push_back({set->Description(), QStringLiteral("set:") + set->Id(), sets.contains(set->Id())});
     for (TVolume* bible : VisibleBibles())
         if (bible->HasXrefs())
@@ -123,14 +123,14 @@ void TfrmOptions::OrganizeXrefs()
 void TfrmOptions::FillCommentaries(TCheckListModel* model, const QStringList& checkedIds)
 {
     std::vector<TCheckListModel::TItem> items;
-    if (ModuleManager) {
+    if (ModuleManager()) {
         // The stored ids as the modules spell them (ids are matched the way FindById does).
         QStringList wanted;
         for (const QString& id : checkedIds)
-            if (TModulePtr m = ModuleManager->FindById(id))
+            if (TModulePtr m = ModuleManager()->FindById(id))
                 wanted << m->Id;
-        for (int i = 0; i < ModuleManager->Count(); ++i) {
-            const TModulePtr& m = ModuleManager->GetModule(i);
+        for (int i = 0; i < ModuleManager()->Count(); ++i) {
+            const TModulePtr& m = ModuleManager()->GetModule(i);
             if (m->GetKind() == mkCommentary)
                 items.push_back({m->Abbrev, m->Id, wanted.contains(m->Id)});
         }
@@ -146,9 +146,9 @@ void TfrmOptions::FillLookupDictionaries()
     const QList<QVariant> checked = DctsModel->CheckedValues();
     const bool others = Ctl<QCheckBox>("chkBDctsBooksAlso")->isChecked();
     std::vector<TCheckListModel::TItem> items;
-    if (ModuleManager)
-        for (int i = 0; i < ModuleManager->Count(); ++i) {
-            const TModulePtr& m = ModuleManager->GetModule(i);
+    if (ModuleManager())
+        for (int i = 0; i < ModuleManager()->Count(); ++i) {
+            const TModulePtr& m = ModuleManager()->GetModule(i);
             const TModuleKind kind = m->GetKind();
             if (kind == mkDictionary || (others && kind != mkCommentary))
                 items.push_back({m->Abbrev, m->Id, checked.contains(m->Id)});
@@ -170,7 +170,7 @@ void TfrmOptions::LoadLookupSets(const TTntMemIniFile& ini)
         const QString owner = value.left(bar);
         TVolume* bible = nullptr;
         if (owner != AllVolumes) {
-            bible = VolumeManager ? VolumeManager->FindByFileName(owner) : nullptr;
+            bible = VolumeManager() ? VolumeManager()->FindByFileName(owner) : nullptr;
             if (!bible)
                 continue;  // a Bible that is gone: its set goes with it at the next save
         }

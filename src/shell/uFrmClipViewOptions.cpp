@@ -128,14 +128,14 @@ TfrmClipViewOptions::TfrmClipViewOptions(TVolumeManager* volumes, TMainReaderFor
 
     WireRules();
     Loading = true;
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfrmClipViewOptions::~TfrmClipViewOptions()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
     if (TheDialog() == this)
         TheDialog() = nullptr;
 }

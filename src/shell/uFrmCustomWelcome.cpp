@@ -38,14 +38,14 @@ TfrmCustomWelcome::TfrmCustomWelcome(QWidget* owner)
     bottom->addStretch(1);
     bottom->addWidget(lblClose);
     layout->addLayout(bottom);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfrmCustomWelcome::~TfrmCustomWelcome()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
 }
 
 QRect TfrmCustomWelcome::InnerBounds(const QRect& bounds, int xMargin, int yMargin)

@@ -244,8 +244,8 @@ TfrmDonate::TfrmDonate(QWidget* owner) : QDialog(owner)
     layout->addLayout(bottom);
     resize(560, 440);
     m_closeCaption = cmdClose->text();
-    if (LangManager)
-        LangManager->AddForm(this, [this] {
+    if (LangManager())
+        LangManager()->AddForm(this, [this] {
             // The translated caption, without a countdown suffix a running count added.
             if (!CountingDown())
                 m_closeCaption = cmdClose->text();
@@ -286,8 +286,8 @@ void TfrmDonate::LoadNotice()
     // The language file's [Notice] section, joined into one RTF text; a missing file or
     // section, or a notice too short to be the real one, gives the built-in notice.
     QByteArray notice;
-    if (LangManager && !LangManager->CurrentLang().isEmpty()) {
-        QFile file(LangManager->LangFileName(LangManager->CurrentLang()));
+    if (LangManager() && !LangManager()->CurrentLang().isEmpty()) {
+        QFile file(LangManager()->LangFileName(LangManager()->CurrentLang()));
         if (file.open(QIODevice::ReadOnly)) {
             bool inside = false;
             while (!file.atEnd()) {

@@ -111,14 +111,14 @@ TfrmPageSetup::TfrmPageSetup(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     AfterTranslate();
-    if (LangManager)
-        LangManager->AddForm(this, [this] { AfterTranslate(); });
+    if (LangManager())
+        LangManager()->AddForm(this, [this] { AfterTranslate(); });
 }
 
 TfrmPageSetup::~TfrmPageSetup()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
     if (g_dialog == this)
         g_dialog = nullptr;
 }

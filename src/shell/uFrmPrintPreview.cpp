@@ -121,14 +121,14 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
     resize(800, 600);
 
     LoadSettings();
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfrmPrintPreview::~TfrmPrintPreview()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
     RVPrint.SetSource(nullptr);
     if (g_preview == this)
         g_preview = nullptr;

@@ -25,7 +25,7 @@ const QString kViewDefault = QStringLiteral("_view_default_");
 
 TModulePtr FindDictionary(const QString& id)
 {
-    return ModuleManager && !id.isEmpty() ? ModuleManager->FindById(id) : nullptr;
+    return ModuleManager() && !id.isEmpty() ? ModuleManager()->FindById(id) : nullptr;
 }
 
 // The cell a mouse press asked to edit; the index follows the row if the table is sorted
@@ -54,7 +54,7 @@ bool TfrmStrongMorphAdvanced::Execute(QWidget* parent)
     // The dialog outlives the window that opens it, so it is only placed over it.
     if (parent)
         dialog->move(parent->window()->frameGeometry().center() - dialog->rect().center());
-    dialog->SetVolumes(VolumeManager ? VolumeManager->Volumes : TVolumes{});
+    dialog->SetVolumes(VolumeManager() ? VolumeManager()->Volumes : TVolumes{});
     return dialog->exec() == QDialog::Accepted;
 }
 
@@ -108,8 +108,8 @@ TfrmStrongMorphAdvanced::TfrmStrongMorphAdvanced()
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmStrongMorphAdvanced::SetVolumes(const TVolumes& volumes)

@@ -19,7 +19,7 @@ bool NamesOwn(const TVolume* volume, bool strongs)
 
 TModulePtr FindDictionary(const QString& id)
 {
-    return ModuleManager && !id.isEmpty() ? ModuleManager->FindById(id) : nullptr;
+    return ModuleManager() && !id.isEmpty() ? ModuleManager()->FindById(id) : nullptr;
 }
 }
 
@@ -157,8 +157,8 @@ void TPropertyEditLink::Prepare(const TStrongMorphRow& row)
     addItem(Translate("rc_smadv_bvdefault"));
     if (m_hasModuleDefault)
         addItem(Translate("rc_smadv_moddefault"), kModuleDefaultItem);
-    if (ModuleManager) {
-        for (const TModulePtr& m : ModuleManager->Modules())
+    if (ModuleManager()) {
+        for (const TModulePtr& m : ModuleManager()->Modules())
             if (m->GetKind() != mkCommentary &&
                 (m_strongs ? m->IsStrongsDictionary() : m->IsMorphologyDictionary()))
                 addItem(m->GetDisplayName(), m->Id);

@@ -139,8 +139,8 @@ TfrmWelcome::TfrmWelcome(TMainReaderForm* main)
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
     BuildControls();
-    if (LangManager)
-        LangManager->AddForm(this, [this] {
+    if (LangManager())
+        LangManager()->AddForm(this, [this] {
             if (TWelcomePictureLabel* tab = TabOf(m_profile))
                 ShowDescription(tab);
         });
@@ -153,8 +153,8 @@ TfrmWelcome::TfrmWelcome(TMainReaderForm* main)
 
 TfrmWelcome::~TfrmWelcome()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
 }
 
 void TfrmWelcome::BuildControls()

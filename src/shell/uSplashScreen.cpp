@@ -285,8 +285,8 @@ TfrmSplash::TfrmSplash(QWidget* owner) : QDialog(owner)
     // Read once for the window's life.
     AboutText = ResourceText(QStringLiteral(":/shell/ABOUT_TEXT"));
     CopyrightText = ResourceText(QStringLiteral(":/shell/COPYRIGHT_TEXT"));
-    if (LangManager)
-        LangManager->AddForm(this, [this] { AfterTranslate(); });
+    if (LangManager())
+        LangManager()->AddForm(this, [this] { AfterTranslate(); });
     else
         AfterTranslate();
 }
@@ -498,7 +498,7 @@ void TfrmSplash::PageChanged(int index)
 void TfrmSplash::FillFilesPage()
 {
     lblCompact->setVisible(PortableMode);
-    const QString langs = LangManager ? LangManager->LangsDir() : QString();
+    const QString langs = LangManager() ? LangManager()->LangsDir() : QString();
     txtProgram->setText(QCoreApplication::applicationFilePath());
     txtSQLite->setText(SqliteLibraryPath());
     txtUserData->setText(GetUserDataFolder());
@@ -514,9 +514,9 @@ void TfrmSplash::FillFilesPage()
         rows.push_back({fi.fileName(), suffix.isEmpty() ? QString() : u'.' + suffix, fi.absolutePath(),
                         fi.absolutePath()});
     }
-    if (LangManager) {
-        for (const QString& name : LangManager->Languages()) {
-            const QString file = LangManager->LangFileName(name);
+    if (LangManager()) {
+        for (const QString& name : LangManager()->Languages()) {
+            const QString file = LangManager()->LangFileName(name);
             const QByteArray version = Utils::ReadIniValue(file, "_main_", "version", QByteArray());
             const QString caption = version.isEmpty()
                                         ? name

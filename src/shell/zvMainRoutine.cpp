@@ -8,6 +8,7 @@
 #include "TUserDataManager.h"
 #include "TVolumeManager.h"
 #include "TZvApplication.h"
+#include "zvAppServices.h"
 #include "TLangManager.h"
 #include "TfrmStartup.h"
 #include "Ttips2.h"
@@ -25,7 +26,6 @@
 #include "zvWidgetDialogs.h"
 
 QString CustomWelcomeFile;
-TVolumeManager* VolumeManager = nullptr;
 
 namespace {
 const QString General = QStringLiteral("general");
@@ -60,11 +60,28 @@ TCommandLine ReadCommandLine(const QStringList& args, const QString& programFold
     return c;
 }
 
-TZelvoraProgram::TZelvoraProgram() = default;
+TZelvoraProgram::TZelvoraProgram() : m_services(std::make_unique<TAppServices>(m_context)) {}
 
 TZelvoraProgram::~TZelvoraProgram()
 {
     Finish();
+    StopCoreServices();
+    m_services.reset();
+}
+
+void TZelvoraProgram::StartCoreServices()
+{
+    InitCoreResources();
+    m_coreStarted = true;
+    InitGlobals();
+}
+
+void TZelvoraProgram::StopCoreServices()
+{
+    if (!m_coreStarted)
+        return;
+    m_coreStarted = false;
+    ShutdownGlobals();
 }
 
 bool TZelvoraProgram::Start(const QStringList& args)
@@ -93,8 +110,8 @@ bool TZelvoraProgram::Start(const QStringList& args)
                    + QString::fromLatin1(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath()));
         };
         m_startup = std::make_unique<TfrmStartup>();
-        if (LangManager)
-            LangManager->AddForm(m_startup.get());
+        if (LangManager())
+            LangManager()->AddForm(m_startup.get());
         Log("Created splash");
         if (!m_minimized)
             m_startup->ShowSplash();
@@ -118,13 +135,13 @@ void TZelvoraProgram::CreateManagers()
 {
     TFileManager::Initialize();
     m_userData = std::make_unique<TUserDataManager>();
-    UserDataManager = m_userData.get();
+    m_context.Provide(m_userData.get());
     Log("UserDataManager created");
     m_modules = std::make_unique<TModuleManager>();
-    ModuleManager = m_modules.get();
+    m_context.Provide(m_modules.get());
     Log("ModuleManager created");
     m_volumes = std::make_unique<TVolumeManager>();
-    VolumeManager = m_volumes.get();
+    m_context.Provide(m_volumes.get());
     InstallLinkHooks(m_volumes.get());
     Log("VolumeManager created");
     m_userData->CreateDefaultPersonalModules();
@@ -194,11 +211,11 @@ void TZelvoraProgram::Finish()
         m_main = nullptr;
     }
     ResetLinkHooks();
-    VolumeManager = nullptr;
+    m_context.Withdraw(m_volumes.get());
     m_volumes.reset();
+    m_context.Withdraw(m_userData.get());
     m_userData.reset();
-    UserDataManager = nullptr;
-    ModuleManager = nullptr;
+    m_context.Withdraw(m_modules.get());
     m_modules.reset();
     m_startup.reset();
     TFileManager::Finalize();
@@ -213,13 +230,10 @@ int ZelvoraMain(int argc, char** argv)
     Q_INIT_RESOURCE(zvShell);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zelvora"), QIcon(QStringLiteral(":/shell/zelvora.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvora"));
-    InitCoreResources();
-    InstallWidgetDialogs();
-    InitGlobals();
-    InstallShellHooks();
     int code = 0;
+    TZelvoraProgram program;
     try {
-        TZelvoraProgram program;
+        program.StartCoreServices();
         if (program.Start(app.arguments().mid(1)))
             code = program.Run();
         program.Finish();
@@ -227,6 +241,6 @@ int ZelvoraMain(int argc, char** argv)
         ReportCrash(ExceptionText(e));
         code = 1;
     }
-    ShutdownGlobals();
+    program.StopCoreServices();
     return code;
 }

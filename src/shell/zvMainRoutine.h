@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include "zvAppContext.h"
 
+class TAppServices;
 class TfrmStartup;
 class TMainReaderForm;
 class TModuleManager;
@@ -27,13 +29,22 @@ TCommandLine ReadCommandLine(const QStringList& args, const QString& programFold
 
 // The file named after -welcome, read by the custom welcome screen; empty by default.
 extern QString CustomWelcomeFile;
-// The volume manager of the run; null before the main routine creates it and after.
-extern TVolumeManager* VolumeManager;
 
+// One run of the program. Its context holds the run's services: made first and ended
+// last, so every library finds them from the first step of the start to the last step of
+// the end. `main()` and the tests that start the program take the same steps:
+// StartCoreServices, Start, Run (the tests show the window instead), Finish,
+// StopCoreServices.
 class TZelvoraProgram {
 public:
+    // Makes the run's context current and wires every service into it.
     TZelvoraProgram();
     ~TZelvoraProgram();
+
+    // The core services: the built-in resources, config.ini, the debug log, the language.
+    void StartCoreServices();
+    // Writes the settings (when the main window showed) and frees the core services.
+    void StopCoreServices();
 
     // Start-up up to the main window; true when there is a main window to run. An
     // exception in a creation step skips the remaining steps and passes on after the
@@ -55,6 +66,9 @@ private:
     void CreateWindows();
     void FinishStartup();
 
+    TAppContext m_context;  // first: everything below is provided in it
+    std::unique_ptr<TAppServices> m_services;
+    bool m_coreStarted = false;
     bool m_hasBibles = false;
     bool m_minimized = false;
     bool m_terminated = false;

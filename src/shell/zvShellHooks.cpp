@@ -84,6 +84,11 @@ private:
 };
 }
 
+std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter()
+{
+    return std::make_unique<TTipsWindowAdapter>();
+}
+
 bool TerminationRequested()
 {
     return g_terminate;
@@ -121,8 +126,6 @@ void InstallShellHooks()
     InstallBibleMenuFactory();
     StudyPane::InstallRenderHooks();
     StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
-    static TTipsWindowAdapter tips;
-    XrefDialogs::TipsWindow = &tips;
     InstallSearchTipHooks();
 }
 
@@ -162,13 +165,13 @@ void InstallLinkHooks(TVolumeManager* volumes)
     URLHooks::FindVolumeByFileName = [volumes](const QString& name) { return volumes->FindByFileName(name); };
     URLHooks::FindVolumeById = [volumes](const QString& id) { return volumes->FindById(id); };
     URLHooks::FindModuleById = [](const QString& id, int kind) -> TModule* {
-        return ModuleManager ? Raw(ModuleManager->FindById(id, TModuleKind(kind), true)) : nullptr;
+        return ModuleManager() ? Raw(ModuleManager()->FindById(id, TModuleKind(kind), true)) : nullptr;
     };
     URLHooks::GetStrongsDictionary = [](const QString& section) -> TModule* {
-        return ModuleManager ? Raw(ModuleManager->GetStrongsDictionary(section)) : nullptr;
+        return ModuleManager() ? Raw(ModuleManager()->GetStrongsDictionary(section)) : nullptr;
     };
     URLHooks::GetMorphologyDictionary = [](const QString& section) -> TModule* {
-        return ModuleManager ? Raw(ModuleManager->GetMorphologyDictionary(section)) : nullptr;
+        return ModuleManager() ? Raw(ModuleManager()->GetMorphologyDictionary(section)) : nullptr;
     };
     URLHooks::IsDictionaryLike = [](TModule* m) { return dynamic_cast<TDictionary*>(m) != nullptr; };
     URLHooks::IsCommentary = [](TModule* m) { return dynamic_cast<TCommentary*>(m) != nullptr; };

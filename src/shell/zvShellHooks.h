@@ -4,7 +4,13 @@
 // library's folder picker, start-up gauge and termination, the report of a failed
 // settings save, the study pane's render hooks and the cross-reference dialogs' tips
 // window and default Bible.
+#include <memory>
+
+class ITipsWindow;
 class TVolumeManager;
+
+// The popup tips window of the run as the panes below the Bible view reach it.
+std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter();
 
 void InstallShellHooks();
 // Every verse-reference edit made from now on gets the book, chapter and verse menu.

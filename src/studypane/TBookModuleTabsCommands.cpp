@@ -73,8 +73,8 @@ void TfmBookView::actDeleteModuleExecute(const TModulePtr& chosen)
         != IDYES)
         return;
     TModule* m = module.get();
-    if (ModuleManager)
-        ModuleManager->RemoveModule(m);
+    if (ModuleManager())
+        ModuleManager()->RemoveModule(m);
     if (OnModuleDeleted)
         OnModuleDeleted(this, m);
     else
@@ -84,8 +84,8 @@ void TfmBookView::actDeleteModuleExecute(const TModulePtr& chosen)
     const QString path = module->FileName;
     // The panes have let go of it: the last holders here free the module (and its file).
     bool deleted = false;
-    if (ModuleManager) {
-        deleted = ModuleManager->DeleteModuleFile(std::move(module));
+    if (ModuleManager()) {
+        deleted = ModuleManager()->DeleteModuleFile(std::move(module));
     } else {
         module.reset();
         deleted = QFile::moveToTrash(path);

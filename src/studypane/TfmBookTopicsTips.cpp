@@ -25,7 +25,7 @@ void TfmBookTopics::vtMouseMove(const QPoint& pos, Qt::KeyboardModifiers modifie
     const int32_t topicId = m_model->TopicId(index);
     if (!PopupTips::PrepareTopicPreview(module.get(), topicId))
         return;
-    ITipsWindow* tips = PopupTips::Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     if (Reader) {
         // Links in the preview are answered as in the pane's reader, except the pane's own
         // command links: text from a module never runs them.

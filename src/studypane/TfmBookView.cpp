@@ -64,8 +64,8 @@ TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
     InitDetection();
     CreateOptionsMenu();
     InitMouse();
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfmBookView::~TfmBookView()
@@ -74,8 +74,8 @@ TfmBookView::~TfmBookView()
     // already queued is dropped with its mailbox.
     if (Marker)
         Marker->Stop();
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
     if (OnModuleLeft)
         OnModuleLeft(this, Module.get(), nullptr);
     // The reader still signals while its children go; none of it may reach this pane.

@@ -105,11 +105,11 @@ void TfmBookView::cmdLookupPopup(QMenu* menu)
         if (a != lblLookupCurr && a->parent() == menu)
             a->deleteLater();
     }
-    if (!LookupWord.isEmpty() && ModuleManager) {
+    if (!LookupWord.isEmpty() && ModuleManager()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool fuzzyOption = FuzzyMatching();
-        for (int i = 0; i < ModuleManager->Count(); ++i) {
-            const TModulePtr& module = ModuleManager->GetModule(i);
+        for (int i = 0; i < ModuleManager()->Count(); ++i) {
+            const TModulePtr& module = ModuleManager()->GetModule(i);
             // The dictionary family: dictionaries, books, media, virtual books and plans.
             if (!module || !dynamic_cast<TDictionary*>(module.get()))
                 continue;

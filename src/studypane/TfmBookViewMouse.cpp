@@ -114,7 +114,7 @@ void TfmBookView::readerRVMouseDown(const QPoint& client)
 
 void TfmBookView::readerMouseMove(const QPoint& client, Qt::KeyboardModifiers modifiers)
 {
-    ITipsWindow* tips = PopupTips::Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     const RvHit hit = reader->HitTest(client, true);
     RvPart* part = hit.Valid() ? hit.part : nullptr;
     const int itemNo = hit.Valid() ? hit.item : -1;

@@ -181,8 +181,8 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
 
     popupReaderPopup(client);
 
-    if (PopupTips::Window)
-        PopupTips::Window->HideTip();
+    if (FindService<ITipsWindow>())
+        FindService<ITipsWindow>()->HideTip();
     popupReader->popup(reader->viewport()->mapToGlobal(client + QPoint(3, 3)));
 }
 

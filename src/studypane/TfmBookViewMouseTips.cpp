@@ -98,7 +98,7 @@ ITipsWindow::TJumpHandler PaneJumps(TfmBookView* pane)
 
 void TfmBookView::HoverNote(RvPart& part, int itemNo)
 {
-    ITipsWindow* tips = PopupTips::Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     const RvItem& item = part.Item(itemNo);
     if (!item.note)
         return;
@@ -164,7 +164,7 @@ void TfmBookView::HoverLink(RvPart& part, int itemNo, bool ctrl)
 
 bool TfmBookView::ShowTopicPopup(const IURLData& link)
 {
-    ITipsWindow* tips = PopupTips::Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     TModule* module = link.GetModule();
     const auto* data = dynamic_cast<const TURLData*>(&link);
     const QString text = link.HasTxt() && data ? QString::fromUtf8(data->Txt) : QString();
@@ -215,12 +215,12 @@ bool TfmBookView::ShowTopicPopup(const IURLData& link)
 
 void TfmBookView::ShowVersePopup(const TBCVRs& ranges, TVolume* linkVolume)
 {
-    ITipsWindow* tips = PopupTips::Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     TVolume* bible = nullptr;
     QByteArray section;
     if (OnGetBibleContext)
         OnGetBibleContext(this, bible, section);
-    TVolume* fallback = RvBibleUtil::VolumeManager ? RvBibleUtil::VolumeManager->DefaultVolume : nullptr;
+    TVolume* fallback = VolumeManager() ? VolumeManager()->DefaultVolume : nullptr;
     TVolume* volume = linkVolume ? linkVolume : TVolume::ChooseForVerse(bible, fallback, false, ranges.front().First);
     if (!volume)
         return;
@@ -247,7 +247,7 @@ void TfmBookView::ShowVersePopup(const TBCVRs& ranges, TVolume* linkVolume)
 
 void TfmBookView::ShowTextTip(const QByteArray& tag)
 {
-    ITipsWindow* tips = PopupTips::Window;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     const QString text = QString::fromUtf8(tag);
     const int32_t key = int32_t(GlobalUtils::HashText(text));
     if (tips->HoldsTopic(nullptr, key))

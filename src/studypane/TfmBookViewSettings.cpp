@@ -91,8 +91,8 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
 
     SetTabLayout(LoadTabLayout(ini, section, o.LayoutName));
 
-    if (!o.ActiveModule.isEmpty() && ModuleManager) {
-        if (TModulePtr module = ModuleManager->FindById(o.ActiveModule, mkAny)) {
+    if (!o.ActiveModule.isEmpty() && ModuleManager()) {
+        if (TModulePtr module = ModuleManager()->FindById(o.ActiveModule, mkAny)) {
             if (SelectTab(module.get()) && o.ActiveTopicId > 0) {
                 try {
                     ShowTopic(o.ActiveTopicId, module);

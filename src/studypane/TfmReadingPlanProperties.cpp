@@ -212,14 +212,14 @@ TfmReadingPlanProperties::TfmReadingPlanProperties(QWidget* owner) : QWidget(own
         layout->addWidget(w, 0, w == cmdCatchUp || w == cmdRestart ? Qt::AlignLeft : Qt::Alignment());
     connect(cmdCatchUp, &QPushButton::clicked, this, [this] { cmdCatchUpClick(); });
     connect(cmdRestart, &QPushButton::clicked, this, [this] { cmdRestartClick(); });
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfmReadingPlanProperties::~TfmReadingPlanProperties()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
 }
 
 void TfmReadingPlanProperties::LoadPlan(TReadingPlan* plan)

@@ -107,8 +107,8 @@ TfrmAddXref::TfrmAddXref()
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOrganize, &QPushButton::clicked, this, [this] { cmdOrganizeClick(); });
     connect(cmdExplore, &QPushButton::clicked, this, [this] { cmdExploreClick(); });
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmAddXref::Prepare(TVolume* volume, TBCV verse, const QString& section)

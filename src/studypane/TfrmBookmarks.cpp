@@ -131,8 +131,8 @@ TfrmBookmarks::TfrmBookmarks()
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmBookmarks::Prepare(RvEditor* editor, bool readOnly)

@@ -110,8 +110,8 @@ TfrmCustomizeBookTabs::TfrmCustomizeBookTabs()
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     FillSavedSets();
 }
 

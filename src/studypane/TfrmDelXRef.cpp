@@ -53,8 +53,8 @@ TfrmDelXRef::TfrmDelXRef()
     connect(lstXRefs, &QListWidget::itemChanged, this, [this] { UpdateOk(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmDelXRef::Fill()

@@ -50,12 +50,12 @@ TZvColorButton* MakeColor(QWidget* parent, const char* name, const QString& hint
 } // namespace
 
 std::function<TModules()> TfrmHyperlink::ListModules = [] {
-    return ModuleManager ? ModuleManager->Modules() : TModules{};
+    return ModuleManager() ? ModuleManager()->Modules() : TModules{};
 };
 std::function<std::vector<TVolume*>()> TfrmHyperlink::ListBibles = [] {
     std::vector<TVolume*> out;
-    if (RvBibleUtil::VolumeManager)
-        for (TVolume* v : RvBibleUtil::VolumeManager->Volumes)
+    if (VolumeManager())
+        for (TVolume* v : VolumeManager()->Volumes)
             out.push_back(v);
     return out;
 };
@@ -81,8 +81,8 @@ TfrmHyperlink::TfrmHyperlink()
     LayOut();
     Connect();
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     BaseCaption = optModCur->text();
     FirstUse = true;
     optModBible->setChecked(true);

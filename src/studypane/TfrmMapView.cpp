@@ -39,9 +39,9 @@ TfrmMapView::TfrmMapView(QWidget* owner) : QWidget(owner, Qt::Window)
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    if (LangManager) {
-        LangManager->AddForm(this);
-        LangManager->AddForm(fmMapView);
+    if (LangManager()) {
+        LangManager()->AddForm(this);
+        LangManager()->AddForm(fmMapView);
     }
     polTrAfterTranslate();
     TTntMemIniFile* ini = GetConfig();
@@ -54,9 +54,9 @@ TfrmMapView::TfrmMapView(QWidget* owner) : QWidget(owner, Qt::Window)
 
 TfrmMapView::~TfrmMapView()
 {
-    if (LangManager) {
-        LangManager->RemoveForm(fmMapView);
-        LangManager->RemoveForm(this);
+    if (LangManager()) {
+        LangManager()->RemoveForm(fmMapView);
+        LangManager()->RemoveForm(this);
     }
     TTntMemIniFile* ini = GetConfig();
     fmMapView->SaveState(ini, Section);

@@ -169,8 +169,8 @@ TfrmModuleProperties::TfrmModuleProperties()
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     // The translated caption is the template of every module's caption.
     m_captionTemplate = windowTitle();
 }

@@ -95,8 +95,8 @@ TfrmNewComment::TfrmNewComment()
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     InitialText.clear();
     polTrAfterTranslate();
 }

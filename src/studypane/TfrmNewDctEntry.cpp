@@ -79,8 +79,8 @@ TfrmNewDctEntry::TfrmNewDctEntry()
     txtSubjectChange();
 
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 QString TfrmNewDctEntry::Subject() const

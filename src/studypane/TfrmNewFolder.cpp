@@ -59,8 +59,8 @@ TfrmNewFolder::TfrmNewFolder()
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmNewFolder::PrepareFor(bool hasReference, bool referenceIsFolder)

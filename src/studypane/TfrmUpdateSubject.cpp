@@ -60,8 +60,8 @@ TfrmUpdateSubject::TfrmUpdateSubject()
     txtSubjectChange();
 
     GlobalUtils::ScaleForDpi(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 QString TfrmUpdateSubject::Subject() const

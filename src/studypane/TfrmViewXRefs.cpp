@@ -77,14 +77,14 @@ QString Average(int total, int divisor)
 TfrmViewXRefs::TfrmViewXRefs(QWidget* parent) : QDialog(parent)
 {
     BuildForm();
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfrmViewXRefs::~TfrmViewXRefs()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
 }
 
 void TfrmViewXRefs::BuildForm()
@@ -376,7 +376,7 @@ TBCVR TfrmViewXRefs::HoverRange(TXrefNode* node, int column)
 
 void TfrmViewXRefs::ShowVerseTip(TXrefNode* node, int column)
 {
-    ITipsWindow* tips = XrefDialogs::TipsWindow;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     if (!chkPopupVerses->isChecked() || !tips || !tips->IsAvailable())
         return;
     const TBCVR range = HoverRange(node, column);
@@ -410,7 +410,7 @@ bool TfrmViewXRefs::PrepareDelete(TXrefNode* node, int column)
         if (column >= 1 && column <= int(node->Targets.size()))
             DeleteTarget.Last = BcvrToCountedBcv(node->Targets[size_t(column - 1)]);
     }
-    if (ITipsWindow* tips = XrefDialogs::TipsWindow; tips && tips->IsVisible())
+    if (ITipsWindow* tips = FindService<ITipsWindow>(); tips && tips->IsVisible())
         tips->HideTip();
     m_menuNode = node;
     return true;

@@ -5,9 +5,9 @@ namespace XrefDialogs {
 
 std::function<std::vector<TBXrefs*>()> OpenXrefSets = [] {
     std::vector<TBXrefs*> sets;
-    if (UserDataManager)
-        for (int i = 0; i < UserDataManager->XrefSetCount(); ++i)
-            sets.push_back(UserDataManager->GetXrefSet(i));
+    if (UserDataManager())
+        for (int i = 0; i < UserDataManager()->XrefSetCount(); ++i)
+            sets.push_back(UserDataManager()->GetXrefSet(i));
     return sets;
 };
 

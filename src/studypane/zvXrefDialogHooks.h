@@ -12,8 +12,6 @@ class TBXrefs;
 class TVolume;
 
 namespace XrefDialogs {
-// The popup tips window of the run (the one every pane reaches); null while there is none.
-inline ITipsWindow*& TipsWindow = PopupTips::Window;
 // Every open cross-reference set (read-only ones included); by default those of the user
 // data manager.
 extern std::function<std::vector<TBXrefs*>()> OpenXrefSets;

@@ -61,7 +61,7 @@ QPixmap TestamentImage(const QColor& colour)
 
 TVolume* TfrmClipboardViewer::ChooseViewerBible(int verseIndex)
 {
-    TVolumeManager* volumes = TfmBibleView::VolumeManager;
+    TVolumeManager* volumes = VolumeManager();
     TVolume* defaultBible = volumes ? volumes->DefaultVolume : nullptr;
     const QString choice = ReadConfigString(QStringLiteral("text"), QStringLiteral("clipview"), QStringLiteral("p:def"));
     TVolume* chosen = nullptr;

@@ -103,14 +103,14 @@ TfrmClipboardViewer::TfrmClipboardViewer()
     ApplyZoom();
     LoadFormPos(this, GetConfig(), "clipview", false);
     Retranslate();
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfrmClipboardViewer::~TfrmClipboardViewer()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
     SaveFormPos(this, GetConfig(), "clipview");
     ReleaseViewerLock();
 }

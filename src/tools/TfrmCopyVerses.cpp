@@ -100,14 +100,14 @@ TfrmCopyVerses::TfrmCopyVerses(QWidget* parent) : QDialog(parent)
     BuildControls();
     m_updating = false;
     // Translated now and again after every language switch.
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 TfrmCopyVerses::~TfrmCopyVerses()
 {
-    if (LangManager)
-        LangManager->RemoveForm(this);
+    if (LangManager())
+        LangManager()->RemoveForm(this);
 }
 
 void TfrmCopyVerses::BuildControls()

@@ -45,8 +45,8 @@ QByteArray ActiveBibleSection()
 // ones when no volume manager runs.
 TVolumes BibleChoices(const TVolumes& fallback)
 {
-    if (RvBibleUtil::VolumeManager) {
-        TVolumes visible = RvBibleUtil::VolumeManager->GetVisibleSortedByTitle();
+    if (VolumeManager()) {
+        TVolumes visible = VolumeManager()->GetVisibleSortedByTitle();
         if (!visible.empty())
             return visible;
     }

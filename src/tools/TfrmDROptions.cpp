@@ -29,9 +29,9 @@ bool TfrmDailyReading::ShouldShowDailyReading()
         return !isToday(QStringLiteral("last.displayed"));
     case 2: {
         const bool countUndated = ReadConfigBool("startup.consider.plan.no.cal", Section, true);
-        if (!ModuleManager)
+        if (!ModuleManager())
             return false;
-        for (const TModulePtr& m : ModuleManager->Modules()) {
+        for (const TModulePtr& m : ModuleManager()->Modules()) {
             auto* plan = dynamic_cast<TReadingPlan*>(m.get());
             if (!plan)
                 continue;
@@ -85,8 +85,8 @@ TfrmDROptions::TfrmDROptions(QWidget* parent)
     layout->addLayout(bar);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmDROptions::LoadSettings(const QString& section)

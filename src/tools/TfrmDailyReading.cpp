@@ -165,8 +165,8 @@ QString PassageDisplay(const QString& passage)
 std::vector<TReadingPlan*> LoadedPlans()
 {
     std::vector<TReadingPlan*> plans;
-    if (ModuleManager)
-        for (const TModulePtr& m : ModuleManager->Modules())
+    if (ModuleManager())
+        for (const TModulePtr& m : ModuleManager()->Modules())
             if (auto* plan = dynamic_cast<TReadingPlan*>(m.get()))
                 plans.push_back(plan);
     return plans;
@@ -236,8 +236,8 @@ TfrmDailyReading::TfrmDailyReading(QWidget* mainWindow)
     connect(cmdOptions, &QPushButton::clicked, this, [this] { ShowOptions(); });
     m_dayTimer = new QTimer(this);
     connect(m_dayTimer, &QTimer::timeout, this, [this] { CheckDayChange(); });
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     chkShowUnreadOnly->setChecked(ReadConfigBool("show.unread.only", Section, true));
     ApplyOnTop();
 }
@@ -337,7 +337,7 @@ void TfrmDailyReading::readerJump(const QByteArray& link)
             AskForNewPlan();
         return;
     case TKind::Module: {
-        TModule* module = ModuleManager ? ModuleManager->FindById(parsed.Name).get() : nullptr;
+        TModule* module = ModuleManager() ? ModuleManager()->FindById(parsed.Name).get() : nullptr;
         if (module && OnBookTopicClick)
             OnBookTopicClick(this, module, parsed.Value("tid").toInt(), QStringLiteral("bkm-today"));
         return;
@@ -355,13 +355,13 @@ void TfrmDailyReading::readerJump(const QByteArray& link)
             return;
         }
         TVolume* volume = nullptr;
-        if (parsed.Name != QLatin1String("*") && RvBibleUtil::VolumeManager)
-            volume = RvBibleUtil::VolumeManager->FindByFileName(parsed.Name);
+        if (parsed.Name != QLatin1String("*") && VolumeManager())
+            volume = VolumeManager()->FindByFileName(parsed.Name);
         // A plan that is gone gives its verses without a session.
         TReadingPlanSession session = EmptyReadingPlanSession;
         const QString planId = parsed.Value("rpmodid");
-        if (ModuleManager && !planId.isEmpty())
-            if (auto* plan = dynamic_cast<TReadingPlan*>(ModuleManager->FindById(planId, mkReadingPlan).get()))
+        if (ModuleManager() && !planId.isEmpty())
+            if (auto* plan = dynamic_cast<TReadingPlan*>(ModuleManager()->FindById(planId, mkReadingPlan).get()))
                 session = plan->GetSession(parsed.Value("rpsid").toInt());
         if (first > 0 && OnBookVerseClick)
             OnBookVerseClick(this, first, last, volume, session);

@@ -231,8 +231,8 @@ TfrmInstallModules::TfrmInstallModules()
     connect(m_files, &TInstallFilesModel::CountsChanged, this, [this] { UpdateCounts(); });
 
     BuildFilter();
-    if (LangManager)
-        LangManager->AddForm(this, [this] {
+    if (LangManager())
+        LangManager()->AddForm(this, [this] {
             BuildFilter();
             UpdateCounts();
         });

@@ -60,8 +60,8 @@ TfrmManageXrefsFiles::TfrmManageXrefsFiles()
         if (const TXrefRow* row = m_paths->Row(index.row()))
             AppMessageBox(row->Text, MB_OK | MB_ICONINFORMATION, this);
     });
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmManageXrefsFiles::FillList()
@@ -91,14 +91,14 @@ void TfrmManageXrefsFiles::cmdAddClick()
 
 void TfrmManageXrefsFiles::AddFile(const QString& path)
 {
-    if (m_paths->FindPath(path) >= 0 || !UserDataManager)
+    if (m_paths->FindPath(path) >= 0 || !UserDataManager())
         return;
     if (!TUserDataManager::IsXrefsFile(path)) {
         AppMessageBox(TranslateFormat("rc_xref_invalid_file", {path}), MB_OK | MB_ICONWARNING, this);
         return;
     }
     try {
-        UserDataManager->OpenXrefsFile(path, true);
+        UserDataManager()->OpenXrefsFile(path, true);
         m_paths->Append({TXrefRow::Path, path, nullptr, nullptr});
     } catch (const std::exception& e) {
         AppMessageBox(Translate("rc_xrefs_op_failed") + QString::fromUtf8(e.what()), MB_OK | MB_ICONERROR, this);
@@ -109,7 +109,7 @@ void TfrmManageXrefsFiles::cmdStopClick()
 {
     const int row = lstPaths->currentIndex().row();
     const TXrefRow* item = m_paths->Row(row);
-    if (!item || !UserDataManager)
+    if (!item || !UserDataManager())
         return;
     const QString path = item->Text;
     const QString folder = GetUserDataFolder();
@@ -122,7 +122,7 @@ void TfrmManageXrefsFiles::cmdStopClick()
                              + Translate("rc_xref_stop_using_note");
     if (AppMessageBox(question, MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2, this) != IDOK)
         return;
-    UserDataManager->RemoveXrefsFile(path);
+    UserDataManager()->RemoveXrefsFile(path);
     m_paths->Remove(row);
     cmdStop->setEnabled(lstPaths->currentIndex().isValid());
 }

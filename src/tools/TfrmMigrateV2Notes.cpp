@@ -158,8 +158,8 @@ TfrmMigrateV2Notes::TfrmMigrateV2Notes()
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
     connect(cmdMigrate, &QPushButton::clicked, this, [this] { cmdMigrateClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     // The translated captions of the count labels are their formats from now on.
     for (TKindRow* row : {&m_vls, &m_bhls, &m_fns, &m_vns, &m_sns})
         row->Format = row->Count->text();
@@ -267,10 +267,10 @@ void TfrmMigrateV2Notes::MigrateVerseLists()
 {
     Progress("rc_v2notes_verselists");
     try {
-        if (!UserDataManager)
+        if (!UserDataManager())
             throw EZvError(QStringLiteral("No personal data"));
-        TVerseLists* lists = UserDataManager->VerseListsCount() > 0 ? UserDataManager->GetVerseLists(0)
-                                                                    : UserDataManager->CreateVerseListsFile();
+        TVerseLists* lists = UserDataManager()->VerseListsCount() > 0 ? UserDataManager()->GetVerseLists(0)
+                                                                    : UserDataManager()->CreateVerseListsFile();
         OldStoreImport::ImportOldVerseLists(CurrentFile, lists->Db(), "verselists_master", "verselists");
         TellMainWindow(ZvMessages::WM_VERSE_LISTS_CHANGED);
     } catch (const std::exception& e) {
@@ -282,10 +282,10 @@ void TfrmMigrateV2Notes::MigrateHighlights()
 {
     Progress("rc_v2notes_bhls");
     try {
-        if (!UserDataManager)
+        if (!UserDataManager())
             throw EZvError(QStringLiteral("No personal data"));
-        TBibleHL* hl = UserDataManager->HighlightsCount() > 0 ? UserDataManager->GetHighlights(0)
-                                                              : UserDataManager->CreateHighlightsFile();
+        TBibleHL* hl = UserDataManager()->HighlightsCount() > 0 ? UserDataManager()->GetHighlights(0)
+                                                              : UserDataManager()->CreateHighlightsFile();
         // Reported, not swallowed: the user must learn that nothing was added.
         OldStoreImport::ImportOldHighlightsChecked(CurrentFile, hl->Db(), true, "highlight", "highlight_master");
         TellMainWindow(ZvMessages::WM_OPTIONS_CHANGED);

@@ -127,8 +127,8 @@ TfrmNewReadingPlan::TfrmNewReadingPlan(QWidget* parent)
     // A translation replaces the preset list (and the other lists) with new texts.
     connect(cmbPassages->model(), &QAbstractItemModel::dataChanged, this, [this] { SplitPresets(); });
     connect(cmbPassages->model(), &QAbstractItemModel::rowsInserted, this, [this] { SplitPresets(); });
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     SplitPresets();
     if (cmbPassages->currentIndex() < 0)
         cmbPassages->setCurrentIndex(0);
@@ -461,7 +461,7 @@ void TfrmNewReadingPlan::PrepareOpening()
         e->clear();
     cmbBible->clear();
     TVolume* chosen = nullptr;
-    if (TVolumeManager* volumes = RvBibleUtil::VolumeManager) {
+    if (TVolumeManager* volumes = VolumeManager()) {
         for (TVolume* v : volumes->VisibleVolumes)
             cmbBible->addItem(v->ShortTitle, QVariant::fromValue(static_cast<void*>(v)));
         chosen = volumes->DefaultVolume;

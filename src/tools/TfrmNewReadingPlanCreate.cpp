@@ -120,8 +120,8 @@ void TfrmNewReadingPlan::ShowPage4()
             txtTitle->setText(title);
         }
     }
-    if (!txtAbbrev->text().isEmpty() && ModuleManager)
-        txtAbbrev->setText(ModuleManager->MakeUniqueAbbrev(txtAbbrev->text()));
+    if (!txtAbbrev->text().isEmpty() && ModuleManager())
+        txtAbbrev->setText(ModuleManager()->MakeUniqueAbbrev(txtAbbrev->text()));
     txtTitleChange();
 }
 

@@ -52,12 +52,12 @@ void TfrmNewReadingPlan::FillPredefinedPlans()
     reader->Format();
     pnlDescrBand->hide();
     std::vector<std::pair<QString, TReadingPlan*>> plans;
-    if (ModuleManager) {
-        for (const TModulePtr& m : ModuleManager->TemplatePlans())
+    if (ModuleManager()) {
+        for (const TModulePtr& m : ModuleManager()->TemplatePlans())
             if (auto* plan = dynamic_cast<TReadingPlan*>(m.get()))
                 plans.emplace_back(plan->GetDisplayName(), plan);
         if (!chkTemplatesOnly->isChecked())
-            for (const TModulePtr& m : ModuleManager->Modules())
+            for (const TModulePtr& m : ModuleManager()->Modules())
                 if (auto* plan = dynamic_cast<TReadingPlan*>(m.get()))
                     plans.emplace_back(plan->GetDisplayName(), plan);
     }

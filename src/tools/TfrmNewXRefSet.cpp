@@ -30,9 +30,9 @@ QString NameNumbered(int n)
 QString TfrmNewXRefSet::ProposeName()
 {
     QStringList used;
-    if (UserDataManager)
-        for (int i = 0; i < UserDataManager->XrefSetCount(); ++i)
-            used << UserDataManager->GetXrefSet(i)->Description();
+    if (UserDataManager())
+        for (int i = 0; i < UserDataManager()->XrefSetCount(); ++i)
+            used << UserDataManager()->GetXrefSet(i)->Description();
     int n = 2;
     while (used.contains(NameNumbered(n)))
         ++n;
@@ -117,8 +117,8 @@ TfrmNewXRefSet::TfrmNewXRefSet(const TVolumes& bibles, QWidget* parent) : QDialo
     // A click into the list or on the chosen file switches the storage option.
     lstPaths->viewport()->installEventFilter(this);
     lblFilename->installEventFilter(this);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     UpdateControls();
 }
 
@@ -126,9 +126,9 @@ void TfrmNewXRefSet::FillSets(const TVolumes& bibles)
 {
     cmbSets->clear();
     m_sources.clear();
-    if (UserDataManager)
-        for (int i = 0; i < UserDataManager->XrefSetCount(); ++i) {
-            TBXrefs* set = UserDataManager->GetXrefSet(i);
+    if (UserDataManager())
+        for (int i = 0; i < UserDataManager()->XrefSetCount(); ++i) {
+            TBXrefs* set = UserDataManager()->GetXrefSet(i);
             cmbSets->addItem(set->Description());
             m_sources.push_back({set});
         }

@@ -125,8 +125,8 @@ TfrmOrganizeXRefs::TfrmOrganizeXRefs()
         viewer.exec();
         return viewer.Modified;
     };
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmOrganizeXRefs::PrepareShow()
@@ -146,9 +146,9 @@ void TfrmOrganizeXRefs::done(int result)
 {
     popupRename->hide();
     // There is always a set to add cross references to.
-    if (UserDataManager && UserDataManager->XrefSetCount() == 0) {
+    if (UserDataManager() && UserDataManager()->XrefSetCount() == 0) {
         try {
-            UserDataManager->OpenMyXrefs();
+            UserDataManager()->OpenMyXrefs();
         } catch (const std::exception& e) {
             AppMessageBox(Translate("rc_xref_create_err") + u'\r' + ErrorText(e), MB_OK | MB_ICONERROR, this);
         }
@@ -165,19 +165,19 @@ void TfrmOrganizeXRefs::FillRows(bool openDefault)
 {
     std::vector<TXrefRow> rows;
     UserSetsHeaderIndex = BibleSetsHeaderIndex = -1;
-    if (UserDataManager) {
-        if (openDefault && UserDataManager->XrefSetCount() == 0) {
+    if (UserDataManager()) {
+        if (openDefault && UserDataManager()->XrefSetCount() == 0) {
             try {
-                UserDataManager->OpenMyXrefs();
+                UserDataManager()->OpenMyXrefs();
             } catch (const std::exception& e) {
                 AppMessageBox(Translate("rc_xref_create_err") + u'\r' + ErrorText(e), MB_OK | MB_ICONERROR, this);
             }
         }
-        if (UserDataManager->XrefSetCount() > 0) {
+        if (UserDataManager()->XrefSetCount() > 0) {
             UserSetsHeaderIndex = int(rows.size());
             rows.push_back({TXrefRow::Header, Translate("rc_xrefs_list_usersets")});
-            for (int i = 0; i < UserDataManager->XrefSetCount(); ++i) {
-                TBXrefs* set = UserDataManager->GetXrefSet(i);
+            for (int i = 0; i < UserDataManager()->XrefSetCount(); ++i) {
+                TBXrefs* set = UserDataManager()->GetXrefSet(i);
                 rows.push_back({TXrefRow::UserSet, set->Description(), set, nullptr});
             }
         }
@@ -223,7 +223,7 @@ void TfrmOrganizeXRefs::UpdateButtons()
     bool bibleRow = false;
     for (int i = 0; i < m_rows->Count(); ++i)
         bibleRow = bibleRow || m_rows->Row(i)->Kind == TXrefRow::Bible;
-    const int userSets = UserDataManager ? UserDataManager->XrefSetCount() : 0;
+    const int userSets = UserDataManager() ? UserDataManager()->XrefSetCount() : 0;
     cmdCopy->setEnabled(writable && (bibleRow || userSets > 1));
     const TXrefRow* row = Selected();
     cmdStatistics->setEnabled(row && row->HasObject());
@@ -231,20 +231,20 @@ void TfrmOrganizeXRefs::UpdateButtons()
 
 void TfrmOrganizeXRefs::cmdNewClick()
 {
-    if (!UserDataManager)
+    if (!UserDataManager())
         return;
     TfrmNewXRefSet dialog(Bibles, this);
     if (RunNewSetDialog(dialog) != QDialog::Accepted)
         return;
     try {
-        TBXrefs* set = UserDataManager->AddXrefSet(dialog.GetSetName(), dialog.GetFileName());
+        TBXrefs* set = UserDataManager()->AddXrefSet(dialog.GetSetName(), dialog.GetFileName());
         if (TBXrefs* source = dialog.GetCopySource()) {
             TWaitCursor wait;
             set->MergeFrom(*source);
         }
         FillList();
         // The active Bible pane reads its own overlay list: the new set goes there.
-        UserDataManager->AddToOverlayList(set, ViewSection.isEmpty() ? QStringLiteral("tlbx.bibleview.template")
+        UserDataManager()->AddToOverlayList(set, ViewSection.isEmpty() ? QStringLiteral("tlbx.bibleview.template")
                                                                      : ViewSection);
         SetsAdded = true;
         SelectSet(set);
@@ -257,19 +257,19 @@ void TfrmOrganizeXRefs::cmdNewClick()
 void TfrmOrganizeXRefs::cmdDeleteClick()
 {
     TBXrefs* set = SelectedWritableSet();
-    if (!set || !UserDataManager)
+    if (!set || !UserDataManager())
         return;
     if (AppMessageBox(TranslateFormat("rc_xref_confirm_delete", {set->Description()}),
                       MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2, this) != IDOK)
         return;
     try {
         const int row = lst->currentIndex().row();
-        UserDataManager->DeleteXrefSet(set);
+        UserDataManager()->DeleteXrefSet(set);
         m_rows->Remove(row);
         Changed = true;
         // The header stays only while it heads a set; the default set comes back when the
         // dialog closes, not at once.
-        if (UserDataManager->XrefSetCount() == 0)
+        if (UserDataManager()->XrefSetCount() == 0)
             FillRows(false);
         lst->setCurrentIndex({});
         UpdateButtons();
@@ -351,7 +351,7 @@ void TfrmOrganizeXRefs::PrepareCopyMenu()
         items[i]->deleteLater();
     }
     TBXrefs* target = SelectedWritableSet();
-    if (!target || !UserDataManager)
+    if (!target || !UserDataManager())
         return;
     QFont font = popupCopy->font();
     font.setFamily(QStringLiteral("Default"));
@@ -361,8 +361,8 @@ void TfrmOrganizeXRefs::PrepareCopyMenu()
         connect(item, &QAction::triggered, this, [this, source, name] { CopyFrom(source, name); });
     };
     bool anyUserSet = false;
-    for (int i = 0; i < UserDataManager->XrefSetCount(); ++i) {
-        TBXrefs* set = UserDataManager->GetXrefSet(i);
+    for (int i = 0; i < UserDataManager()->XrefSetCount(); ++i) {
+        TBXrefs* set = UserDataManager()->GetXrefSet(i);
         // Copying a set into itself is not offered.
         if (set == target)
             continue;

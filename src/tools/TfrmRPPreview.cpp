@@ -121,8 +121,8 @@ TfrmRPPreview::TfrmRPPreview(QWidget* parent)
     });
     layout->addWidget(lblClose);
     resize(520, 360);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
 }
 
 void TfrmRPPreview::LoadSchedule(const std::vector<QDate>& dates, const TBCVRsArray& sessions)
@@ -193,8 +193,8 @@ TfrmMultiPassages::TfrmMultiPassages(QWidget* parent)
             OnCloseClicked();
     });
     layout->addWidget(lblClose);
-    if (LangManager)
-        LangManager->AddForm(this);
+    if (LangManager())
+        LangManager()->AddForm(this);
     if (cmb0->currentIndex() < 0)
         cmb0->setCurrentIndex(0);
 }

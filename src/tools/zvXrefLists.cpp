@@ -123,10 +123,10 @@ QSize TXrefRowsDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 std::vector<TXrefRow> XrefFileRows()
 {
     std::vector<TXrefRow> rows;
-    if (!UserDataManager)
+    if (!UserDataManager())
         return rows;
-    for (int i = 0; i < UserDataManager->XrefSetCount(); ++i) {
-        const QString path = UserDataManager->GetXrefSet(i)->FileName();
+    for (int i = 0; i < UserDataManager()->XrefSetCount(); ++i) {
+        const QString path = UserDataManager()->GetXrefSet(i)->FileName();
         const bool listed = std::any_of(rows.begin(), rows.end(),
                                         [&path](const TXrefRow& r) { return PathCompare::Same(r.Text, path); });
         if (!listed)

@@ -63,8 +63,8 @@ private:
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
-        ModuleManager = Modules.get();
-        TfmBibleView::VolumeManager = Volumes.get();
+        ZvTest::Provide<TModuleManager>(Modules.get());
+        ZvTest::Provide<TVolumeManager>(Volumes.get());
         InstallLinkLookups();
     }
     void InstallLinkLookups()

@@ -108,3 +108,12 @@ TFileSizeLimit::~TFileSizeLimit()
 }
 
 }
+
+TAppContext& ZvTest::NeedContext()
+{
+    // Every test runs in a context of its own (test_main.cpp); outside a test there is none.
+    TAppContext* context = TAppContext::Current();
+    if (!context)
+        throw EServiceMissing("TAppContext (only tests run in one)");
+    return *context;
+}

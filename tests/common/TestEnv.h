@@ -2,8 +2,17 @@
 #include <initializer_list>
 #include <QByteArray>
 #include <QString>
+#include "zvAppContext.h"
 
 namespace ZvTest {
+// Provides a service (a manager the test made, a fake of an interface) in the current
+// test's context; null removes it. The context ends with the test.
+TAppContext& NeedContext();
+template <class I>
+void Provide(I* service)
+{
+    NeedContext().Provide<I>(service);
+}
 // Points HOME and the XDG folders at a fresh temporary folder for this process.
 void IsolateHome();
 // The folder IsolateHome made (the fake home).

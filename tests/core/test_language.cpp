@@ -54,9 +54,10 @@ protected:
     // A manager over the program folder with the language current.
     void Manager(const QString& current)
     {
-        LangManager = new TLangManager;
-        LangManager->SetLangsDir(program);
-        LangManager->SetCurrentLang(current);
+        ownManager = std::make_unique<TLangManager>();
+        ZvTest::Provide(ownManager.get());
+        LangManager()->SetLangsDir(program);
+        LangManager()->SetCurrentLang(current);
     }
     static QByteArray BuiltInEnglish()
     {
@@ -66,6 +67,7 @@ protected:
     static QString Lang() { return ReadConfigString("lang", "general", "<none>"); }
 
     QString program;
+    std::unique_ptr<TLangManager> ownManager;
     QStringList errors;
     TBookInfo savedBooks[MaxBook + 1];
     std::function<void(const QString&, const QString&)> savedError;
@@ -236,7 +238,7 @@ TEST_F(Language, WithoutLanguageFilesTheProgramRunsOnTheBuiltInEnglish)
     EXPECT_EQ(Lang(), "english");
     FinishLanguageSetup();
     const QString cache = GetCacheFolder();
-    EXPECT_EQ(LangManager->LangsDir(), cache);
+    EXPECT_EQ(LangManager()->LangsDir(), cache);
     EXPECT_EQ(ZvTest::ReadFile(cache + "english.lng"), BuiltInEnglish());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(BookInfos[1].Name, "Genesis");
@@ -257,11 +259,11 @@ TEST_F(Language, ChangingTheLanguageReloadsBookNames)
     UserDefaultLangId = [] { return 1033; };
     CreateLanguageManager();
     FinishLanguageSetup();
-    EXPECT_EQ(LangManager->LangsDir(), program);
+    EXPECT_EQ(LangManager()->LangsDir(), program);
     EXPECT_EQ(BookInfos[1].Name, "Genesis");
     EXPECT_EQ(DefaultFontHeight, 0) << "English names no font";
 
-    LangManager->SetCurrentLang("deutsch");
+    LangManager()->SetCurrentLang("deutsch");
     EXPECT_EQ(BookInfos[1].Name, "1. Mose");
     SetupDefaultFont();
     EXPECT_EQ(DefaultFontName, "DejaVu Sans");
@@ -313,7 +315,7 @@ TEST_F(Language, ReferenceConventionsFollowTheLanguage)
     // A language without a separator gets ":" (from English here); digits that are not ten
     // characters long are ignored and the ASCII digits come back: the previous language's
     // digits must not stay in references.
-    LangManager->SetCurrentLang("short");
+    LangManager()->SetCurrentLang("short");
     ApplyLanguageTextConventions();
     EXPECT_EQ(ChapterVerseSeparator, ":");
     EXPECT_EQ(GlobalUtils::IntToDigits(105), "105");
@@ -345,7 +347,7 @@ TEST_F(Language, LanguageWithoutItsFileFallsBackToEnglish)
         CreateLanguageManager();
         FinishLanguageSetup();
         EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << errors.join('\n').toStdString();
-        EXPECT_EQ(LangManager->CurrentLang(), "english") << c.name;
+        EXPECT_EQ(LangManager()->CurrentLang(), "english") << c.name;
         EXPECT_EQ(BookInfos[1].Name, "Genesis") << c.name;
         EXPECT_EQ(Translate("chapter.verse.separator"), ":") << c.name;
         EXPECT_EQ(Lang(), c.lang) << c.name << ": the setting is kept";

@@ -45,7 +45,7 @@ protected:
         manager.reset();
         TModuleFolders::Discover();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        ZvTest::Provide<TModuleManager>(manager.get());
         return *manager;
     }
 

@@ -25,11 +25,11 @@ protected:
         Module("plan.rdp.zvm", "5", "plan", "Plan");
         TModuleFolders::Discover();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        ZvTest::Provide<TModuleManager>(manager.get());
     }
     void TearDown() override
     {
-        ModuleManager = nullptr;
+        ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
     }
 

@@ -333,7 +333,7 @@ TEST_F(UserDataTest, FirstRunPersonalModulesGoToTheBooksFolderWhenNoCommentaries
     Start();
     KindTest::TModuleFolders::Discover();
     modules = std::make_unique<TModuleManager>();
-    ModuleManager = modules.get();
+    ZvTest::Provide<TModuleManager>(modules.get());
     manager->CreateDefaultPersonalModules();
     EXPECT_TRUE(QFile::exists(data + "Books/Verse-notes.cmt.zvm"));
     EXPECT_TRUE(QFile::exists(data + "Books/Subject-notes.gbk.zvm"));
@@ -358,7 +358,7 @@ TEST_F(UserDataTest, ExistingUserModulesAreEnough)
     ModuleTest::CreateModuleFile(program + "m.map.zvm", mkMedia, {{"type", "4"}, {"user", "1"}});
     KindTest::TModuleFolders::Discover();
     modules = std::make_unique<TModuleManager>();
-    ModuleManager = modules.get();
+    ZvTest::Provide<TModuleManager>(modules.get());
     manager->CreateDefaultPersonalModules();
     EXPECT_EQ(modules->Count(), 2) << "a media module counts as a book";
     EXPECT_FALSE(QFile::exists(data + "Verse-notes.cmt.zvm"));

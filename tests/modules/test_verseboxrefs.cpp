@@ -29,9 +29,10 @@ protected:
         OpenConfig();
         const QString folder = ExtractDefaultLanguageFile();
         ASSERT_FALSE(folder.isEmpty());
-        LangManager = new TLangManager;
-        LangManager->SetLangsDir(folder);
-        LangManager->SetCurrentLang(QStringLiteral("english"));
+        m_manager = std::make_unique<TLangManager>();
+        ZvTest::Provide(m_manager.get());
+        LangManager()->SetLangsDir(folder);
+        LangManager()->SetCurrentLang(QStringLiteral("english"));
         LoadLanguageData();
         ASSERT_GT(BookSearchPatterns.Count(), 150);
     }
@@ -47,6 +48,7 @@ protected:
 
 private:
     TBookInfo m_savedBooks[MaxBook + 1];
+    std::unique_ptr<TLangManager> m_manager;
 };
 
 int Vi(int book, int chapter, int verse) { return GlobalUtils::EncodeVerseIndex(book, chapter, verse); }

@@ -379,7 +379,7 @@ TEST(ChapterRender, CommentariesBesideTheVerses)
                                                  {"id", "mhc"}});
     TModuleManager manager;
     manager.AddModule(KindTest::OpenAs<TCommentary>(path));
-    ModuleManager = &manager;
+    ZvTest::Provide<TModuleManager>(&manager);
     Pane pane;
     pane.Set("dbv.inline.cmts", "1");
     pane.Set("dbv.inline.cmts.list", "\"mhc\"");
@@ -387,7 +387,7 @@ TEST(ChapterRender, CommentariesBesideTheVerses)
     pane.Set("dbv.inline.cmts.lighten", "1");
     pane.Set("dbv.inline.cmts.lightenper", "30");
     pane.RenderChapter(Chap(), J3(1));
-    ModuleManager = nullptr;
+    ZvTest::Provide<TModuleManager>(nullptr);
 
     const RvPart& main = pane.Doc.Main();
     ASSERT_GE(pane.State.VerseTableItemNo, 0) << "one Bible and a commentary column make a table";

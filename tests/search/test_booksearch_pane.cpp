@@ -286,7 +286,7 @@ TEST_F(BookSearchPane, PointerOnAHitPreviewsItsTopicWithTheWordsMarked)
     }();
     (void)started;
     TRecordingTips tips;
-    PopupTips::Window = &tips;
+    ZvTest::Provide<ITipsWindow>(&tips);
     current = OpenSampleCopies().naves;
     TypeAndEnter("grace");
     ASSERT_EQ(pane->Results.size(), 1u);
@@ -296,7 +296,7 @@ TEST_F(BookSearchPane, PointerOnAHitPreviewsItsTopicWithTheWordsMarked)
     const QRect row = pane->vt->visualRect(hit);
     ASSERT_EQ(pane->vt->indexAt(row.center()), hit) << row.x() << "," << row.y() << " " << row.width() << "x" << row.height();
     QTest::mouseMove(pane->vt->viewport(), row.topLeft() + QPoint(8, row.height() / 2));
-    PopupTips::Window = nullptr;
+    ZvTest::Provide<ITipsWindow>(nullptr);
     ASSERT_EQ(tips.shows, 1);
     EXPECT_EQ(tips.preparedKind, 1) << "a module topic";
     EXPECT_EQ(tips.topicId, pane->Results[0].TopicIds[0]);

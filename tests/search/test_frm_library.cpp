@@ -30,7 +30,7 @@ protected:
         Module("book.gbk.zvm", "3", "bk", "Bk");
         TModuleFolders::Discover();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        ZvTest::Provide<TModuleManager>(manager.get());
         ForgetSets();
         dialog = std::make_unique<TfrmLibrary>();
         dialog->resize(400, 500);
@@ -41,7 +41,7 @@ protected:
     {
         dialog.reset();
         ForgetSets();
-        ModuleManager = nullptr;
+        ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
     }
 

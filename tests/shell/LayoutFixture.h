@@ -90,7 +90,7 @@ protected:
             main->ClosePane(pane);
         QCoreApplication::processEvents();
     }
-    TLayouts* UserStore() const { return UserDataManager->GetLayouts(); }
+    TLayouts* UserStore() const { return UserDataManager()->GetLayouts(); }
     TVolume* Bible(const char* name) const { return main->Volumes()->FindByFileName(name); }
 
     TMainReaderForm* main = nullptr;

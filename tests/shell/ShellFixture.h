@@ -49,10 +49,8 @@ protected:
     {
         SetProgramFolder(program);
         GlobalUtils::SetCommandLineParams(args);
-        InitCoreResources();
-        InitGlobals();
-        InstallShellHooks();
         run = std::make_unique<TZelvoraProgram>();
+        run->StartCoreServices();
         return run->Start(args);
     }
     // Shows the main window as the event loop would.
@@ -85,8 +83,8 @@ protected:
         if (!run)
             return;
         run->Finish();
+        run->StopCoreServices();
         run.reset();
-        ShutdownGlobals();
     }
     QString ConfigPath() const { return program + "config.ini"; }
 

@@ -179,7 +179,7 @@ protected:
     }
     QString UpdatePage() const
     {
-        return server.Site() + "app/update/?lang=" + LangManager->CurrentLang() + "&ver=" + Version;
+        return server.Site() + "app/update/?lang=" + LangManager()->CurrentLang() + "&ver=" + Version;
     }
 
     TCannedServer server;
@@ -511,7 +511,7 @@ TEST_F(UpdateCheckTest, TheModulesPagePostsEveryBibleModuleAndLanguageEscaped)
     EXPECT_TRUE(html.contains("<body onload=\"autopost.submit();\">"));
     EXPECT_TRUE(html.contains("<form name=\"autopost\" method=\"post\" action=\"" + server.Site()
                               + "app/updatemodules/index.php\">"));
-    const QStringList languages = LangManager->Languages();
+    const QStringList languages = LangManager()->Languages();
     const qsizetype test = languages.indexOf("test");
     ASSERT_GE(test, 0);
     EXPECT_TRUE(html.contains(QString("<input type=\"hidden\" name=\"lang%1\" "

@@ -99,7 +99,7 @@ TEST_F(BookSearchFamily, AHitShowsInTheStudyPaneWithEveryMatchMarked)
     TMainReaderForm* main = StartShown();
     TfmBookView* study = main->GetActiveStudyPane();
     ASSERT_NE(study, nullptr);
-    const TModulePtr naves = ModuleManager->FindById("Naves");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
     ASSERT_TRUE(naves && study->SelectTab(naves.get()));
     main->actNewBookSearchView->trigger();
     TfmBookSearch* search = main->GetActiveBookSearchPane();
@@ -151,7 +151,7 @@ TEST_F(BookSearchFamily, ASavedSetAsTheScopeIsKeptAcrossARestart)
         // A saved search selection of Nave's and Strong's (MHCC listed but not ticked).
         TTabsLayout set;
         for (const char* id : {"Naves", "MHCC", "Strongs"}) {
-            const TModulePtr m = ModuleManager->FindById(id);
+            const TModulePtr m = ModuleManager()->FindById(id);
             ASSERT_TRUE(m) << id;
             set.Add(TTabsLayout::CreateNode(m->Id, QString(), m, m->Abbrev, QByteArray(id) != "MHCC"));
         }
@@ -206,7 +206,7 @@ TEST_F(BookSearchFamily, ModulesTickedInTheLibraryAreSearchedAndKept)
     // Tick Strong's in the flat list, as a click on its box does.
     search->frmLibrary->SetGrouping(TfrmLibrary::grFlat);
     QAbstractItemModel* model = search->frmLibrary->vt->model();
-    const QString abbrev = ModuleManager->FindById("Strongs")->Abbrev;
+    const QString abbrev = ModuleManager()->FindById("Strongs")->Abbrev;
     QModelIndex strongs;
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->index(r, 0).data().toString() == abbrev)

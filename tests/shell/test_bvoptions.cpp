@@ -320,7 +320,7 @@ TEST_F(BibleViewOptions, OkRendersEveryBiblePaneTheActiveOneLast)
     QCoreApplication::processEvents();
     const QList<TfmBibleView*> panes = main->GetBiblePanes();
     ASSERT_EQ(panes.size(), 4);
-    TVolume* kjv = VolumeManager->FindByFileName("kjv");
+    TVolume* kjv = VolumeManager()->FindByFileName("kjv");
     ASSERT_TRUE(kjv);
     for (TfmBibleView* pane : panes)
         pane->GoToVerseInVolume(John31, kjv);
@@ -359,9 +359,9 @@ TEST_F(BibleViewOptions, DictionaryChoicesAndLookupSets)
     StartShown();
     const QString section = "tlbx.options_test";
     TModulePtr strongs;
-    for (int i = 0; i < ModuleManager->Count(); ++i)
-        if (ModuleManager->GetModule(i)->IsStrongsDictionary())
-            strongs = ModuleManager->GetModule(i);
+    for (int i = 0; i < ModuleManager()->Count(); ++i)
+        if (ModuleManager()->GetModule(i)->IsStrongsDictionary())
+            strongs = ModuleManager()->GetModule(i);
     ASSERT_TRUE(strongs) << "the sample Strong's dictionary";
     Ini().EraseSection(section);
     Ini().WriteString(section, "dbv.lookup", "1");
@@ -403,9 +403,9 @@ TEST_F(BibleViewOptions, WordClickOrderAndCommentaryLists)
     Ini().WriteString(section, "dbv.lookupoptions.order", "31");
     Ini().WriteString(section, "dbv.lookupoptions.checked.2", "0");
     TModulePtr commentary;
-    for (int i = 0; i < ModuleManager->Count(); ++i)
-        if (ModuleManager->GetModule(i)->GetKind() == mkCommentary)
-            commentary = ModuleManager->GetModule(i);
+    for (int i = 0; i < ModuleManager()->Count(); ++i)
+        if (ModuleManager()->GetModule(i)->GetKind() == mkCommentary)
+            commentary = ModuleManager()->GetModule(i);
     ASSERT_TRUE(commentary);
     Ini().WriteString(section, "dbv.inline.cmts.list", "\"" + commentary->Id + "\",\"unknown\"");
     Use(section, [&](TfrmOptions& d) {

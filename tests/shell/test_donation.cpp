@@ -330,7 +330,7 @@ TEST_F(Donate, NoticeComesFromTheLanguageFileWhenLongEnough)
     longNotice += "}\r\n[Other]\r\nx=1\r\n";
     ZvTest::WriteFile(langs + "Long.lng", "\xEF\xBB\xBF" + longNotice);
     ZvTest::WriteFile(langs + "Short.lng", "[_main_]\r\n[notice]\r\n{\\rtf1 Too short.\\par}\r\n");
-    LangManager->SetLangsDir(langs);
+    LangManager()->SetLangsDir(langs);
     struct Case {
         const char* name;
         QString language;
@@ -343,7 +343,7 @@ TEST_F(Donate, NoticeComesFromTheLanguageFileWhenLongEnough)
         {"no such file", QStringLiteral("Missing"), QStringLiteral("Thank you for using Zelvora")},
     };
     for (const Case& c : cases) {
-        LangManager->SetCurrentLang(c.language);
+        LangManager()->SetCurrentLang(c.language);
         RunNotice([&c](TfrmDonate* window) {
             QString text;
             for (const RvItem& item : window->reader->Document().Main().Items)

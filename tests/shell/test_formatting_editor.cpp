@@ -41,7 +41,7 @@ protected:
         main = StartShown();
         EXPECT_FALSE(main->GetStudyPanes().isEmpty());
         TfmBookView* pane = main->GetStudyPanes().first();
-        naves = ModuleManager->FindById("Naves");
+        naves = ModuleManager()->FindById("Naves");
         EXPECT_TRUE(naves);
         naves->SetUserModule(userModule);
         bool fuzzy = false;

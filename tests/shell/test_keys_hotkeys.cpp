@@ -58,7 +58,7 @@ protected:
         THotKeyGrabber::Factory = nullptr;
         TVolume::OnVolumeDestroyed = keptDestroyHook;
     }
-    static bool Known(TVolume* v) { return v && std::count(VolumeManager->Volumes.begin(), VolumeManager->Volumes.end(), v) == 1; }
+    static bool Known(TVolume* v) { return v && std::count(VolumeManager()->Volumes.begin(), VolumeManager()->Volumes.end(), v) == 1; }
     // Every Bible a pane refers to is one of the manager's (none was freed under it).
     static void ExpectPaneHoldsLiveBibles(TfmBibleView* pane, const char* what)
     {

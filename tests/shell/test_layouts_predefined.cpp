@@ -116,7 +116,7 @@ TEST_F(PredefinedLayouts, NameNoLocalFileWhileTheUsersOwnLayoutsKeepTheirPicture
     const QString picture = ZvTest::SamplesDir() + "/../resources/icons/zelvora.png";
     const QString text = "[general]\r\n\r\n[tlbx._bible_view_dock_1]\r\nVisible=1\r\n\r\n"
                          "[tlbx._bible_view_1]\r\ndbv.background.image=" + picture + "\r\n";
-    const int id = UserDataManager->DefaultLayouts()->AddLayout("Pictured", text, true);
+    const int id = UserDataManager()->DefaultLayouts()->AddLayout("Pictured", text, true);
     main->ApplyLayoutById(id, true);
     ASSERT_EQ(main->GetBiblePanes().size(), 1);
     EXPECT_FALSE(main->CaptureLayout().contains("zelvora.png")) << "a predefined layout opens no local file";

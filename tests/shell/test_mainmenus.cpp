@@ -137,7 +137,7 @@ TEST_F(MainMenusTest, HelpOffersTheHelpFileAndTheWebPagesWhenTheyExist)
     Choose(main->mnuHelp, "Download add-on modules...");
     Choose(main->mnuHelp, "Zelvora Home Page...");
     Choose(main->mnuHelp, "Visit online forum...");
-    const QString query = QStringLiteral("?lang=") + LangManager->CurrentLang() + "&ver=" + ZV_VERSION;
+    const QString query = QStringLiteral("?lang=") + LangManager()->CurrentLang() + "&ver=" + ZV_VERSION;
     EXPECT_EQ(urls.opened, QList<QUrl>({QUrl("https://example.org/zv/app/onlinehelp/" + query),
                                         QUrl("https://example.org/zv/app/getbibles/" + query),
                                         QUrl("https://example.org/zv/"), QUrl("https://forum.example.org")}));
@@ -395,13 +395,13 @@ TEST_F(MainMenusTest, BibleInfoListsTheBiblesByTitleOnceAViewerExists)
     main->SetBibleInfoViewer([&shownInfo](TVolume* bible) { shownInfo << bible; });
     EXPECT_TRUE(Shown(main->mnuHelp).contains("&Bible info"));
     QStringList expected;
-    for (TVolume* bible : VolumeManager->GetVisibleSortedByTitle())
+    for (TVolume* bible : VolumeManager()->GetVisibleSortedByTitle())
         expected << bible->ShortTitle + "...";
     ASSERT_GE(expected.size(), 2);
     Shown(main->mnuHelp);  // opened twice: the items are made once
     EXPECT_EQ(Shown(main->mnuBibleInfo), expected);
     Choose(main->mnuBibleInfo, expected[1]);
-    EXPECT_EQ(shownInfo, QList<TVolume*>({VolumeManager->GetVisibleSortedByTitle()[1]}));
+    EXPECT_EQ(shownInfo, QList<TVolume*>({VolumeManager()->GetVisibleSortedByTitle()[1]}));
 }
 
 TEST_F(MainMenusTest, CurrentRefFollowsTheVerseTheBiblePaneReports)

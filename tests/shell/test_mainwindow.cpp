@@ -18,7 +18,7 @@ const int John316 = 26137;
 
 class MainWindowTest : public PortableProgram {
 protected:
-    TVolume* Bible(const QString& name) { return VolumeManager->FindByFileName(name); }
+    TVolume* Bible(const QString& name) { return VolumeManager()->FindByFileName(name); }
 };
 
 TEST_F(MainWindowTest, FirstStartShowsGenesisOneInABiblePaneInTheMiddle)
@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, FirstStartShowsGenesisOneInABiblePaneInTheMiddle)
     EXPECT_EQ(main->GetActiveBiblePane(), pane);
     EXPECT_EQ(pane->GetVerseAbsolute(), 1);
     ASSERT_NE(pane->CurrentVolume(), nullptr);
-    EXPECT_EQ(pane->CurrentVolume(), VolumeManager->DefaultVolume);
+    EXPECT_EQ(pane->CurrentVolume(), VolumeManager()->DefaultVolume);
     EXPECT_TRUE(main->windowTitle().startsWith(GlobalUtils::VerseRangeToDisplayText(1, 3, 0)))
         << main->windowTitle().toStdString();
     EXPECT_TRUE(main->stBarCurVerse->text().endsWith(pane->CurrentVolume()->ShortTitle));
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, TheDefaultBibleGoesToEveryOtherPaneAndTheSettings)
     a->OnSetDefaultVolume(a, Bible("rv1909"));
     EXPECT_EQ(main->DefaultBible, Bible("rv1909"));
     EXPECT_EQ(b->DefaultVolume(), Bible("rv1909"));
-    EXPECT_EQ(VolumeManager->DefaultVolume, Bible("rv1909"));
+    EXPECT_EQ(VolumeManager()->DefaultVolume, Bible("rv1909"));
     EXPECT_EQ(GetConfig()->ReadString("general", "vol.default", ""), Bible("rv1909")->Name);
 }
 

@@ -29,7 +29,7 @@ protected:
         QCoreApplication::processEvents();
         return main;
     }
-    TVolume* Bible(const QString& name) { return VolumeManager->FindByFileName(name); }
+    TVolume* Bible(const QString& name) { return VolumeManager()->FindByFileName(name); }
 };
 
 QRect GlobalRect(const QWidget* w)

@@ -87,7 +87,7 @@ TEST_F(StartupNotices, AfterTheFirstShowFailedThenNewModulesAreReported)
     EXPECT_TRUE(boxes[0].contains("broken.dct.zvm"));
     EXPECT_TRUE(boxes[1].startsWith(Translate("rc_newmods_list")));
     for (const char* id : {"MHCC", "Naves"}) {
-        const TModulePtr m = ModuleManager->FindById(id);
+        const TModulePtr m = ModuleManager()->FindById(id);
         ASSERT_TRUE(m) << id;
         EXPECT_TRUE(boxes[1].contains("  - " + m->GetDisplayName() + "\r")) << id;
     }

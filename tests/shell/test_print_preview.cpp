@@ -411,7 +411,7 @@ TEST_F(Printing, CommentaryTopicPrintsAndReopeningRestoresTheView)
     Write("footer", QStringLiteral("Page %p of %P"));
     TfmBookView* study = main->GetActiveStudyPane();
     ASSERT_NE(study, nullptr);
-    ASSERT_TRUE(study->SelectTab(ModuleManager->FindById("MHCC").get()));
+    ASSERT_TRUE(study->SelectTab(ModuleManager()->FindById("MHCC").get()));
     BibleAt(main, 43, 3, 1);
     ASSERT_TRUE(study->reader->Document().Main().ItemCount() > 0);
     int pages = 0;

@@ -65,7 +65,7 @@ protected:
     }
     static TReadingPlan* FindPlan()
     {
-        for (const TModulePtr& m : ModuleManager->Modules())
+        for (const TModulePtr& m : ModuleManager()->Modules())
             if (auto* plan = dynamic_cast<TReadingPlan*>(m.get()))
                 return plan;
         return nullptr;

@@ -182,14 +182,14 @@ TEST_F(SearchFamily, CrossReferenceDialogsReachTheTipsWindowOfTheRun)
 {
     ASSERT_TRUE(Start());
     Show();
-    ITipsWindow* tips = XrefDialogs::TipsWindow;
+    ITipsWindow* tips = FindService<ITipsWindow>();
     ASSERT_NE(tips, nullptr);
     ASSERT_NE(Ttips2::Instance(), nullptr);
     EXPECT_EQ(&tips->HiddenDocument(), &Ttips2::Instance()->reader->Document());
     EXPECT_FALSE(tips->IsVisible());
     EXPECT_NE(XrefDialogs::DefaultVolume(), nullptr);
     Stop();
-    EXPECT_FALSE(tips->IsAvailable()) << "no window is free once the run ended";
+    EXPECT_EQ(FindService<ITipsWindow>(), nullptr) << "the tips window of a run ends with the run";
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ TEST_F(Startup, OpensTheMainWindowOnTheSampleBiblesInThePortableFolder)
     ASSERT_TRUE(Start());
     EXPECT_TRUE(PortableMode);
     EXPECT_EQ(GetConfigFilePath(), ConfigPath());
-    ASSERT_NE(VolumeManager, nullptr);
-    EXPECT_EQ(VolumeManager->Count, 3);
+    ASSERT_NE(VolumeManager(), nullptr);
+    EXPECT_EQ(VolumeManager()->Count, 3);
     TMainReaderForm* main = run->MainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->DefaultBible, VolumeManager->DefaultVolume);
+    EXPECT_EQ(main->DefaultBible, VolumeManager()->DefaultVolume);
     EXPECT_FALSE(main->isVisible());
     // The start-up window goes once the main window is ready.
     EXPECT_FALSE(run->StartupForm()->isVisible());
@@ -44,7 +44,7 @@ TEST_F(Startup, ExitSwitchEndsAtOnceAndKeepsTheSettingsFile)
     const QByteArray before = ZvTest::ReadFile(ConfigPath());
     EXPECT_FALSE(Start({"-minimized", "-EXIT"}));
     EXPECT_EQ(run->MainWindow(), nullptr);
-    EXPECT_EQ(VolumeManager, nullptr);
+    EXPECT_EQ(VolumeManager(), nullptr);
     Stop();
     EXPECT_EQ(ZvTest::ReadFile(ConfigPath()), before);
 }

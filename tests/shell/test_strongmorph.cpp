@@ -74,11 +74,11 @@ protected:
     }
     void Open()
     {
-        dialog->SetVolumes(VolumeManager->Volumes);
+        dialog->SetVolumes(VolumeManager()->Volumes);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     }
-    static TVolume* Bible(const char* name) { return VolumeManager->FindByFileName(QString::fromLatin1(name)); }
+    static TVolume* Bible(const char* name) { return VolumeManager()->FindByFileName(QString::fromLatin1(name)); }
     int RowOf(const char* name) const
     {
         for (int i = 0; i < model->rowCount(); ++i)
@@ -91,7 +91,7 @@ protected:
     {
         return model->index(RowOf(bible), column).data(Qt::FontRole).value<QFont>().italic();
     }
-    static QString Shown(const char* id) { return ModuleManager->FindById(QString::fromLatin1(id))->GetDisplayName(); }
+    static QString Shown(const char* id) { return ModuleManager()->FindById(QString::fromLatin1(id))->GetDisplayName(); }
     // One click on the cell: its list opens.
     TPropertyEditLink* ClickCell(const char* bible, int column)
     {
@@ -159,7 +159,7 @@ constexpr int colMorph = TStrongMorphModel::colMorph;
 TEST_F(StrongMorphDictionaries, RowsShowEveryBibleAndItsChoices)
 {
     Open();
-    EXPECT_EQ(model->rowCount(), int(VolumeManager->Volumes.size()));
+    EXPECT_EQ(model->rowCount(), int(VolumeManager()->Volumes.size()));
     EXPECT_EQ(Cell("kjv", colBible), Bible("kjv")->ShortTitle + " - " + Bible("kjv")->Description);
     EXPECT_EQ(Cell("kjv", colStrongs), QString()) << "the Bible pane's default";
     EXPECT_EQ(Cell("kjvo", colStrongs), Shown("Second")) << "the module's own dictionary";
@@ -340,7 +340,7 @@ TEST_F(StrongMorphDictionaries, ExecuteShowsEveryBibleAndReportsOk)
         TfrmStrongMorphAdvanced::EnsureCreated()->cmdOK->click();
     });
     EXPECT_TRUE(TfrmStrongMorphAdvanced::Execute(main));
-    EXPECT_EQ(rows, int(VolumeManager->Volumes.size()));
+    EXPECT_EQ(rows, int(VolumeManager()->Volumes.size()));
     QTimer::singleShot(0, [] { TfrmStrongMorphAdvanced::EnsureCreated()->cmdCancel->click(); });
     EXPECT_FALSE(TfrmStrongMorphAdvanced::Execute(main));
 }

@@ -68,7 +68,7 @@ TEST_F(StudyPanes, FirstStartMakesABiblePaneAStudyPaneUnderItAndASearchPane)
     EXPECT_TRUE(PanelOf(study)->Caption().contains("Book view [1]")) << PanelOf(study)->Caption().toStdString();
     // Every study module has a tab, in the module manager's order.
     QStringList expected;
-    for (const TModulePtr& m : ModuleManager->Modules())
+    for (const TModulePtr& m : ModuleManager()->Modules())
         expected << m->Id;
     EXPECT_EQ(TabIds(study), expected);
     for (const char* id : {"MHCC", "Naves", "Strongs"})
@@ -149,7 +149,7 @@ TEST_F(StudyPanes, TheStudyPanesComeBackAfterARestart)
     main->actNewBookView->trigger();
     ASSERT_EQ(Study(main).size(), 2);
     TfmBookView* second = Study(main).last();
-    const TModulePtr naves = ModuleManager->FindById("Naves");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
     ASSERT_TRUE(naves);
     ASSERT_TRUE(second->SelectTab(naves.get()));
     bool fuzzy = false;
@@ -176,7 +176,7 @@ TEST_F(StudyPanes, TheCommentaryFollowsTheVerseOfTheBiblePane)
     TMainReaderForm* main = StartShown();
     TfmBookView* study = main->GetActiveStudyPane();
     ASSERT_NE(study, nullptr);
-    const TModulePtr mhcc = ModuleManager->FindById("MHCC");
+    const TModulePtr mhcc = ModuleManager()->FindById("MHCC");
     ASSERT_TRUE(study->SelectTab(mhcc.get()));
     struct Case {
         const char* name;
@@ -204,8 +204,8 @@ TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
     TMainReaderForm* main = StartShown();
     TfmBookView* study = main->GetActiveStudyPane();
     ASSERT_NE(study, nullptr);
-    const TModulePtr mhcc = ModuleManager->FindById("MHCC");
-    const TModulePtr strongs = ModuleManager->FindById("Strongs");
+    const TModulePtr mhcc = ModuleManager()->FindById("MHCC");
+    const TModulePtr strongs = ModuleManager()->FindById("Strongs");
     ASSERT_TRUE(mhcc && strongs);
     bool fuzzy = false;
     const int32_t topic = strongs->FindTopicByWord("G26", fuzzy);
@@ -300,8 +300,8 @@ TEST_F(StudyPanes, AWordLookedUpGoesToThePaneThatHasTheDictionary)
     ASSERT_EQ(Study(main).size(), 2);
     TfmBookView* first = Study(main)[0];
     TfmBookView* second = Study(main)[1];
-    const TModulePtr naves = ModuleManager->FindById("Naves");
-    const TModulePtr mhcc = ModuleManager->FindById("MHCC");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
+    const TModulePtr mhcc = ModuleManager()->FindById("MHCC");
     bool fuzzy = false;
     const int32_t love = naves->FindTopicByWord("LOVE", fuzzy);
     ASSERT_NE(love, 0);

@@ -46,7 +46,7 @@ TEST_F(StudyEditing, UnsavableTextVetoesClosingUntilDiscarded)
     TMainReaderForm* main = StartShown();
     ASSERT_FALSE(main->GetStudyPanes().isEmpty());
     TfmBookView* pane = main->GetStudyPanes().first();
-    const TModulePtr naves = ModuleManager->FindById("Naves");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
     ASSERT_TRUE(naves);
     bool fuzzy = false;
     const int32_t abel = naves->FindTopicByWord("ABEL", fuzzy);
@@ -106,7 +106,7 @@ TEST_F(StudyEditing, ASaveShowsInTheOtherPaneOnTheTopic)
     ASSERT_EQ(main->GetStudyPanes().size(), 2);
     TfmBookView* first = main->GetStudyPanes()[0];
     TfmBookView* second = main->GetStudyPanes()[1];
-    const TModulePtr naves = ModuleManager->FindById("Naves");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
     bool fuzzy = false;
     const int32_t abel = naves->FindTopicByWord("ABEL", fuzzy);
     second->SetSingleModuleLayout(naves);
@@ -131,7 +131,7 @@ TEST_F(StudyEditing, CtrlKOpensTheHyperlinkDialogOnlyFromAStudyEditor)
 {
     TMainReaderForm* main = StartShown();
     TfmBookView* pane = main->GetStudyPanes().first();
-    const TModulePtr naves = ModuleManager->FindById("Naves");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
     bool fuzzy = false;
     pane->SetSingleModuleLayout(naves);
     pane->ShowTopic(naves->FindTopicByWord("ABEL", fuzzy), naves);

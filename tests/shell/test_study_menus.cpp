@@ -49,7 +49,7 @@ TEST_F(StudyMenus, TheWindowAnswersTheStudyPanesMenu)
     TMainReaderForm* main = StartShown();
     ASSERT_FALSE(main->GetStudyPanes().isEmpty());
     TfmBookView* study = main->GetStudyPanes().first();
-    const TModulePtr mhcc = ModuleManager->FindById("MHCC");
+    const TModulePtr mhcc = ModuleManager()->FindById("MHCC");
     ASSERT_TRUE(mhcc);
     // The commentary's entry on a passage far from the Bible pane's.
     const int32_t entry = dynamic_cast<TCommentary&>(*mhcc).FindExactComment({MakeBcv(43, 3, 1), MakeBcv(43, 3, 8)});

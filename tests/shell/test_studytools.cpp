@@ -31,7 +31,7 @@ protected:
     }
     static TVolume* Kjv()
     {
-        for (TVolume* v : VolumeManager->VisibleVolumes)
+        for (TVolume* v : VolumeManager()->VisibleVolumes)
             if (v->GetFileName().contains(QStringLiteral("kjv")))
                 return v;
         return nullptr;

@@ -78,7 +78,7 @@ TEST_F(SystemBehaviour, SwitchingTheLanguageRenamesBooksStoresItAndFindsItsHelp)
     TMainReaderForm* main = StartShown();
     const QString langs = TwoLanguages();
     ZvTest::WriteFile(program + "zelvora.de.html", "");
-    LangManager->SetLangsDir(langs);
+    LangManager()->SetLangsDir(langs);
     main->FillLanguageMenu();
     const QList<QAction*> items = main->mnuLangs->actions();
     ASSERT_EQ(items.size(), 2);
@@ -91,7 +91,7 @@ TEST_F(SystemBehaviour, SwitchingTheLanguageRenamesBooksStoresItAndFindsItsHelp)
     EXPECT_FALSE(main->actZVHelp->isVisible());
 
     german->trigger();
-    EXPECT_EQ(LangManager->CurrentLang(), "testdeutsch");
+    EXPECT_EQ(LangManager()->CurrentLang(), "testdeutsch");
     EXPECT_EQ(BookInfos[1].Name, "Erstes Mose");
     EXPECT_EQ(GetConfig()->ReadString("general", "lang", ""), "testdeutsch");
     EXPECT_EQ(main->HelpFile, "zelvora.de.html");

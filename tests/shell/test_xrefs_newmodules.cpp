@@ -86,7 +86,7 @@ TEST_F(XrefsInWindow, ANewSetShowsInTheActiveBiblePaneAndIsKeptAcrossARestart)
     WhileModal([organizer] { QTest::mouseClick(organizer->cmdNew, Qt::LeftButton); });
     main->actOrganizeXRefs->trigger();
 
-    TBXrefs* set = UserDataManager->FindXrefsById(QStringLiteral("study.xrefs.zvm-xrefs"));
+    TBXrefs* set = UserDataManager()->FindXrefsById(QStringLiteral("study.xrefs.zvm-xrefs"));
     ASSERT_NE(set, nullptr) << boxes.join('\n').toStdString();
     EXPECT_TRUE(ReadConfigString(QStringLiteral("dbv.xrefs.overlay.userlist"), main->GetActiveBibleSection(), {})
                     .contains(set->Id()));
@@ -98,7 +98,7 @@ TEST_F(XrefsInWindow, ANewSetShowsInTheActiveBiblePaneAndIsKeptAcrossARestart)
 
     CloseAndStop();
     main = StartShown();
-    set = UserDataManager->FindXrefsById(QStringLiteral("study.xrefs.zvm-xrefs"));
+    set = UserDataManager()->FindXrefsById(QStringLiteral("study.xrefs.zvm-xrefs"));
     ASSERT_NE(set, nullptr) << "a file outside the module folders is opened again";
     EXPECT_TRUE(set->HasXref({from, MakeBcv(19, 1, 1)}));
     EXPECT_TRUE(ShowsXrefTo(main->GetActiveBiblePane(), "id=19.1.1"));
@@ -125,7 +125,7 @@ TEST_F(XrefsInWindow, OrganizeInTheAddDialogAndVerseListChangesReachTheMainWindo
     const int john316 = BcvToVerseIndex(MakeBcv(43, 3, 16));
     for (TfmBibleView* pane : {first, second})
         pane->AddVersesToList({uint32_t(john316)}, {main->CurrentBible});
-    UserDataManager->GetVerseLists(0)->SaveList(-1, QStringLiteral("Imported list"), 1, "", "kjv", {});
+    UserDataManager()->GetVerseLists(0)->SaveList(-1, QStringLiteral("Imported list"), 1, "", "kjv", {});
     TZvMessageEvent e(ZvMessages::WM_VERSE_LISTS_CHANGED, 0, 0);
     QApplication::sendEvent(main, &e);
     for (TfmBibleView* pane : {first, second}) {
@@ -168,9 +168,9 @@ TEST_F(XrefsInWindow, EachKindOfNewModuleGoesToItsFolderAndOpensInAStudyPane)
         const QString path = data + c.path;
         ASSERT_TRUE(QFile::exists(path)) << c.path;
         TModulePtr made;
-        for (int i = 0; i < ModuleManager->Count(); ++i)
-            if (ModuleManager->GetModule(i)->FileName == path)
-                made = ModuleManager->GetModule(i);
+        for (int i = 0; i < ModuleManager()->Count(); ++i)
+            if (ModuleManager()->GetModule(i)->FileName == path)
+                made = ModuleManager()->GetModule(i);
         ASSERT_TRUE(made) << c.path << ": registered";
         EXPECT_EQ(made->GetKind(), c.made) << c.path;
         EXPECT_EQ(made->Abbrev, QString::fromLatin1(c.title).left(1));

@@ -24,8 +24,8 @@ struct TSamples {
     std::unique_ptr<TModuleManager> manager;
     TModulePtr naves, strongs, mhcc;
 
-    // Other tests change the process-wide manager; every test that needs it sets it again.
-    void Install() { ModuleManager = manager.get(); }
+    // The samples outlive a test's context: every test that needs them provides them again.
+    void Install() { ZvTest::Provide<TModuleManager>(manager.get()); }
 };
 
 inline TSamples& Samples()

@@ -35,7 +35,7 @@ protected:
             ASSERT_TRUE(QFile::copy(ZvTest::SamplesDir() + "/" + name, folders.program + name));
         KindTest::TModuleFolders::Discover();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        ZvTest::Provide<TModuleManager>(manager.get());
         mhcc = manager->FindById("MHCC");
         naves = manager->FindById("Naves");
         strongs = manager->FindById("Strongs");
@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        ModuleManager = nullptr;
+        ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
     }
 

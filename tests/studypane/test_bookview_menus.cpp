@@ -53,7 +53,7 @@ protected:
         manager = std::make_unique<TModuleManager>();
         for (const TModulePtr& m : known)
             manager->AddModule(m);
-        ModuleManager = manager.get();
+        ZvTest::Provide<TModuleManager>(manager.get());
         pane->OnSearchBooks = [this](TfmBookView*, const QString& text, const TModulePtr& module) {
             booksSearched.append(text);
             searchedModule = module;
@@ -72,7 +72,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
-        ModuleManager = nullptr;
+        ZvTest::Provide<TModuleManager>(nullptr);
         BookViewFixture::TearDown();
         manager.reset();
     }

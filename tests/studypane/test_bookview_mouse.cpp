@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         BookViewFixture::SetUp();
-        PopupTips::Window = &tips;
+        ZvTest::Provide<ITipsWindow>(&tips);
         SafeOpener::Opener = [this](const QUrl& url) {
             opened.push_back(url.toString());
             return true;
@@ -96,7 +96,7 @@ protected:
     void TearDown() override
     {
         RenderTest::ClearGeneral("bookview.showpopup.on.links");
-        PopupTips::Window = nullptr;
+        ZvTest::Provide<ITipsWindow>(nullptr);
         SafeOpener::Opener = nullptr;
         FreeMapViewWindow();
         BookViewFixture::TearDown();

@@ -49,7 +49,7 @@ protected:
         Module("book.gbk.zvm", "3", "bk", "Bk", "");
         TModuleFolders::Discover();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        ZvTest::Provide<TModuleManager>(manager.get());
         ForgetSets();
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
@@ -63,7 +63,7 @@ protected:
         TfrmNewFolder::FreeInstance();
         SetMessageBoxHook({});
         ForgetSets();
-        ModuleManager = nullptr;
+        ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
     }
 

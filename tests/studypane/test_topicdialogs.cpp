@@ -209,11 +209,13 @@ TEST_F(TopicDialogsTest, TextsAndTipComeFromTheLanguageFile)
     TLangManager german;
     german.SetLangsDir(dir);
     german.SetCurrentLang(QStringLiteral("Deutsch"));
-    TLangManager* const saved = LangManager;
-    LangManager = &german;
-    TfrmNewComment* comment = TfrmNewComment::EnsureCreated();
-    TfrmUpdateSubject* rename = TfrmUpdateSubject::EnsureCreated();
-    LangManager = saved;
+    TfrmNewComment* comment = nullptr;
+    TfrmUpdateSubject* rename = nullptr;
+    {
+        TProvided<TLangManager> inGerman(&german);
+        comment = TfrmNewComment::EnsureCreated();
+        rename = TfrmUpdateSubject::EnsureCreated();
+    }
 
     EXPECT_EQ(comment->windowTitle(), QString::fromUtf8("Versstelle f\xC3\xBCr den Kommentar"));
     EXPECT_EQ(comment->findChild<QLabel*>("lblVRef")->text(), "Versstelle:");

@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        PopupTips::Window = nullptr;
+        ZvTest::Provide<ITipsWindow>(nullptr);
         for (TModulePtr m : {Samples().naves, Samples().strongs, Samples().mhcc})
             GetConfig()->EraseSection(QStringLiteral("module:") + m->Id);
     }
@@ -276,7 +276,7 @@ TEST_F(TopicsTree, HoverPreviewsATopicOnceThroughThePopup)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TFakeTips tips;
-        PopupTips::Window = &tips;
+        ZvTest::Provide<ITipsWindow>(&tips);
         frame.TipsMode = c.tipsMode;
         if (c.setting)
             SetGeneral("show.tips.on.book.topics.tree", QString::fromLatin1(c.setting));
@@ -294,7 +294,7 @@ TEST_F(TopicsTree, HoverPreviewsATopicOnceThroughThePopup)
 
     // Beside the subject (past its label) nothing is previewed.
     TFakeTips tips;
-    PopupTips::Window = &tips;
+    ZvTest::Provide<ITipsWindow>(&tips);
     frame.TipsMode = 1;
     MoveMouse(QPoint(frame.vt->LabelRect(aaron).right() + 40, LabelCentre(aaron).y()));
     EXPECT_EQ(tips.shown, 0);
@@ -308,7 +308,7 @@ TEST_F(TopicsTree, PreviewLinksGoToThePaneReaderButNeverRunCommands)
     reader.OnJump = [&](RvPart&, int, const QByteArray& tag) { jumps.push_back(tag); };
     frame.Reader = &reader;
     TFakeTips tips;
-    PopupTips::Window = &tips;
+    ZvTest::Provide<ITipsWindow>(&tips);
     MoveMouse(LabelCentre(Row(1)));
     ASSERT_TRUE(tips.handler);
     struct TCase {

@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
-        XrefDialogs::TipsWindow = nullptr;
+        ZvTest::Provide<ITipsWindow>(nullptr);
         TfrmAddXref::FreeInstance();
         TfrmDelXRef::FreeInstance();
         GetConfig()->DeleteKey("general", "xrefs.selected.set");
@@ -176,7 +176,7 @@ TEST_F(XrefDialogsTest, VerseTipsRenderEachRangeOnce)
 {
     BibleRender::LoadEnglishNames();
     TFakeTips tips;
-    XrefDialogs::TipsWindow = &tips;
+    ZvTest::Provide<ITipsWindow>(&tips);
     TBXrefs* set = AddSet("Mine", {{Gen1_1, John3_16}});
     TfrmViewXRefs viewer;
     viewer.Volume = BibleRender::Sample("kjv.ont");

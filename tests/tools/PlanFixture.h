@@ -68,6 +68,9 @@ public:
     static TSamples& Get()
     {
         static TSamples samples;
+        // The samples outlive a test's context: every test that asks provides them again.
+        ZvTest::Provide<TModuleManager>(samples.Modules.get());
+        ZvTest::Provide<TVolumeManager>(samples.Volumes.get());
         return samples;
     }
     TVolume* Kjv() const { return Volumes->FindByFileName("kjv"); }
@@ -107,9 +110,8 @@ private:
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
-        ModuleManager = Modules.get();
-        TfmBibleView::VolumeManager = Volumes.get();
-        RvBibleUtil::VolumeManager = Volumes.get();
+        ZvTest::Provide<TModuleManager>(Modules.get());
+        ZvTest::Provide<TVolumeManager>(Volumes.get());
         URLHooks::FindVolumeByFileName = [this](const QString& n) { return Volumes->FindByFileName(n); };
         URLHooks::FindVolumeById = [this](const QString& id) { return Volumes->FindById(id); };
         URLHooks::FindModuleById = [this](const QString& id, int kind) {
@@ -134,14 +136,14 @@ public:
         SetMessageBoxHook({});
         TReadingPlan::SetClock(nullptr);
         for (const TModulePtr& m : added)
-            ModuleManager->RemoveModule(m.get());
+            ModuleManager()->RemoveModule(m.get());
     }
     // A plan in the module manager for this test only.
     std::shared_ptr<TReadingPlan> AddPlan(const QString& title, const TBCVRsArray& sessions,
                                           const std::vector<QDate>& dates = {})
     {
         auto plan = MakePlan(ZvTest::MakeTempDir("plans"), title, sessions, dates);
-        ModuleManager->AddModule(plan);
+        ModuleManager()->AddModule(plan);
         added.push_back(plan);
         return plan;
     }

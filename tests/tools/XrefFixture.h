@@ -54,18 +54,18 @@ protected:
             RenderTest::StartCore().append(r.text);
             return IDOK;
         });
-        UserDataManager = nullptr;
+        ZvTest::Provide<TUserDataManager>(nullptr);
         manager.reset();
     }
     // A new start of the personal data: the module folders scanned again.
     TUserDataManager& Restart()
     {
-        UserDataManager = nullptr;
+        ZvTest::Provide<TUserDataManager>(nullptr);
         manager.reset();
         TFileManager::Finalize();
         TFileManager::Initialize();
         manager = std::make_unique<TUserDataManager>();
-        UserDataManager = manager.get();
+        ZvTest::Provide<TUserDataManager>(manager.get());
         return *manager;
     }
     TVolume* Web() { return BibleRender::Sample(QStringLiteral("web.ont")); }

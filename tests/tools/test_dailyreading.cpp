@@ -81,7 +81,7 @@ TEST_F(DailyTest, ListsTodaysSessionOfEveryPlan)
     EXPECT_TRUE(links.contains("zv://bible.*?id=" + today.Passages.front().toLatin1() + "&popup=2&rpsid="
                                + QByteArray::number(today.Sid) + "&rpmodid=" + dated->Id.toUtf8()))
         << links.join('\n').toStdString();
-    ModuleManager->RemoveModule(second.get());
+    ModuleManager()->RemoveModule(second.get());
 }
 
 TEST_F(DailyTest, ShowUnreadOnlyLeavesOutTodaysDoneSessions)
@@ -160,7 +160,7 @@ TEST_F(DailyTest, APassageLinkOpensItsVersesWithTheSession)
     EXPECT_EQ(topicId, 1);
     EXPECT_EQ(topicAnchor, QStringLiteral("bkm-today"));
     // A plan that is gone: the verses open without a session.
-    ModuleManager->RemoveModule(dated.get());
+    ModuleManager()->RemoveModule(dated.get());
     w.readerJump(*passage);
     EXPECT_EQ(session.Sid, 0);
     EXPECT_EQ(first, BcvToVerseIndex(MakeBcv(19, 1, 1)));
@@ -212,7 +212,7 @@ TEST_F(DailyTest, WhetherTheWindowOpensAtStartUp)
     for (const Case& c : cases) {
         GetConfig()->EraseSection(section);
         for (const TModulePtr& m : added)
-            ModuleManager->RemoveModule(m.get());
+            ModuleManager()->RemoveModule(m.get());
         added.clear();
         SetMode(c.mode);
         c.prepare(*this);

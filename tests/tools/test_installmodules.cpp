@@ -195,7 +195,7 @@ protected:
             RenderTest::StartCore().append(r.text);
             return IDOK;
         });
-        ModuleManager = nullptr;
+        ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
         SetRelauncherPath(QString());
         TerminateApplication = [] { QCoreApplication::quit(); };
@@ -205,12 +205,12 @@ protected:
     // A new start: the module folders scanned again and the modules loaded.
     TModuleManager& Rescan()
     {
-        ModuleManager = nullptr;
+        ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
         TFileManager::Finalize();
         TFileManager::Initialize();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        ZvTest::Provide<TModuleManager>(manager.get());
         return *manager;
     }
 
@@ -479,7 +479,7 @@ TEST_F(InstallModules, ModulesInUseAreDeferredAndTheRestartInstallsThem)
               QString::number(QCoreApplication::applicationPid()));
 
     // The next start applies the list before any module opens.
-    ModuleManager = nullptr;
+    ZvTest::Provide<TModuleManager>(nullptr);
     manager.reset();
     InstallPendingModules();
     EXPECT_EQ(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict);
@@ -781,7 +781,7 @@ TEST_F(InstallModules, ADeferredModuleFromAnArchiveIsInstalledReadableByAll)
     ::umask(before);
     ASSERT_EQ(PendingLines().size(), 1);
 
-    ModuleManager = nullptr;
+    ZvTest::Provide<TModuleManager>(nullptr);
     manager.reset();
     InstallPendingModules();
     EXPECT_EQ(ZvTest::ReadFile(install + "Books/used.dct.zvm"), newDict);

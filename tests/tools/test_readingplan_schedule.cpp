@@ -200,7 +200,7 @@ TEST_F(ScheduleTest, QuickInformationOfAFixedAmountPlan)
 TEST_F(ScheduleTest, ATemplatesSessionsOnChosenWeekdays)
 {
     TReadingPlan* tmpl = nullptr;
-    for (const TModulePtr& m : ModuleManager->TemplatePlans())
+    for (const TModulePtr& m : ModuleManager()->TemplatePlans())
         tmpl = dynamic_cast<TReadingPlan*>(m.get());
     ASSERT_NE(tmpl, nullptr);
     TScheduleSettings s;

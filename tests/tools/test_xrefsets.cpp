@@ -124,7 +124,7 @@ TEST_F(OrganizeXRefs, ANewSetCopiedFromWebGoesIntoANewFileAndTheActivePanesOverl
         return int(QDialog::Accepted);
     };
     Click(dialog->cmdNew);
-    TBXrefs* made = UserDataManager->FindXrefsById(QStringLiteral("study.xrefs.zvm-xrefs"));
+    TBXrefs* made = UserDataManager()->FindXrefsById(QStringLiteral("study.xrefs.zvm-xrefs"));
     ASSERT_NE(made, nullptr) << boxes.join('\n').toStdString();
     EXPECT_EQ(CountPairs(made), CountPairs(Web()->GetXrefsTable()));
     EXPECT_GT(CountPairs(made), 0);
@@ -168,14 +168,14 @@ TEST_F(OrganizeXRefs, RenameKeepsTheOldNameForBlanksAndStoresANewOneAsTyped)
     dialog->editRename->setText(QStringLiteral(" Study "));
     QTest::keyClick(dialog->editRename, Qt::Key_Return);
     EXPECT_FALSE(dialog->popupRename->isVisible());
-    EXPECT_EQ(UserDataManager->GetXrefSet(0)->Description(), QStringLiteral(" Study "));
+    EXPECT_EQ(UserDataManager()->GetXrefSet(0)->Description(), QStringLiteral(" Study "));
     EXPECT_TRUE(RowTexts(dialog->Rows()).contains(QStringLiteral(" Study ")));
     EXPECT_EQ(Restart().GetXrefSet(0)->Description(), QStringLiteral(" Study ")) << "kept in the file";
 }
 
 TEST_F(OrganizeXRefs, ClearAndDeleteAskFirstAndTheLastSetTakesItsFileAlong)
 {
-    TBXrefs* mine = UserDataManager->GetXrefSet(0);
+    TBXrefs* mine = UserDataManager()->GetXrefSet(0);
     mine->AddXref(MakeBcv(43, 3, 16), MakeBcv(45, 5, 8));
     Select(QStringLiteral("My cross-references"));
     answers = {IDCANCEL};
@@ -190,15 +190,15 @@ TEST_F(OrganizeXRefs, ClearAndDeleteAskFirstAndTheLastSetTakesItsFileAlong)
 
     answers = {IDOK};
     Click(dialog->cmdDelete);
-    EXPECT_EQ(UserDataManager->XrefSetCount(), 0);
+    EXPECT_EQ(UserDataManager()->XrefSetCount(), 0);
     EXPECT_FALSE(QFile::exists(data + "my.xrefs.zvm")) << "the file held no other set";
     dialog->accept();
-    EXPECT_EQ(UserDataManager->XrefSetCount(), 1) << "closing makes the default set again";
+    EXPECT_EQ(UserDataManager()->XrefSetCount(), 1) << "closing makes the default set again";
 }
 
 TEST_F(OrganizeXRefs, CopyOffersTheOtherSetsAndTheBiblesButNeverTheSetItself)
 {
-    TBXrefs* second = UserDataManager->AddXrefSet(QStringLiteral("Second"), data + "second.xrefs.zvm");
+    TBXrefs* second = UserDataManager()->AddXrefSet(QStringLiteral("Second"), data + "second.xrefs.zvm");
     second->AddXref(MakeBcv(1, 1, 1), MakeBcv(43, 1, 1));
     dialog->FillList();
     Select(QStringLiteral("My cross-references"));
@@ -213,7 +213,7 @@ TEST_F(OrganizeXRefs, CopyOffersTheOtherSetsAndTheBiblesButNeverTheSetItself)
 
     answers = {IDYES};
     dialog->popupCopy->actions().at(1)->trigger();
-    TBXrefs* mine = UserDataManager->GetXrefSet(0);
+    TBXrefs* mine = UserDataManager()->GetXrefSet(0);
     EXPECT_EQ(CountPairs(mine), 1);
     EXPECT_TRUE(dialog->Changed);
     answers = {IDYES};
@@ -242,11 +242,11 @@ TEST_F(NewXRefSet, ProposesTheFirstFreeNumberAndTakesAListedFileAsExisting)
         {"a gap", {QStringLiteral("My cross-references 3")}, QStringLiteral("My cross-references 2")},
     };
     for (const TCase& c : cases) {
-        while (UserDataManager->XrefSetCount() > 0)
-            UserDataManager->DeleteXrefSet(UserDataManager->GetXrefSet(0));
+        while (UserDataManager()->XrefSetCount() > 0)
+            UserDataManager()->DeleteXrefSet(UserDataManager()->GetXrefSet(0));
         int n = 0;
         for (const QString& name : c.existing)
-            UserDataManager->AddXrefSet(name, data + QStringLiteral("s%1.xrefs.zvm").arg(++n));
+            UserDataManager()->AddXrefSet(name, data + QStringLiteral("s%1.xrefs.zvm").arg(++n));
         EXPECT_EQ(TfrmNewXRefSet::ProposeName(), c.proposed) << c.name;
         if (c.existing.isEmpty())
             continue;
@@ -282,7 +282,7 @@ TEST_F(OrganizeXRefs, FilesAreAddedWhenTheyHoldSetsAndStoppedOnlyOutsideTheUserF
     files = {other};
     Click(files_->cmdAdd);
     ASSERT_EQ(files_->Paths()->Count(), 2);
-    EXPECT_NE(UserDataManager->FindXrefsById(QStringLiteral("theirs.xrefs.zvm-xrefs")), nullptr);
+    EXPECT_NE(UserDataManager()->FindXrefsById(QStringLiteral("theirs.xrefs.zvm-xrefs")), nullptr);
 
     files_->lstPaths->setCurrentIndex(files_->Paths()->index(0));
     Click(files_->cmdStop);
@@ -294,7 +294,7 @@ TEST_F(OrganizeXRefs, FilesAreAddedWhenTheyHoldSetsAndStoppedOnlyOutsideTheUserF
     Click(files_->cmdStop);
     EXPECT_TRUE(boxes.last().contains(other));
     EXPECT_EQ(files_->Paths()->Count(), 1);
-    EXPECT_EQ(UserDataManager->FindXrefsById(QStringLiteral("theirs.xrefs.zvm-xrefs")), nullptr);
+    EXPECT_EQ(UserDataManager()->FindXrefsById(QStringLiteral("theirs.xrefs.zvm-xrefs")), nullptr);
     EXPECT_TRUE(QFile::exists(other)) << "stopping never deletes";
     EXPECT_EQ(Restart().FindXrefsById(QStringLiteral("theirs.xrefs.zvm-xrefs")), nullptr);
 }
