@@ -32,20 +32,26 @@ TAppContext* TAppContext::Current()
 void TAppContext::Set(const void* key, void* service)
 {
     std::lock_guard guard(m_lock);
-    for (auto& [k, s] : m_services)
-        if (k == key) {
-            s = service;
+    for (auto it = m_services.begin(); it != m_services.end(); ++it)
+        if (it->first == key) {
+            if (service)
+                it->second = service;
+            else
+                m_services.erase(it);
             return;
         }
-    m_services.emplace_back(key, service);
+    if (service)
+        m_services.emplace_back(key, service);
 }
 
 void TAppContext::Reset(const void* key, const void* service)
 {
     std::lock_guard guard(m_lock);
-    for (auto& [k, s] : m_services)
-        if (k == key && s == service)
-            s = nullptr;
+    for (auto it = m_services.begin(); it != m_services.end(); ++it)
+        if (it->first == key && it->second == service) {
+            m_services.erase(it);
+            return;
+        }
 }
 
 void* TAppContext::Get(const void* key) const

@@ -8,7 +8,10 @@
 //
 // Lifetime: a context is current from its construction to its destruction. Contexts nest
 // (a test runs inside one of its own, and the program a story test starts makes another);
-// the newest one is current and the one before it comes back when it ends. Providing
+// the newest one is current and the one before it comes back when it ends. A service not
+// provided in a context is looked for in the one it nests in, so what a test provides
+// (an answering message box) reaches the program it starts, unless the program's wiring
+// provides its own. Providing
 // never transfers ownership: whoever provides a service withdraws it before the service
 // dies, or lets the context end first. A service is provided once per context.
 //
@@ -46,14 +49,24 @@ public:
     {
         Set(Key<I>(), service);
     }
-    // Removes `service`, when it is still the one provided for I.
+    // Removes `service`, when it is still the one provided for I in this context.
     template <class I>
     void Withdraw(const I* service)
     {
         Reset(Key<I>(), service);
     }
+    // The service I of this context or, when it has none, of the contexts it nests in.
     template <class I>
     I* Find() const
+    {
+        for (const TAppContext* c = this; c; c = c->m_previous)
+            if (void* s = c->Get(Key<I>()))
+                return static_cast<I*>(s);
+        return nullptr;
+    }
+    // The service I provided in this context itself.
+    template <class I>
+    I* FindOwn() const
     {
         return static_cast<I*>(Get(Key<I>()));
     }
@@ -110,13 +123,13 @@ public:
     explicit TProvided(I* service) : m_context(TAppContext::Current()), m_service(service)
     {
         if (m_context) {
-            m_previous = m_context->Find<I>();
+            m_previous = m_context->FindOwn<I>();
             m_context->Provide<I>(service);
         }
     }
     ~TProvided()
     {
-        if (m_context && m_context->Find<I>() == m_service)
+        if (m_context && m_context->FindOwn<I>() == m_service)
             m_context->Provide<I>(m_previous);
     }
     TProvided(const TProvided&) = delete;
