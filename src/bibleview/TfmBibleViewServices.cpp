@@ -51,12 +51,16 @@ void TfmBibleView::ReleaseModule(TModule* module)
     if (!module)
         return;
     std::erase_if(m_lookupDictionaries, [module](const TModulePtr& m) { return m.get() == module; });
-    const TBibleFormatOptions& o = m_ph->Options;
+    TBibleFormatOptions& o = m_ph->Options;
     auto among = [module](const std::vector<TModule*>& list) {
         return std::find(list.begin(), list.end(), module) != list.end();
     };
-    // The text must not keep pointing at a module that is about to go.
-    if ((o.ShowCmtLinks && among(o.CmtLinkModules)) || (o.InlineCmts && among(o.InlineCmtModules)))
+    const bool shown = (o.ShowCmtLinks && among(o.CmtLinkModules)) || (o.InlineCmts && among(o.InlineCmtModules));
+    // The module is freed right after this: neither the next rendering nor the column
+    // captions of the header drawn while scrolling may reach it through the options.
+    std::erase(o.CmtLinkModules, module);
+    std::erase(o.InlineCmtModules, module);
+    if (shown)
         RefreshText();
 }
 

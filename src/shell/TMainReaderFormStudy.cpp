@@ -136,11 +136,12 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
     pane->OnModuleLink = [this](TfmBookView* sender, TModule* module, int32_t topicId, const QByteArray& anchor) {
         RouteBookTopic(sender, SharedModule(module), nullptr, anchor, topicId);
     };
-    pane->OnCommentaryChanged = [this](TfmBookView* sender, TModule*, const TBCVR&) {
+    pane->OnCommentaryChanged = [this](TfmBookView* sender, TModule* commentary, const TBCVR& range) {
         RefreshStudyPanesAfterSave(sender);
-        // The Bible panes show commentary marks from the same entries.
+        // The Bible panes that show commentary marks or inline entries of this commentary
+        // on that chapter render again; the others keep their place and selection.
         for (TfmBibleView* p : GetBiblePanes())
-            p->RefreshText();
+            p->RefreshForCommentary(commentary, range);
     };
     pane->OnTopicsChanged = [this](TfmBookView* sender, TfmBookView* target, TModule* source, TModule* targetModule) {
         // Topics moved or went: the other panes on either module drop a topic that is gone
@@ -168,13 +169,17 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
             p->ReloadModuleTopics(module);
     };
     pane->OnModuleDeleted = [this](TfmBookView*, TModule* module) {
+        // The module is freed once every pane let go of it: the Bible panes first (they
+        // may show it inline or as commentary links), then the search hits that point into
+        // its file, then the study panes.
+        for (TfmBibleView* p : GetBiblePanes())
+            p->ReleaseModule(module);
+        for (TfmBookSearch* s : m_panes.PanesOf<TfmBookSearch>(BookSearchPaneFamily()))
+            s->ClearResultsOfModule(module);
         for (TfmBookView* p : GetStudyPanes()) {
             p->RemoveModule(module);
             StudyPaneCaption(p, p->Module.get(), p->Module ? p->TopicId : 0);
         }
-        // Hits of the module would point into a file that is gone.
-        for (TfmBookSearch* s : m_panes.PanesOf<TfmBookSearch>(BookSearchPaneFamily()))
-            s->ClearResultsOfModule(module);
     };
     pane->OnTabLayoutChanged = [this](TfmBookView* sender, const QString& name) {
         for (TfmBookView* p : GetStudyPanes())
