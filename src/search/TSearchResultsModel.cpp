@@ -313,7 +313,10 @@ Qt::ItemFlags TSearchResultsModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    // Saying so spares the view a question per verse row: collapsing tens of thousands of
+    // expanded verses otherwise took minutes.
+    return IdLevel(index.internalId()) == LevelVerse ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 QStringList TSearchResultsModel::mimeTypes() const

@@ -217,8 +217,12 @@ TEST_F(SearchPane, RunOverTheKjvFillsTheTreePerBook)
         previousBook = number;
         ASSERT_EQ(RowCount(*pane, book), r.GetBookHits(number));
         for (int v = 0; v < RowCount(*pane, book); ++v) {
-            const int hit = RoleOf(ResultRow(*pane, 0, b, v), TfmBibleSearch::RoleHit);
+            const QModelIndex verse = ResultRow(*pane, 0, b, v);
+            const int hit = RoleOf(verse, TfmBibleSearch::RoleHit);
             EXPECT_EQ(hit, seen++);  // verse rows walk the hits in order
+            // Without the flag the view asks every verse row for children, and collapsing a
+            // large expanded result set hung the window for minutes.
+            EXPECT_TRUE(verse.flags().testFlag(Qt::ItemNeverHasChildren));
             EXPECT_EQ(GlobalUtils::VerseIndexToBook(r.Hits[size_t(hit)]->FirstVerse), number);
         }
     }
