@@ -307,6 +307,7 @@ private:
     TVolume* CurrentVolume = nullptr;
     bool m_cancelled = false;
     bool m_escPressed = false;
+    QObject* m_runFilter = nullptr;  // swallows input while a run goes on
     bool m_running = false;
     int m_visited = 0;
     int m_steps = 0;

@@ -103,6 +103,7 @@ void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
     m_escPressed = false;
     TRunInputFilter filter(m_escPressed);
     qApp->installEventFilter(&filter);
+    m_runFilter = &filter;
     m_cancelled = false;
     SetBusy(true);
     try {
@@ -113,11 +114,13 @@ void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
         }
     } catch (...) {
         qApp->removeEventFilter(&filter);
+        m_runFilter = nullptr;
         SetBusy(false);
         QApplication::restoreOverrideCursor();
         throw;
     }
     qApp->removeEventFilter(&filter);
+    m_runFilter = nullptr;
     SetBusy(false);
     m_regex.reset();
     m_texts.reset();
@@ -193,7 +196,14 @@ void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
             results->InsertHit(std::move(rec));
         if (m_escPressed) {
             m_escPressed = false;
-            if (ConfirmCancel && ConfirmCancel()) {
+            // The question needs the keys and clicks that the run's filter swallows: it
+            // waits while the question is up.
+            if (m_runFilter)
+                qApp->removeEventFilter(m_runFilter);
+            const bool cancel = ConfirmCancel && ConfirmCancel();
+            if (m_runFilter)
+                qApp->installEventFilter(m_runFilter);
+            if (cancel) {
                 m_cancelled = true;
                 break;
             }
