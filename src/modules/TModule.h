@@ -168,7 +168,8 @@ public:
     std::vector<int32_t> GetTopicIdsByContentType(const QByteArray& contentType);
     bool SaveOriginalContent(int32_t id);
     bool HasOriginalContent(int32_t id);
-    void RestoreOriginalContent(int32_t id);
+    // Both answer false when the module could not be written: it is then as it was.
+    bool RestoreOriginalContent(int32_t id);
     bool RestoreAllOriginalContent();
     void ClearOriginalContent();
     void SetCompressed(bool flag);

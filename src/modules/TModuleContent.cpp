@@ -346,7 +346,7 @@ void TModule::ApplyRestoredState(int32_t id, const QByteArray& contentType)
     }
 }
 
-void TModule::RestoreOriginalContent(int32_t id)
+bool TModule::RestoreOriginalContent(int32_t id)
 {
     const int32_t rid = ResolveTopicId(id);
     if (!TableExists("content_orig")
@@ -364,8 +364,11 @@ void TModule::RestoreOriginalContent(int32_t id)
         transaction.Commit();
         if (restored)
             ApplyRestoredState(rid, type);
+        return true;
     } catch (const std::exception&) {
-        // Rolled back: the kept copy stays for another try.
+        // Rolled back: the topic is as it was and the kept copy stays for another try; the
+        // caller tells the user.
+        return false;
     }
 }
 
@@ -388,7 +391,8 @@ bool TModule::RestoreAllOriginalContent()
         sql_exec(Db, "delete from content_orig");
         transaction.Commit();
     } catch (const std::exception&) {
-        return true;
+        // Rolled back: nothing was restored, and the kept copies stay for another try.
+        return false;
     }
     for (const auto& [id, type] : restored)
         ApplyRestoredState(id, type);

@@ -249,13 +249,20 @@ void TfmBookView::actRemoveUserFormattingExecute()
     TSuspendUpdatesGuard suspended(reader);
     const TModulePtr module = Module;
     const int32_t topicId = TopicId;
+    bool restored = true;
     try {
         if (module->HasOriginalContent(topicId)) {
-            module->RestoreOriginalContent(topicId);
-            TopicRevisions::Bump(module.get(), module->ResolveTopicId(topicId));
+            restored = module->RestoreOriginalContent(topicId);
+            if (restored)
+                TopicRevisions::Bump(module.get(), module->ResolveTopicId(topicId));
         }
     } catch (const std::exception&) {
+        restored = false;
+    }
+    if (!restored) {
+        // Nothing changed in the module: the topic stays on screen as it is, edits and all.
         AppMessageBox(Translate("rc_bookview_errupdatecontent"), MB_OK | MB_ICONERROR, this);
+        return;
     }
     // The user chose to drop the formatting: pending edits go with it.
     reader->SetModified(false);

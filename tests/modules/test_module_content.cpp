@@ -198,6 +198,23 @@ TEST(TopicOriginals, RestoreAllAndBecomingAUserModuleClearThem)
     EXPECT_EQ(Content(*m, 1, false), "one");
     EXPECT_EQ(sql_scalar_text(m->Db, "select content_type from bible_refs where topic_id=2", ""), "rtf");
     EXPECT_EQ(sql_scalar_int(m->Db, "select count(*) from content_orig", -1), 0);
+
+    // A module that refuses the write: reported, and the changed content and the kept
+    // copies stay as they were.
+    m->SaveOriginalContent(1);
+    m->SetTopicContent(1, "changed again");
+    for (const char* change : {"insert", "update", "delete"})
+        sql_exec(m->Db, QByteArray("create temp trigger refuse_") + change + " before " + change
+                            + " on content begin select raise(abort, 'read-only'); end");
+    EXPECT_FALSE(m->RestoreAllOriginalContent());
+    EXPECT_FALSE(m->RestoreOriginalContent(1));
+    EXPECT_EQ(Content(*m, 1, false), "changed again");
+    EXPECT_TRUE(m->HasOriginalContent(1));
+    for (const char* change : {"insert", "update", "delete"})
+        sql_exec(m->Db, QByteArray("drop trigger refuse_") + change);
+    EXPECT_TRUE(m->RestoreOriginalContent(1));
+    EXPECT_EQ(Content(*m, 1, false), "one");
+
     m->SaveOriginalContent(1);
     m->SetUserModule(true);
     EXPECT_EQ(sql_scalar_int(m->Db, "select count(*) from content_orig", -1), 0);
