@@ -44,6 +44,9 @@ protected:
     void SetUp() override
     {
         const TSamples& s = Samples();
+        // Empty module folders: the manager holds the samples and what a test adds, nothing
+        // an earlier test left on disk.
+        KindTest::TModuleFolders::Discover();
         modules = std::make_unique<TModuleManager>();
         for (const TModulePtr& m : {s.mhcc, s.naves, s.strongs})
             Know(m);
@@ -98,6 +101,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    KindTest::TModuleFolders folders;
     std::unique_ptr<TModuleManager> modules;
     std::unique_ptr<TfmBookView> pane;
 };

@@ -57,7 +57,8 @@ protected:
             {{"type", "1"}, {"title", "Sermons"}, {"id", "sermons"}, {"abbrev", "SRM"}});
         cmt = RenderTest::MakeCommentary({{TBCVR{MakeBcv(43, 3, 16), 0}, "{\\rtf1 note\\par}"}},
                                          {{"type", "2"}, {"title", "Notes"}, {"id", "notes"}, {"abbrev", "NT"}});
-        // The run's modules are these two; there are no Bibles.
+        // The run's modules are these two (the module folders are empty); there are no Bibles.
+        KindTest::TModuleFolders::Discover();
         modules = std::make_unique<TModuleManager>();
         modules->AddModule(dict);
         modules->AddModule(cmt);
@@ -97,6 +98,7 @@ protected:
     QStringList boxes;  // the texts of the message boxes shown, in order
     std::shared_ptr<TDictionary> dict;
     std::shared_ptr<TCommentary> cmt;
+    KindTest::TModuleFolders folders;
     std::unique_ptr<TModuleManager> modules;
     TfrmHyperlink* dialog = nullptr;
 };

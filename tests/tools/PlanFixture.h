@@ -101,6 +101,8 @@ private:
         SetProgramFolder(Program);
         GetConfig()->WriteString("general", "volume.root.paths", bibles);
         GetConfig()->WriteString("general", "vol.default", "kjv");
+        // Another fixture of the program may have scanned its own folders first.
+        TFileManager::Finalize();
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
