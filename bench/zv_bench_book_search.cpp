@@ -10,28 +10,35 @@
 
 #include "BenchStudyEnv.h"
 #include "RvEditor.h"
-#include "SearchHooks.h"
 #include "TBookSearchResultsModel.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
 #include "TfmBookSearch.h"
 #include "TfmBookView.h"
+#include "TSearchLibraryServices.h"
+#include "TSearchWordMarker.h"
+#include "zvAppContext.h"
 #include "zvBookSearchRun.h"
-#include "zvMarkSearch.h"
 
 namespace {
 
 TBenchStudyEnv& Env()
 {
     static TBenchStudyEnv env("zv_bench_book_search");
-    static const bool hooked = [] {
-        InstallSearchHooks();
-        TfmBookView::MarkSearchWords = [](RvReader& reader, const QString& word, bool fold, bool wholeWords) {
-            return MarkSearchMatches(word, fold, wholeWords, reader);
-        };
-        return true;
-    }();
-    (void)hooked;
+    // The search library's matchers and the study panes' search-word marks, provided as the
+    // program provides them.
+    static struct TSearchRun {
+        TAppContext context;
+        TSearchLibraryServices search;
+        TSearchWordMarker marks;
+        TSearchRun()
+        {
+            context.Provide<ILocateMatcher>(&search);
+            context.Provide<IMorphTagMatcher>(&search);
+            context.Provide<IVolumeObserver>(&search);
+            context.Provide<ISearchWordMarker>(&marks);
+        }
+    } run;
     return env;
 }
 

@@ -8,8 +8,9 @@
 #include "BenchStudyEnv.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
-#include "TURLDataHooks.h"
+#include "TModuleManager.h"
 #include "TfrmHyperlink.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -25,17 +26,12 @@ void BM_HyperlinkDialogOpenOnTopicLink(benchmark::State& state)
     TModulePtr mhcc = Env().Open<TCommentary>(QStringLiteral("mhcc.cmt.zvm"));
     naves->LoadTopics(0);
     mhcc->LoadTopics(0);
-    const TModules modules{naves, mhcc};
-    TfrmHyperlink::ListModules = [&] { return modules; };
-    TfrmHyperlink::ListBibles = [] { return std::vector<TVolume*>{}; };
-    URLHooks::FindModuleById = [&](const QString& id, int) -> TModule* {
-        for (const TModulePtr& m : modules)
-            if (m->Id == id)
-                return m.get();
-        return nullptr;
-    };
-    URLHooks::IsDictionaryLike = [](TModule* m) { return dynamic_cast<TDictionary*>(m) != nullptr; };
-    URLHooks::GetTopicSubject = [](TModule* m, int id) { return m->GetTopicSubject(id); };
+    // The run's modules are these two; there are no Bibles.
+    TAppContext context;
+    TModuleManager modules;
+    modules.AddModule(naves);
+    modules.AddModule(mhcc);
+    context.Provide(&modules);
     bool fuzzy = false;
     const int32_t love = naves->FindTopicByWord(QStringLiteral("LOVE"), fuzzy);
     const QString target = QStringLiteral("zv://dct.") + naves->Id + QStringLiteral("?tid=") + QString::number(love);
@@ -53,7 +49,6 @@ void BM_HyperlinkDialogOpenOnTopicLink(benchmark::State& state)
         state.ResumeTiming();
     }
     TfrmHyperlink::FreeInstance();
-    URLHooks::ResetDefaults();
 }
 BENCHMARK(BM_HyperlinkDialogOpenOnTopicLink)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

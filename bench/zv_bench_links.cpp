@@ -1,14 +1,17 @@
 // Parsing the link targets of one chapter: what hovering and clicking through a rendered
 // chapter costs. The targets are those the markup converter writes for John 3 of the
-// bundled KJV, one Strong's link per Strong's tag, resolved against a stand-in Strong's
-// dictionary (a hash look-up, so the figure is the parser's own cost).
+// bundled KJV, one Strong's link per Strong's tag, resolved against the bundled Strong's
+// dictionary through a module manager, as the program resolves them; and the same
+// targets with nothing to resolve them (the parser's own cost).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QHash>
 #include "BenchData.h"
+#include "BenchStudyEnv.h"
+#include "TDictionary.h"
+#include "TModuleManager.h"
 #include "TURLData.h"
-#include "TURLDataHooks.h"
+#include "zvAppContext.h"
 #include "zvLinks.h"
 #include "zvConst.h"
 #include "zvPcre.h"
@@ -28,7 +31,6 @@ QByteArrayList John3Verses()
 
 struct TChapterLinks {
     QByteArrayList targets;
-    QStringList numbers;
 };
 
 const TChapterLinks& John3()
@@ -43,7 +45,6 @@ const TChapterLinks& John3()
                                                          flag == 'X'   ? ZvLinks::TStrongFlag::InOrig
                                                          : flag == 'S' ? ZvLinks::TStrongFlag::SameAsPrev
                                                                        : ZvLinks::TStrongFlag::None);
-                out.numbers += QString::fromLatin1(m.Group(1));
             }
         }
         if (out.targets.isEmpty())
@@ -53,29 +54,31 @@ const TChapterLinks& John3()
     return links;
 }
 
-// A Strong's dictionary that knows every number of the chapter.
-class FakeStrongs {
-public:
-    FakeStrongs()
+// The run's context, and a module manager holding the bundled Strong's dictionary, chosen
+// for the section the links are parsed for.
+struct TStrongsRun {
+    TBenchStudyEnv env{"zv_bench_links"};
+    TAppContext context;
+    std::unique_ptr<TModuleManager> modules;
+    TStrongsRun()
     {
-        for (const QString& number : John3().numbers)
-            m_topics.insert(number, int(m_topics.size()) + 1);
-        URLHooks::GetStrongsDictionary = [this](const QString&) { return Module(); };
-        URLHooks::IsDictionaryLike = [this](TModule* m) { return m == Module(); };
-        URLHooks::FindTopicByWord = [this](TModule*, const QString& w) { return m_topics.value(w); };
+        modules = std::make_unique<TModuleManager>();
+        const TModulePtr strongs = env.Open<TStrongDictionary>(QStringLiteral("strongs.dct.zvm"));
+        modules->AddModule(strongs);
+        GetConfig()->WriteString(QStringLiteral("bible"), QStringLiteral("dbv.strongs.dct"), strongs->Id);
     }
-    ~FakeStrongs() { URLHooks::ResetDefaults(); }
-    TModule* Module() { return reinterpret_cast<TModule*>(&m_tag); }
-
-private:
-    char m_tag = 0;
-    QHash<QString, int> m_topics;
 };
+
+TStrongsRun& Run()
+{
+    static TStrongsRun run;
+    return run;
+}
 
 void BM_ParseURLJohn3StrongLinks(benchmark::State& state)
 {
     const QByteArrayList& targets = John3().targets;
-    FakeStrongs dictionary;
+    const TProvided<TModuleManager> modules(Run().modules.get());
     for (auto _ : state) {
         for (const QByteArray& t : targets) {
             const IURLDataPtr link = ParseURL(t, nullptr, QStringLiteral("bible"));
@@ -93,6 +96,7 @@ BENCHMARK(BM_ParseURLJohn3StrongLinks)->Unit(benchmark::kMicrosecond);
 void BM_ParseURLJohn3Unresolved(benchmark::State& state)
 {
     const QByteArrayList& targets = John3().targets;
+    Run();  // the context without a module manager
     for (auto _ : state)
         for (const QByteArray& t : targets)
             benchmark::DoNotOptimize(ParseURL(t));

@@ -19,23 +19,33 @@
 #include "BenchPaneApp.h"
 #include "RvBibleUtilOptions.h"
 #include "RvReader.h"
+#include "IReadingPlanClock.h"
 #include "TModuleManager.h"
 #include "TReadingPlan.h"
 #include "TfrmDailyReading.h"
 #include "TfrmNewReadingPlan.h"
 #include "TfrmRPPreview.h"
+#include "zvAppContext.h"
 
 namespace {
 
+// Plans start on a fixed day, so every run makes the same plan.
+class TFixedDay final : public IReadingPlanClock {
+public:
+    QDateTime Now() const override { return QDateTime(QDate(2025, 1, 1), QTime(8, 0)); }
+};
+
 struct TBenchPlans : TBenchPaneApp {
+    TAppContext context;
+    TFixedDay day;
     std::unique_ptr<TModuleManager> modules;
     TfrmNewReadingPlan* wizard = nullptr;
     TBenchPlans() : TBenchPaneApp("zv_bench_readingplan")
     {
-        TReadingPlan::SetClock([] { return QDateTime(QDate(2025, 1, 1), QTime(8, 0)); });
-        RvBibleUtil::VolumeManager = volumes.get();
+        context.Provide<IReadingPlanClock>(&day);
+        context.Provide(volumes.get());
         modules = std::make_unique<TModuleManager>();
-        ModuleManager = modules.get();
+        context.Provide(modules.get());
         wizard = TfrmNewReadingPlan::Instance(nullptr);
         wizard->PrepareOpening();
         wizard->show();

@@ -76,8 +76,7 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
         tips->ContentModule = module;
         tips->PrepareContent(1);
         RvDocument& doc = tips->reader->Document();
-        if (RvBibleUtil::InlineTopicRenderer &&
-            RvBibleUtil::InlineTopicRenderer(doc, doc.Main(), module, url->GetTopicId())) {
+        if (RvBibleUtil::RenderInlineTopic(doc, doc.Main(), module, url->GetTopicId())) {
             tips->PendingAnchor = QString::fromUtf8(module->GetTopicAnchor(url->GetTopicId()));
             tips->ShowAt(control);
             // A link to a place inside the topic opens the tip there.

@@ -1,22 +1,12 @@
 #include "zvSqlFunctions.h"
 #include <memory>
-#include <mutex>
 #include <zlib.h>
+#include "ILocateMatcher.h"
+#include "zvAppContext.h"
 #include "zvFoldings.h"
 #include "zvPcre.h"
 
 namespace {
-
-// ---- Locate's matcher hook -------------------------------------------------------------
-
-std::mutex g_matcherMutex;
-std::shared_ptr<const TLocateMatcher> g_matcher;
-
-std::shared_ptr<const TLocateMatcher> CurrentMatcher()
-{
-    std::lock_guard<std::mutex> lock(g_matcherMutex);
-    return g_matcher;
-}
 
 // ---- value helpers ---------------------------------------------------------------------
 
@@ -285,8 +275,8 @@ const QString& SubjectOf(sqlite3_context* ctx, sqlite3_value* arg, const TLocate
 // Locate(subject, pattern): whether the word matcher finds the query in the subject.
 void SqlLocate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto matcher = CurrentMatcher();
-    if (!matcher || !*matcher) {
+    const ILocateMatcher* matcher = FindService<ILocateMatcher>();
+    if (!matcher) {
         sqlite3_result_error(ctx, "Locate: no word matcher installed", -1);
         return;
     }
@@ -294,7 +284,7 @@ void SqlLocate(sqlite3_context* ctx, int, sqlite3_value** argv)
     // The same decoded text (one shared string) for every word tested on the row, so the
     // matcher can fold it once.
     const QString& subject = SubjectOf(ctx, argv[0], *pattern, false);
-    sqlite3_result_int(ctx, (*matcher)(pattern->Query, subject, pattern->Fold, pattern->WholeWords) ? 1 : 0);
+    sqlite3_result_int(ctx, matcher->Matches(pattern->Query, subject, pattern->Fold, pattern->WholeWords) ? 1 : 0);
 }
 
 // LocateRegex(subject, pattern): whether the regular expression (the query) matches the
@@ -327,18 +317,6 @@ int CollateNoCase(void*, int n1, const void* p1, int n2, const void* p2)
 } // namespace
 
 // ---- public helpers ----------------------------------------------------------------------
-
-void SetLocateMatcher(TLocateMatcher matcher)
-{
-    auto p = matcher ? std::make_shared<const TLocateMatcher>(std::move(matcher)) : nullptr;
-    std::lock_guard<std::mutex> lock(g_matcherMutex);
-    g_matcher = std::move(p);
-}
-
-bool HasLocateMatcher()
-{
-    return CurrentMatcher() != nullptr;
-}
 
 namespace SqlFunctions {
 

@@ -7,7 +7,8 @@
 // Locate(subject, pattern) and LocateRegex(subject, pattern): the pattern's first three
 // characters are flags ("1" = on): whole words, fold (ignore case), subject is UTF-8 (else
 // UTF-16LE); the rest is the word, or for LocateRegex a regular expression (PCRE2, UTF-8,
-// compiled once per statement; one that does not compile raises an SQL error).
+// compiled once per statement; one that does not compile raises an SQL error). Locate's
+// word matcher is the ILocateMatcher of the run.
 #include <functional>
 #include <sqlite3.h>
 #include <QByteArray>
@@ -15,14 +16,6 @@
 
 // Registers the functions and the collation; returns the engine's result code.
 int RegisterSqlFunctions(sqlite3* db);
-
-// Locate's word matcher lives in the search library, which sits above the core; it installs
-// itself here at start-up. Arguments: word (already folded when fold is set), text, fold the
-// text first, accept whole words only. Without a matcher Locate raises an SQL error.
-using TLocateMatcher =
-    std::function<bool(const QString& word, const QString& text, bool fold, bool wholeWords)>;
-void SetLocateMatcher(TLocateMatcher matcher);
-bool HasLocateMatcher();
 
 namespace SqlFunctions {
 // The 30 bytes that end every compressed blob; files in circulation carry exactly these.

@@ -1,4 +1,5 @@
 #include "TReadingPlan.h"
+#include "IReadingPlanClock.h"
 #include "TModuleTexts.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -7,13 +8,12 @@
 #include "zvModuleFormat.h"
 #include "zvSqlite.h"
 #include "zvStrings.h"
+#include "zvAppContext.h"
 #include "zvSystem.h"
 
 const TReadingPlanSession EmptyReadingPlanSession{};
 
 namespace {
-
-std::function<QDateTime()> g_clock;
 
 QByteArray DateText(const QDate& date)
 {
@@ -71,14 +71,10 @@ TReadingPlan::TReadingPlan(sqlite3* db, std::unique_ptr<TModuleConfig> config, c
 {
 }
 
-void TReadingPlan::SetClock(std::function<QDateTime()> clock)
-{
-    g_clock = std::move(clock);
-}
-
 QDateTime TReadingPlan::Now()
 {
-    return g_clock ? g_clock() : QDateTime::currentDateTime();
+    const IReadingPlanClock* clock = FindService<IReadingPlanClock>();
+    return clock ? clock->Now() : QDateTime::currentDateTime();
 }
 
 std::shared_ptr<TReadingPlan> TReadingPlan::CreateNew(const QString& fileName, const TNewModuleInfo& info)

@@ -37,10 +37,8 @@ public:
     // info); no sessions yet. The caller registers it and fills it with SetSessions.
     static std::shared_ptr<TReadingPlan> CreateNew(const QString& fileName, const TNewModuleInfo& info);
 
-    // The clock the plan reads "today" and "now" from; tests set their own. Null restores
-    // the system clock.
-    static void SetClock(std::function<QDateTime()> clock);
-    // The clock's current time, so that views mark the same day as "today" as the plan.
+    // The current time of the run's IReadingPlanClock (the system clock without one), so
+    // that views mark the same day as "today" as the plan.
     static QDateTime Now();
 
     TModuleKind GetKind() const override { return mkReadingPlan; }

@@ -53,8 +53,6 @@ QString UserValue(const QStringList& lines, const QString& key)
 
 } // namespace
 
-std::function<void(const TVolume*)> TVolume::OnVolumeDestroyed;
-
 std::function<Qt::KeyboardModifiers()> TVolume::KeyboardModifiers = [] {
     return QGuiApplication::queryKeyboardModifiers();
 };

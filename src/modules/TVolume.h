@@ -99,9 +99,6 @@ public:
     // The keyboard state ChooseForVerse and the dictionary setters look at; tests and
     // hosts without a keyboard may replace it.
     static std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
-    // Called as a volume goes away, so higher layers drop what they keep for it (the
-    // search library's verse-text cache).
-    static std::function<void(const TVolume*)> OnVolumeDestroyed;
 
     // ---- typed references (zvTypedRefs.cpp) ----
     static void MatchReferenceText(const QString& text, TVolume* volume, std::vector<int>& candidates,

@@ -2,7 +2,9 @@
 #include <map>
 #include <QLocale>
 #include <QPainter>
+#include "IReadingPlanControls.h"
 #include "TdataMod.h"
+#include "zvAppContext.h"
 #include "zvFillGradient.h"
 #include "zvLanguage.h"
 #include "zvSafeFormat.h"
@@ -12,8 +14,6 @@
 namespace ReadingPlanUtils {
 
 namespace {
-
-TDoneCheckboxFactory g_checkboxFactory;
 
 constexpr RvColor Html(uint32_t rgb)
 {
@@ -159,9 +159,10 @@ std::unique_ptr<RvTable> PlanTable(int rows, int cols, RvColor rules)
 void AddCheckbox(TRenderingHelper& h, RvPart& part, const TReadingPlanSession& session, bool today,
                  RvCell* contentCell, RvCell* dateCell, int paraNo)
 {
-    if (!g_checkboxFactory)
+    IReadingPlanControls* controls = FindService<IReadingPlanControls>();
+    if (!controls)
         return;
-    QObject* control = g_checkboxFactory(session.Done, session.Sid, *h.Plan);
+    QObject* control = controls->MakeDoneCheckbox(session.Done, session.Sid, *h.Plan);
     auto* state = dynamic_cast<TDoneCheckState*>(control);
     if (!state) {
         delete control;
@@ -330,11 +331,6 @@ void RenderSessionList(TRenderingHelper& h)
 }
 
 } // namespace
-
-void SetDoneCheckboxFactory(TDoneCheckboxFactory factory)
-{
-    g_checkboxFactory = std::move(factory);
-}
 
 const QStringList& WeekdayNames()
 {

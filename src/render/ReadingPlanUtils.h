@@ -16,7 +16,7 @@
 
 // The state and click handling of a session's done check box. The control itself is a
 // widget of a higher library (a label check box) that also derives from this class; it
-// is made through the factory below and found again in documents by casting a control
+// is made through IReadingPlanControls and found again in documents by casting a control
 // item's object to this class.
 class TDoneCheckState {
 public:
@@ -46,12 +46,6 @@ public:
 };
 
 namespace ReadingPlanUtils {
-
-// Makes an unchecked-or-checked done check box for a session (a QObject that is also a
-// TDoneCheckState); installed by the library that has the widget. Without it plans render
-// without check boxes.
-using TDoneCheckboxFactory = std::function<QObject*(bool checked, int32_t sid, TReadingPlan& plan)>;
-void SetDoneCheckboxFactory(TDoneCheckboxFactory factory);
 
 // Clears the document and renders the plan as a calendar (listView false) or a list. The
 // reading-plan styles are added to the document's sheet once and reused by later

@@ -4,7 +4,7 @@
 #include "RvBibleUtilChapterParts.h"
 #include "RvBibleUtilOptions.h"
 #include "RvBibleUtilVerse.h"
-#include "RvHtmlImport.h"
+#include "RvBookUtil.h"
 #include "RvRtfReader.h"
 #include "TBHeadings.h"
 #include "TBParas.h"
@@ -18,23 +18,6 @@ using namespace RvBibleUtil::Style;
 using RvChapter::TJob;
 
 namespace {
-
-// The stored content as it stands: RTF through the RTF reader, HTML through the HTML
-// reader, anything else as plain text.
-bool LoadStoredTopic(RvDocument& editor, RvPart& target, TModule* module, int32_t topicId)
-{
-    QByteArray content;
-    if (!module || !module->GetTopicContent(topicId, content, true))
-        return false;
-    if (RvRtfReader::LooksLikeRtf(content))
-        return RvRtfReader::Read(content, editor, &target).ok;
-    if (Filters::HasHtmlTags(content)) {
-        RvHtmlImport::Append(content, editor, &target);
-        return true;
-    }
-    target.AddText(QString::fromUtf8(content), tsNormal, psInline);
-    return true;
-}
 
 int FirstVerseAt(const TBCVR& range)
 {
@@ -346,7 +329,10 @@ void GrowInlineParaStyles(TJob& job)
 
 namespace RvBibleUtil {
 
-TInlineTopicRenderer InlineTopicRenderer = LoadStoredTopic;
+bool RenderInlineTopic(RvDocument& editor, RvPart& target, TModule* module, int32_t topicId)
+{
+    return RvBookUtil::RenderTopic(editor, &target, module, topicId, {}, RvBookUtil::InlineCommentFlags);
+}
 
 void RenderBody(RvDocument& editor, const TVolumes& volumes, const TReadingPlanSessions& sessions, bool final,
                 TParsingHelper& state, const TVsRefArray& marks, const TBCVR& range)

@@ -39,11 +39,8 @@ void RenderBody(RvDocument& editor, const TVolumes& volumes, const TReadingPlanS
 // name when withBook and the verse opens its book) for a verse outside it; native digits.
 QString VerseNumberText(int verseIndex, int chapterIndex, bool withBook);
 
-// Renders one commentary entry into a document part (inline commentaries). The default
-// loads the topic's stored content (RTF, or plain text) as it stands; the topic renderer
-// installs itself here for the full treatment (fonts, titles, links).
-using TInlineTopicRenderer =
-    std::function<bool(RvDocument& editor, RvPart& target, TModule* module, int32_t topicId)>;
-extern TInlineTopicRenderer InlineTopicRenderer;
+// Renders one commentary entry into a document part (inline commentaries and topic tips)
+// as the study pane shows topics: fonts, links, writing direction, self links.
+bool RenderInlineTopic(RvDocument& editor, RvPart& target, TModule* module, int32_t topicId);
 
 } // namespace RvBibleUtil

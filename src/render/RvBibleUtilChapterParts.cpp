@@ -296,7 +296,7 @@ void RenderCommentaryCells(TJob& job, int verseOffset, int& mergeable)
             cell->Part.AddText(label, tsInlineTitle, psInline);
         }
         const int firstTopicItem = cell->Part.ItemCount();
-        RvBibleUtil::InlineTopicRenderer(job.Doc, cell->Part, commentary, id);
+        RvBibleUtil::RenderInlineTopic(job.Doc, cell->Part, commentary, id);
         for (const RvItem& item : cell->Part.Items)
             if (item.paraNo >= 0 && item.paraNo < sheet.ParaStyleCount())
                 sheet.ParaStyles[size_t(item.paraNo)].bidi = RvBiDi::LeftToRight;
@@ -326,7 +326,7 @@ bool AppendCommentsAfterVerse(TJob& job, int verseIndex)
         if (o.InlineTitle)
             main.AddText(CommentLabel(commentary, found, verse), tsInlineTitle, psInline);
         const int firstTopicItem = main.ItemCount();
-        RvBibleUtil::InlineTopicRenderer(job.Doc, main, commentary, id);
+        RvBibleUtil::RenderInlineTopic(job.Doc, main, commentary, id);
         LightenNewItems(job, main, firstTopicItem, true);
         for (int i = firstTopicItem; i < main.ItemCount(); ++i) {
             const int para = main.Item(i).paraNo;

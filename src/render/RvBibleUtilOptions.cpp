@@ -300,7 +300,6 @@ void LoadViewOptions(TParsingHelper& state, TVolume* volume, const QByteArray& s
         sec = state.Section;
     }
     state.InHiddenBlock = false;
-    EnsureFootnoteDictionary();
     if (given)
         state.ColorTable.clear();
     CopyVolumeFields(state, volume);

@@ -34,10 +34,6 @@ int CopyParaStyle(RvDocument& editor, int paraNo);
 // copy of the base named "Bible Text_" and its number.
 int FindOrAddParaStyle(RvDocument& editor, int baseParaNo, int leftIndent, int spaceAfter, int firstIndent);
 
-// Footnotes shown as popup links need the in-memory footnote dictionary; installs it
-// unless another one was installed (LoadViewOptions calls it).
-void EnsureFootnoteDictionary();
-
 // Numbers of the fixed styles of the Bible style sheet.
 namespace Style {
 enum Text : int {

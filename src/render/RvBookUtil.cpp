@@ -1,4 +1,5 @@
 #include "RvBookUtil.h"
+#include "IReadingPlanControls.h"
 #include "ReadingPlanUtils.h"
 #include "RvBibleUtilChapter.h"
 #include "RvDocHelpers.h"
@@ -11,13 +12,12 @@
 #include "zvBibleViewKeys.h"
 #include "zvRtfColor.h"
 #include "zvSettings.h"
+#include "zvAppContext.h"
 #include "zvSysUtils.h"
 
 namespace RvBookUtil {
 
 namespace {
-
-TReadingPlanFrameFactory g_frameFactory;
 
 constexpr int kFrameSize = 440;
 
@@ -135,9 +135,10 @@ void RenderReadingPlan(RvDocument& editor, TReadingPlan& plan, int32_t topicId)
         return;
     }
     editor.Clear();
-    if (!g_frameFactory)
+    IReadingPlanControls* controls = FindService<IReadingPlanControls>();
+    if (!controls)
         return;
-    const TEmbeddedControl frame = g_frameFactory(plan, kFrameSize, kFrameSize);
+    const TEmbeddedControl frame = controls->MakeProgressFrame(plan, kFrameSize, kFrameSize);
     if (frame.Control)
         editor.Main().AddControl(frame.Control, frame.Width, frame.Height, 0, QStringLiteral("frm"));
 }
@@ -235,18 +236,6 @@ TReaderFonts ReadReaderFonts(const QString& studyDefault)
     f.Viet = ReadFont("font.viet.name", f.Study);
     f.Japanese = ReadFont("font.japanese.name", f.Study);
     return f;
-}
-
-void InstallInlineTopicRenderer()
-{
-    RvBibleUtil::InlineTopicRenderer = [](RvDocument& editor, RvPart& target, TModule* module, int32_t topicId) {
-        return RenderTopic(editor, &target, module, topicId, {}, InlineCommentFlags);
-    };
-}
-
-void SetReadingPlanFrameFactory(TReadingPlanFrameFactory factory)
-{
-    g_frameFactory = std::move(factory);
 }
 
 bool RenderTopic(RvDocument& editor, RvPart* target, TModule* module, int32_t topicId, const QString& text,

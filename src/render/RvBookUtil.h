@@ -75,18 +75,6 @@ std::unique_ptr<RvDocument> GetAdjacentImage(TModule& module, bool forward, std:
 // (walking order); 0 when that item is no picture of the part.
 int ImageIndexOf(RvDocument& doc, const RvPart& part, int itemNo);
 
-// The reading plan's progress frame belongs to the study pane, above this library. The
-// study pane installs this factory; it makes the frame without owner at the given size,
-// loads the plan into it, scales it for the screen and answers it with its final size.
-// Without a factory the plan's statistics topic shows nothing.
-struct TEmbeddedControl {
-    QObject* Control = nullptr;
-    int Width = 0;
-    int Height = 0;
-};
-using TReadingPlanFrameFactory = std::function<TEmbeddedControl(TReadingPlan& plan, int width, int height)>;
-void SetReadingPlanFrameFactory(TReadingPlanFrameFactory factory);
-
 // The reader's fonts (section "general"): the study font and one per script, in the
 // order of the font table that plain-text topics get.
 struct TReaderFonts {
@@ -95,9 +83,5 @@ struct TReaderFonts {
 };
 // studyDefault stands in for a missing font.study.name.
 TReaderFonts ReadReaderFonts(const QString& studyDefault);
-
-// Inline commentaries of Bible chapters render through RenderTopic (fonts, links, writing
-// direction, self links) once this ran; the program calls it at start-up.
-void InstallInlineTopicRenderer();
 
 } // namespace RvBookUtil

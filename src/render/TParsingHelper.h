@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
-#include "TParsingHelperHooks.h"
+#include "TFootnoteDictionary.h"
 #include "TVolumeRules.h"
 #include "zvBibleFormatOptions.h"
 #include "zvColor.h"

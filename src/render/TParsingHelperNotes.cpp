@@ -110,11 +110,8 @@ QByteArray TParsingHelper::ApplyFootnotes(const QByteArray& text)
         QByteArray replacement;
         TNoteScope inNote(*this);
         if (pos == 0) {
-            if (!FootnoteDictionary) {
-                if (!RenderHooks::CreateFootnoteDictionary)
-                    throw EZvError(QStringLiteral("No dictionary for footnotes"));
-                FootnoteDictionary = RenderHooks::CreateFootnoteDictionary();
-            }
+            if (!FootnoteDictionary)
+                FootnoteDictionary = MakeMemoryFootnotes();
             // Tags inside the note are converted after wrapping.
             const QByteArray document = Filters::ProcessTags(WrapRtf("{\\f4 " + note + "}", 10), this, ConvertTag);
             const int id = FootnoteDictionary->AddTopic(QString(), document);

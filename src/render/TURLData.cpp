@@ -1,6 +1,10 @@
 #include "TURLData.h"
 
-#include "TURLDataHooks.h"
+#include "IKeyboardState.h"
+#include "TCommentary.h"
+#include "TDictionary.h"
+#include "TModuleManager.h"
+#include "TVolumeManager.h"
 #include "zvEncoding.h"
 #include "zvLinks.h"
 #include "zvPcre.h"
@@ -62,24 +66,46 @@ QString DecodeSubject(const QByteArray& value)
     return value.contains('%') ? GlobalUtils::UnescapeLinkValue(s) : s;
 }
 
-int ModuleKindOf(const QByteArray& kind)
+TModuleKind ModuleKindOf(const QByteArray& kind)
 {
     if (kind == ZvLinks::KindCommentary)
-        return URLHooks::KindCommentary;
+        return mkCommentary;
     if (kind == ZvLinks::KindDictionary)
-        return URLHooks::KindDictionary;
+        return mkDictionary;
     if (kind == ZvLinks::KindBook || kind == "book")
-        return URLHooks::KindBook;
+        return mkBook;
     if (kind == "map" || kind == ZvLinks::KindMedia)
-        return URLHooks::KindMedia;
-    return URLHooks::KindAny;
+        return mkMedia;
+    return mkAny;
 }
 
-// Hooks may have been cleared by whoever installed them; an empty one finds nothing.
-template <typename R, typename F, typename... A>
-R Ask(const F& hook, R fallback, A&&... args)
+// The look-ups go to the managers of the run; without them (a tool that parses links
+// alone) nothing is found, so links parse but do not resolve.
+TVolume* FindVolume(const QString& name)
 {
-    return hook ? R(hook(std::forward<A>(args)...)) : fallback;
+    TVolumeManager* volumes = VolumeManager();
+    if (!volumes)
+        return nullptr;
+    TVolume* volume = volumes->FindByFileName(name);
+    return volume ? volume : volumes->FindById(name);
+}
+
+TModule* FindModule(const QString& id, TModuleKind kind)
+{
+    // In-memory modules (footnotes, lookup fragments) are link targets too.
+    return ModuleManager() ? ModuleManager()->FindById(id, kind, true).get() : nullptr;
+}
+
+TModule* ChosenDictionary(const QString& name, const QString& section)
+{
+    TModuleManager* modules = ModuleManager();
+    if (!modules)
+        return nullptr;
+    if (name == QLatin1String(ZvLinks::NameStrong))
+        return modules->GetStrongsDictionary(section).get();
+    if (name == QLatin1String(ZvLinks::NameMorph))
+        return modules->GetMorphologyDictionary(section).get();
+    return nullptr;
 }
 
 } // namespace
@@ -168,17 +194,14 @@ void TURLData::SetPopupMode(int mode)
     if (mode < 0 || mode > 2)
         return;
     PopupMode = uint8_t(mode);
-    InPopup = mode == 1 || (mode == 2 && Ask(URLHooks::IsCtrlHeld, false));
+    InPopup = mode == 1 || (mode == 2 && HeldKeyboardModifiers().testFlag(Qt::ControlModifier));
 }
 
 void TURLData::ParseBibleLink(const QString& name, const QByteArray& query)
 {
     ModuleLink = false;
-    if (name != QLatin1String(ZvLinks::NameAnyVolume)) {
-        Volume = Ask(URLHooks::FindVolumeByFileName, static_cast<TVolume*>(nullptr), name);
-        if (!Volume)
-            Volume = Ask(URLHooks::FindVolumeById, static_cast<TVolume*>(nullptr), name);
-    }
+    if (name != QLatin1String(ZvLinks::NameAnyVolume))
+        Volume = FindVolume(name);
 
     const char separator = query.contains(',') ? ',' : query.contains(';') ? ';' : '|';
     for (const QByteArray& piece : query.split(separator)) {
@@ -204,15 +227,13 @@ void TURLData::ParseModuleLink(const QByteArray& kind, const QString& name, cons
     ModuleLink = true;
     const bool anyKind = kind == ZvLinks::KindAny;
     if (!anyKind) {
-        Module = Ask(URLHooks::FindModuleById, static_cast<TModule*>(nullptr), name, ModuleKindOf(kind));
+        Module = FindModule(name, ModuleKindOf(kind));
         if (!Module) {
-            if (name == QLatin1String(ZvLinks::NameStrong)) {
-                Module = Ask(URLHooks::GetStrongsDictionary, static_cast<TModule*>(nullptr), section);
-            } else if (name == QLatin1String(ZvLinks::NameMorph)) {
-                Module = Ask(URLHooks::GetMorphologyDictionary, static_cast<TModule*>(nullptr), section);
-            } else if (name == QLatin1String(ZvLinks::NameSelf)) {
+            if (name == QLatin1String(ZvLinks::NameSelf)) {
                 Module = currentModule;
                 IsSelf = true;
+            } else {
+                Module = ChosenDictionary(name, section);
             }
         }
         if (!Module) {
@@ -265,17 +286,21 @@ void TURLData::ReadModuleQuery(const QByteArray& query)
 
 void TURLData::ResolveTopic()
 {
+    // A dictionary (and every kind derived from it) finds the topic by word; a commentary
+    // reads the subject as a verse range.
+    const bool dictionaryLike = dynamic_cast<TDictionary*>(Module) != nullptr;
     if (!Subject.isEmpty() && TopicId == 0) {
-        if (Ask(URLHooks::IsDictionaryLike, false, Module)) {
-            TopicId = Ask(URLHooks::FindTopicByWord, 0, Module, Subject);
-        } else if (Ask(URLHooks::IsCommentary, false, Module)) {
+        if (dictionaryLike) {
+            bool fuzzy = false;
+            TopicId = Module->FindTopicByWord(Subject, fuzzy);
+        } else if (auto* commentary = dynamic_cast<TCommentary*>(Module)) {
             Range = ReadRange(Subject.toUtf8());
             if (Range.First != 0)
-                TopicId = Ask(URLHooks::FindExactComment, 0, Module, Range);
+                TopicId = commentary->FindExactComment(Range);
         }
     }
-    if (Subject.isEmpty() && TopicId != 0 && Ask(URLHooks::IsDictionaryLike, false, Module))
-        Subject = Ask(URLHooks::GetTopicSubject, QString(), Module, TopicId);
+    if (Subject.isEmpty() && TopicId != 0 && dictionaryLike)
+        Subject = Module->GetTopicSubject(TopicId);
 }
 
 IURLDataPtr ParseURL(const QByteArray& link, TModule* currentModule, const QString& section,

@@ -4,8 +4,10 @@
 // A target is parsed per click, hover or check into a TURLData, handed out as a shared
 // IURLData. It says whether the link points to a Bible passage or to a module topic,
 // which volume, module, topic and verse ranges it names, and how to show it (popup mode,
-// anchors, command, inline text). Volumes and modules are found through URLHooks; the
-// parsed link refers to them but does not own them, so they must outlive it.
+// anchors, command, inline text). Volumes and modules are found through the volume and
+// module managers of the run (none without them); the parsed link refers to them but does
+// not own them, so they must outlive it. Popup mode 2 reads whether Ctrl is held
+// (IKeyboardState) at parse time.
 //
 // Parsing never raises: a target that does not match the grammar, an unknown module or
 // an unreadable range or popup value leaves the field concerned at its initial value and

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include "IMorphTagMatcher.h"
+#include "TDictionary.h"
 #include "TParsingHelper.h"
+#include "zvAppContext.h"
 #include "zvFiltersInternal.h"
 #include "zvLanguage.h"
 #include "zvLinks.h"
@@ -27,11 +30,12 @@ QByteArray HighlightCode(int colorNumber) { return "\\chcbpat" + QByteArray::num
 // The search mark of a morphology tag text: the first pattern that matches it.
 bool FindMorphMark(const QString& tagText, int base, TParsingHelper& s, QByteArray& mark)
 {
-    if (!RenderHooks::MorphTagMatches)
+    const IMorphTagMatcher* matcher = FindService<IMorphTagMatcher>();
+    if (!matcher)
         return false;
     const TBibleFormatOptions& o = s.Options;
     for (size_t i = 0; i < o.MarkMorph.size(); ++i) {
-        if (RenderHooks::MorphTagMatches(tagText, o.MarkMorph[i], o.MarkIgnoreCase, s.MorphCaseSensitive)) {
+        if (matcher->MorphTagMatches(tagText, o.MarkMorph[i], o.MarkIgnoreCase, s.MorphCaseSensitive)) {
             mark = SearchMarkCodes("\\uldb\\ulc1", HighlightCode(s.AppendPaletteColor(int(i), base)));
             return true;
         }
@@ -42,9 +46,10 @@ bool FindMorphMark(const QString& tagText, int base, TParsingHelper& s, QByteArr
 // The source-language word for a Strong's number, when a dictionary is to supply it.
 bool OriginalWord(QByteArrayView number, const TBibleFormatOptions& o, QByteArray& word)
 {
-    if (!o.StrongsInsteadDictionary || !RenderHooks::GetOriginalWord)
+    auto* dictionary = dynamic_cast<TStrongDictionary*>(o.StrongsInsteadDictionary);
+    if (!dictionary)
         return false;
-    word = RtfText(RenderHooks::GetOriginalWord(o.StrongsInsteadDictionary, QString::fromLatin1(number)).toUtf8());
+    word = RtfText(dictionary->GetOriginalWord(QString::fromLatin1(number)));
     return true;
 }
 

@@ -1,44 +1,33 @@
 #include "zvStudyTools.h"
+#include "IStudyTools.h"
+#include "zvAppContext.h"
 
 namespace StudyTools {
 
 bool CopyingByShortcut = false;
 
-namespace {
-THooks& Hooks()
-{
-    static THooks hooks;
-    return hooks;
-}
-}
-
-void InstallHooks(THooks hooks)
-{
-    Hooks() = std::move(hooks);
-}
-
 void SuspendWatch()
 {
-    if (Hooks().SuspendWatch)
-        Hooks().SuspendWatch();
+    if (IStudyTools* tools = FindService<IStudyTools>())
+        tools->SuspendWatch();
 }
 
 void ResumeWatch()
 {
-    if (Hooks().ResumeWatch)
-        Hooks().ResumeWatch();
+    if (IStudyTools* tools = FindService<IStudyTools>())
+        tools->ResumeWatch();
 }
 
 void CopyRange(const TVolumes& volumes, const TBCVR& range, bool noHeader, bool noFooter)
 {
-    if (Hooks().CopyRange)
-        Hooks().CopyRange(volumes, range, noHeader, noFooter);
+    if (IStudyTools* tools = FindService<IStudyTools>())
+        tools->CopyRange(volumes, range, noHeader, noFooter);
 }
 
 void CopyRanges(const TVolumes& volumes, const TBCVRs& ranges)
 {
-    if (Hooks().CopyRanges)
-        Hooks().CopyRanges(volumes, ranges);
+    if (IStudyTools* tools = FindService<IStudyTools>())
+        tools->CopyRanges(volumes, ranges);
 }
 
 } // namespace StudyTools

@@ -1,11 +1,9 @@
 #pragma once
 // What the panes use of the study tools: copying verses (at once with the saved templates,
 // or through the copy dialog) and keeping the clipboard verse viewer from popping up for
-// the program's own clipboard writes. The tools library sits above the panes, so it
-// installs the implementations at start-up; until then (and in tests of a pane alone)
-// copying does nothing and the watch calls are no-ops.
+// the program's own clipboard writes. The calls go to the IStudyTools of the run; without
+// one (a pane tested alone) copying does nothing and the watch calls are no-ops.
 #include <QByteArray>
-#include <functional>
 #include "TVolume.h"
 #include "zvConst.h"
 
@@ -35,14 +33,5 @@ void CopyRange(const TVolumes& volumes, const TBCVR& range, bool noHeader, bool 
 // A list of ranges with one Bible per range (the first Bible for ranges beyond the list):
 // the copy dialog while Ctrl is held and Shift is not, else a direct copy.
 void CopyRanges(const TVolumes& volumes, const TBCVRs& ranges);
-
-struct THooks {
-    std::function<void()> SuspendWatch;
-    std::function<void()> ResumeWatch;
-    std::function<void(const TVolumes&, const TBCVR&, bool noHeader, bool noFooter)> CopyRange;
-    std::function<void(const TVolumes&, const TBCVRs&)> CopyRanges;
-};
-// Installs (or, with empty hooks, removes) the implementations.
-void InstallHooks(THooks hooks);
 
 } // namespace StudyTools

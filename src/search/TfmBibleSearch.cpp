@@ -1,6 +1,6 @@
 // The pane's construction, settings, input, Bibles and range choices and history. The
 // run, the results tree and the hit actions are in TfmBibleSearchRun.cpp.
-#include "SearchTipHook.h"
+#include "ISearchVerseTips.h"
 #include "TLangManager.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleSearchPaint.h"
@@ -245,8 +245,8 @@ void TfmBibleSearch::BuildFastPage()
             [this](const QModelIndex& current) { vtCurrentItemChanged(current); });
     vt->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vt, &QTreeView::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (SearchTips::HideTip)
-            SearchTips::HideTip();
+        if (ISearchVerseTips* tips = FindService<ISearchVerseTips>())
+            tips->HideTip();
         BuildContextMenu(vt->indexAt(p))->popup(vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
     });
     vt->installEventFilter(this);

@@ -14,7 +14,7 @@
 #include "DockPanel.h"
 #include "RvReader.h"
 #include "RvVerseListUtil.h"
-#include "SearchTipHook.h"
+#include "ISearchVerseTips.h"
 #include "TSearchResultsModel.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleSearchPaint.h"
@@ -134,8 +134,8 @@ public:
             // A row being dragged away must not carry a tip along with it.
             if (m_dragStart && (std::abs(at.x() - m_dragStart->x()) >= 10 || std::abs(at.y() - m_dragStart->y()) >= 10)) {
                 m_dragStart.reset();
-                if (SearchTips::HideTip)
-                    SearchTips::HideTip();
+                if (ISearchVerseTips* tips = FindService<ISearchVerseTips>())
+                    tips->HideTip();
             }
             if (!(mouse->buttons() & Qt::LeftButton))
                 m_pane.vtMouseMove(at);
@@ -298,7 +298,8 @@ const QImage& TfmBibleSearch::GetRenderedVerse(const QModelIndex& index)
 
 bool TfmBibleSearch::vtMouseMove(const QPoint& viewportPos)
 {
-    if (!SearchTips::ShowVerseTip || !chkTooltips->isChecked()
+    ISearchVerseTips* tips = FindService<ISearchVerseTips>();
+    if (!tips || !chkTooltips->isChecked()
         || (cmdShowText->isChecked() && chkNoTooltipsInTextMode->isChecked()))
         return false;
     const QModelIndex row = vt->indexAt(viewportPos).siblingAtColumn(0);
@@ -326,7 +327,7 @@ bool TfmBibleSearch::vtMouseMove(const QPoint& viewportPos)
             request.Marks.push_back(TVsRef{ref.VerseIndex, {}, {}, {}, request.Volume, {}, {}});
         request.Section = ViewSection;
     }
-    return SearchTips::ShowVerseTip(request);
+    return tips->ShowVerseTip(request);
 }
 
 bool TfmBibleSearch::AlwaysFloating() const

@@ -4,10 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
 #include "RvEditor.h"
 #include "TfmBookView.h"
-#include "TfrmHyperlink.h"
 #include "zvEditHyperlink.h"
 
 namespace {
@@ -69,17 +67,6 @@ void TMainReaderForm::CreateEditorCommands()
     auto* guard = new TEditorKeyGuard(actInsertHyperlink, this);
     guard->setObjectName(QStringLiteral("editorKeyGuard"));
     qApp->installEventFilter(guard);
-    // A module the hyperlink dialog no longer targets keeps its topics only while a study
-    // pane shows it.
-    QPointer<TMainReaderForm> self(this);
-    TfrmHyperlink::OnReleaseModuleTopics = [self](const TModulePtr& module) {
-        if (!self || !module)
-            return;
-        for (TfmBookView* pane : self->GetStudyPanes())
-            if (pane->Module == module || pane->RenderedModule == module)
-                return;
-        module->UnloadTopics();
-    };
     UpdateEditorCommands();
 }
 

@@ -18,7 +18,6 @@
 #include "TfrmModuleProperties.h"
 #include "zvDockGuide.h"
 #include "zvLanguage.h"
-#include "zvMarkSearch.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
 #include "zvPaneFamilies.h"
@@ -49,10 +48,6 @@ QString ShortWord(QString text)
 
 TPaneRecipe TMainReaderForm::StudyRecipe()
 {
-    // Topics routed with search words show them marked.
-    TfmBookView::MarkSearchWords = [](RvReader& reader, const QString& word, bool fold, bool wholeWords) {
-        return MarkSearchMatches(word, fold, wholeWords, reader);
-    };
     // The module properties' web links use the program's own site unless the settings name one.
     ModuleProps::ProgramWebSite = [form = QPointer<TMainReaderForm>(this)] { return form ? form->m_webSite : QString(); };
     TPaneRecipe r;

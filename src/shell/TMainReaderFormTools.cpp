@@ -10,7 +10,6 @@
 #include "TfrmClipboardViewer.h"
 #include "TfrmCopyVerses.h"
 #include "zvStudyTools.h"
-#include "zvStudyToolsInstall.h"
 #include "zvToolsHost.h"
 
 QString TMainReaderForm::GetActiveBibleSection() const
@@ -56,7 +55,6 @@ void TMainReaderForm::InstallToolsHost()
         activateWindow();
     };
     // The viewer's preferences button is served by the Preferences (CreatePrefsCommands).
-    InstallStudyTools();
     connect(actCopyVerses, &QAction::triggered, this, [this] { CopyVersesCommand(); });
     actCopyVerses->setVisible(true);
 }
@@ -80,7 +78,6 @@ void TMainReaderForm::EndStudyTools()
     TfrmCopyVerses::RenderOwnedCopy();
     CopyShownVerses = nullptr;
     TfrmClipboardViewer::Destroy();
-    RemoveStudyTools();
     RemoveToolsHost();
 }
 
@@ -129,9 +126,8 @@ void TMainReaderForm::WireSearchPaneTools(TfmBibleSearch* pane)
 {
     pane->OnCopyRanges = [](const TBCVRs& ranges, const TVolumes& volumes, bool direct) {
         // A keyboard copy never opens the copy dialog, whatever keys are still held.
-        StudyTools::CopyingByShortcut = direct;
+        const StudyTools::TShortcutCopy shortcut(direct);
         StudyTools::CopyRanges(volumes, ranges);
-        StudyTools::CopyingByShortcut = false;
     };
     pane->OnPasteVersesToList = [this](const TVolumes& volumes, const std::vector<uint32_t>& verses) {
         if (TfmBibleView* bible = EnsureActiveBiblePane())

@@ -1,15 +1,8 @@
 #include "zvShellHooks.h"
 #include <QApplication>
 #include <QFileDialog>
-#include "RvVerseListUtil.h"
-#include "SearchHooks.h"
-#include "SearchTipHook.h"
 #include "StartupWindow.h"
 #include "TBibleMenu.h"
-#include "TCommentary.h"
-#include "TDictionary.h"
-#include "TModuleManager.h"
-#include "TURLDataHooks.h"
 #include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
 #include "TfrmCustomizeBookTabs.h"
@@ -23,11 +16,6 @@
 
 namespace {
 bool g_terminate = false;
-
-TModule* Raw(const TModulePtr& m)
-{
-    return m.get();
-}
 
 // The study pane and the cross-reference dialogs reach the popup tips window of the run
 // through this; it follows the window's life, so a pane asking before or after it finds
@@ -101,7 +89,6 @@ void ClearTerminationRequest()
 
 void InstallShellHooks()
 {
-    InstallSearchHooks();
     ModuleHooks::ResetDefaults();
     ModuleHooks::BrowseForFolder = [](const QString& caption) {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption);
@@ -124,29 +111,7 @@ void InstallShellHooks()
     };
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
     InstallBibleMenuFactory();
-    StudyPane::InstallRenderHooks();
     StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
-    InstallSearchTipHooks();
-}
-
-void InstallSearchTipHooks()
-{
-    SearchTips::ShowVerseTip = [](const TSearchTipRequest& r) {
-        Ttips2* tips = Ttips2::Instance();
-        if (!tips || !tips->IsAvailable() || (tips->ContentBible == r.Volume && SameBcvr(tips->ContentRange, r.Range)))
-            return false;
-        tips->ContentBible = r.Volume;
-        tips->ContentRange = r.Range;
-        tips->reader->Clear();
-        tips->PrepareContent(0);
-        RvBibleUtil::RenderPassages(tips->reader->Document(), r.Volume, r.Section, true, r.Marks, {r.Range});
-        tips->ShowAt(r.Control);
-        return true;
-    };
-    SearchTips::HideTip = [] {
-        if (Ttips2* tips = Ttips2::Instance())
-            tips->HideTip();
-    };
 }
 
 void InstallBibleMenuFactory()
@@ -162,34 +127,10 @@ void InstallBibleMenuFactory()
 
 void InstallLinkHooks(TVolumeManager* volumes)
 {
-    URLHooks::FindVolumeByFileName = [volumes](const QString& name) { return volumes->FindByFileName(name); };
-    URLHooks::FindVolumeById = [volumes](const QString& id) { return volumes->FindById(id); };
-    URLHooks::FindModuleById = [](const QString& id, int kind) -> TModule* {
-        return ModuleManager() ? Raw(ModuleManager()->FindById(id, TModuleKind(kind), true)) : nullptr;
-    };
-    URLHooks::GetStrongsDictionary = [](const QString& section) -> TModule* {
-        return ModuleManager() ? Raw(ModuleManager()->GetStrongsDictionary(section)) : nullptr;
-    };
-    URLHooks::GetMorphologyDictionary = [](const QString& section) -> TModule* {
-        return ModuleManager() ? Raw(ModuleManager()->GetMorphologyDictionary(section)) : nullptr;
-    };
-    URLHooks::IsDictionaryLike = [](TModule* m) { return dynamic_cast<TDictionary*>(m) != nullptr; };
-    URLHooks::IsCommentary = [](TModule* m) { return dynamic_cast<TCommentary*>(m) != nullptr; };
-    URLHooks::FindTopicByWord = [](TModule* m, const QString& word) {
-        bool fuzzy = false;
-        return int(m->FindTopicByWord(word, fuzzy));
-    };
-    URLHooks::FindExactComment = [](TModule* m, const TBCVR& range) {
-        auto* c = dynamic_cast<TCommentary*>(m);
-        return c ? int(c->FindExactComment(range)) : 0;
-    };
-    URLHooks::GetTopicSubject = [](TModule* m, int topicId) { return m->GetTopicSubject(topicId); };
     XrefDialogs::DefaultVolume = [volumes] { return volumes->DefaultVolume; };
-    URLHooks::IsCtrlHeld = [] { return QApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
 }
 
 void ResetLinkHooks()
 {
-    URLHooks::ResetDefaults();
     XrefDialogs::DefaultVolume = [] { return static_cast<TVolume*>(nullptr); };
 }

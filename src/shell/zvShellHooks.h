@@ -1,9 +1,7 @@
 #pragma once
 // What the lower libraries reach through hooks, put in place by the shell at start-up:
-// the search library's matchers, the link look-ups of volumes and modules, the module
-// library's folder picker, start-up gauge and termination, the report of a failed
-// settings save, the study pane's render hooks and the cross-reference dialogs' tips
-// window and default Bible.
+// the module library's folder picker, start-up gauge and termination, the report of a
+// failed settings save and the cross-reference dialogs' tips window and default Bible.
 #include <memory>
 
 class ITipsWindow;
@@ -15,10 +13,8 @@ std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter();
 void InstallShellHooks();
 // Every verse-reference edit made from now on gets the book, chapter and verse menu.
 void InstallBibleMenuFactory();
-// The search panes' verse tips go to the popup tips window of the run.
-void InstallSearchTipHooks();
-// The link look-ups over the managers of the run (the volume manager given, the module
-// manager from its global); uninstalled again by ResetLinkHooks.
+// The cross-reference dialogs' default Bible from the volume manager given; uninstalled
+// again by ResetLinkHooks.
 void InstallLinkHooks(TVolumeManager* volumes);
 void ResetLinkHooks();
 

@@ -257,9 +257,6 @@ public:
     Q_INVOKABLE void EditTopicTitle();
     QAction* cmdSave = nullptr;
     QAction* actRemoveUserFormatting = nullptr;
-    // Runs verse-reference detection over the selection, or the whole document without
-    // one (installed by the program; after a Shift paste of underlined references).
-    static std::function<void(RvEditor& editor)> DetectAllRefsHook;
 
 private:
     void InitEditing();
@@ -429,9 +426,6 @@ public:
     // end; false when the topic has none.
     bool NavSearchMatch(bool forward);
     void cmdNavSearchMatchClick();
-    // Marks a search word in the reader (the program installs the search library's marking;
-    // without it routed topics show no marks): the number of hits.
-    static std::function<int(RvReader& reader, const QString& word, bool fold, bool wholeWords)> MarkSearchWords;
 
     // ---- settings (TfmBookViewSettings.cpp) ----
     void LoadSettings(TTntMemIniFile& ini, const QString& section);
@@ -511,9 +505,6 @@ public:
     // The document part (main part or table cell) under the last press in any study
     // pane's reader; the undo of a detected reference acts in it.
     static RvPart* LastClickedPart;
-    // Fills the submenu with the verse actions for the ranges (the program installs the
-    // shared verse menu; unset, the item stays hidden).
-    static std::function<void(const TBCVRs& ranges, QMenu* submenu)> FillVerseLinkActions;
     QMenu* popupReader = nullptr;  // the reader's context menu
     QMenu* cmdVerseLinkActions = nullptr;
     QMenu* cmdImage = nullptr;  // picture commands

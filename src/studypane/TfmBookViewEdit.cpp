@@ -15,7 +15,6 @@
 #include "TDictionary.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
-#include "zvDetectVerseRefs.h"
 #include "TTopicTreeView.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -33,11 +32,6 @@ struct TDepth {
     ~TDepth() { --depth; }
 };
 }
-
-// A Shift-paste links the references it brought in, as "Auto-detect all verse references" does.
-std::function<void(RvEditor& editor)> TfmBookView::DetectAllRefsHook = [](RvEditor& editor) {
-    DetectAllVerseRefs(editor, 0, 0);
-};
 
 void TfmBookView::InitEditing()
 {

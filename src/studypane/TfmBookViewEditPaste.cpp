@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include "RvEditor.h"
 #include "TfmBookView.h"
+#include "zvDetectVerseRefs.h"
 
 namespace {
 // The checkpoints the verse-list pane puts on its items; they mean nothing here.
@@ -81,10 +82,9 @@ void TfmBookView::CleanPasted(RvPart& pastedPart, int first, int last)
         SelectItem(*reader, i);
         reader->InsertText(text);
     }
-    if (DetectAllRefsHook) {
-        caret = reader->textCursor();
-        caret.clearSelection();
-        reader->setTextCursor(caret);
-        DetectAllRefsHook(*reader);
-    }
+    // The references brought in become links, as "Auto-detect all verse references" does.
+    caret = reader->textCursor();
+    caret.clearSelection();
+    reader->setTextCursor(caret);
+    DetectAllVerseRefs(*reader, 0, 0);
 }

@@ -25,9 +25,6 @@
 #include "zvRefParser.h"
 #include "zvSafeFormat.h"
 
-std::function<void(const TBCVRs& ranges, QMenu* submenu)> TfmBookView::FillVerseLinkActions =
-    [](const TBCVRs& ranges, QMenu* submenu) { TdataModPopupVerses::Instance().PreparePopup(ranges, submenu, {}); };
-
 namespace {
 
 QAction* MenuAction(QObject* owner, const char* name, const QString& caption)
@@ -159,12 +156,12 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
     TBCVR range;
     if (item && item->IsText() && reader->Style().Text(item->styleNo).jump)
         range = LinkedRange(tag, item->text, Module.get());
-    const bool verses = BcvBook(range.First) != 0 && FillVerseLinkActions;
+    const bool verses = BcvBook(range.First) != 0;
     if (verses) {
         cmdVerseLinkActions->setTitle(TranslateFormat("rc_bookview_verseactions", {GlobalUtils::BcvrToDisplayText(range, 1)}));
         TBCVR whole = range;
         ChapterBcvrToVerses(whole);
-        FillVerseLinkActions({whole}, cmdVerseLinkActions);
+        TdataModPopupVerses::Instance().PreparePopup({whole}, cmdVerseLinkActions, {});
     }
     cmdVerseLinkActions->menuAction()->setVisible(verses);
 

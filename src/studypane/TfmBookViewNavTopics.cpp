@@ -4,6 +4,7 @@
 // shown topic.
 #include <QAction>
 #include <QGuiApplication>
+#include "ISearchWordMarker.h"
 #include "MessageBoxTypes.h"
 #include "RvDocHelpers.h"
 #include "RvDocument.h"
@@ -13,10 +14,9 @@
 #include "TfmBookView.h"
 #include "TfmBookViewSettingsKeys.h"
 #include "zvMessageBox.h"
+#include "zvAppContext.h"
 #include "zvSafeFormat.h"
 #include "zvSettings.h"
-
-std::function<int(RvReader& reader, const QString& word, bool fold, bool wholeWords)> TfmBookView::MarkSearchWords;
 
 namespace {
 
@@ -92,9 +92,10 @@ bool TfmBookView::TryShowTopic(const TModulePtr& module, int32_t topicId, bool m
         JumpToAnchor(view, QString::fromUtf8(anchor),
                      BookViewSettings::ReadGeneral(*GetConfig()).CenterLinkTarget);
     }
-    if (search && !search->Words.isEmpty() && MarkSearchWords) {
+    ISearchWordMarker* marker = FindService<ISearchWordMarker>();
+    if (search && !search->Words.isEmpty() && marker) {
         for (const QString& word : search->Words)
-            MarkSearchWords(*reader, word, search->IgnoreCase, search->WholeWords);
+            marker->MarkWord(*reader, word, search->IgnoreCase, search->WholeWords);
         reader->Format();
         cmdNavSearchMatch->setEnabled(true);
         if (reader->Document().Main().ItemCount() > 0) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "IModuleTopicsRelease.h"
 #include "TLangManager.h"
 #include "TModuleManager.h"
 #include "TTntMemIniFile.h"
@@ -48,18 +49,6 @@ TZvColorButton* MakeColor(QWidget* parent, const char* name, const QString& hint
 }
 
 } // namespace
-
-std::function<TModules()> TfrmHyperlink::ListModules = [] {
-    return ModuleManager() ? ModuleManager()->Modules() : TModules{};
-};
-std::function<std::vector<TVolume*>()> TfrmHyperlink::ListBibles = [] {
-    std::vector<TVolume*> out;
-    if (VolumeManager())
-        for (TVolume* v : VolumeManager()->Volumes)
-            out.push_back(v);
-    return out;
-};
-std::function<void(const TModulePtr&)> TfrmHyperlink::OnReleaseModuleTopics;
 
 TfrmHyperlink* TfrmHyperlink::EnsureCreated()
 {
@@ -336,8 +325,8 @@ void TfrmHyperlink::SyncTargetModule()
         TargetModule->LoadTopics(TargetModule->TreeMode);
     // The topic box lets go of the previous module before its topics may be unloaded.
     edtTopics->SetModule(TargetModule);
-    if (previous && OnReleaseModuleTopics)
-        OnReleaseModuleTopics(previous);
+    if (IModuleTopicsRelease* release = FindService<IModuleTopicsRelease>(); previous && release)
+        release->ReleaseTopics(previous);
 }
 
 void TfrmHyperlink::cmdDefaultTextClick()

@@ -5,7 +5,9 @@
 // takes one typed by hand, and sets the link's text and colours. Made once and kept, so
 // it remembers its choices: the caller fills txtText, txtTarget and the colours, calls
 // Prepare, shows it modally and after OK reads the same controls back (an empty target
-// means the link goes). The dialog writes nothing into the document.
+// means the link goes). The dialog writes nothing into the document. Its boxes list the
+// modules and Bibles of the run's module and volume managers; a module that stops being the
+// target hands its topics back (IModuleTopicsRelease).
 //
 //   TfrmHyperlink.cpp         the form, its layout and the handlers of its controls
 //   TfrmHyperlinkPrepare.cpp  Prepare: filling the boxes, reading an existing target
@@ -37,14 +39,6 @@ public:
     static TfrmHyperlink* EnsureCreated();
     static void FreeInstance();
     int ShowModal() { return exec(); }
-
-    // Where the boxes are filled from: the installed modules and Bibles (the module and
-    // volume managers unless set).
-    static std::function<TModules()> ListModules;
-    static std::function<std::vector<TVolume*>()> ListBibles;
-    // A module that was the target and no longer is: the shell unloads its topics unless
-    // a study pane shows it.
-    static std::function<void(const TModulePtr& module)> OnReleaseModuleTopics;
 
     // Fills the boxes and reads the target (txtTarget's text) for the editor's module and
     // topic (none and 0 outside a study pane).

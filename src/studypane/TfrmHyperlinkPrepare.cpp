@@ -8,9 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include "TModuleManager.h"
 #include "TTopicSelectEdit.h"
 #include "TURLData.h"
-#include "TVolume.h"
+#include "TVolumeManager.h"
 #include "zvLanguage.h"
 #include "zvLinks.h"
 #include "zvSafeFormat.h"
@@ -87,7 +88,8 @@ void TfrmHyperlink::FillBibleBox()
 {
     m_bibles = {nullptr};
     QStringList texts{Translate("rc_hyper_defbible")};
-    for (TVolume* v : ListBibles ? ListBibles() : std::vector<TVolume*>{}) {
+    const std::vector<TVolume*> none;
+    for (TVolume* v : VolumeManager() ? VolumeManager()->Volumes : none) {
         m_bibles.push_back(v);
         texts << v->ShortTitle + QStringLiteral(" (") + v->Name + u')';
     }
@@ -100,7 +102,8 @@ void TfrmHyperlink::FillModuleBoxes()
     m_dcts.clear();
     m_bks.clear();
     QStringList cmts, dcts, bks;
-    for (const TModulePtr& m : ListModules ? ListModules() : TModules{}) {
+    const TModules none;
+    for (const TModulePtr& m : ModuleManager() ? ModuleManager()->Modules() : none) {
         if (!m)
             continue;
         switch (m->GetKind()) {

@@ -1,6 +1,6 @@
 #include "zvToolsFileAsk.h"
-#include <QFileDialog>
 #include <QStringList>
+#include "zvAppContext.h"
 
 namespace ToolsFiles {
 
@@ -13,20 +13,10 @@ QString QtFilter(const QString& pairs)
     return out.join(QStringLiteral(";;"));
 }
 
-std::function<QString(QWidget*, const TFileAsk&)> AskFile = [](QWidget* parent, const TFileAsk& ask) {
-    QFileDialog dialog(parent, ask.Caption, ask.Folder, QtFilter(ask.Filter));
-    dialog.setAcceptMode(ask.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(ask.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // The callers decide about existing files themselves.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!ask.DefaultExt.isEmpty())
-        dialog.setDefaultSuffix(ask.DefaultExt);
-    if (!ask.Name.isEmpty())
-        dialog.selectFile(ask.Name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-};
+QString AskFile(QWidget* parent, const TFileAsk& ask)
+{
+    return NeedService<IFileQuestions>().AskFile(parent, ask);
+}
 
 QString WithEnding(const QString& path, const QString& ending)
 {

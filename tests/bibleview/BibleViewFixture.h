@@ -1,7 +1,8 @@
 #pragma once
 // The bundled Bibles (KJV, RV 1909, WEB) and the Strong's dictionary opened once per
-// test program through the volume and module managers, link look-ups installed as the
-// main window installs them, and a Bible pane built as the main window builds one.
+// test program through the volume and module managers, which every test that uses them
+// finds in its context (links resolve through them as in the program), and a Bible pane
+// built as the main window builds one.
 #include <memory>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include "RvReader.h"
 #include "TModuleManager.h"
 #include "TParsingHelper.h"
-#include "TURLDataHooks.h"
 #include "TVolumeManager.h"
 #include "TestEnv.h"
 #include "TfmBibleView.h"
@@ -31,9 +31,12 @@ inline int Vi(int b, int c, int v) { return BcvToVerseIndex(MakeBcv(b, c, v)); }
 
 class TSamples {
 public:
+    // The samples, with their managers provided in the current test's context.
     static TSamples& Get()
     {
         static TSamples samples;
+        ZvTest::Provide<TModuleManager>(samples.Modules.get());
+        ZvTest::Provide<TVolumeManager>(samples.Volumes.get());
         return samples;
     }
     TVolume* Kjv() const { return Volumes->FindByFileName("kjv"); }
@@ -63,24 +66,6 @@ private:
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
-        ZvTest::Provide<TModuleManager>(Modules.get());
-        ZvTest::Provide<TVolumeManager>(Volumes.get());
-        InstallLinkLookups();
-    }
-    void InstallLinkLookups()
-    {
-        URLHooks::FindVolumeByFileName = [this](const QString& n) { return Volumes->FindByFileName(n); };
-        URLHooks::FindVolumeById = [this](const QString& id) { return Volumes->FindById(id); };
-        URLHooks::FindModuleById = [this](const QString& id, int kind) {
-            return Modules->FindById(id, TModuleKind(kind), true).get();
-        };
-        URLHooks::GetStrongsDictionary = [this](const QString& s) { return Modules->GetStrongsDictionary(s).get(); };
-        URLHooks::IsDictionaryLike = [](TModule* m) { return m && m->GetKind() != mkCommentary; };
-        URLHooks::FindTopicByWord = [](TModule* m, const QString& w) {
-            bool fuzzy = false;
-            return int(m->FindTopicByWord(w, fuzzy));
-        };
-        URLHooks::GetTopicSubject = [](TModule* m, int id) { return m->GetTopicSubject(id); };
     }
 };
 

@@ -21,7 +21,7 @@
 #include "Ttips2.h"
 #include "zvSafeOpener.h"
 #include "zvEditMenu.h"
-#include "zvStudyTools.h"
+#include "../render/StudyToolsSpy.h"
 
 using namespace BibleViewTest;
 
@@ -284,17 +284,10 @@ protected:
     void SetUp() override
     {
         ReaderLinks::SetUp();
-        copies.clear();
-        StudyTools::InstallHooks({nullptr, nullptr,
-                                  [this](const TVolumes& v, const TBCVR& r, bool, bool) {
-                                      copies.push_back({v.empty() ? nullptr : v.front(), r});
-                                  },
-                                  nullptr});
         Show(s->Kjv(), Vi(43, 3, 16));
     }
     void TearDown() override
     {
-        StudyTools::InstallHooks({});
         if (QMenu* m = pane->ContextMenu())
             m->close();
         ReaderLinks::TearDown();
@@ -321,11 +314,8 @@ protected:
                 out << a->text();
         return out;
     }
-    struct TCopy {
-        TVolume* volume;
-        TBCVR range;
-    };
-    std::vector<TCopy> copies;
+    ZvTest::TStudyToolsSpy tools;
+    const std::vector<ZvTest::TStudyToolsSpy::TRangeCopy>& copies = tools.RangeCopies;
 };
 
 } // namespace
@@ -348,9 +338,9 @@ TEST_F(ReaderMenu, OnAWordOffersFindAndCopies)
     Named(menu, "mnuCopyVerse")->trigger();
     Named(menu, "mnuCopyChapter")->trigger();
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(copies[0].range, (TBCVR{MakeBcv(43, 3, 16), 0}));
-    EXPECT_EQ(copies[1].range, (TBCVR{MakeBcv(43, 3, 1), MakeBcv(43, 3, 36)}));
-    EXPECT_EQ(copies[0].volume, s->Kjv());
+    EXPECT_EQ(copies[0].Range, (TBCVR{MakeBcv(43, 3, 16), 0}));
+    EXPECT_EQ(copies[1].Range, (TBCVR{MakeBcv(43, 3, 1), MakeBcv(43, 3, 36)}));
+    EXPECT_EQ(copies[0].Volumes, TVolumes{s->Kjv()});
 
     // The palette of verses: clicking 18 copies 16 to 18.
     QAction* until = Named(menu, "mnuCopyUntil");
@@ -363,7 +353,7 @@ TEST_F(ReaderMenu, OnAWordOffersFindAndCopies)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(until->menu()));
     QTest::mouseClick(palette, Qt::LeftButton, {}, palette->CellRect(1).center());
     ASSERT_EQ(copies.size(), 3u);
-    EXPECT_EQ(copies[2].range, (TBCVR{MakeBcv(43, 3, 16), MakeBcv(43, 3, 18)}));
+    EXPECT_EQ(copies[2].Range, (TBCVR{MakeBcv(43, 3, 16), MakeBcv(43, 3, 18)}));
 }
 
 TEST_F(ReaderMenu, CopyUntilIsDisabledOnTheLastVerse)

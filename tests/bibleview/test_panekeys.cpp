@@ -3,6 +3,7 @@
 // Ctrl+wheel and Ctrl with the keypad, the book lists, the view-option letters, the
 // toolbar's visibility, copying and the context-menu key.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,7 @@
 #include "BibleViewFixture.h"
 #include "KeyDigits.h"
 #include "RvBibleUtil.h"
-#include "zvStudyTools.h"
+#include "../render/StudyToolsSpy.h"
 
 using namespace BibleViewTest;
 
@@ -347,18 +348,16 @@ TEST_F(PaneKeys, TheToolbarChoiceSticksThroughTheVerseListAndReloads)
 
 TEST_F(PaneKeys, CtrlCCopiesTheVerseOrTheSelectionAndTheMenuKeyOpensAtTheVerse)
 {
-    std::vector<std::pair<TBCVR, bool>> copied;
-    StudyTools::InstallHooks({{}, {}, [&](const TVolumes& v, const TBCVR& r, bool noHeader, bool) {
-                                  EXPECT_EQ(v, TVolumes{s->Kjv()});
-                                  copied.push_back({r, StudyTools::CopyingByShortcut && noHeader});
-                              }, {}});
+    std::optional<ZvTest::TStudyToolsSpy> tools(std::in_place);
     pane->GoToVerseInVolume(Vi(43, 3, 16), s->Kjv());
     Key(Qt::Key_C, Qt::ControlModifier);
-    StudyTools::InstallHooks({});
+    const auto copied = tools->RangeCopies;
+    tools.reset();  // the reader's own copy below goes to the clipboard
     ASSERT_EQ(copied.size(), 1u);
-    EXPECT_EQ(copied[0].first.First, MakeBcv(43, 3, 16));
-    EXPECT_EQ(copied[0].first.Last, 0u) << "one verse";
-    EXPECT_TRUE(copied[0].second) << "at once, without the saved header";
+    EXPECT_EQ(copied[0].Volumes, TVolumes{s->Kjv()});
+    EXPECT_EQ(copied[0].Range.First, MakeBcv(43, 3, 16));
+    EXPECT_EQ(copied[0].Range.Last, 0u) << "one verse";
+    EXPECT_TRUE(copied[0].ByShortcut && copied[0].NoHeader) << "at once, without the saved header";
     EXPECT_FALSE(StudyTools::CopyingByShortcut);
 
     // With a selection the reader copies it.

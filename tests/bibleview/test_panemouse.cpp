@@ -14,7 +14,7 @@
 #include "RvDocHelpers.h"
 #include "TVerseSelectEdit.h"
 #include "zvBibleViewHooks.h"
-#include "zvStudyTools.h"
+#include "../render/StudyToolsSpy.h"
 
 using namespace BibleViewTest;
 
@@ -63,7 +63,6 @@ protected:
         pane->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     }
-    void TearDown() override { StudyTools::InstallHooks({}); }
     QWidget* Viewport() { return pane->reader->viewport(); }
     bool VerseInView(int verse)
     {
@@ -233,12 +232,19 @@ TEST_F(PaneMouse, VerseActionsByNumber)
     pane->GoToVerseInVolume(Vi(43, 3, 16), s->Kjv());
     QStringList done;
     pane->OnSearch = [&](TfmBibleView*, const QString& p, TVolume* v) { done << "search " + p + " in " + v->ShortTitle; };
-    StudyTools::InstallHooks({{}, {}, [&](const TVolumes& v, const TBCVR& r, bool, bool) {
-                                  done << QStringLiteral("copy %1-%2 of %3")
-                                              .arg(BcvToVerseIndex(r.First))
-                                              .arg(r.Last ? BcvToVerseIndex(r.Last) : 0)
-                                              .arg(v.front()->ShortTitle);
-                              }, {}});
+    ZvTest::TStudyToolsSpy tools;
+    // What ran: the pane's events, then the copies it asked the study tools for.
+    auto outcome = [&] {
+        QStringList all = done;
+        for (const ZvTest::TStudyToolsSpy::TRangeCopy& c : tools.RangeCopies)
+            all << QStringLiteral("copy %1-%2 of %3")
+                       .arg(BcvToVerseIndex(c.Range.First))
+                       .arg(c.Range.Last ? BcvToVerseIndex(c.Range.Last) : 0)
+                       .arg(c.Volumes.front()->ShortTitle);
+        done.clear();
+        tools.RangeCopies.clear();
+        return all.join(" / ");
+    };
     const int vi = Vi(43, 3, 16);
     const int first = Vi(43, 3, 1), last = Vi(43, 3, 36);
     const QString kjv = s->Kjv()->ShortTitle, web = s->Web()->ShortTitle;
@@ -266,21 +272,21 @@ TEST_F(PaneMouse, VerseActionsByNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        done.clear();
+        outcome();
         pane->VerseContext() = context;
         pane->VerseContext().Bible = c.columnBible;
         EXPECT_EQ(pane->CanRunVerseAction(c.number), c.runs);
         EXPECT_EQ(pane->RunVerseAction(c.number), c.runs);
-        EXPECT_EQ(done.join(" / "), c.result);
+        EXPECT_EQ(outcome(), c.result);
     }
 
     // In parallel view the clicked column's Bible is copied.
     pane->ShowParallel(pane->VsRef(), {s->Kjv(), s->Web()}, {}, false);
-    done.clear();
+    outcome();
     pane->VerseContext() = context;
     pane->VerseContext().Bible = s->Web();
     EXPECT_TRUE(pane->RunVerseAction(TfmBibleView::vaCopyVerse));
-    EXPECT_EQ(done.join(" / "), QStringLiteral("copy %1-0 of ").arg(vi) + web);
+    EXPECT_EQ(outcome(), QStringLiteral("copy %1-0 of ").arg(vi) + web);
 }
 
 TEST_F(PaneMouse, VerseActionsReachTheirTargetsOnceInstalled)

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include "BibleViewFixture.h"
 #include "TdataModPopupVerses.h"
-#include "zvStudyTools.h"
+#include "../render/StudyToolsSpy.h"
 
 using namespace BibleViewTest;
 
@@ -23,11 +23,7 @@ uint32_t Packed(int first, int further)
 class PopupVerses : public ::testing::Test {
 protected:
     void SetUp() override { TSamples::Get(); }
-    void TearDown() override
-    {
-        TdataModPopupVerses::InstallHooks({});
-        StudyTools::InstallHooks({});
-    }
+    void TearDown() override { TdataModPopupVerses::InstallHooks({}); }
     TdataModPopupVerses& menu = TdataModPopupVerses::Instance();
 };
 
@@ -97,10 +93,11 @@ TEST_F(PopupVerses, PastesOnlyWhatItsOwnCopyPlaced)
                                            return std::vector<TdataModPopupVerses::TTarget>{{&editor, "Notes"}};
                                        },
                                        .PasteToEditor = [&](QWidget* p) { pastes += p == &editor; }});
-    StudyTools::InstallHooks({nullptr, nullptr, nullptr, [&](const TVolumes&, const TBCVRs&) {
-                                  if (copyWrites)
-                                      QApplication::clipboard()->setText(QStringLiteral("John 3:16 ..."));
-                              }});
+    ZvTest::TStudyToolsSpy tools;
+    tools.OnCopyRanges = [&] {
+        if (copyWrites)
+            QApplication::clipboard()->setText(QStringLiteral("John 3:16 ..."));
+    };
     QMenu target;
     menu.FillSendToEditorItems({{MakeBcv(43, 3, 16), 0}}, &target, {TSamples::Get().Kjv()});
     ASSERT_TRUE(target.isEnabled());

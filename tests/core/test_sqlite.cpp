@@ -4,6 +4,7 @@
 #include <thread>
 #include <QDir>
 #include <QFile>
+#include "ILocateMatcher.h"
 #include "TestEnv.h"
 #include "InflateFixtures.h"
 #include "zvSqlFunctions.h"
@@ -19,11 +20,7 @@ protected:
         path = ZvTest::MakeTempDir("sql") + "/test.db";
         db = sql_create(path);
     }
-    void TearDown() override
-    {
-        SetLocateMatcher(nullptr);
-        sql_close(db);
-    }
+    void TearDown() override { sql_close(db); }
     QByteArray Text(const QByteArray& sql) { return sql_scalar_text(db, sql, "<none>"); }
     int Int(const QByteArray& sql) { return sql_scalar_int(db, sql, -1); }
     // The message of the ESQLiteError that running the statement to its end raises.
@@ -479,11 +476,17 @@ TEST_F(SqliteTest, LocateReadsFlagsAndSubjectEncoding)
         QString word, text;
         bool fold, whole;
     };
-    std::vector<Call> calls;
-    SetLocateMatcher([&](const QString& w, const QString& t, bool fold, bool whole) {
-        calls.push_back({w, t, fold, whole});
-        return t.contains(w);
-    });
+    // Records what Locate hands over and answers as a plain substring test.
+    struct TRecordingMatcher : ILocateMatcher {
+        mutable std::vector<Call> calls;
+        bool Matches(const QString& w, const QString& t, bool fold, bool whole) const override
+        {
+            calls.push_back({w, t, fold, whole});
+            return t.contains(w);
+        }
+    } matcher;
+    std::vector<Call>& calls = matcher.calls;
+    ZvTest::Provide<ILocateMatcher>(&matcher);
     const QString subject = QString::fromUtf8("Ἐν ἀρχῇ ἦν ὁ λόγος");
     const QByteArray utf16(reinterpret_cast<const char*>(subject.utf16()), subject.size() * 2);
     sql_exec(db, "create table l(u8 text, u16 blob)");
@@ -520,8 +523,7 @@ TEST_F(SqliteTest, LocateReadsFlagsAndSubjectEncoding)
 
 TEST_F(SqliteTest, LocateWithoutMatcherIsAnSqlError)
 {
-    SetLocateMatcher(nullptr);
-    EXPECT_FALSE(HasLocateMatcher());
+    ASSERT_EQ(FindService<ILocateMatcher>(), nullptr);
     EXPECT_EQ(StepError("select Locate('text', '000text')"), "[1]: Locate: no word matcher installed");
 }
 

@@ -1,6 +1,7 @@
 // Fuzzing of the internal link parser and its writers. Each input is parsed as a link
-// target (alone and as a list) against a small stand-in catalogue of volumes and
-// modules; besides surviving, the parser must keep three promises: the list holds one
+// target (alone and as a list) with Ctrl held and without module or volume managers, so
+// names are read but resolve to nothing; besides surviving, the parser must keep three
+// promises: the list holds one
 // entry per "zv://" part, the verse ranges it reads are written and read back unchanged,
 // and inline text values survive encoding. Built with address and undefined-behaviour
 // checks only when ZV_BUILD_FUZZ is on.
@@ -14,12 +15,12 @@
 #include <vector>
 #include <QByteArray>
 #include "FuzzMutator.h"
+#include "IKeyboardState.h"
 #include "TURLData.h"
-#include "TURLDataHooks.h"
+#include "zvAppContext.h"
 #include "zvLinks.h"
 
 namespace {
-char g_volume, g_dictionary, g_commentary;
 
 [[noreturn]] void Fail(const char* what)
 {
@@ -28,24 +29,18 @@ char g_volume, g_dictionary, g_commentary;
     std::abort();
 }
 
+// Ctrl is held throughout, so popup mode 2 takes its popup branch.
+class THeldCtrl final : public IKeyboardState {
+public:
+    Qt::KeyboardModifiers HeldModifiers() const override { return Qt::ControlModifier; }
+};
+
+// The run's context with the held Ctrl, for the whole fuzzing process.
 void InstallCatalogue()
 {
-    auto* volume = reinterpret_cast<TVolume*>(&g_volume);
-    auto* dictionary = reinterpret_cast<TModule*>(&g_dictionary);
-    auto* commentary = reinterpret_cast<TModule*>(&g_commentary);
-    URLHooks::FindVolumeByFileName = [volume](const QString& n) { return n == "KJV" ? volume : nullptr; };
-    URLHooks::FindModuleById = [=](const QString& id, int kind) -> TModule* {
-        if (id == "d" && (kind == URLHooks::KindDictionary || kind == URLHooks::KindAny))
-            return dictionary;
-        return id == "c" && kind != URLHooks::KindDictionary ? commentary : nullptr;
-    };
-    URLHooks::GetStrongsDictionary = [dictionary](const QString&) { return dictionary; };
-    URLHooks::IsDictionaryLike = [dictionary](TModule* m) { return m == dictionary; };
-    URLHooks::IsCommentary = [commentary](TModule* m) { return m == commentary; };
-    URLHooks::FindTopicByWord = [](TModule*, const QString& w) { return int(w.size()); };
-    URLHooks::FindExactComment = [](TModule*, const TBCVR& r) { return int(r.First & 0xFFFF); };
-    URLHooks::GetTopicSubject = [](TModule*, int id) { return QString::number(id); };
-    URLHooks::IsCtrlHeld = [] { return true; };
+    static TAppContext context;
+    static THeldCtrl ctrl;
+    context.Provide<IKeyboardState>(&ctrl);
 }
 
 int LinkPieces(const QByteArray& target)

@@ -4,7 +4,7 @@
 # are linked as they are.
 set(_markup ${PROJECT_SOURCE_DIR}/src/render)
 add_executable(zv_fuzz_markup ${CMAKE_CURRENT_LIST_DIR}/fuzz_markup.cpp
-  ${_markup}/TParsingHelper.cpp ${_markup}/TParsingHelperHooks.cpp ${_markup}/TParsingHelperNotes.cpp
+  ${_markup}/TParsingHelper.cpp ${_markup}/TParsingHelperNotes.cpp ${_markup}/TFootnoteDictionary.cpp
   ${_markup}/zvFilters.cpp ${_markup}/zvFiltersLinks.cpp ${_markup}/zvFiltersTags.cpp
   ${_markup}/zvLinks.cpp ${_markup}/zvRtfDoc.cpp)
 set_target_properties(zv_fuzz_markup PROPERTIES AUTOMOC OFF)

@@ -100,10 +100,10 @@ void SetOptions(TParsingHelper& s, int variant)
 void OneInput(const QByteArray& data)
 {
     ZvFuzz::CurrentInput = &data;
-    RenderHooks::CreateFootnoteDictionary = [] { return std::make_unique<MapNotes>(); };
     const QByteArray escaped = GlobalUtils::EscapeRtf(data);
     for (int variant = 0; variant < 12; ++variant) {
         TParsingHelper s;
+        s.FootnoteDictionary = std::make_unique<MapNotes>();
         SetOptions(s, variant);
         s.BeginChapter();
         for (const QByteArray* text : {&escaped, &data}) {

@@ -3,7 +3,7 @@
 # address and undefined-behaviour checks; the libraries below them are linked as they are.
 set(_links ${PROJECT_SOURCE_DIR}/src/render)
 add_executable(zv_fuzz_links ${CMAKE_CURRENT_LIST_DIR}/fuzz_links.cpp
-  ${_links}/TURLData.cpp ${_links}/TURLDataHooks.cpp ${_links}/zvLinks.cpp)
+  ${_links}/TURLData.cpp ${_links}/zvLinks.cpp)
 set_target_properties(zv_fuzz_links PROPERTIES AUTOMOC OFF)
 target_include_directories(zv_fuzz_links PRIVATE ${_links})
 target_link_libraries(zv_fuzz_links PRIVATE zv_modules)

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include "KindFixtures.h"
 #include "TReadingPlan.h"
+#include "TestPlanClock.h"
 
 using namespace KindTest;
 
@@ -20,13 +21,9 @@ TBCVR Chapter(int book, int chapter)
 
 class ReadingPlanTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetToday(QDate(2024, 1, 4), QTime(10, 0)); }  // a Thursday
-    void TearDown() override { TReadingPlan::SetClock(nullptr); }
+    ZvTest::TTestPlanClock clock{QDateTime(QDate(2024, 1, 4), QTime(10, 0))};  // a Thursday
 
-    static void SetToday(QDate date, QTime time = QTime(8, 0))
-    {
-        TReadingPlan::SetClock([date, time] { return QDateTime(date, time); });
-    }
+    void SetToday(QDate date, QTime time = QTime(8, 0)) { clock.At = QDateTime(date, time); }
 
     std::shared_ptr<TReadingPlan> NewPlan()
     {

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include "zvHtmlClipboard.h"
-#include "zvStudyTools.h"
+#include "StudyToolsSpy.h"
 
 namespace {
 
@@ -47,15 +47,13 @@ TEST(HtmlClipboardBlock, OffsetsPointAtTheDocumentAndTheFragment)
 
 TEST(HtmlClipboard, LinesAreEscapedInTheHtmlAndKeptAsTheyAreInTheText)
 {
-    int suspended = 0, resumed = 0;
-    StudyTools::InstallHooks({[&] { ++suspended; }, [&] { ++resumed; }, nullptr, nullptr});
+    ZvTest::TStudyToolsSpy tools;
     Utils2::CopyLinesToClipboard({QStringLiteral("John 3:16"), QStringLiteral("<b>Ps 23</b> & more")}, true);
-    StudyTools::InstallHooks({});
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), QStringLiteral("John 3:16\n<b>Ps 23</b> & more"));
     EXPECT_TRUE(data->html().contains(QStringLiteral("John 3:16<br>&lt;b&gt;Ps 23&lt;/b&gt; &amp; more")));
     EXPECT_FALSE(data->html().contains(QStringLiteral("<b>")));
-    EXPECT_EQ(suspended, 1);
-    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(tools.Suspended, 1);
+    EXPECT_EQ(tools.Resumed, 1);
 }

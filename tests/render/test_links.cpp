@@ -1,9 +1,13 @@
 // Internal links: what the writers produce, what the parser reads back, and how it
-// resolves volumes and modules through the look-up hooks (faked here by a small catalogue).
+// resolves volumes and modules through the managers of the run (a small catalogue of
+// modules and Bibles made for the test).
 #include <gtest/gtest.h>
-#include <map>
+#include "BibleRenderFixtures.h"
+#include "RenderFixtures.h"
+#include "TModuleManager.h"
 #include "TURLData.h"
-#include "TURLDataHooks.h"
+#include "TVolumeManager.h"
+#include "TestKeyboard.h"
 #include "zvErrors.h"
 #include "zvLinks.h"
 
@@ -11,57 +15,63 @@ using namespace ZvLinks;
 
 namespace {
 
-// Opaque stand-ins: the parser only hands these pointers on.
-char g_volXyz, g_volKjv, g_strongs, g_morph, g_mhcc, g_book, g_polish;
-TVolume* const VolXyz = reinterpret_cast<TVolume*>(&g_volXyz);
-TVolume* const VolKjv = reinterpret_cast<TVolume*>(&g_volKjv);
-TModule* const Strongs = reinterpret_cast<TModule*>(&g_strongs);
-TModule* const Morph = reinterpret_cast<TModule*>(&g_morph);
-TModule* const Mhcc = reinterpret_cast<TModule*>(&g_mhcc);
-TModule* const BookB = reinterpret_cast<TModule*>(&g_book);
-TModule* const Polish = reinterpret_cast<TModule*>(&g_polish);
-
 TBCVR R(int b, int c, int v) { return TBCVR{MakeBcv(b, c, v), MakeBcv(b, c, v)}; }
 TBCVR R(int b, int c, int v, int b2, int c2, int v2) { return TBCVR{MakeBcv(b, c, v), MakeBcv(b2, c2, v2)}; }
 
+using Topics = std::vector<std::tuple<int, QString, QByteArray, QByteArray>>;
+
+Topics Subjects(std::initializer_list<std::pair<int, const char*>> topics)
+{
+    Topics out;
+    for (const auto& [id, subject] : topics)
+        out.emplace_back(id, QString::fromUtf8(subject), "{\\rtf1 x}", "rtf");
+    return out;
+}
+
+// The settings section whose chosen dictionaries the "[strong]" and "[morph]" links take.
+const QString kSection = QStringLiteral("tlbx.links");
+
 class Links : public ::testing::Test {
 protected:
-    bool ctrl = false;
-
     void SetUp() override
     {
-        URLHooks::FindVolumeByFileName = [](const QString& n) { return n == "XYZ" ? VolXyz : nullptr; };
-        URLHooks::FindVolumeById = [](const QString& id) { return id == "KJV" ? VolKjv : nullptr; };
-        URLHooks::FindModuleById = [](const QString& id, int kind) -> TModule* {
-            static const std::map<QString, std::pair<TModule*, int>> catalogue = {
-                {"strongs", {Strongs, URLHooks::KindDictionary}},
-                {"mhcc", {Mhcc, URLHooks::KindCommentary}},
-                {"B", {BookB, URLHooks::KindBook}},
-                {QString::fromUtf8("słownik"), {Polish, URLHooks::KindDictionary}},
-            };
-            const auto it = catalogue.find(id);
-            if (it == catalogue.end() || (kind != URLHooks::KindAny && kind != it->second.second))
-                return nullptr;
-            return it->second.first;
-        };
-        URLHooks::GetStrongsDictionary = [](const QString& s) { return s == "bible" ? Strongs : nullptr; };
-        URLHooks::GetMorphologyDictionary = [](const QString& s) { return s == "bible" ? Morph : nullptr; };
-        URLHooks::IsDictionaryLike = [](TModule* m) { return m == Strongs || m == Morph || m == Polish; };
-        URLHooks::IsCommentary = [](TModule* m) { return m == Mhcc; };
-        URLHooks::FindTopicByWord = [](TModule* m, const QString& w) {
-            if (m == Strongs)
-                return w == "G3588" ? 10 : w == "love" ? 5 : 0;
-            return m == Polish && w == QString::fromUtf8("miłość") ? 8 : 0;
-        };
-        URLHooks::FindExactComment = [](TModule* m, const TBCVR& r) {
-            return m == Mhcc && r.First == MakeBcv(43, 3, 16) ? 77 : 0;
-        };
-        URLHooks::GetTopicSubject = [](TModule* m, int id) {
-            return m == Strongs && id == 5 ? QStringLiteral("love") : QString();
-        };
-        URLHooks::IsCtrlHeld = [this] { return ctrl; };
+        RenderTest::StartCore();
+        GetConfig()->WriteString(kSection, QStringLiteral("dbv.strongs.dct"), QStringLiteral("strongs"));
+        GetConfig()->WriteString(kSection, QStringLiteral("dbv.morph.dct"), QStringLiteral("morph"));
+        Strongs = Dictionary(Subjects({{10, "G3588"}, {5, "love"}}), "strongs");
+        Morph = Dictionary(Subjects({{1, "V-PAI-3S"}}), "morph");
+        Polish = Dictionary(Subjects({{8, "miłość"}}), "słownik");
+        Mhcc = RenderTest::MakeCommentary({{R(1, 1, 2), "{\\rtf1 a}"}, {R(43, 3, 16), "{\\rtf1 b}"}},
+                                          {{"type", "2"}, {"id", "mhcc"}, {"abbrev", "MHC"}});
+        BookB = RenderTest::MakeDictionary<TBook>(Subjects({{12, "Preface"}}),
+                                                  {{"type", "3"}, {"id", "B"}, {"abbrev", "B"}}, mkBook);
+        modules = std::make_unique<TModuleManager>();
+        for (const TModulePtr& m : {Strongs, Morph, Polish, Mhcc, BookB})
+            modules->AddModule(m);
+        ZvTest::Provide<TModuleManager>(modules.get());
+
+        xyz = BibleRender::MakeBible(QStringLiteral("XYZ"), tsNewTestament, {});
+        king = BibleRender::MakeBible(QStringLiteral("king"), tsNewTestament, {}, "id=KJV\n");
+        VolXyz = xyz.get();
+        VolKjv = king.get();
+        volumes = std::make_unique<TVolumeManager>();
+        volumes->Volumes = {VolXyz, VolKjv};
+        ZvTest::Provide<TVolumeManager>(volumes.get());
     }
-    void TearDown() override { URLHooks::ResetDefaults(); }
+    void TearDown() override { GetConfig()->EraseSection(kSection); }
+
+    static TModulePtr Dictionary(const Topics& topics, const char* id)
+    {
+        return RenderTest::MakeDictionary(topics, {{"type", "1"}, {"id", id}, {"abbrev", id}});
+    }
+
+    ZvTest::TTestKeyboard keyboard;  // Ctrl is up unless a test holds it
+    TModulePtr Strongs, Morph, Polish, Mhcc, BookB;
+    std::unique_ptr<TVolume> xyz, king;
+    TVolume* VolXyz = nullptr;
+    TVolume* VolKjv = nullptr;
+    std::unique_ptr<TModuleManager> modules;
+    std::unique_ptr<TVolumeManager> volumes;
 };
 
 struct BibleCase {
@@ -117,7 +127,7 @@ TEST_F(Links, BibleLinksReadRangesVolumeAndQueryValues)
 struct ModuleCase {
     const char* link;
     bool valid;
-    TModule* module;
+    TModulePtr module;
     const char* subject;
     int topicId;
     TBCVR range = {};
@@ -134,22 +144,23 @@ TEST_F(Links, ModuleLinksResolveModuleAndTopic)
         {"zv://dct.strongs?t=a%3Db%26c", false, Strongs, "a=b&c", 0},
         {"zv://[strong]?t=G3588&", true, Strongs, "G3588", 10},
         {"zv://[morph]?t=N-NSM&", false, Morph, "N-NSM", 0},
-        {"zv://cmt.mhcc?t=43.3.16", true, Mhcc, "43.3.16", 77, R(43, 3, 16)},
+        {"zv://cmt.mhcc?t=43.3.16", true, Mhcc, "43.3.16", 2, R(43, 3, 16)},
         {"zv://cmt.mhcc?t=1.1.1", false, Mhcc, "1.1.1", 0, R(1, 1, 1)},
         {"zv://cmt.mhcc?tid=3&vid=43.3.16", true, Mhcc, "", 3, R(43, 3, 16)},
-        {"zv://bk.B?tid=12", true, BookB, "", 12},
-        {"zv://book.B?t=ch1", false, BookB, "ch1", 0},  // a book finds no topic by word
+        {"zv://bk.B?tid=12", true, BookB, "Preface", 12},
+        {"zv://book.B?t=preface", true, BookB, "preface", 12},  // a book finds topics by word too
+        {"zv://book.B?t=ch1", false, BookB, "ch1", 0},
         {"zv://strongs", false, Strongs, "", 0},         // no query and no topic
         {"zv://cmt.strongs?tid=5", false, nullptr, "", 0},  // the kind filters the look-up
         {"zv://dct.X?t=love", false, nullptr, "", 0},
         {"zv://dct.słownik?t=miłość", true, Polish, "miłość", 8},
     };
     for (const ModuleCase& c : cases) {
-        const TURLData u(c.link, false, QStringLiteral("bible"));
+        const TURLData u(c.link, false, kSection);
         SCOPED_TRACE(c.link);
         EXPECT_EQ(u.IsValid(), c.valid);
         EXPECT_TRUE(u.IsModuleLink());
-        EXPECT_EQ(u.GetModule(), c.module);
+        EXPECT_EQ(u.GetModule(), c.module.get());
         EXPECT_EQ(u.GetSubject(), QString::fromUtf8(c.subject));
         EXPECT_EQ(u.GetTopicId(), c.topicId);
         EXPECT_EQ(u.GetRange(), c.range);
@@ -172,16 +183,16 @@ TEST_F(Links, MissingModuleAnswersValidWhenMissingAndSetsNothingElse)
 
 TEST_F(Links, SelfCommandAndInlineTextLinks)
 {
-    const TURLData self("zv://[self]?tid=3", false, {}, Polish);
+    const TURLData self("zv://[self]?tid=3", false, {}, Polish.get());
     EXPECT_TRUE(self.IsSelfLink());
-    EXPECT_EQ(self.GetModule(), Polish);
+    EXPECT_EQ(self.GetModule(), Polish.get());
     EXPECT_TRUE(self.IsValid());
 
-    const TURLData cmd("zv://[cmd]?cmd=ListTopics", false, {}, BookB);
+    const TURLData cmd("zv://[cmd]?cmd=ListTopics", false, {}, BookB.get());
     EXPECT_TRUE(cmd.IsValid());
     EXPECT_FALSE(cmd.IsModuleLink());
     EXPECT_EQ(cmd.GetCmd(), "ListTopics");
-    EXPECT_EQ(cmd.GetModule(), BookB);
+    EXPECT_EQ(cmd.GetModule(), BookB.get());
 
     const TURLData txt("zv://*.*?txt=%7B%5Cb+x%7D");
     EXPECT_TRUE(txt.IsValid());
@@ -198,17 +209,16 @@ TEST_F(Links, SelfCommandAndInlineTextLinks)
 
 TEST_F(Links, PopupModeTwoFollowsCtrlAtParseTime)
 {
-    ctrl = false;
-    const TURLData up("zv://[strong]?t=G3588&popup=2", false, QStringLiteral("bible"));
-    ctrl = true;
-    const TURLData down("zv://[strong]?t=G3588&popup=2", false, QStringLiteral("bible"));
+    const TURLData up("zv://[strong]?t=G3588&popup=2", false, kSection);
+    keyboard.Held = Qt::ControlModifier;
+    const TURLData down("zv://[strong]?t=G3588&popup=2", false, kSection);
     EXPECT_EQ(up.GetPopupMode(), 2);
     EXPECT_EQ(down.GetPopupMode(), 2);
     EXPECT_FALSE(up.GetInPopup());
     EXPECT_TRUE(down.GetInPopup());
     EXPECT_TRUE(down.IsValid());
-    EXPECT_EQ(down.GetModule(), Strongs);
-    ctrl = false;
+    EXPECT_EQ(down.GetModule(), Strongs.get());
+    keyboard.Held = Qt::NoModifier;
     EXPECT_FALSE(TURLData("zv://bible.*?id=1.1.1&popup=2").GetInPopup());
     EXPECT_FALSE(TURLData("zv://strongs?tid=5&popup=0x").GetInPopup());  // first digit counts
 }
@@ -355,22 +365,22 @@ TEST_F(Links, WrittenTargetsReadBack)
 
     const QString subject = QString::fromUtf8("a=b & c#d? ż");
     const TURLData topic(MakeLink(KindDictionary, "strongs", TopicQuery(subject)));
-    EXPECT_EQ(topic.GetModule(), Strongs);
+    EXPECT_EQ(topic.GetModule(), Strongs.get());
     EXPECT_EQ(topic.GetSubject(), subject);  // an escaped "#" starts no anchor
     EXPECT_EQ(topic.GetAnchor(), QString());
 
     const QByteArray lemma = "{\\b\\fs20 Lemma:} \\fs28\\f1  \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 50% + more";
     IURLsData list;
     ParseURLList(MakeMorphTarget("[morph]", "N-NSM", true, "|" + MakeTxtLink(lemma)), nullptr,
-                 QStringLiteral("bible"), list);
+                 kSection, list);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]->GetModule(), Morph);
+    EXPECT_EQ(list[0]->GetModule(), Morph.get());
     EXPECT_EQ(list[0]->GetSubject(), QStringLiteral("N-NSM"));
     EXPECT_EQ(list[0]->GetPopupMode(), 2);
     EXPECT_EQ(static_cast<const TURLData&>(*list[1]).Txt, lemma);
 
     const TURLData strong(MakeStrongTarget("[strong]", "G3588", false, TStrongFlag::SameAsPrev), false,
-                          QStringLiteral("bible"));
+                          kSection);
     EXPECT_TRUE(strong.IsValid());
     EXPECT_EQ(strong.GetTopicId(), 10);
     EXPECT_TRUE(strong.GetNextLinks().isEmpty());

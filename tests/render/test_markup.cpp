@@ -1,5 +1,6 @@
 // The tag walker and the tag set of the markup converter: byte-exact RTF for every tag.
 #include "test_markup_util.h"
+#include "IMorphTagMatcher.h"
 #include "zvSafeFormat.h"
 
 using namespace MarkupTest;
@@ -195,10 +196,14 @@ TEST_F(Converter, SearchHitsMarkStrongsAndMorphologyWithPaletteColours)
     ASSERT_EQ(s.ColorTable.size(), 12u);
     EXPECT_EQ(s.ColorTable.back(), RGBToColor(0xFF, 0x99, 0xCC));
 
-    const auto saved = RenderHooks::MorphTagMatches;
-    RenderHooks::MorphTagMatches = [](const QString& text, const QString& pattern, bool, bool) {
-        return text.contains(pattern);
-    };
+    // A matcher that takes a pattern as a piece of the tag.
+    struct TContains final : IMorphTagMatcher {
+        bool MorphTagMatches(const QString& text, const QString& pattern, bool, bool) const override
+        {
+            return text.contains(pattern);
+        }
+    } matcher;
+    ZvTest::Provide<IMorphTagMatcher>(&matcher);
     s.Options.MarkMorph = {QStringLiteral("V-"), QStringLiteral("N-NSM")};
     const QByteArray rtf = Convert("<WTN-NSM>");
     EXPECT_TRUE(rtf.endsWith(R"(\fs16\uldb\ulc1\chcbpat12\super  N-NSM}})")) << rtf.constData();
@@ -206,7 +211,6 @@ TEST_F(Converter, SearchHitsMarkStrongsAndMorphologyWithPaletteColours)
     // An explicit link is marked by its morphology code and by its Strong's numbers.
     const QByteArray link = Convert(R"(<a href="zv://x|_MORPH_N-NSM|_STRONG2_H430">w</a>)");
     EXPECT_TRUE(link.contains(R"({\fldrslt\uldb\ulc4\chcbpat15 w}})")) << link.constData();
-    RenderHooks::MorphTagMatches = saved;
 }
 
 TEST_F(Converter, TitlesOpenNoLinkGroupsAndSkipHeadingsShownFromATable)

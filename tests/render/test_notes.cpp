@@ -1,6 +1,8 @@
 // Footnotes and cross-references placed as the view asks, their labels, and the RTF
 // documents around converted text.
 #include "test_markup_util.h"
+#include "TModuleManager.h"
+#include "TURLData.h"
 #include "zvRtfDoc.h"
 
 using namespace MarkupTest;
@@ -112,8 +114,7 @@ TEST_F(Converter, FootnotesHiddenOrAbsentLeaveTheVerseAlone)
 TEST_F(Converter, PopupFootnotesAreStoredAsDictionaryTopics)
 {
     std::vector<QByteArray> topics;
-    const auto saved = RenderHooks::CreateFootnoteDictionary;
-    RenderHooks::CreateFootnoteDictionary = [&topics] { return std::make_unique<MemoryNotes>(&topics); };
+    s.FootnoteDictionary = std::make_unique<MemoryNotes>(&topics);
     s.Options.FootnotesPos = 0;
     EXPECT_EQ(Convert("v<RF>a <FI>b<Fi><Rf>"),
               "v" + Field("zv://_mem_1?tid=1|_IGNORE_", R"( \super\cf5\fs18\i\f4 1 \b0)"));
@@ -122,12 +123,22 @@ TEST_F(Converter, PopupFootnotesAreStoredAsDictionaryTopics)
     s.BeginChapter();
     EXPECT_TRUE(topics.empty()) << "stored notes last one chapter";
 
-    RenderHooks::CreateFootnoteDictionary = nullptr;
+    // Without a store given, the notes are kept in memory, where their links find them
+    // through the module manager of the run.
+    TModuleManager modules;
+    ZvTest::Provide<TModuleManager>(&modules);
     TParsingHelper fresh;
     SetCommonOptions(fresh);
     fresh.Options.FootnotesPos = 0;
-    EXPECT_THROW(Filters::ProcessTags("v<RF>a<Rf>", &fresh, ConvertTag), EZvError);
-    RenderHooks::CreateFootnoteDictionary = saved;
+    const QByteArray rtf = Filters::ProcessTags("v<RF>a <FI>b<Fi><Rf>", &fresh, ConvertTag);
+    const qsizetype start = rtf.indexOf("HYPERLINK \"") + 11;
+    ASSERT_GE(start, 11) << rtf.constData();
+    const TURLData link(rtf.mid(start, rtf.indexOf('"', start) - start));
+    ASSERT_TRUE(link.IsValid()) << rtf.constData();
+    ASSERT_NE(link.GetModule(), nullptr);
+    QByteArray note;
+    ASSERT_TRUE(link.GetModule()->GetTopicContent(link.GetTopicId(), note, true));
+    EXPECT_EQ(note, EmptyHeader + R"({\fs20\cf0 {\f4 a {\cf1 b}}}})");
 }
 
 TEST_F(Converter, AdjacentCrossReferencesMergeIntoOneLink)

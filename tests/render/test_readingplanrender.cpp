@@ -2,6 +2,8 @@
 // checkpoints, links, colours), the done check box's click, and passages split into
 // daily sessions.
 #include <QPainter>
+#include "../modules/TestPlanClock.h"
+#include "IReadingPlanControls.h"
 #include "ReadingPlanUtils.h"
 #include "RenderFixtures.h"
 #include "TdataMod.h"
@@ -64,22 +66,21 @@ protected:
     void SetUp() override
     {
         StartCore();
-        ReadingPlanUtils::SetDoneCheckboxFactory([](bool checked, int32_t, TReadingPlan&) {
-            return new TFakeCheck(checked);
-        });
-        SetToday(Day(2011, 2, 3));
+        ZvTest::Provide<IReadingPlanControls>(&controls);
     }
     void TearDown() override
     {
-        ReadingPlanUtils::SetDoneCheckboxFactory({});
-        TReadingPlan::SetClock({});
         for (RvItem* item : Items(doc.Main(), [](const RvItem& i) { return i.styleNo == RvItemControl; }))
             delete item->control.data();
     }
-    static void SetToday(const QDate& day)
-    {
-        TReadingPlan::SetClock([day] { return QDateTime(day, QTime(9, 0)); });
-    }
+    void SetToday(const QDate& day) { clock.At = QDateTime(day, QTime(9, 0)); }
+
+    // Fake check boxes in plan documents; the plan's progress frame is not rendered here.
+    struct TFakeControls final : IReadingPlanControls {
+        QObject* MakeDoneCheckbox(bool checked, int32_t, TReadingPlan&) override { return new TFakeCheck(checked); }
+        TEmbeddedControl MakeProgressFrame(TReadingPlan&, int, int) override { return {}; }
+    } controls;
+    ZvTest::TTestPlanClock clock{QDateTime(Day(2011, 2, 3), QTime(9, 0))};
 
     // A plan of one-chapter sessions (John 1, 2, ...) on consecutive days from the first.
     std::shared_ptr<TReadingPlan> MakePlan(int sessions, const QDate& first, bool dated = true)

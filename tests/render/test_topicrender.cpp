@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPainter>
+#include "IReadingPlanControls.h"
 #include "RenderFixtures.h"
 #include "RvBibleUtilChapter.h"
 #include "RvBookUtil.h"
@@ -114,14 +115,10 @@ TEST_F(TopicRender, SelfLinksNameTheModuleOnlyWhenAsked)
         ASSERT_TRUE(item);
         EXPECT_EQ(item->tag, c.tag);
     }
-    // Inline commentaries of chapters render through the topic renderer once installed,
-    // which fixes self links.
-    const RvBibleUtil::TInlineTopicRenderer saved = RvBibleUtil::InlineTopicRenderer;
-    RvBookUtil::InstallInlineTopicRenderer();
+    // Inline commentaries of chapters render through the topic renderer, which fixes self
+    // links.
     RvDocument inlineDoc;
-    const bool rendered = RvBibleUtil::InlineTopicRenderer(inlineDoc, inlineDoc.Main(), module.get(), 1);
-    RvBibleUtil::InlineTopicRenderer = saved;
-    ASSERT_TRUE(rendered);
+    ASSERT_TRUE(RvBibleUtil::RenderInlineTopic(inlineDoc, inlineDoc.Main(), module.get(), 1));
     const RvItem* inlineLink = FindItem(inlineDoc.Main(), QStringLiteral("love"));
     ASSERT_TRUE(inlineLink);
     EXPECT_EQ(inlineLink->tag, "zv://dict1?t=G25");
@@ -349,18 +346,25 @@ TEST_F(TopicRender, ReadingPlanTopics)
     EXPECT_TRUE(FindItem(doc.Main(), QStringLiteral("John 3:1-21")));
 
     // The statistics topic embeds the frame the study pane makes.
-    QObject frame;
-    int asked = 0;
-    RvBookUtil::SetReadingPlanFrameFactory([&](TReadingPlan& p, int w, int h) {
-        asked = w * 1000 + h;
-        EXPECT_EQ(&p, plan.get());
-        return RvBookUtil::TEmbeddedControl{&frame, w + 10, h + 10};
-    });
+    struct TFrameMaker final : IReadingPlanControls {
+        QObject* MakeDoneCheckbox(bool, int32_t, TReadingPlan&) override { return nullptr; }
+        TEmbeddedControl MakeProgressFrame(TReadingPlan& p, int w, int h) override
+        {
+            plan = &p;
+            asked = w * 1000 + h;
+            return TEmbeddedControl{&frame, w + 10, h + 10};
+        }
+        QObject frame;
+        TReadingPlan* plan = nullptr;
+        int asked = 0;
+    } maker;
+    QObject& frame = maker.frame;
+    ZvTest::Provide<IReadingPlanControls>(&maker);
     RvDocument stats;
     stats.Main().AddText(QStringLiteral("old"), 0, 0);
     RenderTopic(stats, nullptr, plan.get(), 3, {}, RvBookUtil::StudyPaneFlags);
-    RvBookUtil::SetReadingPlanFrameFactory({});
-    EXPECT_EQ(asked, 440440);
+    EXPECT_EQ(maker.plan, plan.get());
+    EXPECT_EQ(maker.asked, 440440);
     ASSERT_EQ(stats.Main().ItemCount(), 1) << "the frame replaces what the view held";
     const RvItem& item = stats.Main().Item(0);
     EXPECT_EQ(item.styleNo, RvItemControl);

@@ -4,7 +4,7 @@
 // texts recorded.
 #include <gtest/gtest.h>
 #include "../modules/KindFixtures.h"
-#include "SearchHooks.h"
+#include "SearchLibraryFixture.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
 #include "zvBookSearchRun.h"

@@ -19,7 +19,7 @@ TBookSearchOptions Options(uint8_t type, bool ignoreCase = true, bool wholeWords
 
 class BookSearchRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallSearchHooks(); }
+    SearchTest::TSearchLibrary search;
     ModuleTest::TServicesRecorder services{IDYES};
 };
 
@@ -97,7 +97,7 @@ TEST(BookSearchSql, StatementTextIsFixedAndWordsAreBound)
 
 TEST(BookSearchSql, QuotesInAWordCannotChangeTheStatement)
 {
-    InstallSearchHooks();
+    SearchTest::TSearchLibrary search;
     auto m = ModuleTest::MakeModule(
         mkDictionary,
         "create table content_search(topic_id integer primary key, data blob);"
@@ -267,7 +267,7 @@ TEST_F(BookSearchRunTest, ThreeModulesTwoWithHitsCountsBoth)
 // different flags on the same rows must each see the text as their flags ask.
 TEST(BookSearchSql, WordTestsOnCompressedRowsKeepTheirOwnFlags)
 {
-    InstallSearchHooks();
+    SearchTest::TSearchLibrary search;
     sqlite3* db = sql_create(ZvTest::MakeTempDir("locate") + "/l.db");
     sql_exec(db, "create table t(id integer primary key, data blob)");
     const QStringList texts{"Grace and Peace", QString::fromUtf8("GR\xC3\x82" "CE"), "peace only", "disgraceful"};

@@ -29,9 +29,9 @@ namespace {
 
 class BookSearchPane : public ::testing::Test {
 protected:
+    SearchTest::TSearchLibrary search;
     void SetUp() override
     {
-        InstallSearchHooks();
         if (!GetConfig())
             OpenConfig();
         pane = std::make_unique<TfmBookSearch>();

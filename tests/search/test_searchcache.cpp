@@ -4,7 +4,7 @@
 // Bible's text, its verse rules or the answers of the rule switches have changed.
 #include <gtest/gtest.h>
 #include "../modules/BibleFixtures.h"
-#include "SearchHooks.h"
+#include "SearchLibraryFixture.h"
 #include "TSearchTextCache.h"
 #include "TSearchVerseTexts.h"
 #include "TVolume.h"
@@ -240,7 +240,7 @@ TEST(SearchCache, AReloadedBibleIsSearchedInItsNewText)
 
 TEST(SearchCache, AFreedBibleTakesItsTextsAlong)
 {
-    InstallSearchHooks();
+    SearchTest::TSearchLibrary search;
     const QString dir = ZvTest::MakeTempDir("freed");
     Fixture::TBibleText t{.Bom = true};
     t.Verse = [](int vi) { return vi == Matthew11 ? QByteArray("kept text") : QByteArray("v"); };

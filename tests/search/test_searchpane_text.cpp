@@ -11,7 +11,7 @@
 #include "DockPanel.h"
 #include "RvReader.h"
 #include "SearchPaneFixture.h"
-#include "SearchTipHook.h"
+#include "ISearchVerseTips.h"
 #include "TfmBibleSearch.h"
 #include "zvSettings.h"
 
@@ -35,11 +35,7 @@ protected:
         pane->resize(500, 600);
         pane->show();
     }
-    void TearDown() override
-    {
-        SearchTips::ShowVerseTip = nullptr;
-        pane.reset();
-    }
+    void TearDown() override { pane.reset(); }
     void Run(const QString& query)
     {
         pane->SetInputText(query);
@@ -219,13 +215,29 @@ TEST_F(SearchPaneText, ZoomButtonsSwitchTheTextOn)
     EXPECT_EQ(pane->TextZoom(), 104);
 }
 
+namespace {
+// The popup as a search pane sees it: what it was asked to show, how often it was hidden.
+class TTipsSpy final : public ISearchVerseTips {
+public:
+    TTipsSpy() : m_provided(this) {}
+    bool ShowVerseTip(const TSearchTipRequest& r) override
+    {
+        Asked.push_back(r);
+        return true;
+    }
+    void HideTip() override { ++Hidden; }
+    std::vector<TSearchTipRequest> Asked;
+    int Hidden = 0;
+
+private:
+    TProvided<ISearchVerseTips> m_provided;
+};
+} // namespace
+
 TEST_F(SearchPaneText, HoveringAVerseLabelAsksForItsTip)
 {
-    std::vector<TSearchTipRequest> asked;
-    SearchTips::ShowVerseTip = [&](const TSearchTipRequest& r) {
-        asked.push_back(r);
-        return true;
-    };
+    TTipsSpy tips;
+    const std::vector<TSearchTipRequest>& asked = tips.Asked;
     Run("wept");
     const QModelIndex row = VerseRows().at(0);
     const TBSearchRec& hit = *pane->Results[0]->Hits[size_t(RoleOf(row, TfmBibleSearch::RoleHit))];
@@ -262,8 +274,8 @@ TEST_F(SearchPaneText, HoveringAVerseLabelAsksForItsTip)
 
 TEST_F(SearchPaneText, DraggingARowHidesTheTip)
 {
-    int hidden = 0;
-    SearchTips::HideTip = [&] { ++hidden; };
+    TTipsSpy tips;
+    const int& hidden = tips.Hidden;
     QWidget* viewport = pane->vt->viewport();
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent e(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -277,7 +289,6 @@ TEST_F(SearchPaneText, DraggingARowHidesTheTip)
     EXPECT_EQ(hidden, 1);
     send(QEvent::MouseMove, {20, 50}, Qt::LeftButton);
     EXPECT_EQ(hidden, 1);  // once per press
-    SearchTips::HideTip = nullptr;
 }
 
 TEST_F(SearchPaneText, AlwaysFloatingFollowsTheHostingPanel)

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "SearchHooks.h"
+#include "SearchLibraryFixture.h"
 #include "SearchWordMatch.h"
 #include "TaaSearchParser.h"
 #include "TestEnv.h"
@@ -153,8 +153,7 @@ TEST(SearchWord, GlobMatchesWholeText)
 
 TEST(SearchWord, LocateInSqlUsesInstalledMatcher)
 {
-    InstallSearchHooks();
-    ASSERT_TRUE(HasLocateMatcher());
+    SearchTest::TSearchLibrary search;
     sqlite3* db = sql_create(ZvTest::MakeTempDir("loc") + "/t.db");
     sql_exec(db, "create table t(id integer, s text)");
     sql_exec_params(db, "insert into t values(1, ?)", {QString::fromUtf8("God is LOVE.")});
@@ -172,7 +171,6 @@ TEST(SearchWord, LocateInSqlUsesInstalledMatcher)
                   c.ids)
             << c.pattern;
     sql_close(db);
-    SetLocateMatcher(nullptr);
 }
 
 TEST(MorphMatch, PatternsAgainstMorphologyTags)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTest>
 #include <map>
+#include "IVolumeObserver.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "THotKeyGrabber.h"
@@ -56,7 +57,6 @@ protected:
     {
         PortableProgram::TearDown();
         THotKeyGrabber::Factory = nullptr;
-        TVolume::OnVolumeDestroyed = keptDestroyHook;
     }
     static bool Known(TVolume* v) { return v && std::count(VolumeManager()->Volumes.begin(), VolumeManager()->Volumes.end(), v) == 1; }
     // Every Bible a pane refers to is one of the manager's (none was freed under it).
@@ -88,7 +88,23 @@ protected:
 
     FakeGrabber* grabber = nullptr;
     std::set<int> refused;
-    std::function<void(const TVolume*)> keptDestroyHook = TVolume::OnVolumeDestroyed;
+};
+
+// Counts the volumes freed, and passes each on to the program's own observer.
+class TFreedVolumes final : public IVolumeObserver {
+public:
+    TFreedVolumes() : m_next(FindService<IVolumeObserver>()), m_provided(this) {}
+    void VolumeDestroyed(const TVolume* volume) override
+    {
+        ++Freed;
+        if (m_next)
+            m_next->VolumeDestroyed(volume);
+    }
+    int Freed = 0;
+
+private:
+    IVolumeObserver* m_next;
+    TProvided<IVolumeObserver> m_provided;
 };
 
 TEST_F(HotKeys, TheKeysOfTheSettingsAreTakenAndARefusedOneIsSilent)
@@ -144,12 +160,8 @@ TEST_F(HotKeys, ReloadingABibleShownTwiceReadsItOnceAndEveryHolderTakesTheNewOne
 
     const QString before = Text(first);
     ASSERT_FALSE(before.isEmpty());
-    int freed = 0;
-    TVolume::OnVolumeDestroyed = [&, hook = keptDestroyHook](const TVolume* v) {
-        ++freed;
-        if (hook)
-            hook(v);
-    };
+    TFreedVolumes freedVolumes;
+    const int& freed = freedVolumes.Freed;
     grabber->Press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_R));
     QCoreApplication::processEvents();
     EXPECT_EQ(freed, 1) << "one Bible in two panes is read once";

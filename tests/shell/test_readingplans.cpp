@@ -12,6 +12,7 @@
 #include "RvEditor.h"
 #include "RvPlainText.h"
 #include "RvReader.h"
+#include "../modules/TestPlanClock.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
 #include "TfmBookView.h"
@@ -25,16 +26,7 @@ namespace {
 
 class ReadingPlansInWindow : public PortableProgram {
 protected:
-    void SetUp() override
-    {
-        PortableProgram::SetUp();
-        TReadingPlan::SetClock([] { return QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC); });
-    }
-    void TearDown() override
-    {
-        PortableProgram::TearDown();
-        TReadingPlan::SetClock(nullptr);
-    }
+    ZvTest::TTestPlanClock clock{QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC)};
     static void Click(QWidget* w)
     {
         // Near the left edge: an option reacts on its box and caption only.
@@ -141,7 +133,7 @@ TEST_F(ReadingPlansInWindow, AReaderTicksTodaysChaptersAndFindsTomorrowsNextDay)
         << "read today: left out of the unread list";
 
     // The next day the next chapters are due.
-    TReadingPlan::SetClock([] { return QDateTime(QDate(2025, 1, 2), QTime(7, 0), Qt::UTC); });
+    clock.At = QDateTime(QDate(2025, 1, 2), QTime(7, 0), Qt::UTC);
     main->ShowDailyReading();
     const TReadingPlanSession tomorrow = plan->GetTodaySession();
     EXPECT_EQ(tomorrow.Sid, plan->GetSessions(false)[1].Sid);

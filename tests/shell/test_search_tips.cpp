@@ -5,7 +5,7 @@
 #include <QTreeView>
 #include "RvPlainText.h"
 #include "RvEditor.h"
-#include "SearchTipHook.h"
+#include "ISearchVerseTips.h"
 #include "ShellFixture.h"
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
@@ -42,7 +42,7 @@ TEST_F(SearchPaneTips, AHoveredHitShowsItsVerseInThePopup)
     const QRect label = search->vt->visualRect(verse);
     const QPoint onLabel(label.left() + 4, label.center().y());
     ASSERT_TRUE(tips->IsAvailable());
-    ASSERT_TRUE(bool(::SearchTips::ShowVerseTip));
+    ASSERT_NE(FindService<ISearchVerseTips>(), nullptr) << "the program provides the search panes' tips";
     ASSERT_TRUE(search->vtMouseMove(onLabel));
     EXPECT_EQ(tips->ContentBible, kjv);
     EXPECT_EQ(tips->ContentRange.First, MakeBcv(43, 11, 35));

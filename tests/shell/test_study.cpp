@@ -15,7 +15,8 @@
 #include "TfmBookView.h"
 #include "TReadingPlan.h"
 #include "TTabsLayout.h"
-#include "TURLDataHooks.h"
+#include "../modules/TestPlanClock.h"
+#include "TestKeyboard.h"
 #include "zvMessages.h"
 #include "TVolume.h"
 #include "TVolumeManager.h"
@@ -245,9 +246,8 @@ TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
 
 TEST_F(StudyPanes, AVerseLinkGoesToTheVerseTargetsOrWithCtrlToTheNextBiblePane)
 {
+    ZvTest::TTestKeyboard keyboard;
     TMainReaderForm* main = StartShown();
-    bool ctrl = false;
-    URLHooks::IsCtrlHeld = [&ctrl] { return ctrl; };
     const int john316 = Verse(43, 3, 16);
     const int gen11 = Verse(1, 1, 1);
     struct Case {
@@ -279,7 +279,7 @@ TEST_F(StudyPanes, AVerseLinkGoesToTheVerseTargetsOrWithCtrlToTheNextBiblePane)
             before[i]->actVerseTarget->setChecked(i == c.target);
             before[i]->GoToVerse(gen11);
         }
-        ctrl = c.ctrl;
+        keyboard.Held = c.ctrl ? Qt::ControlModifier : Qt::NoModifier;
         bool handled = false;
         ASSERT_TRUE(before[c.sender]->OnVerseLink) << "the main window answers verse links";
         before[c.sender]->OnVerseLink(before[c.sender], VerseIndexToBcv(john316), nullptr, handled);
@@ -290,7 +290,6 @@ TEST_F(StudyPanes, AVerseLinkGoesToTheVerseTargetsOrWithCtrlToTheNextBiblePane)
         for (int i = 0; i < after.size(); ++i)
             EXPECT_EQ(after[i]->GetVerseAbsolute(), i == c.moved ? john316 : gen11) << c.name << ", pane " << i;
     }
-    URLHooks::IsCtrlHeld = nullptr;
 }
 
 TEST_F(StudyPanes, AWordLookedUpGoesToThePaneThatHasTheDictionary)
@@ -351,8 +350,8 @@ TEST_F(StudyPanes, AWordLookedUpGoesToThePaneThatHasTheDictionary)
 
 TEST_F(StudyPanes, AReadingPlanDayMarkedDoneIsRememberedAsTheLastDoneDay)
 {
+    const ZvTest::TTestPlanClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
     TMainReaderForm* main = StartShown();
-    TReadingPlan::SetClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 0)); });
     auto plan = TReadingPlan::CreateNew(program + "plan.rpl.zvm", {.Title = "Gospels", .Abbrev = "GSP"});
     ASSERT_TRUE(plan);
     const QString key = plan->Id + ".last.done";
@@ -375,7 +374,6 @@ TEST_F(StudyPanes, AReadingPlanDayMarkedDoneIsRememberedAsTheLastDoneDay)
         QCoreApplication::sendEvent(main, &e);
         EXPECT_EQ(GetConfig()->ReadString("DailyReading", key, QString()), QString::fromUtf8(c.stored)) << c.name;
     }
-    TReadingPlan::SetClock(nullptr);
 }
 
 } // namespace

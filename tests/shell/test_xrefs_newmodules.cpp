@@ -26,7 +26,7 @@
 #include "TfrmNewXRefSet.h"
 #include "TfrmOrganizeXRefs.h"
 #include "zvMessages.h"
-#include "zvToolsFileAsk.h"
+#include "IFileQuestions.h"
 #include "zvXrefDialogHooks.h"
 
 namespace {
@@ -53,13 +53,21 @@ class XrefsInWindow : public PortableProgram {
 protected:
     void TearDown() override
     {
-        ToolsFiles::AskFile = m_ask;
         TfrmOrganizeXRefs::FreeInstance();
         TfrmNewModule::FreeInstance();
         TfrmAddXref::FreeInstance();
         PortableProgram::TearDown();
     }
-    std::function<QString(QWidget*, const TFileAsk&)> m_ask = ToolsFiles::AskFile;
+};
+
+// Answers every file question with one path.
+class TOneFile final : public IFileQuestions {
+public:
+    explicit TOneFile(QString path) : m_path(std::move(path)) {}
+    QString AskFile(QWidget*, const TFileAsk&) override { return m_path; }
+
+private:
+    QString m_path;
 };
 
 } // namespace
@@ -76,7 +84,8 @@ TEST_F(XrefsInWindow, ANewSetShowsInTheActiveBiblePaneAndIsKeptAcrossARestart)
     // The pane's own cross references stay out of the way of the overlay.
     GetConfig()->WriteBool(main->GetActiveBibleSection(), QStringLiteral("dbv.xrefs.overlay.always"), true);
     const QString file = ZvTest::MakeTempDir("sets") + "/study";
-    ToolsFiles::AskFile = [&file](QWidget*, const TFileAsk&) { return file; };
+    TOneFile answer(file);
+    ZvTest::Provide<IFileQuestions>(&answer);  // in the started program's context, which ends with it
     TfrmOrganizeXRefs* organizer = TfrmOrganizeXRefs::EnsureCreated();
     organizer->RunNewSetDialog = [](TfrmNewXRefSet& d) {
         QTest::mouseClick(d.optNew, Qt::LeftButton);

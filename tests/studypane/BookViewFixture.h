@@ -1,6 +1,7 @@
 #pragma once
 // A study pane on the bundled samples (MHCC, Nave's, Strong's), shown offscreen, with
-// links resolving to the samples and to modules a test makes.
+// links resolving (through a module manager of the test) to the samples and to modules a
+// test makes known.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QScrollBar>
@@ -13,7 +14,7 @@
 #include "DockPanel.h"
 #include "TMarkModulesThread.h"
 #include "TfmBookTopics.h"
-#include "TURLDataHooks.h"
+#include "TModuleManager.h"
 #include "TVerseSelectEdit.h"
 #include "TfmBookView.h"
 
@@ -43,29 +44,21 @@ protected:
     void SetUp() override
     {
         const TSamples& s = Samples();
-        known = {s.mhcc, s.naves, s.strongs};
-        URLHooks::FindModuleById = [this](const QString& id, int) -> TModule* {
-            for (const TModulePtr& m : known)
-                if (m->Id == id)
-                    return m.get();
-            return nullptr;
-        };
-        URLHooks::IsCommentary = [](TModule* m) { return m && m->GetKind() == mkCommentary; };
-        URLHooks::IsDictionaryLike = [](TModule* m) { return dynamic_cast<TDictionary*>(m) != nullptr; };
-        URLHooks::FindExactComment = [](TModule* m, const TBCVR& r) {
-            auto* c = dynamic_cast<TCommentary*>(m);
-            return c ? c->FindExactComment(r) : 0;
-        };
+        // Empty module folders: the manager holds the samples and what a test adds, nothing
+        // an earlier test left on disk.
+        KindTest::TModuleFolders::Discover();
+        modules = std::make_unique<TModuleManager>();
+        for (const TModulePtr& m : {s.mhcc, s.naves, s.strongs})
+            Know(m);
+        ZvTest::Provide<TModuleManager>(modules.get());
         pane = std::make_unique<TfmBookView>();
         pane->resize(800, 600);
         pane->show();
         pane->SetModules({s.mhcc, s.naves, s.strongs});
     }
-    void TearDown() override
-    {
-        pane.reset();
-        URLHooks::ResetDefaults();
-    }
+    void TearDown() override { pane.reset(); }
+    // Links find the module from now on.
+    void Know(const TModulePtr& module) { modules->AddModule(module); }
 
     int32_t NavesTopic(const char* word)
     {
@@ -108,7 +101,8 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    TModules known;
+    KindTest::TModuleFolders folders;
+    std::unique_ptr<TModuleManager> modules;
     std::unique_ptr<TfmBookView> pane;
 };
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include "../render/RenderFixtures.h"
 #include "TfrmHyperlink.h"
-#include "TURLDataHooks.h"
+#include "TModuleManager.h"
 #include "zvMessageBox.h"
 
 namespace HyperlinkTest {
@@ -57,35 +57,17 @@ protected:
             {{"type", "1"}, {"title", "Sermons"}, {"id", "sermons"}, {"abbrev", "SRM"}});
         cmt = RenderTest::MakeCommentary({{TBCVR{MakeBcv(43, 3, 16), 0}, "{\\rtf1 note\\par}"}},
                                          {{"type", "2"}, {"title", "Notes"}, {"id", "notes"}, {"abbrev", "NT"}});
-        savedModules = TfrmHyperlink::ListModules;
-        savedBibles = TfrmHyperlink::ListBibles;
-        TfrmHyperlink::ListModules = [this] { return TModules{dict, cmt}; };
-        TfrmHyperlink::ListBibles = [] { return std::vector<TVolume*>{}; };
-        URLHooks::FindModuleById = [this](const QString& id, int) -> TModule* {
-            for (const TModulePtr& m : TModules{dict, cmt})
-                if (m->Id == id)
-                    return m.get();
-            return nullptr;
-        };
-        URLHooks::IsCommentary = [](TModule* m) { return m && m->GetKind() == mkCommentary; };
-        URLHooks::IsDictionaryLike = [](TModule* m) { return m && m->GetKind() == mkDictionary; };
-        URLHooks::FindExactComment = [](TModule* m, const TBCVR& r) {
-            auto* c = dynamic_cast<TCommentary*>(m);
-            return c ? c->FindExactComment(r) : 0;
-        };
-        URLHooks::FindTopicByWord = [](TModule* m, const QString& word) {
-            bool fuzzy = false;
-            return m->FindTopicByWord(word, fuzzy);
-        };
-        URLHooks::GetTopicSubject = [](TModule* m, int id) { return m->GetTopicSubject(id); };
+        // The run's modules are these two (the module folders are empty); there are no Bibles.
+        KindTest::TModuleFolders::Discover();
+        modules = std::make_unique<TModuleManager>();
+        modules->AddModule(dict);
+        modules->AddModule(cmt);
+        ZvTest::Provide<TModuleManager>(modules.get());
         dialog = TfrmHyperlink::EnsureCreated();
     }
     void TearDown() override
     {
         TfrmHyperlink::FreeInstance();
-        TfrmHyperlink::ListModules = savedModules;
-        TfrmHyperlink::ListBibles = savedBibles;
-        URLHooks::ResetDefaults();
         RestoreMessageBoxes();
     }
 
@@ -116,9 +98,9 @@ protected:
     QStringList boxes;  // the texts of the message boxes shown, in order
     std::shared_ptr<TDictionary> dict;
     std::shared_ptr<TCommentary> cmt;
+    KindTest::TModuleFolders folders;
+    std::unique_ptr<TModuleManager> modules;
     TfrmHyperlink* dialog = nullptr;
-    std::function<TModules()> savedModules;
-    std::function<std::vector<TVolume*>()> savedBibles;
 };
 
 } // namespace HyperlinkTest

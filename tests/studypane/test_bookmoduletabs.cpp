@@ -55,6 +55,9 @@ protected:
         host.reset();
         ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
+        // An abbreviation given to a publisher's module lives in the settings: the other
+        // tests see the sample's own.
+        GetConfig()->EraseSection(QStringLiteral("module:Naves"));
     }
 
     QToolButton* Button(const TModulePtr& m) const { return tabs->ButtonFor(tabs->FindTab(m.get())); }

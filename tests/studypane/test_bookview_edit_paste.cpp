@@ -1,6 +1,6 @@
 // Pasting into a topic of the user's own module: copied links that lead nowhere become
 // plain text, verse-list marks and protection go, and with Shift held underlined
-// references such as "1Jn_3:16" are turned into references and handed to the detection.
+// references such as "1Jn_3:16" are turned into references linked to their verses.
 #include <QMimeData>
 #include "EditFixture.h"
 #include "RvRtfWriter.h"
@@ -75,15 +75,13 @@ TEST_F(BookViewPasteTest, ShiftTurnsUnderlinedReferencesIntoReferences)
         const char* name;
         bool shift;
         const char* shown;
-        int detections;
+        bool linked;  // the reference became a link to its verse
     } cases[] = {
-        {"plain paste keeps the text", false, "Notes: see 1Jn_3:16", 0},
-        {"Shift paste rewrites and detects", true, "Notes: see 1Jn 3:16", 1},
+        {"plain paste keeps the text", false, "Notes: see 1Jn_3:16", false},
+        {"Shift paste rewrites and detects", true, "Notes: see 1Jn 3:16", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int detections = 0;
-        TfmBookView::DetectAllRefsHook = [&](RvEditor&) { ++detections; };
         TfmBookView* pane = PaneOnEntry();
         QMimeData data;
         data.setHtml(QStringLiteral("see <u>1Jn_3:16</u>"));
@@ -93,8 +91,10 @@ TEST_F(BookViewPasteTest, ShiftTurnsUnderlinedReferencesIntoReferences)
         if (c.shift)
             QTest::keyRelease(pane->reader, Qt::Key_Shift, Qt::ShiftModifier);
         EXPECT_EQ(ReaderText(pane).simplified(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(detections, c.detections);
-        TfmBookView::DetectAllRefsHook = nullptr;
+        bool linked = false;
+        for (const RvItem& item : pane->reader->Document().Main().Items)
+            linked = linked || item.tag.startsWith("zv://bible.*?id=62.3.16");
+        EXPECT_EQ(linked, c.linked);
         panes.clear();
     }
 }

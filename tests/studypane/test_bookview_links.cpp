@@ -119,7 +119,7 @@ TEST_F(BookViewLinks, ClicksFollowOnlyWhatAModuleMayAskFor)
     rtf += "{\\*\\bkmkstart part2}{\\*\\bkmkend part2}Part two\\par }";
     auto dict = RenderTest::MakeDictionary({{1, QStringLiteral("Links"), rtf, "rtf"}},
                                            {{"type", "1"}, {"title", "Link Test"}, {"id", "linktest"}});
-    known.push_back(dict);
+    Know(dict);
 
     std::vector<std::pair<int, int>> verses;
     std::vector<std::pair<TModule*, int32_t>> routed;

@@ -50,10 +50,6 @@ protected:
     void SetUp() override
     {
         BookViewFixture::SetUp();
-        manager = std::make_unique<TModuleManager>();
-        for (const TModulePtr& m : known)
-            manager->AddModule(m);
-        ZvTest::Provide<TModuleManager>(manager.get());
         pane->OnSearchBooks = [this](TfmBookView*, const QString& text, const TModulePtr& module) {
             booksSearched.append(text);
             searchedModule = module;
@@ -72,9 +68,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
-        ZvTest::Provide<TModuleManager>(nullptr);
         BookViewFixture::TearDown();
-        manager.reset();
     }
 
     // A dictionary of the user's (or a publisher's) shown in the pane.
@@ -84,7 +78,7 @@ protected:
             {{1, QStringLiteral("Notes"), "{\\rtf1\\ansi " + body + "}", "rtf"},
              {2, QStringLiteral("More notes"), "{\\rtf1\\ansi More\\par }", "rtf"}},
             {{"type", "1"}, {"id", user ? "mynotes" : "pubnotes"}, {"abbrev", "Notes"}, {"user", user ? "1" : "0"}});
-        known.push_back(dict);
+        Know(dict);
         pane->SetModules({dict});
         pane->ShowTopic(1, dict);
         // As the module's tab does: the editing commands follow whose module it is.
@@ -160,7 +154,6 @@ protected:
         QString word;
         int32_t topicId;
     };
-    std::unique_ptr<TModuleManager> manager;
     QStringList booksSearched, bibleSearched, asked;
     TModulePtr searchedModule;
     std::vector<TLookup> lookups;
@@ -269,7 +262,7 @@ TEST_F(BookViewMenus, LookupListsOnlyTheDictionariesThatHaveTheWord)
     const QString longSubject = QStringLiteral("love ") + QString(120, u's');
     auto other = RenderTest::MakeDictionary({{7, longSubject, "{\\rtf1\\ansi x}", "rtf"}},
                                             {{"type", "1"}, {"id", "rnd"}, {"abbrev", "R&D"}});
-    manager->AddModule(other);
+    Know(other);
     Notes(true, "grace\\par love\\par zzqqxx\\par ");
     const QString hint = QStringLiteral("(press CTRL to use the current view, if possible)");
 
@@ -369,7 +362,7 @@ TEST_F(BookViewMenus, ACommentaryEntryOpensItsFirstVerse)
                                            {{MakeBcv(43, 3, 0), 0}, "{\\rtf1\\ansi On the chapter\\par }"},
                                            {{MakeBcv(43, 0, 0), 0}, "{\\rtf1\\ansi On the book\\par }"}},
                                           {{"type", "2"}, {"id", "jumps"}});
-    known.push_back(cmt);
+    Know(cmt);
     pane->SetModules({cmt});
     struct TCase {
         const char* name;

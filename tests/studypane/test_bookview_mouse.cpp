@@ -10,6 +10,7 @@
 #include "BookViewFixture.h"
 #include "ITipsWindow.h"
 #include "RvBibleUtilView.h"
+#include "TdataModPopupVerses.h"
 #include "TfmMapView.h"
 #include "TfrmMapView.h"
 #include "zvSafeOpener.h"
@@ -108,7 +109,7 @@ protected:
         config.insert(config.begin(), {{"type", "1"}, {"title", id}, {"id", id}});
         auto dict = RenderTest::MakeDictionary({{1, QStringLiteral("First"), "{\\rtf1\\ansi " + body + "}", "rtf"}},
                                                config);
-        known.push_back(dict);
+        Know(dict);
         pane->SetModules({dict});
         pane->ShowTopic(1, dict);
         return dict;
@@ -235,7 +236,7 @@ TEST_F(BookViewMouse, ALinkWithTwoAnchorsShowsOnlyThatPassageUnderATitle)
                            Bookmark("upto") + "After the passage\\par }";
     auto target = RenderTest::MakeDictionary({{1, QStringLiteral("Passages"), rtf, "rtf"}},
                                              {{"type", "1"}, {"title", "Target"}, {"id", "anchortarget"}});
-    known.push_back(target);
+    Know(target);
     Dictionary("anchorlinks", Field("zv://dct.anchortarget?tid=1#from#upto", "Range") +
                                   Field("zv://dct.anchortarget?tid=1#upto", "Single"));
 
@@ -300,7 +301,7 @@ TEST_F(BookViewMouse, AddingACommentaryEntryWorksOnlyInTheUsersCommentary)
         if (user)
             config.emplace_back("user", "1");
         auto cmt = RenderTest::MakeCommentary({{BcvToBcvr(MakeBcv(1, 1, 1)), "{\\rtf1 In the beginning}"}}, config);
-        known.push_back(cmt);
+        Know(cmt);
         pane->SetModules({cmt});
         std::vector<TBCVR> changed;
         pane->OnCommentaryChanged = [&](TfmBookView*, TModule*, const TBCVR& r) { changed.push_back(r); };
@@ -321,12 +322,6 @@ TEST_F(BookViewMouse, AddingACommentaryEntryWorksOnlyInTheUsersCommentary)
 
 TEST_F(BookViewMouse, TheContextMenuOffersVerseActionsForLinksThatNameVerses)
 {
-    std::vector<TBCVRs> filled;
-    auto keep = TfmBookView::FillVerseLinkActions;
-    TfmBookView::FillVerseLinkActions = [&](const TBCVRs& ranges, QMenu* menu) {
-        filled.push_back(ranges);
-        menu->addAction(QStringLiteral("Copy"));
-    };
     Dictionary("menus", "plain\\par " + Field("zv://bible.*?id=43.3.0", "Chapter link") +
                             Field("https://example.org/", "Rom 8:28") + Field("https://example.org/", "Web"));
     struct TCase {
@@ -343,7 +338,7 @@ TEST_F(BookViewMouse, TheContextMenuOffersVerseActionsForLinksThatNameVerses)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        filled.clear();
+        pane->cmdVerseLinkActions->clear();
         RightClick(TextAt(QString::fromUtf8(c.text)));
         ASSERT_TRUE(pane->popupReader->isVisible());
         QAction* actions = pane->cmdVerseLinkActions->menuAction();
@@ -352,17 +347,18 @@ TEST_F(BookViewMouse, TheContextMenuOffersVerseActionsForLinksThatNameVerses)
             EXPECT_TRUE(actions->text().startsWith(QStringLiteral("Actions for [")) &&
                         actions->text().endsWith(QString::fromUtf8(c.captionEnd)))
                 << actions->text().toStdString();
-            ASSERT_EQ(filled.size(), 1u);
-            ASSERT_EQ(filled[0].size(), 1u);
-            EXPECT_EQ(filled[0][0].First, c.range.First);
-            EXPECT_EQ(filled[0][0].Last, c.range.Last);
+            // The shared verse menu fills the item for the link's verses.
+            EXPECT_FALSE(pane->cmdVerseLinkActions->actions().isEmpty());
+            const TBCVRs& ranges = TdataModPopupVerses::Instance().Ranges();
+            ASSERT_EQ(ranges.size(), 1u);
+            EXPECT_EQ(ranges[0].First, c.range.First);
+            EXPECT_EQ(ranges[0].Last, c.range.Last);
         }
         EXPECT_FALSE(pane->cmdImage->menuAction()->isVisible());
         EXPECT_FALSE(pane->actUndoVREF->isVisible());
         EXPECT_FALSE(pane->actRemoveUserFormatting->isVisible()) << "nothing of the user's to remove";
         pane->popupReader->hide();
     }
-    TfmBookView::FillVerseLinkActions = keep;
 }
 
 TEST_F(BookViewMouse, APictureOpensInThePictureWindowThatZoomsAndSteps)
@@ -371,7 +367,7 @@ TEST_F(BookViewMouse, APictureOpensInThePictureWindowThatZoomsAndSteps)
         {{1, QStringLiteral("Maps"), "{\\rtf1\\ansi A map " + Picture(40, 30) + "\\par }", "rtf"},
          {2, QStringLiteral("More"), "{\\rtf1\\ansi Another " + Picture(20, 10) + "\\par }", "rtf"}},
         {{"type", "4"}, {"id", "picbook"}}, mkBook);
-    known.push_back(book);
+    Know(book);
     pane->SetModules({book});
     pane->ShowTopic(1, book);
     const QPoint picture = PointOf([](const RvItem& it) { return it.IsPicture(); });
@@ -408,7 +404,7 @@ TEST_F(BookViewMouse, FitToPageAndOriginalSizeEachUndoAsOneStep)
     auto mine = RenderTest::MakeDictionary(
         {{1, QStringLiteral("Wide"), "{\\rtf1\\ansi Wide\\par " + Picture(3000, 600) + "\\par }", "rtf"}},
         {{"type", "1"}, {"id", "mypics"}, {"user", "1"}});
-    known.push_back(mine);
+    Know(mine);
     pane->SetModules({mine});
     pane->ShowTopic(1, mine);
     auto pictureItem = [this]() -> RvItem& {
@@ -476,7 +472,7 @@ TEST_F(BookViewMouse, ADetectedReferenceIsTakenBackFromTheMenuInOneStep)
 {
     auto mine = RenderTest::MakeDictionary({{1, QStringLiteral("Mine"), "{\\rtf1\\ansi see John 3:16 now\\par }", "rtf"}},
                                            {{"type", "1"}, {"id", "myrefs"}, {"user", "1"}});
-    known.push_back(mine);
+    Know(mine);
     pane->SetModules({mine});
     pane->ShowTopic(1, mine);
     RvPart& main = pane->reader->Document().Main();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include "BookFollowFixtures.h"
+#include "ISearchWordMarker.h"
 #include "RvDocument.h"
 #include "RvEditor.h"
 #include "TfmBookView.h"
@@ -119,9 +120,13 @@ int MarkItems(RvPart& part, const QString& word)
 
 TEST(BookViewRoute, SearchWordsMarkedSteppedThroughAndCleared)
 {
-    TfmBookView::MarkSearchWords = [](RvReader& reader, const QString& word, bool, bool) {
-        return MarkItems(reader.Document().Main(), word);
-    };
+    struct TItemMarker final : ISearchWordMarker {
+        int MarkWord(RvReader& reader, const QString& word, bool, bool) override
+        {
+            return MarkItems(reader.Document().Main(), word);
+        }
+    } marker;
+    ZvTest::Provide<ISearchWordMarker>(&marker);
     TPane p({Samples().naves});
     TTopicSearchWords search{{QStringLiteral("love")}, true, true};
     ASSERT_TRUE(p.pane->TryShowTopic(Samples().naves, Love(), false, true, &search));
@@ -129,7 +134,6 @@ TEST(BookViewRoute, SearchWordsMarkedSteppedThroughAndCleared)
     EXPECT_TRUE(p.pane->reader->SelectedText().contains(QStringLiteral("love"), Qt::CaseInsensitive));
     p.pane->ClearSearchMarks();
     EXPECT_FALSE(p.pane->NavSearchMatch(true)) << "no marks left";
-    TfmBookView::MarkSearchWords = nullptr;
 }
 
 TEST(BookViewRoute, HitsInReadingOrderTableCellsFirst)

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include "../modules/TestPlanClock.h"
 #include "../render/RenderFixtures.h"
 #include "RvBookUtil.h"
 #include "RvEditor.h"
@@ -15,7 +16,7 @@
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
 #include "TfmReadingPlanProperties.h"
-#include "zvStudyPaneHooks.h"
+#include "TReadingPlanControls.h"
 
 using namespace RenderTest;
 
@@ -23,12 +24,12 @@ namespace {
 
 class PlanFrame : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        StartCore().clear();
-        TReadingPlan::SetClock([] { return QDateTime(QDate(2011, 2, 3), QTime(9, 0)); });
-    }
-    void TearDown() override { TReadingPlan::SetClock({}); }
+    void SetUp() override { StartCore().clear(); }
+    // The study pane's widgets in plan documents, as the program provides them.
+    void ProvidePlanControls() { ZvTest::Provide<IReadingPlanControls>(&controls); }
+
+    ZvTest::TTestPlanClock clock{QDateTime(QDate(2011, 2, 3), QTime(9, 0))};
+    TReadingPlanControls controls;
 
     std::shared_ptr<TReadingPlan> MakePlan(const std::vector<const char*>& passages, bool dated)
     {
@@ -80,7 +81,7 @@ TEST_F(PlanFrame, FiguresCountVersesAndChapters)
 
 TEST_F(PlanFrame, TheStudyPaneShowsTheFrameWithTheChartsLabels)
 {
-    StudyPane::InstallRenderHooks();
+    ProvidePlanControls();
     auto plan = MakePlan({"1.1.0", "1.2.0", "1.3.0"}, true);
     plan->SetSessionDone(2, true);
     plan->LoadTopics(0);
@@ -109,8 +110,6 @@ TEST_F(PlanFrame, TheStudyPaneShowsTheFrameWithTheChartsLabels)
         EXPECT_EQ(pane.TopicId, 1) << "the clicked topic is shown";
         EXPECT_FALSE(pane.popupCtxTopicsTree->isVisible());
     }
-    RvBookUtil::SetReadingPlanFrameFactory({});
-    ReadingPlanUtils::SetDoneCheckboxFactory({});
 }
 
 TEST_F(PlanFrame, UndatedPlanShowsItsCreationDateAndCannotCatchUp)
@@ -150,7 +149,7 @@ TEST_F(PlanFrame, RestartAsksFirst)
 
 TEST_F(PlanFrame, TopicRendererEmbedsTheFrameAndRealCheckBoxes)
 {
-    StudyPane::InstallRenderHooks();
+    ProvidePlanControls();
     auto plan = MakePlan({"1.1.0", "1.2.0"}, true);
     plan->LoadTopics(0);
     RvReader reader;
@@ -174,8 +173,6 @@ TEST_F(PlanFrame, TopicRendererEmbedsTheFrameAndRealCheckBoxes)
     for (RvItem* b : boxes)
         delete b->control.data();
     delete frame;
-    RvBookUtil::SetReadingPlanFrameFactory({});
-    ReadingPlanUtils::SetDoneCheckboxFactory({});
 }
 
 } // namespace

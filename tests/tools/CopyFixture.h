@@ -10,7 +10,7 @@
 #include "../render/RenderFixtures.h"
 #include "TfrmCopyVerses.h"
 #include "zvSettings.h"
-#include "zvStudyTools.h"
+#include "../render/StudyToolsSpy.h"
 
 namespace CopyTest {
 
@@ -34,19 +34,10 @@ protected:
         for (const char* key : {"clipboard.format.bible.rtf", "clipboard.format.bible.unicode",
                                 "clipboard.format.bible.text"})
             RenderTest::ClearGeneral(key);
-        StudyTools::CopyingByShortcut = false;
         TfrmCopyVerses::KeyboardModifiers = [this] { return keys; };
-        StudyTools::THooks hooks;
-        hooks.SuspendWatch = [this] { ++suspends; };
-        hooks.ResumeWatch = [this] { ++resumes; };
-        StudyTools::InstallHooks(hooks);
         QGuiApplication::clipboard()->setText(QStringLiteral("from another program"));
     }
-    void TearDown() override
-    {
-        StudyTools::InstallHooks({});
-        TfrmCopyVerses::FreeInstance();
-    }
+    void TearDown() override { TfrmCopyVerses::FreeInstance(); }
 
     static void SetCopy(const char* key, const QString& value)
     {
@@ -64,8 +55,7 @@ protected:
     TVolume* kjv = Sample("kjv.ont");
     TVolume* web = Sample("web.ont");
     Qt::KeyboardModifiers keys = Qt::NoModifier;
-    int suspends = 0;
-    int resumes = 0;
+    ZvTest::TStudyToolsSpy tools;  // counts the viewer's watch held off and given back
 };
 
 } // namespace CopyTest

@@ -11,7 +11,7 @@
 #include "RvBibleUtilOptions.h"
 #include "TModuleManager.h"
 #include "TReadingPlan.h"
-#include "TURLDataHooks.h"
+#include "../modules/TestPlanClock.h"
 #include "TVolumeManager.h"
 #include "TestEnv.h"
 #include "TfmBibleView.h"
@@ -42,12 +42,6 @@ inline TBCVR Chapters(int book, int first, int last)
 inline QDate Day(int y, int m, int d)
 {
     return QDate(y, m, d);
-}
-
-// Pins "today" for the plans and everything that asks them.
-inline void SetToday(const QDate& date, QTime time = QTime(9, 0))
-{
-    TReadingPlan::SetClock([date, time] { return QDateTime(date, time, Qt::UTC); });
 }
 
 // A plan file with sessions (and dates when given), registered nowhere.
@@ -107,25 +101,23 @@ private:
         SetProgramFolder(Program);
         GetConfig()->WriteString("general", "volume.root.paths", bibles);
         GetConfig()->WriteString("general", "vol.default", "kjv");
+        // Another fixture of the program may have scanned its own folders first.
+        TFileManager::Finalize();
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
-        ZvTest::Provide<TModuleManager>(Modules.get());
-        ZvTest::Provide<TVolumeManager>(Volumes.get());
-        URLHooks::FindVolumeByFileName = [this](const QString& n) { return Volumes->FindByFileName(n); };
-        URLHooks::FindVolumeById = [this](const QString& id) { return Volumes->FindById(id); };
-        URLHooks::FindModuleById = [this](const QString& id, int kind) {
-            return Modules->FindById(id, TModuleKind(kind), true).get();
-        };
     }
 };
 
 class PlanFixture : public ::testing::Test {
 public:
+    // Pins "today" for the plans and everything that asks them.
+    void SetToday(const QDate& date, QTime time = QTime(9, 0)) { clock.At = QDateTime(date, time, Qt::UTC); }
+    ZvTest::TTestPlanClock clock{QDateTime(Day(2025, 1, 1), QTime(9, 0), Qt::UTC)};  // a Wednesday
+
     void SetUp() override
     {
         samples = &TSamples::Get();
-        SetToday(Day(2025, 1, 1));  // a Wednesday
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return answer;
@@ -134,7 +126,6 @@ public:
     void TearDown() override
     {
         SetMessageBoxHook({});
-        TReadingPlan::SetClock(nullptr);
         for (const TModulePtr& m : added)
             ModuleManager()->RemoveModule(m.get());
     }

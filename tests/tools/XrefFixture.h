@@ -14,11 +14,24 @@
 #include "zvMessageBox.h"
 #include "zvModuleFiles.h"
 #include "zvSettings.h"
-#include "zvToolsFileAsk.h"
+#include "IFileQuestions.h"
 
 namespace XrefTest {
 
-class XrefFixture : public ::testing::Test {
+// The fixture answers the file questions itself: the next of `files`, empty (Cancel) when
+// none is left; every question is kept in `asked`.
+class XrefFixture : public ::testing::Test, public IFileQuestions {
+public:
+    QString AskFile(QWidget*, const TFileAsk& ask) override
+    {
+        asked.push_back(ask);
+        if (files.empty())
+            return QString();
+        const QString next = files.front();
+        files.pop_front();
+        return next;
+    }
+
 protected:
     void SetUp() override
     {
@@ -37,19 +50,10 @@ protected:
             answers.pop_front();
             return next;
         });
-        m_askFile = ToolsFiles::AskFile;
-        ToolsFiles::AskFile = [this](QWidget*, const TFileAsk& ask) {
-            asked.push_back(ask);
-            if (files.empty())
-                return QString();
-            const QString next = files.front();
-            files.pop_front();
-            return next;
-        };
+        ZvTest::Provide<IFileQuestions>(this);
     }
     void TearDown() override
     {
-        ToolsFiles::AskFile = m_askFile;
         SetMessageBoxHook([](const TMessageBoxRequest& r) {
             RenderTest::StartCore().append(r.text);
             return IDOK;
@@ -77,9 +81,6 @@ protected:
     std::deque<QString> files;     // the files the file questions give
     std::vector<TFileAsk> asked;
     const QString data = GetUserDataFolder();
-
-private:
-    std::function<QString(QWidget*, const TFileAsk&)> m_askFile;
 };
 
 } // namespace XrefTest

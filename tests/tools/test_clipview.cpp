@@ -20,7 +20,7 @@
 #include "TfrmClipboardViewer.h"
 #include "zvFolders.h"
 #include "zvMessageBox.h"
-#include "zvStudyTools.h"
+#include "../render/StudyToolsSpy.h"
 #include "zvToolsHost.h"
 
 namespace {
@@ -51,7 +51,6 @@ protected:
     {
         TfrmClipboardViewer::Destroy();
         ToolsHost() = TToolsHost{};
-        StudyTools::InstallHooks({});
     }
 
     // As another program copies: a new text on the clipboard, later than the last one.
@@ -276,12 +275,7 @@ TEST_F(ClipView, WheelShiftsARangeByOneVerseUnderItsHeading)
 TEST_F(ClipView, LinksCopyGoAndAddToTheList)
 {
     TSamples& s = TSamples::Get();
-    TBCVRs copied;
-    TVolumes copiedFrom;
-    StudyTools::InstallHooks({{}, {}, {}, [&](const TVolumes& v, const TBCVRs& r) {
-                                   copiedFrom = v;
-                                   copied = r;
-                               }});
+    ZvTest::TStudyToolsSpy tools;
     std::vector<uint32_t> listed;
     TVolumes listedFrom;
     ToolsHost().AddVersesToList = [&](const std::vector<uint32_t>& v, const TVolumes& b) {
@@ -299,17 +293,18 @@ TEST_F(ClipView, LinksCopyGoAndAddToTheList)
     EXPECT_EQ(listedFrom, (TVolumes{s.Kjv()}));
 
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, PointOf("c0_", false));
-    EXPECT_EQ(copied, (TBCVRs{VerseIndexToBcvr(Vi(43, 3, 16)), VerseIndexToBcvr(Vi(43, 3, 17)),
-                              VerseIndexToBcvr(Vi(43, 3, 18))}));
-    EXPECT_EQ(copiedFrom, (TVolumes{s.Kjv()}));
+    ASSERT_EQ(tools.RangesCopies.size(), 1u);
+    EXPECT_EQ(tools.RangesCopies[0].Ranges, (TBCVRs{VerseIndexToBcvr(Vi(43, 3, 16)), VerseIndexToBcvr(Vi(43, 3, 17)),
+                                                    VerseIndexToBcvr(Vi(43, 3, 18))}));
+    EXPECT_EQ(tools.RangesCopies[0].Volumes, (TVolumes{s.Kjv()}));
     EXPECT_TRUE(viewer->isVisible()) << "the copy link leaves the window open";
 
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, PointOf("g0_", false));
     EXPECT_EQ(jumpedTo, Vi(43, 3, 16));
 
-    copied.clear();
     TfrmClipboardViewer::CopyShownVerses();
-    EXPECT_EQ(copied.size(), 3u);
+    ASSERT_EQ(tools.RangesCopies.size(), 2u);
+    EXPECT_EQ(tools.RangesCopies[1].Ranges.size(), 3u);
     EXPECT_FALSE(viewer->isVisible()) << "the hot key copies and hides";
 }
 

@@ -114,8 +114,8 @@ TEST_F(Copy, FormatsOfferedAndRenderedOnlyWhenAsked)
         }
         EXPECT_EQ(VerseCopy::RenderCount, renders + c.formats.size()) << c.name << ": once per format asked";
     }
-    EXPECT_EQ(suspends, resumes);
-    EXPECT_GT(suspends, 0) << "the viewer is kept from reacting to the program's own copy";
+    EXPECT_EQ(tools.Suspended, tools.Resumed);
+    EXPECT_GT(tools.Suspended, 0) << "the viewer is kept from reacting to the program's own copy";
 }
 
 TEST_F(Copy, LaterSettingChangesDoNotChangeThePaste)
@@ -136,11 +136,12 @@ TEST_F(Copy, LaterSettingChangesDoNotChangeThePaste)
 TEST_F(Copy, ShortcutCopiesDirectlyEvenWithCtrl)
 {
     keys = Qt::ControlModifier;
-    StudyTools::CopyingByShortcut = true;
-    TfrmCopyVerses::CopyRanges({kjv}, {Range(43, 3, 16)});
+    {
+        const StudyTools::TShortcutCopy shortcut;
+        TfrmCopyVerses::CopyRanges({kjv}, {Range(43, 3, 16)});
+    }
     EXPECT_TRUE(PastedText().startsWith("John 3:16 \u00B6 For God")) << "no dialog";
     keys = Qt::ControlModifier | Qt::ShiftModifier;
-    StudyTools::CopyingByShortcut = false;
     TfrmCopyVerses::CopyRanges({kjv}, {Range(43, 3, 17)});
     EXPECT_TRUE(PastedText().startsWith("John 3:17")) << "Shift with Ctrl copies a list directly";
     TfrmCopyVerses::CopyRanges({}, {Range(43, 3, 18)});

@@ -234,7 +234,7 @@ TEST_F(ScheduleTest, DaysAreDatesWhereMidnightDoesNotExist)
     // In Sao Paulo the clocks went from 23:59:59 on 3 November 2018 to 01:00 on the 4th.
     const QTimeZone saoPaulo("America/Sao_Paulo");
     ASSERT_TRUE(saoPaulo.isValid());
-    TReadingPlan::SetClock([saoPaulo] { return QDateTime(QDate(2018, 11, 4), QTime(1, 30), saoPaulo); });
+    clock.At = QDateTime(QDate(2018, 11, 4), QTime(1, 30), saoPaulo);
     TScheduleSettings s;
     s.Start = TReadingPlan::Now().date();
     s.Mode = TScheduleMode::FinishIn;

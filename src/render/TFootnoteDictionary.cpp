@@ -1,9 +1,8 @@
 // Footnotes shown as popup links (placement 0) live as topics of an in-memory dictionary
 // that the link scheme reaches by the dictionary's id.
-#include "RvBibleUtilOptions.h"
+#include "TFootnoteDictionary.h"
 
 #include "TMemDictionary.h"
-#include "TParsingHelperHooks.h"
 
 namespace {
 
@@ -23,12 +22,7 @@ private:
 
 } // namespace
 
-namespace RvBibleUtil {
-
-void EnsureFootnoteDictionary()
+std::unique_ptr<TFootnoteDictionary> MakeMemoryFootnotes()
 {
-    if (!RenderHooks::CreateFootnoteDictionary)
-        RenderHooks::CreateFootnoteDictionary = [] { return std::make_unique<TMemFootnotes>(); };
+    return std::make_unique<TMemFootnotes>();
 }
-
-} // namespace RvBibleUtil
