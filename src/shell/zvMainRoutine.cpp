@@ -153,14 +153,13 @@ void TZelvoraProgram::CreateWindows()
     Log("Starting creation of dataMod");
     Log("Created dataMod");
     m_main = new TMainReaderForm(m_volumes.get());
+    m_context.Provide(m_main);
     SetMainForm(m_main);
     Log("Created mainform");
     if (m_minimized)
         m_main->StartMinimized();
     m_tips = std::make_unique<Ttips2>();
-    Ttips2::MainWindowRect = [main = QPointer<TMainReaderForm>(m_main)] {
-        return main ? main->frameGeometry() : QRect();
-    };
+    m_context.Provide(m_tips.get());
     Log("Create tips2 form");
     m_startup->StepProgress(10);
     m_startup->StepProgress(10);
@@ -204,8 +203,10 @@ void TZelvoraProgram::Finish()
     MainFormCloseQuery = nullptr;
     if (m_main)
         m_main->EndStudyTools();
+    m_context.Withdraw(m_tips.get());
     m_tips.reset();
     if (m_main) {
+        m_context.Withdraw(m_main);
         SetMainForm(nullptr);
         delete m_main;
         m_main = nullptr;

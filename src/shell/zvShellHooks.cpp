@@ -5,12 +5,10 @@
 #include "SearchHooks.h"
 #include "SearchTipHook.h"
 #include "StartupWindow.h"
-#include "TBibleMenu.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
 #include "TModuleManager.h"
 #include "TURLDataHooks.h"
-#include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
 #include "TfrmCustomizeBookTabs.h"
 #include "RvReader.h"
@@ -123,7 +121,6 @@ void InstallShellHooks()
         QCoreApplication::exit(1);
     };
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
-    InstallBibleMenuFactory();
     StudyPane::InstallRenderHooks();
     StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
     InstallSearchTipHooks();
@@ -146,17 +143,6 @@ void InstallSearchTipHooks()
     SearchTips::HideTip = [] {
         if (Ttips2* tips = Ttips2::Instance())
             tips->HideTip();
-    };
-}
-
-void InstallBibleMenuFactory()
-{
-    TVerseSelectEdit::BibleMenuFactory = [](TVerseSelectEdit* edit) -> QWidget* {
-        auto* menu = new TBibleMenu(edit);
-        menu->OnVerseClick = [edit](TBibleMenu*, int16_t bi, int16_t ci, int16_t vi) {
-            edit->VerseClicked(uint16_t(bi), uint16_t(ci), uint16_t(vi));
-        };
-        return menu;
     };
 }
 

@@ -13,8 +13,6 @@ class TVolumeManager;
 std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter();
 
 void InstallShellHooks();
-// Every verse-reference edit made from now on gets the book, chapter and verse menu.
-void InstallBibleMenuFactory();
 // The search panes' verse tips go to the popup tips window of the run.
 void InstallSearchTipHooks();
 // The link look-ups over the managers of the run (the volume manager given, the module

@@ -14,6 +14,8 @@
 #include "TVolumeManager.h"
 #include "TestEnv.h"
 #include "TfmBibleView.h"
+#include "Ttips2.h"
+#include "zvAppContext.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvModuleFiles.h"
@@ -31,9 +33,12 @@ inline int Vi(int b, int c, int v) { return BcvToVerseIndex(MakeBcv(b, c, v)); }
 
 class TSamples {
 public:
+    // The samples, with their managers provided in the calling test's context (every
+    // test runs in a context of its own, and the samples are opened once per program).
     static TSamples& Get()
     {
         static TSamples samples;
+        samples.ProvideManagers();
         return samples;
     }
     TVolume* Kjv() const { return Volumes->FindByFileName("kjv"); }
@@ -63,9 +68,15 @@ private:
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
-        ZvTest::Provide<TModuleManager>(Modules.get());
-        ZvTest::Provide<TVolumeManager>(Volumes.get());
         InstallLinkLookups();
+    }
+    void ProvideManagers()
+    {
+        TAppContext& context = ZvTest::NeedContext();
+        if (context.FindOwn<TModuleManager>() != Modules.get())
+            context.Provide<TModuleManager>(Modules.get());
+        if (context.FindOwn<TVolumeManager>() != Volumes.get())
+            context.Provide<TVolumeManager>(Volumes.get());
     }
     void InstallLinkLookups()
     {
@@ -94,6 +105,16 @@ inline std::unique_ptr<TfmBibleView> MakePane(const QByteArray& section = "tlbx.
     pane->LoadState(*GetConfig(), section);
     return pane;
 }
+
+// The run's popup tips window, provided in the test's context as the start routine
+// provides it, for as long as it lives.
+class TProvidedTips : public Ttips2 {
+public:
+    TProvidedTips() : m_provided(this) {}
+
+private:
+    TProvided<Ttips2> m_provided;
+};
 
 // The pane's text without the Strong's numbers the sample Bibles show.
 inline QString Text(TfmBibleView& pane)
