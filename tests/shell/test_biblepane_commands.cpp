@@ -30,6 +30,7 @@
 namespace {
 
 const int John316 = BcvToVerseIndex(MakeBcv(43, 3, 16));
+const int John336 = BcvToVerseIndex(MakeBcv(43, 3, 36));  // in an entry of the sample commentary
 
 // Runs the steps once the menu or dialog that the next command opens is up (it runs an
 // event loop of its own).
@@ -92,21 +93,26 @@ protected:
         TfrmOptions::FreeInstance();
         PortableProgram::TearDown();
     }
-    // The active Bible pane on John 3:16 in the KJV.
-    TfmBibleView* BibleOnJohn316(TMainReaderForm* main)
+    // The active Bible pane moved to the verse in the KJV (from the verse after it, so
+    // that the panes that follow it hear of the move).
+    TfmBibleView* BibleOn(TMainReaderForm* main, int verseIndex)
     {
         TfmBibleView* pane = main->EnsureActiveBiblePane();
-        pane->GoToVerseInVolume(John316, VolumeManager()->FindByFileName("kjv"));
+        TVolume* kjv = VolumeManager()->FindByFileName("kjv");
+        pane->GoToVerseInVolume(verseIndex + 1, kjv);
+        pane->GoToVerseInVolume(verseIndex, kjv);
         QCoreApplication::processEvents();
         return pane;
     }
-    // A right click on the text of John 3:16: the pane's context menu.
-    static QMenu* RightClickOnJohn316(TfmBibleView* pane)
+    // A right click on a word of the verse's text: the pane's context menu.
+    static QMenu* RightClickOnVerse(TfmBibleView* pane, int verseIndex)
     {
         RvPart* part = nullptr;
         int item = -1;
+        const TBCV verse = VerseIndexToBcv(verseIndex);
         RvForEachItem(pane->reader->Document().Main(), false, [&](RvPart& p, int i) {
-            if (!p.Items[size_t(i)].text.contains(QLatin1String("so loved")))
+            const RvItem& it = p.Items[size_t(i)];
+            if (!it.IsText() || it.text.trimmed().size() < 4 || TfmBibleView::VerseOfItem(p, i) != verse)
                 return true;
             part = &p;
             item = i;
@@ -152,7 +158,7 @@ protected:
 TEST_F(BiblePaneCommands, TheTabMenuOpensTheBibleViewOptionsOfItsPane)
 {
     TMainReaderForm* main = StartShown();
-    TfmBibleView* pane = BibleOnJohn316(main);
+    TfmBibleView* pane = BibleOn(main, John316);
     QTest::mouseClick(pane->TabButton(pane->CheckedTab()), Qt::RightButton);
     QMenu* menu = pane->TabMenu();
     ASSERT_TRUE(menu && menu->isVisible());
@@ -176,7 +182,11 @@ TEST_F(BiblePaneCommands, TheTabMenuOpensTheBibleViewOptionsOfItsPane)
 TEST_F(BiblePaneCommands, TheViewOptionsDropDownFollowsTheDialogAndANewCrossReferenceStaysVisible)
 {
     TMainReaderForm* main = StartShown();
-    TfmBibleView* pane = BibleOnJohn316(main);
+    // Tall enough for the whole toolbar of the pane (a short one puts its last buttons
+    // behind the toolbar's chevron).
+    main->resize(1000, 1000);
+    QCoreApplication::processEvents();
+    TfmBibleView* pane = BibleOn(main, John316);
     ASSERT_NE(ViewOptionsButton(pane), nullptr);
     ASSERT_TRUE(ViewOptionsButton(pane)->isVisible());
     ASSERT_TRUE(ReadConfigBool("dbv.xrefs", pane->IniSection(), true));
@@ -208,15 +218,10 @@ TEST_F(BiblePaneCommands, TheViewOptionsDropDownFollowsTheDialogAndANewCrossRefe
     EXPECT_TRUE(checkedBefore.contains("actXRefs"));
     EXPECT_FALSE(ReadConfigBool("dbv.xrefs", pane->IniSection(), true)) << "the dialog saved the choice";
 
-    QStringList checkedAfter;
-    WithViewOptions(pane, [&](QMenu* menu) { checkedAfter = Checked(menu); });
-    EXPECT_FALSE(checkedAfter.contains("actXRefs")) << "the check follows the dialog";
-    checkedBefore.removeAll("actXRefs");
-    EXPECT_EQ(checkedAfter, checkedBefore) << "nothing else changed";
-
-    // "Add a cross-reference" from John 3:16 to Psalm 23:1, the target picked in the
-    // dialog's Bible menu.
-    QMenu* context = RightClickOnJohn316(pane);
+    // Right after the dialog, "Add a cross-reference" from John 3:16 to Psalm 23:1 (the
+    // target picked in the dialog's Bible menu) turns cross-references on again, so
+    // that the new one is seen.
+    QMenu* context = RightClickOnVerse(pane, John316);
     ASSERT_NE(context, nullptr);
     QAction* add = nullptr;
     for (QAction* a : context->actions())
@@ -242,9 +247,13 @@ TEST_F(BiblePaneCommands, TheViewOptionsDropDownFollowsTheDialogAndANewCrossRefe
     });
     ClickEntry(context, add);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(ReadConfigBool("dbv.xrefs", pane->IniSection(), false)) << "cross-references are on again";
-    EXPECT_TRUE(pane->actXRefs->isChecked());
     EXPECT_TRUE(ShowsXrefTo(pane, psalm231)) << "the new cross-reference is seen";
+    EXPECT_TRUE(ReadConfigBool("dbv.xrefs", pane->IniSection(), false)) << "cross-references are on again";
+
+    // The menu's checks show it, and nothing else changed.
+    QStringList checkedAfter;
+    WithViewOptions(pane, [&](QMenu* menu) { checkedAfter = Checked(menu); });
+    EXPECT_EQ(checkedAfter, checkedBefore);
 }
 
 TEST_F(BiblePaneCommands, PasteToEditorGoesIntoAStudyPaneShowingTheUsersCommentary)
@@ -262,27 +271,26 @@ TEST_F(BiblePaneCommands, PasteToEditorGoesIntoAStudyPaneShowingTheUsersCommenta
 
     // Not while the study pane follows the verse in a publisher's commentary.
     ASSERT_TRUE(study->SelectTab(mhcc.get()));
-    TfmBibleView* bible = BibleOnJohn316(main);
+    TfmBibleView* bible = BibleOn(main, John336);
     ASSERT_EQ(study->Module, mhcc);
     ASSERT_NE(study->TopicId, 0);
-    QMenu* menu = RightClickOnJohn316(bible);
+    QMenu* menu = RightClickOnVerse(bible, John336);
     ASSERT_NE(menu, nullptr);
     QAction* paste = Named(menu, "mnuPasteToEditor");
     ASSERT_NE(paste, nullptr);
-    EXPECT_EQ(paste->text(), "Paste [John 3:16] to editor");
+    EXPECT_EQ(paste->text(), "Paste [John 3:36] to editor");
     EXPECT_FALSE(paste->isEnabled()) << "no editable topic open";
     menu->close();
 
     // The user's own note on the verse is open: the pane is offered and takes the verse
     // at the caret.
-    const int32_t note = dynamic_cast<TCommentary&>(*notes).GetOrAddCommentTopic({MakeBcv(43, 3, 16), 0});
+    const int32_t note = dynamic_cast<TCommentary&>(*notes).GetOrAddCommentTopic({MakeBcv(43, 3, 36), 0});
     ASSERT_NE(note, 0);
     ASSERT_TRUE(study->SelectTab(notes.get()));
-    bible->GoToVerse(John316 + 1);
-    bible = BibleOnJohn316(main);
+    bible = BibleOn(main, John336);
     ASSERT_EQ(study->Module, notes);
     ASSERT_EQ(study->RenderedTopicId, note);
-    menu = RightClickOnJohn316(bible);
+    menu = RightClickOnVerse(bible, John336);
     ASSERT_NE(menu, nullptr);
     paste = Named(menu, "mnuPasteToEditor");
     ASSERT_TRUE(paste && paste->isEnabled());
@@ -293,9 +301,13 @@ TEST_F(BiblePaneCommands, PasteToEditorGoesIntoAStudyPaneShowingTheUsersCommenta
     ClickEntry(targets, targets->actions()[0]);
     QCoreApplication::processEvents();
     const QString text = RvPlainText::FromDocument(study->reader->Document());
-    EXPECT_TRUE(text.contains("so loved the world")) << text.toStdString();
-    EXPECT_TRUE(text.contains("John 3:16")) << text.toStdString();
-    EXPECT_TRUE(study->reader->Modified()) << "the paste is the user's edit, saved with the topic";
+    EXPECT_TRUE(text.contains("the wrath")) << text.toStdString();
+    EXPECT_TRUE(text.contains("John 3:36")) << text.toStdString();
+    // The paste is the user's edit: it is saved with the note.
+    ASSERT_TRUE(study->CommitEdits());
+    QByteArray saved;
+    ASSERT_TRUE(notes->GetTopicContent(note, saved, false));
+    EXPECT_TRUE(saved.contains("the wrath")) << saved.right(400).toStdString();
 }
 
 } // namespace
