@@ -7,21 +7,31 @@
 #include <memory>
 
 #include "BenchPaneApp.h"
+#include "IVerseListStore.h"
 #include "RvReader.h"
 #include "TVerseLists.h"
 #include "TfmVerseList.h"
+#include "zvAppContext.h"
 
 namespace {
 
+// The benchmark's own lists file as the place the list saves to.
+struct TBenchListStore : IVerseListStore {
+    TVerseLists* lists = nullptr;
+    TVerseLists* VerseLists() override { return lists; }
+};
+
 struct TBenchList : TBenchPaneApp {
+    TAppContext context;  // the run's services
+    TBenchListStore store;
     std::unique_ptr<TVerseLists> lists;
     std::unique_ptr<TfmVerseList> pane;
     int oneColumn = 0, threeColumns = 0;
     TBenchList() : TBenchPaneApp("zv_bench_verselist")
     {
         lists = std::make_unique<TVerseLists>(GetUserDataFolder() + "/bench.vsls.zvm", nullptr, "verselists", true);
-        TVerseLists* table = lists.get();
-        TfmVerseList::VerseListsSource = [table] { return table; };
+        store.lists = lists.get();
+        context.Provide<IVerseListStore>(&store);
         // Verses spread over the whole Bible, in the Bibles in turn.
         auto entries = [](int count) {
             TVLRecs recs;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QWidget>
+#include "IBiblePaneHost.h"
 #include "RvBibleUtil.h"
 #include "RvReader.h"
 #include "TParsingHelper.h"
@@ -11,6 +12,7 @@
 #include "TVolumeManager.h"
 #include "Ttips2.h"
 #include "TfmBibleView.h"
+#include "zvAppContext.h"
 #include "zvLinks.h"
 #include "zvRtfColor.h"
 #include "zvSettings.h"
@@ -18,17 +20,16 @@
 
 namespace TdataModViews {
 
-std::function<TfmBibleView*()> GetActiveBiblePane;
-std::function<bool(const QByteArray& tag)> JumpInActiveBookPane;
-
-void readerJump(const QByteArray& tag)
+void readerJump(RvPart& part, int itemNo, const QByteArray& tag)
 {
-    if (TfmBibleView* pane = GetActiveBiblePane ? GetActiveBiblePane() : nullptr) {
+    IBiblePaneHost* host = FindService<IBiblePaneHost>();
+    if (!host)
+        return;
+    if (TfmBibleView* pane = host->ActiveBiblePane()) {
         pane->readerJump(tag);
         return;
     }
-    if (JumpInActiveBookPane)
-        JumpInActiveBookPane(tag);
+    host->JumpInActiveStudyPane(part, itemNo);
 }
 
 void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges, const QByteArray& section)

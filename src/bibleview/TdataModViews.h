@@ -2,7 +2,6 @@
 // What the readers of every pane share beyond the style sheets of the data module: the
 // flag of a language code (from the language table), routing a link click to the active
 // pane, the hover tip of an internal link, and the painters of bookmarks and search marks.
-#include <functional>
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -30,11 +29,9 @@ using LanguageFlags::LanguageName;
 using LanguageFlags::LanguageToFlagIndex;
 using LanguageFlags::SetFlagFolder;
 
-// The panes a click in a shared reader (the popup window) goes to; installed by the
-// main window. A click goes to the active Bible pane, else to the active study pane.
-extern std::function<TfmBibleView*()> GetActiveBiblePane;
-extern std::function<bool(const QByteArray& tag)> JumpInActiveBookPane;
-void readerJump(const QByteArray& tag);
+// A link clicked in a shared reader (the popup window): it goes to the active Bible pane,
+// else to the active study pane, else nowhere (the run's IBiblePaneHost knows them).
+void readerJump(RvPart& part, int itemNo, const QByteArray& tag);
 
 // The hover tip of an internal link: module topics and Bible passages in the popup
 // window. contextVolume is the Bible of the pane the control sits in (may be null).

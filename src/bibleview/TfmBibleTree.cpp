@@ -12,6 +12,7 @@
 #include "RvBibleUtil.h"
 #include "RvReader.h"
 #include "TBibleTreeModel.h"
+#include "ISystemInput.h"
 #include "TDraggedVerses.h"
 #include "TMyToolPalette.h"
 #include "TParsingHelper.h"
@@ -19,8 +20,6 @@
 #include "Ttips2.h"
 #include "zvLinks.h"
 #include "zvSettings.h"
-
-std::function<void(QDrag*)> TfmBibleTree::ExecDrag = [](QDrag* drag) { drag->exec(Qt::CopyAction); };
 
 namespace {
 
@@ -309,7 +308,6 @@ void TfmBibleTree::StartDrag()
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    if (ExecDrag)
-        ExecDrag(drag);
+    SystemInput().ExecDrag(drag, Qt::CopyAction);
     drag->deleteLater();
 }

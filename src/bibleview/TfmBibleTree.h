@@ -27,8 +27,6 @@ public:
 
     // Asks the owner to show a book, a chapter or a verse.
     std::function<void(TfmBibleTree* sender, TBCV bcv)> OnShowBCV;
-    // How a drag is carried out (the toolkit's drag loop; tests look at the data).
-    static std::function<void(QDrag* drag)> ExecDrag;
 
     // The Bible of hover texts and drags; none turns both off.
     TVolume* Bible = nullptr;

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include "IBibleViewOptionsDialog.h"
 #include "TModule.h"
 #include "TReadingPlan.h"
 #include "TVolume.h"
@@ -139,8 +140,9 @@ public:
     // The verses the reader's selection touches; the zero range without a selection.
     TBCVR GetSelectedRange();
     // Ctrl+L: the selected verses, else the current verse, into the verse list; false
-    // when the view has no current Bible or verse.
-    bool AddSelectionToList();
+    // when the view has no current Bible or verse. keys: the modifiers of the key press
+    // that asked (Alt splits a range), else those held now.
+    bool AddSelectionToList(std::optional<Qt::KeyboardModifiers> keys = std::nullopt);
     void ShowPassage(const TVsRefArray& passage);
     void GoToVerse(int verseIndex);
     void GoToVerseInVolume(int verseIndex, TVolume* volume);
@@ -257,8 +259,6 @@ public:
     // Where the popup goes for a pointer at `at`: kept inside the work area (2 pixels off
     // the right edge, 15 off the bottom).
     static QPoint FitPopup(QPoint at, const QSize& size, const QRect& workArea);
-    // The pointer position the popup opens at (tests place it).
-    static std::function<QPoint()> PopupCursorPos;
 
     // ---- tab context menu and tab icons ----
     enum class TTabIconList { None, Colors, Flags };
@@ -278,8 +278,6 @@ public:
     QMenu* BuildTabMenu(QAction* tab);
     void ShowTabMenu(QAction* tab, const QPoint& globalPos);
     QMenu* TabMenu() const { return m_tabMenu; }
-    // The file chooser of "browse for icon" (tests answer it).
-    static std::function<QString(QWidget* parent)> ChooseIconFile;
     // ---- lookups, link tips, word clicks and the reader's context menu ----
     // The link tip of a link item; without show it only prepares the content.
     void ShowLinkTip(RvPart* part, int itemNo, bool show);
@@ -292,8 +290,6 @@ public:
     // the menu stays until the next one is built.
     void PopupReaderMenu(const QPoint& client);
     QMenu* ContextMenu() const { return m_contextMenu; }
-    // The keyboard state the lookups and link tips look at (Ctrl); tests replace it.
-    static std::function<Qt::KeyboardModifiers()> LookupModifiers;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -392,9 +388,7 @@ private:
 
     // ---- navigation, zoom, settings, keyboard and mouse, view options ----
 public:
-    // The clock of typed verse and chapter numbers in milliseconds (a seam for tests).
-    static std::function<qint64()> KeyClock;
-    // Digits typed within this time make one number.
+    // Digits typed within this time (by the run's ISystemInput clock) make one number.
     static constexpr qint64 DigitWindowMs = 700;
     // A key of the reader as the pane reads it: the digit keys by their physical place.
     // True when the key was used (then the reader does not see it).
@@ -411,7 +405,8 @@ public:
     QMenu* mnuPrevBooks = nullptr;
     QMenu* mnuNextBooks = nullptr;
     // View options: checkable actions over Boolean keys of the pane's section, offered in
-    // cmdViewOptions and by single letters on the reader.
+    // cmdViewOptions (the drop-down at the end of the toolbar) and by single letters on
+    // the reader.
     const std::vector<QAction*>& ViewOptionActions() const { return m_viewOptions; }
     QMenu* cmdViewOptions = nullptr;
     QAction* actChapterHeadings = nullptr;
@@ -429,6 +424,8 @@ public:
     QAction* actInlineCmtsBeside = nullptr;
     QAction* actDcts = nullptr;
     QAction* cmdShowUserFormatting = nullptr;
+    QMenu* cmdInlineCmts = nullptr;  // the three inline-commentary choices and the chooser
+    QAction* cmdChooseCommentaries = nullptr;
     QAction* actShowHideViewerIcons = nullptr;
     QAction* actOptions = nullptr;
     QAction* actBiblePrintText = nullptr;
@@ -437,6 +434,9 @@ public:
     void SetShowUserFormatting(bool on);
     // The view-option checks as the section has them now.
     void UpdateViewOptionChecks();
+    // The Bible view options dialog for the pane's section, on a page (nothing while the
+    // program has none); the checks follow what it changed.
+    void ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage page);
     // Whether the section names lookup dictionaries for this Bible, by the rule the
     // rendering uses to load them.
     bool HasUsableLookupSet(TVolume* volume) const;
@@ -501,6 +501,11 @@ private:
     void AddDictionarySubmenu(QMenu* parent, const QString& caption, const QString& word, bool stems);
     void AddPaneSubmenu(QMenu* menu, const QString& caption, const std::function<void(TfmBibleView*)>& run,
                         bool thisPaneFirst);
+    // The caption a pane goes by in menus: its panel's, else its own title or name.
+    static QString MenuCaption(const TfmBibleView* pane);
+    // The dock guide over a pane while its entry is highlighted in a menu, and hiding it.
+    static void ShowDockGuideOver(QWidget* pane);
+    static void HideDockGuide();
     QTimer* m_lookupTimer = nullptr;
     QPoint m_lookupPoint{-1, -1};
     QPoint m_lastLinkPoint{-1, -1};

@@ -1,13 +1,14 @@
 // The Bible pane's verse actions by number: what an entry of the reader's context menu
 // does with the verse, Bible and word it was opened on (searching the word or its codes,
 // footnotes, copying, notes, options, verse lists, cross-references). Actions whose target
-// lives in a library above this one go through an event or hook and cannot run (their
+// lives in a library above this one go through an event or a service and cannot run (their
 // entries are hidden) while it is missing.
 #include <QAction>
 #include "RvReader.h"
 #include "TfmBibleView.h"
 #include "TfmVerseList.h"
-#include "zvBibleViewHooks.h"
+#include "IUserCrossReferences.h"
+#include "zvAppContext.h"
 #include "zvSettings.h"
 #include "zvStudyTools.h"
 
@@ -57,7 +58,7 @@ bool TfmBibleView::CanRunVerseAction(int number) const
     case vaSelectAll:
         return true;
     case vaAddXref:
-        return bool(BibleViewHooks::AddCrossReference) && c.Verse > 0;
+        return FindService<IUserCrossReferences>() && c.Verse > 0;
     default:
         if (n >= vaSearchStrong1 && n < vaSearchStrong1 + 6)
             return OnSearch && c.SearchBible && n - vaSearchStrong1 < c.Strongs.size();
@@ -127,7 +128,8 @@ bool TfmBibleView::RunVerseAction(int number)
         reader->viewport()->update();
         return true;
     case vaAddXref:
-        if (BibleViewHooks::AddCrossReference(this, VerseIndexToBcv(c.Verse)) && OnChapterContentChanged)
+        if (NeedService<IUserCrossReferences>().AddCrossReference(this, VerseIndexToBcv(c.Verse))
+            && OnChapterContentChanged)
             OnChapterContentChanged(this);
         return true;
     default:

@@ -5,11 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include "zvBibleViewKeys.h"
+#include "ISystemInput.h"
 #include "KeyDigits.h"
 #include "RvBibleUtil.h"
 #include "RvReader.h"
@@ -18,20 +18,11 @@
 #include "TVolumeTabBar.h"
 #include "TfmBibleView.h"
 #include "zvSettings.h"
-#include "zvBibleViewHooks.h"
 #include "zvStudyTools.h"
 
 namespace {
 
 constexpr Qt::KeyboardModifiers ModifierKeys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-
-qint64 RunClock()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 // Right Alt with Left Ctrl (AltGr on many layouts) types characters; Qt cannot tell the
 // left keys from the right ones, so Ctrl and Alt together count as AltGr.
@@ -42,8 +33,6 @@ bool IsAltGr(Qt::KeyboardModifiers shift)
 }
 
 } // namespace
-
-std::function<qint64()> TfmBibleView::KeyClock = RunClock;
 
 bool TfmBibleView::ReaderKeyPress(QKeyEvent* e)
 {
@@ -235,7 +224,7 @@ void TfmBibleView::ToggleSwitchableKey(int key)
 
 void TfmBibleView::TypedDigit(int digit, bool chapter)
 {
-    const qint64 now = KeyClock();
+    const qint64 now = SystemInput().Milliseconds();
     const int kind = chapter ? 2 : 1;
     int d = digit;
     if (m_lastDigitTime >= 0 && now - m_lastDigitTime < DigitWindowMs && m_lastDigitKind == kind)

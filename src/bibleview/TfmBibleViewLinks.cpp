@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include "zvBibleViewKeys.h"
+#include "IBiblePaneHost.h"
+#include "ISystemInput.h"
 #include "RvBibleUtil.h"
 #include "RvBookUtil.h"
 #include "RvReader.h"
@@ -15,12 +17,12 @@
 #include "TdataModViews.h"
 #include "TfmBibleView.h"
 #include "Ttips2.h"
-#include "zvBibleViewHooks.h"
 #include "zvLinks.h"
 #include "zvRefParser.h"
 #include "zvSafeOpener.h"
 #include "zvSettings.h"
 #include "zvStrings.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -107,7 +109,7 @@ void TfmBibleView::ShowLinkTip(RvPart* part, int itemNo, bool show)
     const bool xref = ZvLinks::HasMarker(tag, "_XREF_") || tag.contains("_XREF_") ||
                       ZvLinks::HasMarker(tag, "_XREFMULTI_");
     if (xref && GetConfig() && BibleViewKeys::ReadBool(*GetConfig(), QString::fromLatin1(m_iniSection), "dbv.xrefs.ctrl") &&
-        !(LookupModifiers() & Qt::ControlModifier))
+        !(SystemInput().KeyboardModifiers() & Qt::ControlModifier))
         return;
     if (!show)
         return;
@@ -134,8 +136,8 @@ void TfmBibleView::RunCommand(const QByteArray& command, RvReader* clicked)
         if (ReadingPlanSession.Plan && ReadingPlanSession.Sid) {
             ReadingPlanSession.Plan->SetSessionDone(ReadingPlanSession.Sid, true);
             ReadingPlanSession.Done = true;
-            if (BibleViewHooks::ReadingPlanProgress)
-                BibleViewHooks::ReadingPlanProgress(this, ReadingPlanSession);
+            if (IBiblePaneHost* host = FindService<IBiblePaneHost>())
+                host->ReadingPlanProgress(this, ReadingPlanSession);
         }
         ReadingPlanSession = EmptyReadingPlanSession;
         RefreshText();

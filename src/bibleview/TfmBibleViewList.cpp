@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QToolBar>
+#include "ISystemInput.h"
 #include "RvReader.h"
 #include "TDraggedVerses.h"
 #include "TFlashHeader.h"
@@ -134,7 +135,7 @@ TBCVR TfmBibleView::GetSelectedRange()
     return {a, a == b ? 0 : b};
 }
 
-bool TfmBibleView::AddSelectionToList()
+bool TfmBibleView::AddSelectionToList(std::optional<Qt::KeyboardModifiers> keys)
 {
     TVolume* volume = ActiveVolume();
     const int verse = GetVerseAbsolute();
@@ -142,6 +143,9 @@ bool TfmBibleView::AddSelectionToList()
         return false;
     const TBCVR selected = GetSelectedRange();
     ShowVerseList(!ReadConfigBool("jump.to.verse.list.on.add", "general", true));
+    std::optional<TfmVerseList::TEventModifiers> decided;
+    if (keys)
+        decided.emplace(*m_verseList, *keys);
     if (selected.First)
         m_verseList->AddEntry(selected, volume, true);
     else
@@ -158,16 +162,7 @@ bool TfmBibleView::ReaderListEvent(QEvent* e)
         // Ctrl+L adds; with Alt as well a range goes in one entry per verse.
         if (k->key() == Qt::Key_L && !k->modifiers().testFlag(Qt::GroupSwitchModifier)
             && (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::AltModifier))) {
-            const auto held = TfmVerseList::ModifierState;
-            const Qt::KeyboardModifiers now = held() | (mods & Qt::AltModifier);
-            TfmVerseList::ModifierState = [now] { return now; };
-            try {
-                AddSelectionToList();
-            } catch (...) {
-                TfmVerseList::ModifierState = held;
-                throw;
-            }
-            TfmVerseList::ModifierState = held;
+            AddSelectionToList(SystemInput().KeyboardModifiers() | (mods & Qt::AltModifier));
             return true;
         }
         return false;
@@ -187,16 +182,9 @@ bool TfmBibleView::ReaderListEvent(QEvent* e)
             return false;
         d->acceptProposedAction();
         ShowVerseList(false);
-        const auto held = TfmVerseList::ModifierState;
-        const Qt::KeyboardModifiers mods = d->modifiers();
-        TfmVerseList::ModifierState = [mods] { return mods; };
-        try {
-            m_verseList->DropVerses(*verses);
-        } catch (...) {
-            TfmVerseList::ModifierState = held;
-            throw;
-        }
-        TfmVerseList::ModifierState = held;
+        // The drop's own modifiers decide whether ranges are split.
+        const TfmVerseList::TEventModifiers decided(*m_verseList, d->modifiers());
+        m_verseList->DropVerses(*verses);
         return true;
     }
     default:

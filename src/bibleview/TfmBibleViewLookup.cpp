@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include "zvBibleViewKeys.h"
+#include "ISystemInput.h"
 #include "RvBookUtil.h"
 #include "RvBibleUtil.h"
 #include "RvDocHelpers.h"
@@ -28,10 +29,6 @@
 #include "zvRtfColor.h"
 #include "zvSettings.h"
 #include "zvStrings.h"
-
-std::function<Qt::KeyboardModifiers()> TfmBibleView::LookupModifiers = [] {
-    return QGuiApplication::queryKeyboardModifiers();
-};
 
 struct TfmBibleView::TLookupEntry {
     TModule* Module = nullptr;
@@ -183,7 +180,7 @@ void TfmBibleView::LookupTimer()
     Ttips2* tips = Ttips2::Instance();
     if (!tips || !tips->IsAvailable() || tips->isActiveWindow())
         return;
-    const QPoint at = reader->viewport()->mapFromGlobal(Ttips2::CursorPos());
+    const QPoint at = reader->viewport()->mapFromGlobal(SystemInput().CursorPos());
     const RvHit hit = reader->HitTest(at, true);
     if (!hit.Valid())
         return;
@@ -224,7 +221,7 @@ void TfmBibleView::LookupTimer()
         if (!bible)
             bible = ActiveVolume();
     }
-    const bool ctrl = LookupModifiers() & Qt::ControlModifier;
+    const bool ctrl = SystemInput().KeyboardModifiers() & Qt::ControlModifier;
     auto option = [&](const char* key) {
         TTntMemIniFile* ini = GetConfig();
         return ini ? BibleViewKeys::ReadBool(*ini, QString::fromLatin1(m_iniSection), key)

@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QWidgetAction>
+#include "IBiblePaneHost.h"
+#include "IBibleViewOptionsDialog.h"
+#include "IDockGuide.h"
+#include "IUserCrossReferences.h"
 #include "RvBibleUtil.h"
 #include "RvDocHelpers.h"
 #include "RvReader.h"
@@ -19,7 +23,7 @@
 #include "TdataModPopupVerses.h"
 #include "TfmBibleView.h"
 #include "Ttips2.h"
-#include "zvBibleViewHooks.h"
+#include "zvAppContext.h"
 #include "zvLanguage.h"
 #include "zvLinks.h"
 #include "zvSafeFormat.h"
@@ -109,6 +113,27 @@ void TfmBibleView::AddDictionarySubmenu(QMenu* parent, const QString& caption, c
     });
 }
 
+QString TfmBibleView::MenuCaption(const TfmBibleView* pane)
+{
+    const IBiblePaneHost* host = FindService<IBiblePaneHost>();
+    const QString caption = host ? host->PaneCaption(pane) : QString();
+    if (!caption.isEmpty())
+        return caption;
+    return pane->windowTitle().isEmpty() ? pane->objectName() : pane->windowTitle();
+}
+
+void TfmBibleView::ShowDockGuideOver(QWidget* pane)
+{
+    if (IDockGuide* guide = FindService<IDockGuide>(); guide && pane)
+        guide->ShowOverPane(pane);
+}
+
+void TfmBibleView::HideDockGuide()
+{
+    if (IDockGuide* guide = FindService<IDockGuide>())
+        guide->HideGuide();
+}
+
 void TfmBibleView::AddPaneSubmenu(QMenu* menu, const QString& caption,
                                   const std::function<void(TfmBibleView*)>& run, bool thisPaneFirst)
 {
@@ -132,10 +157,7 @@ void TfmBibleView::AddPaneSubmenu(QMenu* menu, const QString& caption,
     for (TfmBibleView* pane : panes) {
         if (!thisPaneFirst && pane == this)
             continue;
-        QString caption = BibleViewHooks::PaneCaption ? BibleViewHooks::PaneCaption(pane) : QString();
-        if (caption.isEmpty())
-            caption = pane->windowTitle().isEmpty() ? pane->objectName() : pane->windowTitle();
-        QAction* a = sub->addAction(MenuText(caption));
+        QAction* a = sub->addAction(MenuText(MenuCaption(pane)));
         if (pane == this)
             a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
         QPointer<TfmBibleView> target(pane);
@@ -143,15 +165,9 @@ void TfmBibleView::AddPaneSubmenu(QMenu* menu, const QString& caption,
             if (target)
                 run(target);
         });
-        connect(a, &QAction::hovered, this, [target] {
-            if (target && BibleViewHooks::ShowDockGuide)
-                BibleViewHooks::ShowDockGuide(target);
-        });
+        connect(a, &QAction::hovered, this, [target] { ShowDockGuideOver(target); });
     }
-    connect(sub, &QMenu::aboutToHide, this, [] {
-        if (BibleViewHooks::HideDockGuide)
-            BibleViewHooks::HideDockGuide();
-    });
+    connect(sub, &QMenu::aboutToHide, this, [] { HideDockGuide(); });
     if (sub->isEmpty())
         sub->menuAction()->setVisible(false);
 }
@@ -291,11 +307,13 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
         connect(menu->addAction(MenuText(Fill("rc_main_mnu_addxef", verseText))), &QAction::triggered, this,
                 runs(vaAddXref));
     TBCVR pair;
-    if (ZvLinks::ReadXrefMarker(tag.toUtf8(), pair) && (pair.First || pair.Last) && BibleViewHooks::DeleteCrossReference &&
-        BibleViewHooks::HasUserCrossReference && BibleViewHooks::HasUserCrossReference(this, pair)) {
+    IUserCrossReferences* xrefs = FindService<IUserCrossReferences>();
+    if (xrefs && ZvLinks::ReadXrefMarker(tag.toUtf8(), pair) && (pair.First || pair.Last)
+        && xrefs->HasUserCrossReference(this, pair)) {
         connect(menu->addAction(MenuText(Fill("rc_main_mnu_delxref", GlobalUtils::BcvrToDisplayText({pair.Last, 0}, 1)))),
                 &QAction::triggered, this, [this, pair] {
-                    if (BibleViewHooks::DeleteCrossReference(this, pair) && OnChapterContentChanged)
+                    IUserCrossReferences* now = FindService<IUserCrossReferences>();
+                    if (now && now->DeleteCrossReference(this, pair) && OnChapterContentChanged)
                         OnChapterContentChanged(this);
                 });
     }
@@ -387,9 +405,9 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
                        [target](TfmBibleView* pane) { pane->GoToVerse(target); }, false);
     }
     menu->addSeparator();
-    if (BibleViewHooks::ShowViewOptions)
+    if (FindService<IBibleViewOptionsDialog>())
         connect(menu->addAction(Translate("rc_bibleview_options")), &QAction::triggered, this,
-                [this] { BibleViewHooks::ShowViewOptions(m_iniSection, BibleViewHooks::TViewOptionsPage::General); });
+                [this] { ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage::General); });
     QAction* toolbar = menu->addAction(Translate("rc_bibleview_show_toolbar"));
     toolbar->setCheckable(true);
     toolbar->setChecked(tlbxBible->isVisible());

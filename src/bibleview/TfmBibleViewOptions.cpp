@@ -1,14 +1,18 @@
 // The Bible pane's view options: checkable commands over Boolean keys of the pane's
-// section, each re-rendering the pane, plus the commands beside them (options dialog,
-// print, toolbar, new pane) and the copying of a verse or the chapter.
+// section, each re-rendering the pane, offered in the drop-down menu at the end of the
+// pane's toolbar; the commands beside them (options dialog, print, toolbar, new pane);
+// and the copying of a verse or the chapter.
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
+#include "IBiblePrintPreview.h"
+#include "IBibleViewOptionsDialog.h"
 #include "RvReader.h"
 #include "TParsingHelper.h"
 #include "TfmBibleView.h"
-#include "zvBibleViewHooks.h"
+#include "zvAppContext.h"
 #include "zvBibleViewKeys.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -26,6 +30,7 @@ struct TViewOption {
     bool VerseIntoView;
 };
 
+// In the order of the menu; the inline-commentary group goes into its own submenu.
 const TViewOption ViewOptions[] = {
     {&TfmBibleView::actChapterHeadings, "actChapterHeadings", "Chapter headings", 'H', "dbv.chapter.headings", true},
     {&TfmBibleView::actFootnotes, "actFootnotes", "Footnotes (translator's)", 'F', "dbv.footnotes", true},
@@ -51,19 +56,25 @@ const TViewOption* OptionOf(const TfmBibleView* pane, const QAction* action)
     return nullptr;
 }
 
+QAction* NamedAction(QObject* owner, const char* name, const QString& caption)
+{
+    auto* a = new QAction(caption, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
 } // namespace
 
 void TfmBibleView::CreateViewOptions()
 {
     cmdViewOptions = new QMenu(this);
     cmdViewOptions->setObjectName(QStringLiteral("cmdViewOptions"));
+    cmdViewOptions->setTitle(QStringLiteral("View options"));
     auto* inlineGroup = new QActionGroup(this);
     for (const TViewOption& o : ViewOptions) {
-        auto* a = new QAction(QString::fromLatin1(o.Caption), this);
-        a->setObjectName(QString::fromLatin1(o.Name));
+        QAction* a = NamedAction(this, o.Name, QString::fromLatin1(o.Caption));
         a->setCheckable(true);
-        // The letter is shown in the menu; the reader's key handler runs it (the action
-        // belongs to no widget that would make the letter a shortcut of the window).
+        // The letter is shown in the menu; the reader's key handler runs it.
         a->setShortcut(QKeySequence(o.Key));
         if (!o.Setting)
             inlineGroup->addAction(a);
@@ -71,47 +82,67 @@ void TfmBibleView::CreateViewOptions()
         this->*o.Action = a;
         m_viewOptions.push_back(a);
     }
-    cmdShowUserFormatting = new QAction(QStringLiteral("Bible highlighting (user formatting)"), this);
-    cmdShowUserFormatting->setObjectName(QStringLiteral("cmdShowUserFormatting"));
+    cmdShowUserFormatting = NamedAction(this, "cmdShowUserFormatting", QStringLiteral("Bible highlighting (user formatting)"));
     cmdShowUserFormatting->setCheckable(true);
     cmdShowUserFormatting->setShortcut(QKeySequence(Qt::Key_U));
     connect(cmdShowUserFormatting, &QAction::triggered, this,
             [this](bool checked) { SetShowUserFormatting(checked); });
-    for (QAction* a : m_viewOptions) {
-        if (a == actInlineCmtsOff)
-            cmdViewOptions->addSeparator();
-        cmdViewOptions->addAction(a);
-    }
-    cmdViewOptions->addSeparator();
-    cmdViewOptions->addAction(cmdShowUserFormatting);
-    connect(cmdViewOptions, &QMenu::aboutToShow, this, [this] { UpdateViewOptionChecks(); });
-
-    actOptions = new QAction(QStringLiteral("Options..."), this);
-    actOptions->setObjectName(QStringLiteral("actOptions"));
+    cmdInlineCmts = new QMenu(QStringLiteral("Inline commentaries"), this);
+    cmdInlineCmts->setObjectName(QStringLiteral("cmdInlineCmts"));
+    cmdChooseCommentaries = NamedAction(this, "cmdChooseCommentaries", QStringLiteral("Choose commentaries to show inline..."));
+    connect(cmdChooseCommentaries, &QAction::triggered, this,
+            [this] { ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage::Commentaries); });
+    actOptions = NamedAction(this, "actOptions", QStringLiteral("Options..."));
     actOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(actOptions, &QAction::triggered, this, [this] {
-        if (BibleViewHooks::ShowViewOptions)
-            BibleViewHooks::ShowViewOptions(m_iniSection, BibleViewHooks::TViewOptionsPage::General);
-    });
-    actBiblePrintText = new QAction(QStringLiteral("Print..."), this);
-    actBiblePrintText->setObjectName(QStringLiteral("actBiblePrintText"));
+    connect(actOptions, &QAction::triggered, this,
+            [this] { ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage::General); });
+
+    for (QAction* a : {actChapterHeadings, actFootnotes, cmdShowUserFormatting, actWOJ, actOTQuotes, actParagraphMode,
+                       actXRefs, actStrongs, actMorph, actHeaderFooter, actCmtLinks})
+        cmdViewOptions->addAction(a);
+    cmdInlineCmts->addActions({actInlineCmtsOff, actInlineCmtsBelow, actInlineCmtsBeside});
+    cmdInlineCmts->addSeparator();
+    cmdInlineCmts->addAction(cmdChooseCommentaries);
+    cmdViewOptions->addMenu(cmdInlineCmts);
+    cmdViewOptions->addAction(actDcts);
+    cmdViewOptions->addSeparator();
+    cmdViewOptions->addAction(actOptions);
+    // The keys shown in the menu are the reader's (its key handler runs them). The menu
+    // hangs on the toolbar, which would make them keys of the whole window, and a letter
+    // typed anywhere would switch an option: they act only inside the open menu.
+    for (QAction* a : cmdViewOptions->actions())
+        a->setShortcutContext(Qt::WidgetShortcut);
+    for (QAction* a : cmdInlineCmts->actions())
+        a->setShortcutContext(Qt::WidgetShortcut);
+    // The checks follow the section, which the options dialog and other panes' letters
+    // may have changed since the menu was last open.
+    connect(cmdViewOptions, &QMenu::aboutToShow, this, [this] { UpdateViewOptionChecks(); });
+    // The last button of the pane's toolbar drops the menu down; its tip is the menu's
+    // (translated) title.
+    QAction* dropDown = cmdViewOptions->menuAction();
+    dropDown->setIconText(QStringLiteral("\u2611"));
+    tlbxBible->addAction(dropDown);
+    if (auto* button = qobject_cast<QToolButton*>(tlbxBible->widgetForAction(dropDown))) {
+        button->setObjectName(QStringLiteral("tbitemViewOptions"));
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+
+    actBiblePrintText = NamedAction(this, "actBiblePrintText", QStringLiteral("Print..."));
     actBiblePrintText->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(actBiblePrintText, &QAction::triggered, this, [this] {
         if (m_viewType == vtList && m_verseList) {
             m_verseList->cmdPrint->trigger();
             return;
         }
-        if (BibleViewHooks::PrintBibleText)
-            BibleViewHooks::PrintBibleText(this);
+        if (IBiblePrintPreview* preview = FindService<IBiblePrintPreview>())
+            preview->PrintBibleText(this);
     });
-    actShowHideViewerIcons = new QAction(QStringLiteral("Show/hide toolbar"), this);
-    actShowHideViewerIcons->setObjectName(QStringLiteral("actShowHideViewerIcons"));
+    actShowHideViewerIcons = NamedAction(this, "actShowHideViewerIcons", QStringLiteral("Show/hide toolbar"));
     actShowHideViewerIcons->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     actShowHideViewerIcons->setCheckable(true);
     actShowHideViewerIcons->setChecked(true);
     connect(actShowHideViewerIcons, &QAction::triggered, this, [this] { SetToolbarShown(!m_toolbarShown); });
-    actNewWindow = new QAction(QStringLiteral("New window"), this);
-    actNewWindow->setObjectName(QStringLiteral("actNewWindow"));
+    actNewWindow = NamedAction(this, "actNewWindow", QStringLiteral("New window"));
     connect(actNewWindow, &QAction::triggered, this, [this] {
         if (OnNewWindow)
             OnNewWindow(this, false, nullptr, vtSingle);
@@ -119,11 +150,21 @@ void TfmBibleView::CreateViewOptions()
     UpdateViewOptionChecks();
 }
 
+void TfmBibleView::ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage page)
+{
+    if (IBibleViewOptionsDialog* dialog = FindService<IBibleViewOptionsDialog>())
+        dialog->Show(m_iniSection, page);
+    // Whatever the dialog changed, the menu's checks show it.
+    UpdateViewOptionChecks();
+}
+
 void TfmBibleView::UpdateViewOptionChecks()
 {
-    // Commands whose dialog or preview the program does not have (yet) are hidden.
-    actOptions->setVisible(bool(BibleViewHooks::ShowViewOptions));
-    actBiblePrintText->setVisible(bool(BibleViewHooks::PrintBibleText) || m_viewType == vtList);
+    // Commands whose dialog or preview the program does not have are hidden.
+    const bool dialog = FindService<IBibleViewOptionsDialog>() != nullptr;
+    actOptions->setVisible(dialog);
+    cmdChooseCommentaries->setVisible(dialog);
+    actBiblePrintText->setVisible(FindService<IBiblePrintPreview>() || m_viewType == vtList);
     TTntMemIniFile* ini = GetConfig();
     if (!ini)
         return;
@@ -168,10 +209,10 @@ void TfmBibleView::InlineCommentariesTriggered()
     const bool shown = !actInlineCmtsOff->isChecked();
     ini->WriteBool(section, QStringLiteral("dbv.inline.cmts"), shown);
     ini->WriteBool(section, QStringLiteral("dbv.inline.cmts.after"), actInlineCmtsBelow->isChecked());
-    if (shown && BibleViewHooks::ShowViewOptions
+    if (shown && FindService<IBibleViewOptionsDialog>()
         && BibleViewKeys::ReadText(*ini, section, "dbv.inline.cmts.list").isEmpty()
         && AppMessageBox(Translate("rc_select_inline_cmts"), MB_YESNO | MB_ICONQUESTION, this) == IDYES)
-        BibleViewHooks::ShowViewOptions(m_iniSection, BibleViewHooks::TViewOptionsPage::Commentaries);
+        cmdChooseCommentaries->trigger();
     RefreshKeepingVerse();
 }
 
@@ -181,9 +222,9 @@ void TfmBibleView::DictionaryLookupsTriggered()
         return;
     TVolume* volume = m_viewType == vtParallel && !m_parallelVolumes.empty() ? m_parallelVolumes.front()
                                                                              : m_currentVolume;
-    if (!HasUsableLookupSet(volume) && BibleViewHooks::ShowViewOptions
+    if (!HasUsableLookupSet(volume) && FindService<IBibleViewOptionsDialog>()
         && AppMessageBox(Translate("rc_select_lookup_dcts"), MB_YESNO | MB_ICONQUESTION, this) == IDYES)
-        BibleViewHooks::ShowViewOptions(m_iniSection, BibleViewHooks::TViewOptionsPage::Dictionaries);
+        ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage::Dictionaries);
     RefreshText();
 }
 

@@ -4,10 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QMenu>
 #include <QScreen>
 #include <QToolButton>
+#include "ISystemInput.h"
 #include "RvReader.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
@@ -23,8 +23,6 @@ const QString General = QStringLiteral("general");
 constexpr int SetItemMark = 1234;
 const char* const SetItemProperty = "zvSetItem";
 }
-
-std::function<QPoint()> TfmBibleView::PopupCursorPos = [] { return QCursor::pos(); };
 
 QPoint TfmBibleView::FitPopup(QPoint at, const QSize& size, const QRect& workArea)
 {
@@ -59,7 +57,7 @@ void TfmBibleView::actParallelSelectExecute()
                      ini ? ini->ReadInteger(General, QStringLiteral("parallel.select.popup.height"), form->height())
                          : form->height());
     form->resize(size);
-    const QPoint mouse = PopupCursorPos();
+    const QPoint mouse = SystemInput().CursorPos();
     QScreen* screen = QGuiApplication::screenAt(mouse);
     if (!screen)
         screen = QGuiApplication::primaryScreen();

@@ -7,7 +7,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include "TfmBibleView.h"
-#include "zvBibleViewHooks.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 
@@ -16,10 +15,7 @@ void TfmBibleView::CreateSyncMenu()
     cmdSync = new QMenu(this);
     cmdSync->setObjectName(QStringLiteral("cmdSync"));
     connect(cmdSync, &QMenu::aboutToShow, this, &TfmBibleView::FillSyncMenu);
-    connect(cmdSync, &QMenu::aboutToHide, this, [] {
-        if (BibleViewHooks::HideDockGuide)
-            BibleViewHooks::HideDockGuide();
-    });
+    connect(cmdSync, &QMenu::aboutToHide, this, [] { HideDockGuide(); });
     if (auto* button = qobject_cast<QToolButton*>(tlbxBible->widgetForAction(actSync))) {
         button->setMenu(cmdSync);
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -36,18 +32,12 @@ void TfmBibleView::FillSyncMenu()
     for (TfmBibleView* pane : panes) {
         if (pane == this)
             continue;
-        QString caption = BibleViewHooks::PaneCaption ? BibleViewHooks::PaneCaption(pane) : QString();
-        if (caption.isEmpty())
-            caption = pane->windowTitle().isEmpty() ? pane->objectName() : pane->windowTitle();
-        QAction* item = cmdSync->addAction(caption);
+        QAction* item = cmdSync->addAction(MenuCaption(pane));
         item->setCheckable(true);
         item->setChecked(std::find(LinkedViews.begin(), LinkedViews.end(), pane) != LinkedViews.end());
         // The pane may close while the menu is open.
         QPointer<TfmBibleView> target(pane);
-        connect(item, &QAction::hovered, this, [target] {
-            if (target && BibleViewHooks::ShowDockGuide)
-                BibleViewHooks::ShowDockGuide(target);
-        });
+        connect(item, &QAction::hovered, this, [target] { ShowDockGuideOver(target); });
         connect(item, &QAction::triggered, this, [this, target] {
             if (target)
                 ToggleLinkedView(target);

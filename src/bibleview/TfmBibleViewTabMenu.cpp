@@ -20,11 +20,12 @@
 #include <QToolTip>
 #include <QWidgetAction>
 #include <cmath>
+#include "IBibleViewOptionsDialog.h"
 #include "TMyToolPalette.h"
 #include "TVolumeTabBar.h"
 #include "TdataModViews.h"
 #include "TfmBibleView.h"
-#include "zvBibleViewHooks.h"
+#include "zvAppContext.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSafeFormat.h"
@@ -117,16 +118,18 @@ private:
     TMyToolPalette* m_palette;
 };
 
-} // namespace
-
-std::function<QString(QWidget* parent)> TfmBibleView::ChooseIconFile = [](QWidget* parent) {
+// The icon file the user picks; empty when cancelled.
+QString ChooseIconFile(QWidget* parent)
+{
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("PNG images (*.png)"), QStringLiteral("Bitmap images (*.bmp)"),
                            QStringLiteral("Icon images (*.ico)")});
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                    : QString();
-};
+}
+
+} // namespace
 
 QImage TfmBibleView::TabIconImage(const QAction* tab) const
 {
@@ -367,7 +370,7 @@ void TfmBibleView::BuildIconMenu(QMenu* sub, QAction* tab)
     AddTitle(sub, Translate("rc_tabvolume_mnu_setothericon"));
     connect(named(sub->addAction(Translate("rc_tabvolume_mnu_browseforicon")), "cmdBrowseIcon"), &QAction::triggered,
             this, [this, guard] {
-                const QString file = ChooseIconFile ? ChooseIconFile(this) : QString();
+                const QString file = ChooseIconFile(this);
                 if (guard && !file.isEmpty())
                     SetTabIconFromFile(guard, file);
             });
@@ -384,9 +387,9 @@ void TfmBibleView::BuildIconMenu(QMenu* sub, QAction* tab)
 void TfmBibleView::BuildGeneralTabMenu(QMenu* menu)
 {
     AddTitle(menu, Translate("rc_tabvolume_mnu_generaloptions"));
-    if (BibleViewHooks::ShowOptions)
-        connect(named(menu->addAction(Translate("rc_tabvolume_preferences")), "cmdTabOptions"), &QAction::triggered,
-                this, [] { BibleViewHooks::ShowOptions(); });
+    // The pane's own Options command: the Bible view options dialog for this pane.
+    if (FindService<IBibleViewOptionsDialog>())
+        menu->addAction(actOptions);
     if (OnReorderVolumes)
         connect(named(menu->addAction(Translate("rc_tabvolume_selbibles")), "cmdReorderBibles"), &QAction::triggered,
                 this, [this] { OnReorderVolumes(this); });

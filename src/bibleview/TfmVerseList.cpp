@@ -1,6 +1,9 @@
 // The verse-list view: its toolbar and reader, the options of the hosting pane's section,
 // rendering, adding entries (and the limit on them), selecting an entry, and copying.
-#include "zvBibleViewHooks.h"
+#include "IBiblePrintPreview.h"
+#include "ISystemInput.h"
+#include "IVerseListStore.h"
+#include "zvAppContext.h"
 #include "zvBibleViewKeys.h"
 #include "TfmVerseList.h"
 
@@ -38,17 +41,6 @@
 #include "zvSafeFormat.h"
 #include "zvSettings.h"
 #include "zvStudyTools.h"
-
-std::function<Qt::KeyboardModifiers()> TfmVerseList::ModifierState = [] {
-    return QGuiApplication::queryKeyboardModifiers();
-};
-
-std::function<TVerseLists*()> TfmVerseList::VerseListsSource = []() -> TVerseLists* {
-    if (!UserDataManager())
-        return nullptr;
-    return UserDataManager()->VerseListsCount() > 0 ? UserDataManager()->GetVerseLists(0)
-                                                  : UserDataManager()->CreateVerseListsFile();
-};
 
 namespace {
 
@@ -145,10 +137,10 @@ void TfmVerseList::CreateToolbar()
     cmdGrabMode = MakeAction(this, "cmdGrabMode", QStringLiteral("Grab and Drag mode"));
     cmdGrabMode->setCheckable(true);
     // Print shows when the program has its print preview.
-    cmdPrint->setVisible(bool(BibleViewHooks::PrintVerseList));
+    cmdPrint->setVisible(FindService<IBiblePrintPreview>() != nullptr);
     connect(cmdPrint, &QAction::triggered, this, [this] {
-        if (BibleViewHooks::PrintVerseList)
-            BibleViewHooks::PrintVerseList(this);
+        if (IBiblePrintPreview* preview = FindService<IBiblePrintPreview>())
+            preview->PrintVerseList(this);
     });
 
     auto* copyMenu = new QMenu(this);
@@ -275,9 +267,29 @@ void TfmVerseList::resizeEvent(QResizeEvent* e)
 
 TVerseLists* TfmVerseList::Lists()
 {
-    if (!m_lists && VerseListsSource)
-        m_lists = VerseListsSource();
+    if (m_lists)
+        return m_lists;
+    if (IVerseListStore* store = FindService<IVerseListStore>())
+        m_lists = store->VerseLists();
+    else if (TUserDataManager* data = UserDataManager())
+        m_lists = data->VerseListsCount() > 0 ? data->GetVerseLists(0) : data->CreateVerseListsFile();
     return m_lists;
+}
+
+Qt::KeyboardModifiers TfmVerseList::HeldModifiers() const
+{
+    return m_eventModifiers ? *m_eventModifiers : SystemInput().KeyboardModifiers();
+}
+
+TfmVerseList::TEventModifiers::TEventModifiers(TfmVerseList& list, Qt::KeyboardModifiers modifiers)
+    : m_list(list), m_saved(list.m_eventModifiers)
+{
+    list.m_eventModifiers = modifiers;
+}
+
+TfmVerseList::TEventModifiers::~TEventModifiers()
+{
+    m_list.m_eventModifiers = m_saved;
 }
 
 // ---- options and Bibles ----
@@ -476,7 +488,7 @@ bool TfmVerseList::AddEntry(const TBCVR& range, TVolume* volume, bool refresh)
     if (range.First == 0)
         return false;
     const bool several = range.Last != 0 && range.Last != range.First;
-    if (several && (ModifierState() & Qt::AltModifier)) {
+    if (several && (HeldModifiers() & Qt::AltModifier)) {
         TBCVs verses;
         TBCVR r = range;
         ExpandBcvrToVerses(r);
@@ -515,7 +527,7 @@ int TfmVerseList::RoomFor(int wanted)
 void TfmVerseList::AddVerses(const std::vector<uint32_t>& packed, const TVolumes& volumes)
 {
     std::vector<uint32_t> items;
-    const bool split = ModifierState() & Qt::ShiftModifier;
+    const bool split = HeldModifiers() & Qt::ShiftModifier;
     for (uint32_t p : packed) {
         const int first = int(p & 0xFFFF), count = int(p >> 16);
         if (split && count > 0)

@@ -10,6 +10,7 @@
 // menu, the entry commands, wheel and keys), TfmVerseListPaint.cpp (entry marks, zoom,
 // grab dragging).
 #include <functional>
+#include <optional>
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -46,12 +47,22 @@ public:
     explicit TfmVerseList(QWidget* owner = nullptr);
     ~TfmVerseList() override;
 
-    // ---- seams (tests replace them; the program keeps the defaults) ----
-    // The keyboard modifiers held now (Alt splits ranges, Shift splits packed verses).
-    static std::function<Qt::KeyboardModifiers()> ModifierState;
-    // The saved-lists table the panes read and write (by default the user data's first,
-    // created when there is none).
-    static std::function<TVerseLists*()> VerseListsSource;
+    // ---- the modifier keys additions read ----
+    // Alt splits an added range into verses, Shift splits packed verses. They are the keys
+    // held now, unless the event that asks for the additions brought its own (a drop, a
+    // key press): those count while a TEventModifiers for the list lives.
+    Qt::KeyboardModifiers HeldModifiers() const;
+    class TEventModifiers {
+    public:
+        TEventModifiers(TfmVerseList& list, Qt::KeyboardModifiers modifiers);
+        ~TEventModifiers();
+        TEventModifiers(const TEventModifiers&) = delete;
+        TEventModifiers& operator=(const TEventModifiers&) = delete;
+
+    private:
+        TfmVerseList& m_list;
+        std::optional<Qt::KeyboardModifiers> m_saved;
+    };
 
     // ---- events ----
     std::function<void(TfmVerseList* sender, int newFontSize)> OnFontChange;
@@ -177,6 +188,8 @@ private:
     void CreateToolbar();
     void CreateReader();
     void InstallPainter();
+    // The saved-lists table the list reads and writes: the run's IVerseListStore, else
+    // the user data's first (created when there is none).
     TVerseLists* Lists();
     // The saved titles in the chooser (once).
     void LoadTitles();
@@ -231,6 +244,7 @@ private:
     QMenu* m_entryMenu = nullptr;
     TBibleMenu* m_verseMenu = nullptr;
     TVerseLists* m_lists = nullptr;
+    std::optional<Qt::KeyboardModifiers> m_eventModifiers;  // see TEventModifiers
     TColor m_activeColor = 8882567;
     TColor m_penColor = 0;
     TColor m_backColor = 0;

@@ -291,17 +291,9 @@ bool TfmVerseList::eventFilter(QObject* watched, QEvent* e)
         auto* d = static_cast<QDropEvent*>(e);
         if (const TDraggedVerses* verses = TDraggedVerses::From(d->mimeData())) {
             d->acceptProposedAction();
-            const auto held = ModifierState;
-            const Qt::KeyboardModifiers mods = d->modifiers();
             // The drop's own modifiers decide whether ranges are split.
-            ModifierState = [mods] { return mods; };
-            try {
-                DropVerses(*verses);
-            } catch (...) {
-                ModifierState = held;
-                throw;
-            }
-            ModifierState = held;
+            const TEventModifiers decided(*this, d->modifiers());
+            DropVerses(*verses);
         }
         return true;
     }

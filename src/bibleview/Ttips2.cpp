@@ -5,35 +5,41 @@
 #include <cmath>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "IBiblePaneHost.h"
+#include "ISystemInput.h"
 #include "RvBibleUtil.h"
 #include "RvBibleUtilView.h"
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "TdataMod.h"
 #include "TdataModViews.h"
+#include "zvAppContext.h"
 #include "zvSettings.h"
 #include "zvWindowPos.h"
 
-Ttips2* Ttips2::s_instance = nullptr;
+QPoint Ttips2::CursorPos()
+{
+    return SystemInput().CursorPos();
+}
 
-std::function<QPoint()> Ttips2::CursorPos = [] { return QCursor::pos(); };
-std::function<qint64()> Ttips2::Tick = [] {
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
+qint64 Ttips2::Tick()
+{
     // Offset so that "500 ms since the last hide" holds at start.
-    return clock.elapsed() + 1000;
-};
-std::function<QRect()> Ttips2::MainWindowRect = [] {
+    return SystemInput().Milliseconds() + 1000;
+}
+
+QRect Ttips2::MainWindowRect()
+{
+    if (const IBiblePaneHost* host = FindService<IBiblePaneHost>())
+        return host->MainWindowRect();
     const QWidget* w = QApplication::activeWindow();
     return w ? w->frameGeometry() : QRect();
-};
+}
 
 namespace {
 constexpr int KeyForgetMs = 500;
@@ -83,26 +89,22 @@ Ttips2::Ttips2(QWidget* parent)
     connect(m_watchTimer, &QTimer::timeout, this, [this] { Watch(); });
     CreateReaderActions();
     ApplySizeLimits();
-    s_instance = this;
     // Translated now and again after every language switch.
     if (LangManager())
         LangManager()->AddForm(this);
 }
 
-Ttips2::~Ttips2()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
+Ttips2::~Ttips2() = default;
 
 Ttips2* Ttips2::Instance()
 {
-    return s_instance;
+    return FindService<Ttips2>();
 }
 
 bool Ttips2::IsHeldOpen() const
 {
-    return GlobalUtils::IsShiftDown() || GlobalUtils::IsRightButtonDown();
+    const ISystemInput& input = SystemInput();
+    return (input.KeyboardModifiers() & Qt::ShiftModifier) || (input.MouseButtons() & Qt::RightButton);
 }
 
 bool Ttips2::IsAvailable() const
@@ -161,7 +163,7 @@ void Ttips2::PrepareContent(int kind)
 QRect Ttips2::PlacementArea(const QPoint& p)
 {
     if (ReadConfigBool("restrict.popup.inapp", "general", false)) {
-        const QRect main = MainWindowRect ? MainWindowRect() : QRect();
+        const QRect main = MainWindowRect();
         if (main.isValid())
             return main;
     }
@@ -302,7 +304,7 @@ void Ttips2::Jump(RvPart& part, int itemNo, const QByteArray& tag)
     if (TJumpHandler handler = m_jumpHandler)
         handler(part, itemNo, tag);
     else
-        TdataModViews::readerJump(tag);
+        TdataModViews::readerJump(part, itemNo, tag);
 }
 
 void Ttips2::TransferContent()
@@ -326,7 +328,7 @@ void Ttips2::TransferContent()
 
 void Ttips2::Watch()
 {
-    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) || IsHeldOpen())
+    if ((SystemInput().MouseButtons() & Qt::LeftButton) || IsHeldOpen())
         return;
     const QPoint p = CursorPos();
     if (m_activated) {

@@ -32,7 +32,8 @@ class Ttips2 : public QWidget {
 public:
     explicit Ttips2(QWidget* parent = nullptr);
     ~Ttips2() override;
-    // The window of the run (null before the shell made it and after it is gone).
+    // The window of the run: the one its start routine provides in the run's context
+    // (null before it is made and after it is gone).
     static Ttips2* Instance();
 
     RvReader* reader = nullptr;   // hidden: callers render into it
@@ -78,10 +79,11 @@ public:
     // window's rectangle with restrict.popup.inapp on.
     static QRect PlacementArea(const QPoint& p);
 
-    // Seams for tests and hosts: pointer position, milliseconds since start, main window.
-    static std::function<QPoint()> CursorPos;
-    static std::function<qint64()> Tick;
-    static std::function<QRect()> MainWindowRect;
+    // The pointer and the clock (the run's ISystemInput), and the main window's frame
+    // (IBiblePaneHost; without one the active window's).
+    static QPoint CursorPos();
+    static qint64 Tick();
+    static QRect MainWindowRect();
 
     // ---- frame, look and reader actions ----
     QAction* actSelectAll = nullptr;      // Ctrl+A
@@ -137,7 +139,6 @@ private:
     void DrawModuleHeader(QPainter& p, const QRect& r, const RvPart& part, int itemNo, bool& doDefault);
     void Jump(RvPart& part, int itemNo, const QByteArray& tag);
 
-    static Ttips2* s_instance;
     int32_t m_contentKey = 0;
     std::shared_ptr<RvStyleSheet> m_bibleStyle, m_topicStyle;
     qint64 m_blockUntil = 0;

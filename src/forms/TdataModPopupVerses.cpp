@@ -5,31 +5,28 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QWidgetAction>
+#include "IDockGuide.h"
 #include "TLangManager.h"
+#include "TVolumeManager.h"
+#include "zvAppContext.h"
 #include "zvLanguage.h"
 #include "zvStrings.h"
 #include "zvStudyTools.h"
 
 namespace {
 
-TdataModPopupVerses::THooks& Hooks()
+IVerseMenuTargets* Targets()
 {
-    static TdataModPopupVerses::THooks hooks;
-    return hooks;
+    return FindService<IVerseMenuTargets>();
 }
 
-template <class T>
-std::vector<T> Ask(const std::function<std::vector<T>()>& hook)
+void HideGuide()
 {
-    return hook ? hook() : std::vector<T>{};
+    if (IDockGuide* guide = FindService<IDockGuide>())
+        guide->HideGuide();
 }
 
 } // namespace
-
-void TdataModPopupVerses::InstallHooks(THooks hooks)
-{
-    Hooks() = std::move(hooks);
-}
 
 TdataModPopupVerses& TdataModPopupVerses::Instance()
 {
@@ -56,10 +53,7 @@ TdataModPopupVerses::TdataModPopupVerses()
     mnuPasteToListMulti = popupVerses->addMenu(QStringLiteral("Add to list"));
     mnuPasteToListMulti->setObjectName(QStringLiteral("mnuPasteToListMulti"));
     for (QMenu* sub : {mnuSendToEditor, mnuPasteToListMulti})
-        connect(sub, &QMenu::aboutToHide, this, [] {
-            if (Hooks().HideDockGuide)
-                Hooks().HideDockGuide();
-        });
+        connect(sub, &QMenu::aboutToHide, this, [] { HideGuide(); });
     Retranslate();
     // Counting clipboard changes tells a copy that wrote from one that did not.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++m_clipboardChanges; });
@@ -96,8 +90,8 @@ void TdataModPopupVerses::FillPaneMenu(QMenu* menu, const std::vector<TTarget>& 
                 (this->*run)(pane);
         });
         connect(a, &QAction::hovered, this, [pane] {
-            if (pane && Hooks().ShowDockGuide)
-                Hooks().ShowDockGuide(pane);
+            if (IDockGuide* guide = FindService<IDockGuide>(); guide && pane)
+                guide->ShowOverPane(pane);
         });
     }
     menu->setEnabled(!targets.empty());
@@ -126,8 +120,8 @@ void TdataModPopupVerses::PreparePopup(const TBCVRs& ranges, QMenu* submenu, con
     }
     m_volumes = volumes;
     if (m_volumes.empty() && !m_verses.empty()) {
-        TVolume* current = Hooks().CurrentVolume ? Hooks().CurrentVolume() : nullptr;
-        TVolume* fallback = Hooks().DefaultVolume ? Hooks().DefaultVolume() : nullptr;
+        TVolume* current = Targets() ? Targets()->CurrentVolume() : nullptr;
+        TVolume* fallback = VolumeManager() ? VolumeManager()->DefaultVolume : nullptr;
         if (TVolume* chosen = TVolume::ChooseForVerse(current ? current : fallback, fallback, false, m_verses.front()))
             m_volumes.push_back(chosen);
     }
@@ -137,8 +131,9 @@ void TdataModPopupVerses::PreparePopup(const TBCVRs& ranges, QMenu* submenu, con
         header += QStringLiteral(" [") + m_volumes.front()->ShortTitle + u']';
     lblVerses->setText(header);
 
-    FillPaneMenu(mnuSendToEditor, Ask(Hooks().GetEditableBookPanes), &TdataModPopupVerses::CopyAndPasteTo);
-    const std::vector<TTarget> biblePanes = Ask(Hooks().GetBiblePanes);
+    FillPaneMenu(mnuSendToEditor, Targets() ? Targets()->EditableStudyPanes() : std::vector<TTarget>{},
+                 &TdataModPopupVerses::CopyAndPasteTo);
+    const std::vector<TTarget> biblePanes = Targets() ? Targets()->BiblePanes() : std::vector<TTarget>{};
     FillPaneMenu(mnuPasteToListMulti, biblePanes, &TdataModPopupVerses::AddToPaneList);
     mnuPasteToList->setVisible(biblePanes.size() < 2);
     mnuPasteToListMulti->menuAction()->setVisible(biblePanes.size() >= 2);
@@ -159,15 +154,12 @@ void TdataModPopupVerses::FillSendToEditorItems(const TBCVRs& ranges, QMenu* tar
     target->setEnabled(!mnuSendToEditor->actions().isEmpty());
     // One close handler however often the menu is filled.
     disconnect(target, &QMenu::aboutToHide, this, nullptr);
-    connect(target, &QMenu::aboutToHide, this, [] {
-        if (Hooks().HideDockGuide)
-            Hooks().HideDockGuide();
-    });
+    connect(target, &QMenu::aboutToHide, this, [] { HideGuide(); });
 }
 
 bool TdataModPopupVerses::HasEditorTargets() const
 {
-    return !Ask(Hooks().GetEditableBookPanes).empty();
+    return Targets() && !Targets()->EditableStudyPanes().empty();
 }
 
 void TdataModPopupVerses::Copy()
@@ -182,20 +174,21 @@ void TdataModPopupVerses::CopyAndPasteTo(QWidget* pane)
 {
     const int before = m_clipboardChanges;
     Copy();
-    if (m_clipboardChanges != before && pane && Hooks().PasteToEditor)
-        Hooks().PasteToEditor(pane);
+    if (m_clipboardChanges != before && pane && Targets())
+        Targets()->PasteToEditor(pane);
 }
 
 void TdataModPopupVerses::AddToActiveList()
 {
-    if (Hooks().AddVersesToActivePane)
-        Hooks().AddVersesToActivePane(PackRanges(m_ranges), m_volumes);
+    if (Targets())
+        Targets()->AddVersesToActivePane(PackRanges(m_ranges), m_volumes);
 }
 
 void TdataModPopupVerses::AddToPaneList(QWidget* pane)
 {
-    if (!Hooks().AddRangeToPane)
+    IVerseMenuTargets* targets = Targets();
+    if (!targets)
         return;
     for (const TBCVR& r : m_ranges)
-        Hooks().AddRangeToPane(pane, r, m_volumes.empty() ? nullptr : m_volumes.front());
+        targets->AddRangeToPane(pane, r, m_volumes.empty() ? nullptr : m_volumes.front());
 }

@@ -3,13 +3,14 @@
 // them into an editable study pane, or add them to a Bible pane's verse list. The Bible
 // pane (its context menu), the search results and the study pane (verse links) prepare
 // it for their ranges and show it, as a menu of its own or inside a submenu of theirs.
-// The panes it reaches live above this library, so the shell installs the hooks; until
-// then there are no editor targets and no list to add to.
-#include <functional>
+// The panes it reaches live above this library: it finds them through the run's
+// IVerseMenuTargets, and without that service there are no editor targets and no list to
+// add to.
 #include <vector>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include "IVerseMenuTargets.h"
 #include "TVolume.h"
 #include "zvConst.h"
 
@@ -20,30 +21,7 @@ class QWidget;
 class TdataModPopupVerses : public QObject {
     Q_OBJECT
 public:
-    // A pane the menu can send to, with the caption of its panel.
-    struct TTarget {
-        QPointer<QWidget> Pane;
-        QString Caption;
-    };
-    struct THooks {
-        // Open study panes that show a topic of an editable module.
-        std::function<std::vector<TTarget>()> GetEditableBookPanes{};
-        // Every Bible pane.
-        std::function<std::vector<TTarget>()> GetBiblePanes{};
-        // Pastes the clipboard into that study pane's editor.
-        std::function<void(QWidget* pane)> PasteToEditor{};
-        // Packed verses into the active Bible pane's list (one is made when none exists).
-        std::function<void(const std::vector<uint32_t>& packed, const TVolumes& volumes)> AddVersesToActivePane{};
-        // One range into that Bible pane's list.
-        std::function<void(QWidget* pane, const TBCVR& range, TVolume* volume)> AddRangeToPane{};
-        // The main window's current and default Bibles, for ranges prepared without one.
-        std::function<TVolume*()> CurrentVolume{};
-        std::function<TVolume*()> DefaultVolume{};
-        // The overlay that shows the target pane while its entry is highlighted.
-        std::function<void(QWidget* pane)> ShowDockGuide{};
-        std::function<void()> HideDockGuide{};
-    };
-    static void InstallHooks(THooks hooks);
+    using TTarget = IVerseMenuTargets::TTarget;
 
     // The one menu of the run (made on first use, GUI thread).
     static TdataModPopupVerses& Instance();

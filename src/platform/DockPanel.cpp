@@ -7,8 +7,8 @@
 #include "DockCaptionBar.h"
 #include "DockFloatingWindow.h"
 #include "DockMultiDock.h"
-
-std::function<void(TMultiDock* target, int index)> TDockablePanel::DropFeedback;
+#include "IDockGuide.h"
+#include "zvAppContext.h"
 
 namespace {
 QList<TDockablePanel*>& LivePanels()
@@ -380,10 +380,11 @@ void TDockablePanel::CaptionMouseMove(QMouseEvent* e)
     }
     if (m_floating && m_floatWindow)
         m_floatWindow->MoveTo(g - m_grabOffset);
-    if (DropFeedback) {
+    // The dock guide shows where the panel would land.
+    if (IDockGuide* guide = FindService<IDockGuide>()) {
         int index = 0;
         TMultiDock* target = FindDropTarget(g, &index);
-        DropFeedback(target, index);
+        guide->ShowDropTarget(target, index);
     }
 }
 
@@ -413,8 +414,8 @@ void TDockablePanel::BeginDrag(const QPoint& globalPos)
 
 void TDockablePanel::EndDrag(const QPoint& globalPos)
 {
-    if (DropFeedback)
-        DropFeedback(nullptr, 0);
+    if (IDockGuide* guide = FindService<IDockGuide>())
+        guide->HideGuide();
     int index = 0;
     TMultiDock* target = FindDropTarget(globalPos, &index);
     if (!target)

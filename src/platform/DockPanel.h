@@ -114,10 +114,6 @@ public:
     std::function<void(TDockablePanel* sender, bool& canClose)> OnCloseQuery;
     std::function<void(TDockablePanel* sender, Qt::Orientation direction, bool& allow)> OnDockedResizing;
 
-    // Shows where a dragged panel would land (target null: nowhere); one for the whole
-    // program, set by the shell.
-    static std::function<void(TMultiDock* target, int index)> DropFeedback;
-
     // Called by the caption bar and the floating window.
     void CaptionMousePress(QMouseEvent* e);
     void CaptionMouseMove(QMouseEvent* e);

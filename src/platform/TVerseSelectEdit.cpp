@@ -5,7 +5,9 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <optional>
+#include "IBibleMenuFactory.h"
 #include "TPopupForm.h"
+#include "zvAppContext.h"
 #include "zvMessages.h"
 
 namespace {
@@ -83,16 +85,14 @@ TVerseSelectEdit::TVerseSelectEdit(QWidget* parent) : QLineEdit(parent)
     m_itemHeight = QFontMetrics(m_list->font()).height() + 4;
     m_list->setItemDelegate(new TFixedRowDelegate(m_itemHeight, m_list));
     m_list->OnPick = [this] { PickFromList(); };
-    if (BibleMenuFactory)
-        m_menu = BibleMenuFactory(this);
+    if (IBibleMenuFactory* factory = FindService<IBibleMenuFactory>())
+        m_menu = factory->CreateBibleMenu(this);
     if (m_menu) {
         m_button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
         m_button->setObjectName(QStringLiteral("btnDropDown"));
         connect(m_button, &QAction::triggered, this, &TVerseSelectEdit::DropDown);
     }
 }
-
-std::function<QWidget*(TVerseSelectEdit*)> TVerseSelectEdit::BibleMenuFactory;
 
 void TVerseSelectEdit::DropDown()
 {

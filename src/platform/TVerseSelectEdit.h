@@ -62,12 +62,10 @@ public:
     // Raised for every released key, before the edit's own handling of it.
     std::function<void(TVerseSelectEdit* sender, int key, Qt::KeyboardModifiers modifiers)> OnKeyUp;
 
-    // The book, chapter and verse picker of the edit's drop-down button. The picker needs
-    // the program's versification, so the shell installs the factory that makes it; a
-    // picker reports its choice through VerseClicked. The picker is a popup window that
-    // places itself when shown at the point it was moved to. Without a factory there is
-    // no button.
-    static std::function<QWidget*(TVerseSelectEdit* edit)> BibleMenuFactory;
+    // The book, chapter and verse picker of the edit's drop-down button, made by the
+    // run's IBibleMenuFactory when the edit is created; a picker reports its choice
+    // through VerseClicked. The picker is a popup window that places itself when shown at
+    // the point it was moved to. Without a factory there is no button.
     QWidget* BibleMenu() const { return m_menu; }
     QAction* DropDownButton() const { return m_button; }
     // Opens the picker under the edit (the button's click).

@@ -15,6 +15,7 @@
 #include "DockMultiDock.h"
 #include "TTbxDockablePanelEx.h"
 #include "zvDockAreas.h"
+#include "zvEditMenu.h"
 #include "zvWheelRedirect.h"
 #include "zvPanelPositions.h"
 #include "DockToolbars.h"
@@ -22,7 +23,6 @@
 #include "TfmBookView.h"
 #include "TVerseSelectEdit.h"
 #include "zvModuleFiles.h"
-#include "TdataModViews.h"
 #include "TVolumeManager.h"
 #include "TfrmStartup.h"
 #include "WindowPositions.h"
@@ -84,15 +84,12 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     WireVerseReferenceBox();
     InstallToolsHost();
     CreateXrefAndModuleCommands();
-    InstallBibleViewHooks();
+    // Text boxes anywhere show the program's translated edit menu, not the toolkit's.
+    EditMenu::Install();
     CreatePrefsCommands();
     InstallViewOptions();
     CreateBibleTree();
     qApp->installEventFilter(new TWheelRedirect(this));
-    // Clicks in the shared popup window go to the active Bible pane.
-    TdataModViews::GetActiveBiblePane = [self = QPointer<TMainReaderForm>(this)]() -> TfmBibleView* {
-        return self ? self->GetActiveBiblePane() : nullptr;
-    };
     if (TTntMemIniFile* ini = Config()) {
         ApplyingLayout = true;
         actShowHideDockCaptions->setChecked(ini->ReadBool(General, QStringLiteral("dbv.dock.captions"), true));
@@ -131,7 +128,6 @@ TMainReaderForm::~TMainReaderForm()
 {
     // Nothing asks this window about its panes once it is going: the pane registry
     // goes before the window's own children do.
-    TdataModViews::GetActiveBiblePane = nullptr;
     ReleaseEditorCommands();
     RemoveToolsHost();
     m_docks->FamilyPanels = nullptr;

@@ -379,9 +379,6 @@ public:
     // clipboard still holds rendered, before the Bibles are freed.
     void StartStudyTools();
     void EndStudyTools();
-    // What the Bible panes reach of the study pane, the tools and this window.
-    void InstallBibleViewHooks();
-    void InstallBibleViewXrefHooks();
     // The Bible tree's panel (hidden until asked for), its F8 command and its settings.
     void CreateBibleTree();
     void BibleTreeShowBCV(TBCV bcv);
@@ -614,9 +611,6 @@ public:
     QPointer<TfrmDailyReading> m_dailyReading;
 
     // ---- Bible view options (TMainReaderFormOptions.cpp) ----
-    // The options dialog for a pane's section, opened on a page (TfrmOptions::TPage;
-    // PageCount: the page it shows).
-    void ShowBibleViewOptions(const QString& section, int page);
     // WM_OPTIONS_CHANGED: every pane hears of it, the active Bible pane last, which then
     // renders its text again and applies its colours.
     void BroadcastOptionsChanged();
@@ -799,7 +793,12 @@ private:
     bool m_minimizing = false;
     QSystemTrayIcon* m_tray = nullptr;
 
-    // Printing (TMainReaderFormPrint.cpp): the panes' print hooks and File > Print.
+    // Printing (TMainReaderFormPrint.cpp): the study panes' print hook and File > Print.
     void InstallPrinting();
     void FillPrintMenu();
+
+public:
+    // The print preview of a Bible pane's text or of a verse list's text.
+    void PrintBibleText(TfmBibleView* pane);
+    void PrintVerseList(TfmVerseList* list);
 };

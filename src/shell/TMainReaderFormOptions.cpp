@@ -1,31 +1,15 @@
-// The main window's side of the Bible view options: it opens the dialog for a pane (the
-// pane's own Options command and Tools > Bible view options) and answers
-// WM_OPTIONS_CHANGED by letting every pane follow the new settings, the active one last.
+// The main window's side of the Bible view options: Tools > Bible view options runs the
+// active pane's own Options command (the dialog itself is IBibleViewOptionsDialog), and
+// WM_OPTIONS_CHANGED lets every pane follow the new settings, the active one last.
 #include "TMainReaderForm.h"
 
 #include "TfrmOptions.h"
 #include "uFrmStrongMorphAdvanced.h"
-#include "zvBibleViewHooks.h"
 #include "zvMessages.h"
 
 void TMainReaderForm::InstallViewOptions()
 {
     QPointer<TMainReaderForm> self(this);
-    BibleViewHooks::ShowViewOptions = [self](const QByteArray& section, BibleViewHooks::TViewOptionsPage page) {
-        if (!self)
-            return;
-        switch (page) {
-        case BibleViewHooks::TViewOptionsPage::Dictionaries:
-            self->ShowBibleViewOptions(QString::fromLatin1(section), TfrmOptions::pgBibleDcts);
-            break;
-        case BibleViewHooks::TViewOptionsPage::Commentaries:
-            self->ShowBibleViewOptions(QString::fromLatin1(section), TfrmOptions::pgBibleCmts);
-            break;
-        case BibleViewHooks::TViewOptionsPage::General:
-            self->ShowBibleViewOptions(QString::fromLatin1(section), TfrmOptions::PageCount);
-            break;
-        }
-    };
     // The per-Bible choice is stored when its dialog closes with OK; the panes show it when
     // the options dialog's OK lets them render again.
     TfrmOptions::OnStrongMorphAdvanced = [](QWidget* owner) { TfrmStrongMorphAdvanced::Execute(owner); };
@@ -38,11 +22,6 @@ void TMainReaderForm::InstallViewOptions()
     });
     for (TfmBibleView* pane : GetBiblePanes())
         pane->UpdateViewOptionChecks();
-}
-
-void TMainReaderForm::ShowBibleViewOptions(const QString& section, int page)
-{
-    TfrmOptions::Execute(section, page);
 }
 
 void TMainReaderForm::BroadcastOptionsChanged()

@@ -161,9 +161,11 @@ void TMainReaderForm::NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& not
         pane->ReplaceVolume(notice.Replaced, notice.Volume);
         break;
     case TPaneNotice::OptionsChanged:
-        // The text first, so that colours and the background apply to the new text.
+        // The text first, so that colours and the background apply to the new text; the
+        // view-option checks follow what the dialog changed.
         pane->RefreshText();
         pane->ApplyColors();
+        pane->UpdateViewOptionChecks();
         break;
     case TPaneNotice::ActiveBibleChanged:
     case TPaneNotice::EditorSettingsChanged:  // the Bible text has no editor

@@ -1,6 +1,5 @@
-// Printing from the main window: the hooks through which the Bible pane, the verse list
-// and the study pane open the print preview, and File > Print with one entry per Bible
-// and study pane.
+// Printing from the main window: the print preview of a Bible pane's, a verse list's and
+// a study pane's text, and File > Print with one entry per Bible and study pane.
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
@@ -11,7 +10,6 @@
 #include "TfmBookView.h"
 #include "TfmVerseList.h"
 #include "uFrmPrintPreview.h"
-#include "zvBibleViewHooks.h"
 #include "zvDockGuide.h"
 #include "zvSettings.h"
 #include "zvStudyPaneHooks.h"
@@ -37,16 +35,6 @@ void Preview(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle,
 void TMainReaderForm::InstallPrinting()
 {
     QPointer<TMainReaderForm> self(this);
-    BibleViewHooks::PrintBibleText = [self](TfmBibleView* pane) {
-        if (!self || !pane)
-            return;
-        const bool headerFooter = ReadConfigBool("dbv.show.header.footer", pane->IniSection(), true);
-        Preview(self, pane->reader, headerFooter, 10, true);
-    };
-    BibleViewHooks::PrintVerseList = [self](TfmVerseList* list) {
-        if (self && list)
-            Preview(self, list->reader, false, 3, true);
-    };
     StudyPane::PrintBookView = [self](QWidget* pane) {
         if (auto* book = qobject_cast<TfmBookView*>(pane); self && book)
             Preview(self, book->reader, false, 0, false);
@@ -54,6 +42,20 @@ void TMainReaderForm::InstallPrinting()
     cmdPrint->menuAction()->setVisible(true);
     connect(cmdPrint, &QMenu::aboutToShow, this, [this] { FillPrintMenu(); });
     connect(cmdPrint, &QMenu::aboutToHide, this, [] { TfrmDockGuide::HideGuide(); });
+}
+
+void TMainReaderForm::PrintBibleText(TfmBibleView* pane)
+{
+    if (!pane)
+        return;
+    const bool headerFooter = ReadConfigBool("dbv.show.header.footer", pane->IniSection(), true);
+    Preview(this, pane->reader, headerFooter, 10, true);
+}
+
+void TMainReaderForm::PrintVerseList(TfmVerseList* list)
+{
+    if (list)
+        Preview(this, list->reader, false, 3, true);
 }
 
 void TMainReaderForm::FillPrintMenu()

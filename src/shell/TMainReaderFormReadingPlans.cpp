@@ -9,7 +9,6 @@
 #include "TfmBookView.h"
 #include "TfrmDailyReading.h"
 #include "TfrmNewReadingPlan.h"
-#include "zvBibleViewHooks.h"
 #include "zvMessages.h"
 
 void TMainReaderForm::CreateReadingPlanCommands()
@@ -19,16 +18,6 @@ void TMainReaderForm::CreateReadingPlanCommands()
     OnDailyReadings = [this] {
         if (TfrmDailyReading::ShouldShowDailyReading())
             ShowDailyReading();
-    };
-    // A session ticked in a Bible pane's reading bars: sent, so that every other pane,
-    // the day's record and the readings are up to date before that pane renders again.
-    QPointer<TMainReaderForm> self(this);
-    BibleViewHooks::ReadingPlanProgress = [self](TfmBibleView* pane, const TReadingPlanSession& session) {
-        if (!self)
-            return;
-        TZvMessageEvent e(ZvMessages::WM_READING_PLAN_PROGRESS, reinterpret_cast<quintptr>(&session),
-                          reinterpret_cast<qintptr>(static_cast<QObject*>(pane)));
-        QCoreApplication::sendEvent(self, &e);
     };
 }
 

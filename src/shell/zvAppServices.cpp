@@ -1,4 +1,9 @@
 #include "zvAppServices.h"
+#include "IBibleMenuFactory.h"
+#include "IBiblePaneHost.h"
+#include "IBiblePrintPreview.h"
+#include "IBibleViewOptionsDialog.h"
+#include "IDockGuide.h"
 #include "ITipsWindow.h"
 #include "TFileQuestions.h"
 #include "TModuleTopicsRelease.h"
@@ -7,7 +12,10 @@
 #include "TSearchVerseTips.h"
 #include "TSearchWordMarker.h"
 #include "TStudyToolsService.h"
+#include "IUserCrossReferences.h"
+#include "IVerseMenuTargets.h"
 #include "zvAppContext.h"
+#include "zvPaneServices.h"
 #include "zvShellHooks.h"
 #include "zvWidgetDialogs.h"
 
@@ -21,6 +29,16 @@ struct TAppServices::TImpl {
     TSearchWordMarker searchWords;
     TModuleTopicsRelease topicsRelease;
     TFileQuestions fileQuestions;
+    // platform: the dock guide, the verse edits' Bible menu
+    std::unique_ptr<IDockGuide> dockGuide = MakeDockGuideService();
+    std::unique_ptr<IBibleMenuFactory> bibleMenus = MakeBibleMenuFactory();
+    // forms: the panes the shared verse menu sends to
+    std::unique_ptr<IVerseMenuTargets> verseTargets = MakeVerseMenuTargets();
+    // bibleview: the main window, the options dialog, printing, user cross-references
+    std::unique_ptr<IBiblePaneHost> biblePaneHost = MakeBiblePaneHost();
+    std::unique_ptr<IBibleViewOptionsDialog> bibleViewOptions = MakeBibleViewOptionsDialog();
+    std::unique_ptr<IBiblePrintPreview> biblePrinting = MakeBiblePrintPreview();
+    std::unique_ptr<IUserCrossReferences> userXrefs = MakeUserCrossReferences();
 };
 
 TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
@@ -43,6 +61,16 @@ TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
     context.Provide<IModuleTopicsRelease>(&d->topicsRelease);
     // tools: the file questions of the tools' dialogs
     context.Provide<IFileQuestions>(&d->fileQuestions);
+    // platform
+    context.Provide(d->dockGuide.get());
+    context.Provide(d->bibleMenus.get());
+    // forms
+    context.Provide(d->verseTargets.get());
+    // bibleview
+    context.Provide(d->biblePaneHost.get());
+    context.Provide(d->bibleViewOptions.get());
+    context.Provide(d->biblePrinting.get());
+    context.Provide(d->userXrefs.get());
 }
 
 TAppServices::~TAppServices() = default;

@@ -137,22 +137,12 @@ TDockAreas::TDockAreas(QMainWindow* window) : QObject(window), m_window(window)
     connect(actShowHideDockCaptions, &QAction::triggered, this, [this] { actShowHideDockCaptionsExecute(); });
 
     window->installEventFilter(this);
-    TDockablePanel::DropFeedback = [](TMultiDock* target, int index) {
-        if (!target)
-            return TfrmDockGuide::HideGuide();
-        QRect r = target->DropRect();
-        if (const int kind = TDockInfo::KindOf(target); kind >= 0)
-            TDockInfo::GetDropRect(kind, index, r);
-        TfrmDockGuide::EnsureCreated()->ShowAt(r);
-    };
 }
 
 TDockAreas::~TDockAreas()
 {
-    if (g_current == this) {
-        TDockablePanel::DropFeedback = nullptr;
+    if (g_current == this)
         TfrmDockGuide::HideGuide();
-    }
 }
 
 TDockAreas* TDockAreas::Current()

@@ -159,9 +159,7 @@ void TZelvoraProgram::CreateWindows()
     if (m_minimized)
         m_main->StartMinimized();
     m_tips = std::make_unique<Ttips2>();
-    Ttips2::MainWindowRect = [main = QPointer<TMainReaderForm>(m_main)] {
-        return main ? main->frameGeometry() : QRect();
-    };
+    m_context.Provide(m_tips.get());
     Log("Create tips2 form");
     m_startup->StepProgress(10);
     m_startup->StepProgress(10);
@@ -205,8 +203,10 @@ void TZelvoraProgram::Finish()
     MainFormCloseQuery = nullptr;
     if (m_main)
         m_main->EndStudyTools();
+    m_context.Withdraw(m_tips.get());
     m_tips.reset();
     if (m_main) {
+        m_context.Withdraw(m_main);
         SetMainForm(nullptr);
         m_context.Withdraw(m_main);
         delete m_main;

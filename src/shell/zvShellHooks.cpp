@@ -2,8 +2,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include "StartupWindow.h"
-#include "TBibleMenu.h"
-#include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
 #include "TfrmCustomizeBookTabs.h"
 #include "RvReader.h"
@@ -110,19 +108,7 @@ void InstallShellHooks()
         QCoreApplication::exit(1);
     };
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
-    InstallBibleMenuFactory();
     StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
-}
-
-void InstallBibleMenuFactory()
-{
-    TVerseSelectEdit::BibleMenuFactory = [](TVerseSelectEdit* edit) -> QWidget* {
-        auto* menu = new TBibleMenu(edit);
-        menu->OnVerseClick = [edit](TBibleMenu*, int16_t bi, int16_t ci, int16_t vi) {
-            edit->VerseClicked(uint16_t(bi), uint16_t(ci), uint16_t(vi));
-        };
-        return menu;
-    };
 }
 
 void InstallLinkHooks(TVolumeManager* volumes)

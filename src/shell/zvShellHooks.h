@@ -11,10 +11,6 @@ class TVolumeManager;
 std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter();
 
 void InstallShellHooks();
-// Every verse-reference edit made from now on gets the book, chapter and verse menu.
-void InstallBibleMenuFactory();
-// The cross-reference dialogs' default Bible from the volume manager given; uninstalled
-// again by ResetLinkHooks.
 void InstallLinkHooks(TVolumeManager* volumes);
 void ResetLinkHooks();
 

@@ -14,6 +14,8 @@
 #include "TVolumeManager.h"
 #include "TestEnv.h"
 #include "TfmBibleView.h"
+#include "Ttips2.h"
+#include "zvAppContext.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvModuleFiles.h"
@@ -31,12 +33,12 @@ inline int Vi(int b, int c, int v) { return BcvToVerseIndex(MakeBcv(b, c, v)); }
 
 class TSamples {
 public:
-    // The samples, with their managers provided in the current test's context.
+    // The samples, with their managers provided in the calling test's context (every
+    // test runs in a context of its own, and the samples are opened once per program).
     static TSamples& Get()
     {
         static TSamples samples;
-        ZvTest::Provide<TModuleManager>(samples.Modules.get());
-        ZvTest::Provide<TVolumeManager>(samples.Volumes.get());
+        samples.ProvideManagers();
         return samples;
     }
     TVolume* Kjv() const { return Volumes->FindByFileName("kjv"); }
@@ -67,6 +69,14 @@ private:
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
     }
+    void ProvideManagers()
+    {
+        TAppContext& context = ZvTest::NeedContext();
+        if (context.FindOwn<TModuleManager>() != Modules.get())
+            context.Provide<TModuleManager>(Modules.get());
+        if (context.FindOwn<TVolumeManager>() != Volumes.get())
+            context.Provide<TVolumeManager>(Volumes.get());
+    }
 };
 
 // A pane as the main window makes one: tabs for the visible Bibles, then its section.
@@ -79,6 +89,16 @@ inline std::unique_ptr<TfmBibleView> MakePane(const QByteArray& section = "tlbx.
     pane->LoadState(*GetConfig(), section);
     return pane;
 }
+
+// The run's popup tips window, provided in the test's context as the start routine
+// provides it, for as long as it lives.
+class TProvidedTips : public Ttips2 {
+public:
+    TProvidedTips() : m_provided(this) {}
+
+private:
+    TProvided<Ttips2> m_provided;
+};
 
 // The pane's text without the Strong's numbers the sample Bibles show.
 inline QString Text(TfmBibleView& pane)

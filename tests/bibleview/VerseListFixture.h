@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QTest>
 #include "BibleViewFixture.h"
+#include "FakeSystemInput.h"
+#include "IVerseListStore.h"
 #include "RvReader.h"
 #include "TVerseLists.h"
 #include "TfmVerseList.h"
@@ -21,6 +23,16 @@ using namespace BibleViewTest;
 inline TBCV Bcv(int b, int c, int v) { return MakeBcv(b, c, v); }
 inline TVLRec Rec(int b, int c, int v, int vol = 0, TBCV last = 0) { return {int32_t(Bcv(b, c, v)), int32_t(last), vol}; }
 
+// The test's own verse-lists file as the place the panes save their lists.
+class TTestListStore : public IVerseListStore {
+public:
+    explicit TTestListStore(TVerseLists* lists) : m_lists(lists) {}
+    TVerseLists* VerseLists() override { return m_lists; }
+
+private:
+    TVerseLists* m_lists;
+};
+
 class VerseListCase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,9 +40,9 @@ protected:
         s = &TSamples::Get();
         lists = std::make_unique<TVerseLists>(ZvTest::MakeTempDir("vl") + "/my.vsls.zvm", nullptr, "verselists", true,
                                               "Lists");
-        TVerseLists* table = lists.get();
-        TfmVerseList::VerseListsSource = [table] { return table; };
-        TfmVerseList::ModifierState = [this] { return held; };
+        store = std::make_unique<TTestListStore>(lists.get());
+        ZvTest::Provide<IVerseListStore>(store.get());
+        input.Held = Qt::NoModifier;
         SetMessageBoxHook([this](const TMessageBoxRequest& r) {
             boxes.push_back(r.text);
             if (answers.empty())
@@ -58,8 +70,6 @@ protected:
         panes.clear();
         SetMessageBoxHook({});
         FormUtils::SetInputQueryHook({});
-        TfmVerseList::ModifierState = [] { return QGuiApplication::queryKeyboardModifiers(); };
-        TfmVerseList::VerseListsSource = [] { return nullptr; };
     }
 
     // A shown pane with its list view open.
@@ -90,7 +100,8 @@ protected:
     TSamples* s = nullptr;
     std::unique_ptr<TVerseLists> lists;
     std::vector<std::unique_ptr<TfmBibleView>> panes;
-    Qt::KeyboardModifiers held = Qt::NoModifier;
+    std::unique_ptr<TTestListStore> store;
+    ZvTest::TFakeSystemInput input;  // input.Held: the keys the test holds
     QStringList boxes;
     std::deque<int> answers;
     QStringList proposed;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeView>
 #include "BibleViewFixture.h"
+#include "FakeSystemInput.h"
 #include "RvPlainText.h"
 #include "TBibleTreeModel.h"
 #include "TDraggedVerses.h"
@@ -166,7 +167,7 @@ TEST_F(BibleTree, RightClickOffersChapterOrVerseNumbers)
 
 TEST_F(BibleTree, RestingOnAVerseShowsItsText)
 {
-    Ttips2 tips;
+    TProvidedTips tips;
     tree.Bible = s->Kjv();
     tree.SelectVerse(MakeBcv(43, 3, 16));
     const QPoint at = LabelPoint(Model()->IndexOf(43, 3, 16));
@@ -191,10 +192,12 @@ TEST_F(BibleTree, DraggingAChapterCarriesItsVerses)
     tree.Bible = s->Kjv();
     std::vector<TDraggedVerse> dragged;
     int drags = 0;
-    TfmBibleTree::ExecDrag = [&](QDrag* drag) {
+    ZvTest::TFakeSystemInput input;
+    input.Drag = [&](QDrag* drag) {
         ++drags;
         if (const TDraggedVerses* d = TDraggedVerses::From(drag->mimeData()))
             dragged = d->Verses;
+        return Qt::CopyAction;
     };
     View()->expand(Model()->IndexOf(43));
     const QPoint from = LabelPoint(Model()->IndexOf(43, 3));
@@ -214,7 +217,6 @@ TEST_F(BibleTree, DraggingAChapterCarriesItsVerses)
     ASSERT_TRUE(one);
     ASSERT_EQ(one->Verses.size(), 1u);
     EXPECT_EQ(one->Verses[0].First, Vi(43, 3, 16));
-    TfmBibleTree::ExecDrag = [](QDrag* drag) { drag->exec(Qt::CopyAction); };
 }
 
 } // namespace

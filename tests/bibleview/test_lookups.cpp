@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWidgetAction>
 #include "BibleViewFixture.h"
+#include "FakeSystemInput.h"
 #include "RvBibleUtil.h"
 #include "TMyToolPalette.h"
 #include "TVerseSelectEdit.h"
@@ -78,14 +79,13 @@ protected:
             opened << url.toString();
             return true;
         };
-        Ttips2::CursorPos = [this] { return pane->reader->viewport()->mapToGlobal(pointer); };
+        input.Cursor = [this] { return pane->reader->viewport()->mapToGlobal(pointer); };
+        // No key or button is held (Ctrl waits for lookups, Shift and the secondary button
+        // hold tips open) unless a test says so.
+        input.Held = Qt::NoModifier;
+        input.Buttons = Qt::NoButton;
     }
-    void TearDown() override
-    {
-        SafeOpener::Opener = nullptr;
-        Ttips2::CursorPos = [] { return QCursor::pos(); };
-        TfmBibleView::LookupModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
-    }
+    void TearDown() override { SafeOpener::Opener = nullptr; }
     void Show(TVolume* volume, int verseIndex)
     {
         pane->ShowVolume(VerseIndexToVsRefArray(verseIndex), volume, false);
@@ -100,7 +100,8 @@ protected:
 
     TSamples* s = nullptr;
     std::unique_ptr<TfmBibleView> pane;
-    Ttips2 tips;
+    TProvidedTips tips;
+    ZvTest::TFakeSystemInput input;
     QPoint pointer;
     QStringList opened;
 };
@@ -146,10 +147,10 @@ TEST_F(ReaderLinks, CrossReferenceTipsWaitForCtrlWhenAskedTo)
     GetConfig()->WriteBool("tlbx.look", "dbv.xrefs.ctrl", true);
     Show(s->Web(), Vi(40, 1, 23));
     const TItem xref = FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_XREFMULTI_"); });
-    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(); };
+    input.Held = Qt::NoModifier;
     Hover(xref);
     EXPECT_FALSE(tips.ShowPending() || tips.isVisible());
-    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+    input.Held = Qt::ControlModifier;
     Hover(xref, 0);
     EXPECT_TRUE(tips.ShowPending() || tips.isVisible());
     tips.HideTip(0);
@@ -237,11 +238,11 @@ TEST_F(ReaderLinks, LookupWaitsForCtrlWhenAskedTo)
     GetConfig()->WriteString("tlbx.look", "dbv.lookup.mods.1", "_all_volumes_|Naves");
     Show(s->Kjv(), Vi(1, 17, 5));
     const TItem words = FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" shall be Abraham"); });
-    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(); };
+    input.Held = Qt::NoModifier;
     Hover(words, 12);
     pane->LookupTimer();
     EXPECT_FALSE(tips.ShowPending());
-    TfmBibleView::LookupModifiers = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+    input.Held = Qt::ControlModifier;
     pane->LookupTimer();
     EXPECT_TRUE(tips.ShowPending());
     tips.HideTip(0);

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QWheelEvent>
 #include "BibleViewFixture.h"
+#include "FakeSystemInput.h"
 #include "KeyDigits.h"
 #include "RvBibleUtil.h"
 #include "../render/StudyToolsSpy.h"
@@ -33,7 +34,6 @@ protected:
         pane->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     }
-    void TearDown() override { TfmBibleView::KeyClock = savedClock; }
     void Key(int key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(pane->reader, Qt::Key(key), mods); }
     void Wheel(int delta, Qt::KeyboardModifiers mods)
     {
@@ -56,7 +56,7 @@ protected:
 
     TSamples* s = nullptr;
     std::unique_ptr<TfmBibleView> pane;
-    std::function<qint64()> savedClock = TfmBibleView::KeyClock;
+    ZvTest::TFakeSystemInput input;
 };
 
 } // namespace
@@ -113,8 +113,7 @@ TEST_F(PaneKeys, HistoryKeysAndTheMouseExtraButtons)
 
 TEST_F(PaneKeys, TypedNumbersChooseVersesAndChaptersWithinTheTimeWindow)
 {
-    qint64 now = 1000;
-    TfmBibleView::KeyClock = [&now] { return now; };
+    input.Now = 1000;
     struct Press {
         int digit;
         Qt::KeyboardModifiers mods;
@@ -142,7 +141,7 @@ TEST_F(PaneKeys, TypedNumbersChooseVersesAndChaptersWithinTheTimeWindow)
     for (const Case& c : cases) {
         pane->GoToVerse(c.from);
         for (const Press& p : c.presses) {
-            now += p.afterMs;
+            *input.Now += p.afterMs;
             Key(Qt::Key_0 + p.digit, p.mods);
         }
         EXPECT_EQ(pane->GetVerseAbsolute(), c.to) << c.name;

@@ -13,7 +13,7 @@
 #include "RvBibleUtil.h"
 #include "RvDocHelpers.h"
 #include "TVerseSelectEdit.h"
-#include "zvBibleViewHooks.h"
+#include "IUserCrossReferences.h"
 #include "../render/StudyToolsSpy.h"
 
 using namespace BibleViewTest;
@@ -296,10 +296,19 @@ TEST_F(PaneMouse, VerseActionsReachTheirTargetsOnceInstalled)
     pane->OnEditFootNotes = [&](int verse) { done << "footnotes " + QString::number(verse); };
     pane->OnMoveContentToNotes = [&](const QByteArray& text) { done << "notes " + QString::fromUtf8(text); };
     pane->OnChapterContentChanged = [&](TfmBibleView*) { done << "changed"; };
-    BibleViewHooks::AddCrossReference = [&](TfmBibleView*, TBCV verse) {
-        done << "xref " + GlobalUtils::BcvrToDisplayText({verse, 0}, 1);
-        return true;
-    };
+    // The user's cross-references: adding one records it and changes the chapter.
+    struct TAddingXrefs : IUserCrossReferences {
+        QStringList& done;
+        explicit TAddingXrefs(QStringList& d) : done(d) {}
+        bool AddCrossReference(TfmBibleView*, TBCV verse) override
+        {
+            done << "xref " + GlobalUtils::BcvrToDisplayText({verse, 0}, 1);
+            return true;
+        }
+        bool HasUserCrossReference(TfmBibleView*, const TBCVR&) override { return false; }
+        bool DeleteCrossReference(TfmBibleView*, const TBCVR&) override { return false; }
+    } xrefs(done);
+    const TProvided<IUserCrossReferences> provided(&xrefs);
     const int vi = Vi(43, 3, 16);
     const QString name = s->Kjv()->Name;
     struct Case {
@@ -319,5 +328,4 @@ TEST_F(PaneMouse, VerseActionsReachTheirTargetsOnceInstalled)
         EXPECT_TRUE(pane->RunVerseAction(c.number));
         EXPECT_EQ(done.join(" / "), c.result);
     }
-    BibleViewHooks::AddCrossReference = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 #include "BibleViewFixture.h"
+#include "FakeSystemInput.h"
 #include "TfrmSelectBibles.h"
 
 using namespace BibleViewTest;
@@ -27,9 +28,8 @@ protected:
         pane = MakePane(Section);
         pane->show();
         pane->ShowVolume({}, s->Kjv(), false);
-        TfmBibleView::PopupCursorPos = [this] { return pane->mapToGlobal(QPoint(40, 40)); };
+        input.Cursor = [this] { return pane->mapToGlobal(QPoint(40, 40)); };
     }
-    void TearDown() override { TfmBibleView::PopupCursorPos = [] { return QCursor::pos(); }; }
     // Checks the Bible's row in the popup's list by keyboard (Space toggles the check).
     void Check(TfrmSelectBibles* form, TVolume* volume)
     {
@@ -49,6 +49,7 @@ protected:
     QMenu* CompareMenu() { return pane->FindTabByKind(vtParallel)->menu(); }
     TSamples* s = nullptr;
     std::unique_ptr<TfmBibleView> pane;
+    ZvTest::TFakeSystemInput input;
 };
 
 TEST_F(ParallelChoice, SelectBibleTextsFillsCompareFromAFreshStart)

@@ -20,11 +20,29 @@ uint32_t Packed(int first, int further)
     return uint32_t(first) | (uint32_t(further) << 16);
 }
 
+// The panes of a main window as the menu sees them: the test says which there are and
+// records what is sent to them.
+class TTestTargets : public IVerseMenuTargets {
+public:
+    std::vector<TTarget> EditableStudyPanes() const override { return Editors; }
+    std::vector<TTarget> BiblePanes() const override { return Bibles; }
+    void PasteToEditor(QWidget* pane) override { Pasted.push_back(pane); }
+    void AddVersesToActivePane(const std::vector<uint32_t>& packed, const TVolumes&) override { Packed = packed; }
+    void AddRangeToPane(QWidget* pane, const TBCVR& range, TVolume*) override { Added.push_back({pane, range}); }
+    TVolume* CurrentVolume() const override { return nullptr; }
+
+    std::vector<TTarget> Editors, Bibles;
+    std::vector<QWidget*> Pasted;
+    std::vector<uint32_t> Packed;
+    std::vector<std::pair<QWidget*, TBCVR>> Added;
+};
+
 class PopupVerses : public ::testing::Test {
 protected:
     void SetUp() override { TSamples::Get(); }
-    void TearDown() override { TdataModPopupVerses::InstallHooks({}); }
     TdataModPopupVerses& menu = TdataModPopupVerses::Instance();
+    TTestTargets targets;
+    TProvided<IVerseMenuTargets> provided{&targets};
 };
 
 } // namespace
@@ -45,13 +63,10 @@ TEST_F(PopupVerses, RangesKeepTheirWholeLength)
     for (const Case& c : cases)
         EXPECT_EQ(TdataModPopupVerses::PackRanges({c.range}), std::vector<uint32_t>{c.packed}) << c.name;
 
-    std::vector<uint32_t> added;
-    TdataModPopupVerses::InstallHooks({.AddVersesToActivePane = [&](const std::vector<uint32_t>& p, const TVolumes&) {
-        added = p;
-    }});
     menu.PreparePopup({{MakeBcv(1, 1, 1), MakeBcv(1, 10, 32)}}, nullptr, {TSamples::Get().Kjv()});
     ASSERT_TRUE(menu.mnuPasteToList->isVisible());
     menu.mnuPasteToList->trigger();
+    const std::vector<uint32_t>& added = targets.Packed;
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(int(added[0] & 0xFFFF) + int(added[0] >> 16), Vi(1, 10, 32));
 }
@@ -59,40 +74,30 @@ TEST_F(PopupVerses, RangesKeepTheirWholeLength)
 TEST_F(PopupVerses, ListEntryFollowsTheNumberOfBiblePanes)
 {
     QWidget a, b;
-    std::vector<TdataModPopupVerses::TTarget> panes{{&a, "Bible view 1"}};
-    std::vector<std::pair<QWidget*, TBCVR>> added;
-    TdataModPopupVerses::InstallHooks({.GetBiblePanes = [&] { return panes; },
-                                       .AddRangeToPane = [&](QWidget* p, const TBCVR& r, TVolume*) {
-                                           added.push_back({p, r});
-                                       },
-                                       .DefaultVolume = [] { return TSamples::Get().Kjv(); }});
+    targets.Bibles = {{&a, "Bible view 1"}};
     const TBCVR range{MakeBcv(43, 3, 16), 0};
     menu.PreparePopup({range}, nullptr, {});
     EXPECT_TRUE(menu.mnuPasteToList->isVisible());
     EXPECT_FALSE(menu.mnuPasteToListMulti->menuAction()->isVisible());
     EXPECT_TRUE(menu.lblVerses->text().startsWith("John 3:16 [")) << menu.lblVerses->text();
 
-    panes.push_back({&b, "Bible view 2"});
+    targets.Bibles.push_back({&b, "Bible view 2"});
     menu.PreparePopup({range}, nullptr, {});
     EXPECT_FALSE(menu.mnuPasteToList->isVisible());
     ASSERT_TRUE(menu.mnuPasteToListMulti->menuAction()->isVisible());
     ASSERT_EQ(menu.mnuPasteToListMulti->actions().size(), 2);
     EXPECT_EQ(menu.mnuPasteToListMulti->actions()[1]->text(), "Bible view 2");
     menu.mnuPasteToListMulti->actions()[1]->trigger();
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0].first, &b);
-    EXPECT_EQ(added[0].second, range);
+    ASSERT_EQ(targets.Added.size(), 1u);
+    EXPECT_EQ(targets.Added[0].first, &b);
+    EXPECT_EQ(targets.Added[0].second, range);
 }
 
 TEST_F(PopupVerses, PastesOnlyWhatItsOwnCopyPlaced)
 {
     QWidget editor;
-    int pastes = 0;
     bool copyWrites = true;
-    TdataModPopupVerses::InstallHooks({.GetEditableBookPanes = [&] {
-                                           return std::vector<TdataModPopupVerses::TTarget>{{&editor, "Notes"}};
-                                       },
-                                       .PasteToEditor = [&](QWidget* p) { pastes += p == &editor; }});
+    targets.Editors = {{&editor, "Notes"}};
     ZvTest::TStudyToolsSpy tools;
     tools.OnCopyRanges = [&] {
         if (copyWrites)
@@ -105,13 +110,13 @@ TEST_F(PopupVerses, PastesOnlyWhatItsOwnCopyPlaced)
     EXPECT_EQ(target.actions()[0]->text(), "Notes");
 
     target.actions()[0]->trigger();
-    EXPECT_EQ(pastes, 1);
+    EXPECT_EQ(targets.Pasted, std::vector<QWidget*>{&editor});
     // A copy that wrote nothing (cancelled, failed) must not paste the old clipboard.
     copyWrites = false;
     target.actions()[0]->trigger();
-    EXPECT_EQ(pastes, 1);
+    EXPECT_EQ(targets.Pasted.size(), 1u);
 
-    TdataModPopupVerses::InstallHooks({});
+    targets.Editors.clear();
     menu.FillSendToEditorItems({{MakeBcv(43, 3, 16), 0}}, &target, {});
     EXPECT_FALSE(target.isEnabled()) << "no editable study pane: nothing to paste into";
 }

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include "BibleViewFixture.h"
+#include "FakeSystemInput.h"
+#include "IBiblePaneHost.h"
 #include "TdataModViews.h"
 #include "Ttips2.h"
 
@@ -63,12 +65,15 @@ protected:
         TSamples::Get();
         host.resize(400, 300);
         host.show();
-        Ttips2::CursorPos = [this] { return host.mapToGlobal(QPoint(50, 50)); };
+        input.Cursor = [this] { return host.mapToGlobal(QPoint(50, 50)); };
+        // Nothing holds the window open (Shift, the secondary button) unless a test says so.
+        input.Held = Qt::NoModifier;
+        input.Buttons = Qt::NoButton;
     }
-    void TearDown() override { Ttips2::CursorPos = [] { return QCursor::pos(); }; }
 
     QWidget host;
-    Ttips2 tips;
+    TProvidedTips tips;
+    ZvTest::TFakeSystemInput input;
 };
 
 } // namespace
@@ -94,7 +99,7 @@ TEST_F(TipsWindow, ShowsTheStrongsEntryOfALink)
     EXPECT_EQ(tips.ContentKey(), key);
 
     // The pointer leaves: the watch hides the window, then stops watching.
-    Ttips2::CursorPos = [this] { return host.mapToGlobal(QPoint(300, 250)); };
+    input.Cursor = [this] { return host.mapToGlobal(QPoint(300, 250)); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tips.isVisible(); }, 2000));
     EXPECT_FALSE(tips.Watching());
     EXPECT_FALSE(tips.KeyTimerRunning()) << "nothing keeps ticking while idle";
@@ -122,7 +127,7 @@ TEST_F(TipsWindow, HoverOnAStrongsNumberInThePaneShowsItsEntry)
     ASSERT_TRUE(part) << "the KJV shows its Strong's numbers as links";
     const QRect box = pane->reader->ItemRect(part, item);
     const QPoint at = pane->reader->DocToClient(box.center());
-    Ttips2::CursorPos = [&] { return pane->reader->viewport()->mapToGlobal(at); };
+    input.Cursor = [&] { return pane->reader->viewport()->mapToGlobal(at); };
     // A plain move event (the test library turns moves without buttons into cursor moves,
     // which the offscreen platform does not deliver).
     QMouseEvent move(QEvent::MouseMove, at, pane->reader->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -180,14 +185,27 @@ TEST(SharedReaders, LanguageFlags)
         EXPECT_EQ(TdataModViews::LanguageToFlagIndex(c.code, c.aliases), c.flag) << c.code << " " << c.aliases;
 }
 
+// The main window as the popup sees it: no Bible pane is active, so link clicks go to the
+// active study pane, which records them.
+class TStudyPaneHost : public IBiblePaneHost {
+public:
+    QString PaneCaption(const QWidget*) const override { return {}; }
+    TfmBibleView* ActiveBiblePane() const override { return nullptr; }
+    bool JumpInActiveStudyPane(RvPart& part, int itemNo) override
+    {
+        Routed.push_back({&part, itemNo});
+        return true;
+    }
+    void ReadingPlanProgress(TfmBibleView*, const TReadingPlanSession&) override {}
+    QRect MainWindowRect() const override { return {}; }
+    std::vector<std::pair<const RvPart*, int>> Routed;  // the part and item clicked
+};
+
 TEST_F(TipsWindow, LinkClicksGoToTheAskingPaneUntilTheNextContent)
 {
-    std::vector<QByteArray> asked, routed;
-    const auto before = TdataModViews::JumpInActiveBookPane;
-    TdataModViews::JumpInActiveBookPane = [&](const QByteArray& tag) {
-        routed.push_back(tag);
-        return true;
-    };
+    std::vector<QByteArray> asked;
+    TStudyPaneHost mainWindow;
+    const TProvided<IBiblePaneHost> provided(&mainWindow);
     tips.PrepareContent(1);
     tips.reader->Document().Main().AddText("a topic", 0, 0);
     tips.SetJumpHandler([&](RvPart&, int, const QByteArray& tag) { asked.push_back(tag); });
@@ -196,12 +214,13 @@ TEST_F(TipsWindow, LinkClicksGoToTheAskingPaneUntilTheNextContent)
     ASSERT_TRUE(tips.reader2->OnJump);
     RvPart& shown = tips.reader2->Document().Main();
     tips.reader2->OnJump(shown, 0, "zv://dct.Naves?t=LOVE");
+    EXPECT_TRUE(mainWindow.Routed.empty()) << "the asking pane's own link";
     // Content another pane prepares no longer goes to the first pane's handler.
     tips.PrepareContent(0);
     tips.reader2->OnJump(shown, 0, "zv://bible.*?id=43.3.16");
     EXPECT_EQ(asked, std::vector<QByteArray>{"zv://dct.Naves?t=LOVE"});
-    EXPECT_EQ(routed, std::vector<QByteArray>{"zv://bible.*?id=43.3.16"});
-    TdataModViews::JumpInActiveBookPane = before;
+    const std::vector<std::pair<const RvPart*, int>> routed{{&shown, 0}};
+    EXPECT_EQ(mainWindow.Routed, routed) << "the click, to the active study pane";
     tips.HideTip(0);
 }
 
@@ -291,14 +310,17 @@ TEST_F(TipsReader, CopyAllContentKeepsTheSelectionAndScroll)
 
 TEST_F(TipsReader, ContextMenuOffersCopyOnlyWithASelection)
 {
+    // Each press is released again: a button left down would hold every later tip open.
     QTest::mousePress(tips.reader2->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     ASSERT_TRUE(tips.popup->isVisible());
     EXPECT_FALSE(tips.actCopySelection->isEnabled());
     tips.popup->close();
+    QTest::mouseRelease(tips.reader2->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     tips.reader2->selectAll();
     QTest::mousePress(tips.reader2->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_TRUE(tips.actCopySelection->isEnabled());
     tips.popup->close();
+    QTest::mouseRelease(tips.reader2->viewport(), Qt::RightButton, {}, QPoint(20, 20));
 }
 
 TEST_F(TipsReader, SizeLimitsAndBackgroundCache)

@@ -157,18 +157,18 @@ TEST_F(VerseListAdding, TheLimitHoldsForEveryWayIn)
             break;
         }
         case AltRange:
-            held = Qt::AltModifier;
+            input.Held = Qt::AltModifier;
             list->AddEntry({Bcv(43, 3, 16), Bcv(43, 3, 15 + c.coming)}, s->Kjv(), true);
             break;
         case ShiftPacked:
-            held = Qt::ShiftModifier;
+            input.Held = Qt::ShiftModifier;
             pane->AddVersesToList({uint32_t(Vi(43, 3, 1)) | (uint32_t(c.coming - 1) << 16)}, {s->Kjv()});
             break;
         case Direct:
             pane->AddRangeToList({Bcv(43, 3, 16), 0}, s->Kjv());
             break;
         }
-        held = Qt::NoModifier;
+        input.Held = Qt::NoModifier;
         EXPECT_EQ(list->Entries().size(), c.after);
         if (*c.box) {
             ASSERT_EQ(boxes.size(), 1) << boxes.join('|');

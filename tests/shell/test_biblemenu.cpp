@@ -1,11 +1,10 @@
-// The verse box's drop-down button opens the Bible menu, and a verse picked there reaches
-// the box.
-#include <gtest/gtest.h>
+// The verse box's drop-down button opens the Bible menu, and a verse picked there shows in
+// the active Bible pane: the main window's verse-reference box, as the program starts it.
 #include <QAction>
 #include <QTest>
+#include "ShellFixture.h"
 #include "TBibleMenu.h"
 #include "TVerseSelectEdit.h"
-#include "zvShellHooks.h"
 
 namespace {
 
@@ -15,29 +14,25 @@ void Click(TBibleMenuGrid* level, int cell)
     QTest::mouseClick(level, Qt::LeftButton, {}, level->CellRect(cell).center());
 }
 
-TEST(BibleMenu, PickingAVerseReportsBookChapterAndVerseToTheEdit)
+class BibleMenu : public PortableProgram {};
+
+TEST_F(BibleMenu, PickingAVerseShowsItInTheActiveBiblePane)
 {
-    InstallBibleMenuFactory();
-    TVerseSelectEdit edit;
-    edit.show();
-    auto* menu = qobject_cast<TBibleMenu*>(edit.BibleMenu());
-    ASSERT_NE(menu, nullptr);
-    ASSERT_NE(edit.DropDownButton(), nullptr);
-    int16_t got[3] = {0, 0, 0};
-    edit.OnVerseClick = [&](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) {
-        got[0] = int16_t(b), got[1] = int16_t(c), got[2] = int16_t(v);
-    };
-    edit.DropDownButton()->trigger();
+    TMainReaderForm* main = StartShown();
+    TVerseSelectEdit* edit = main->txtVRef;
+    auto* menu = qobject_cast<TBibleMenu*>(edit->BibleMenu());
+    ASSERT_NE(menu, nullptr) << "every verse box of the program has the Bible menu";
+    ASSERT_NE(edit->DropDownButton(), nullptr);
+    edit->DropDownButton()->trigger();
     ASSERT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->CellCount(), 66) << "the books are built as the menu opens";
     Click(menu, 42);
     Click(menu->ChapterLevel(), 2);
     Click(menu->VerseLevel(), 15);
-    EXPECT_EQ(got[0], 43);
-    EXPECT_EQ(got[1], 3);
-    EXPECT_EQ(got[2], 16);
     EXPECT_FALSE(menu->isVisible());
-    TVerseSelectEdit::BibleMenuFactory = nullptr;
+    ASSERT_NE(main->GetActiveBiblePane(), nullptr);
+    EXPECT_EQ(main->GetActiveBiblePane()->GetVerseAbsolute(), BcvToVerseIndex(MakeBcv(43, 3, 16)));
+    EXPECT_EQ(edit->text(), GlobalUtils::VerseRangeToDisplayText(BcvToVerseIndex(MakeBcv(43, 3, 16)), 3, 0));
 }
 
-}
+} // namespace

@@ -47,6 +47,8 @@ protected:
         lng.replace("rc_wctx_options=", "rc_wctx_options='Optionen'\r\nrc_unused_options=");
         lng.replace("rc_SMsgDlgYes='&Yes'", "rc_SMsgDlgYes='&Ja'");
         lng.replace("rc_morebuttons_hint='More buttons'", "rc_morebuttons_hint='Mehr Knöpfe'");
+        lng.replace("actXRefs.Caption='Cross references'", "actXRefs.Caption='Querverweise'");
+        lng.replace("cmdInlineCmts.Caption='Inline commentaries'", "cmdInlineCmts.Caption='Kommentare im Text'");
         return lng + "[TMainReaderForm]\r\nmnuFile.Caption='&Datei'\r\nactNewBibleView.Caption='Neue Bibelansicht'\r\n"
                      "actNewBibleView.Hint='Neue Bibelansicht|Eine neue Bibelansicht'\r\n";
     }
@@ -139,6 +141,23 @@ TEST_F(LanguageRefresh, ToolbarChevronsAndMessageCaptionsFollowTheLanguage)
         EXPECT_EQ(TMainReaderForm::GetButtonCaption(c.button), c.caption) << c.caption;
     EXPECT_EQ(TMainReaderForm::GetDialogCaption(TMsgDlgType::Confirmation), "Confirm");
     EXPECT_EQ(TMainReaderForm::GetDialogCaption(TMsgDlgType::Custom), "");
+}
+
+// The Bible pane's view options are form texts of the pane: they follow the language,
+// and English brings them back.
+TEST_F(LanguageRefresh, TheBiblePaneViewOptionsFollowTheLanguage)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    TfmBibleView* pane = main->EnsureActiveBiblePane();
+    ASSERT_NE(pane, nullptr);
+    Choose(main, "testdeutsch");
+    EXPECT_EQ(pane->actXRefs->text(), "Querverweise");
+    EXPECT_EQ(pane->cmdInlineCmts->title(), "Kommentare im Text");
+    Choose(main, "english");
+    EXPECT_EQ(pane->actXRefs->text(), "Cross references");
+    EXPECT_EQ(pane->cmdInlineCmts->title(), "Inline commentaries");
+    EXPECT_EQ(pane->cmdViewOptions->title(), "View options");
 }
 
 }

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
+#include "IBiblePrintPreview.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
@@ -35,7 +36,6 @@
 #include "TVolume.h"
 #include "uFrmPageSetup.h"
 #include "uFrmPrintPreview.h"
-#include "zvBibleViewHooks.h"
 #include "zvStudyPaneHooks.h"
 
 namespace {
@@ -219,14 +219,17 @@ TEST_F(Printing, CtrlPPrintsThePaneTheKeyboardIsIn)
     ASSERT_NE(bible, nullptr);
     ASSERT_NE(study, nullptr);
     QStringList printed;
-    const auto bibleHook = BibleViewHooks::PrintBibleText;
+    // The Bible text's preview, in the program's own context, records instead of showing.
+    struct TRecordingPreview : IBiblePrintPreview {
+        QStringList& printed;
+        explicit TRecordingPreview(QStringList& p) : printed(p) {}
+        void PrintBibleText(TfmBibleView*) override { printed << "bible"; }
+        void PrintVerseList(TfmVerseList*) override { printed << "list"; }
+    } preview(printed);
+    const TProvided<IBiblePrintPreview> provided(&preview);
     const auto studyHook = StudyPane::PrintBookView;
-    BibleViewHooks::PrintBibleText = [&](TfmBibleView*) { printed << "bible"; };
     StudyPane::PrintBookView = [&](QWidget*) { printed << "study"; };
-    const auto restore = qScopeGuard([&] {
-        BibleViewHooks::PrintBibleText = bibleHook;
-        StudyPane::PrintBookView = studyHook;
-    });
+    const auto restore = qScopeGuard([&] { StudyPane::PrintBookView = studyHook; });
     struct Case {
         const char* name;
         QWidget* at;
