@@ -3,11 +3,13 @@
 // highlights, which a highlight store keeps per volume and verse.
 #include <QFile>
 #include <QFileInfo>
+#include "IVolumeObserver.h"
 #include "TBHeadings.h"
 #include "TBParas.h"
 #include "TBXrefs.h"
 #include "TBibleHL.h"
 #include "TVolume.h"
+#include "zvAppContext.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
 #include "zvSqlite.h"
@@ -22,8 +24,8 @@ TVolume::TVolume(std::unique_ptr<TBibleModule> module, const QStringList& userSe
 
 TVolume::~TVolume()
 {
-    if (OnVolumeDestroyed)
-        OnVolumeDestroyed(this);
+    if (IVolumeObserver* observer = FindService<IVolumeObserver>())
+        observer->VolumeDestroyed(this);
     CloseSideIndex();
 }
 

@@ -28,5 +28,4 @@ void InstallSearchHooks()
                                       bool caseSensitive) {
         return TaaSearchParser::MorphTagMatches(text, pattern, foldLemma, caseSensitive);
     };
-    TVolume::OnVolumeDestroyed = [](const TVolume* volume) { TSearchTextCache::Forget(volume); };
 }

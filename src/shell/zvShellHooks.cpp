@@ -1,10 +1,8 @@
 #include "zvShellHooks.h"
 #include <QApplication>
-#include <QFileDialog>
 #include "RvVerseListUtil.h"
 #include "SearchHooks.h"
 #include "SearchTipHook.h"
-#include "StartupWindow.h"
 #include "TBibleMenu.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
@@ -18,12 +16,8 @@
 #include "zvStudyPaneHooks.h"
 #include "zvXrefDialogHooks.h"
 #include "zvMessageBox.h"
-#include "zvModuleHooks.h"
-#include "zvSettings.h"
 
 namespace {
-bool g_terminate = false;
-
 TModule* Raw(const TModulePtr& m)
 {
     return m.get();
@@ -89,40 +83,9 @@ std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter()
     return std::make_unique<TTipsWindowAdapter>();
 }
 
-bool TerminationRequested()
-{
-    return g_terminate;
-}
-
-void ClearTerminationRequest()
-{
-    g_terminate = false;
-}
-
 void InstallShellHooks()
 {
     InstallSearchHooks();
-    ModuleHooks::ResetDefaults();
-    ModuleHooks::BrowseForFolder = [](const QString& caption) {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption);
-    };
-    ModuleHooks::SetStartupStatus = [](const QString& text) {
-        if (IStartupWindow* w = StartupWindow(); w && w->IsShowing())
-            w->SetStatusText(text);
-        else
-            Utils::ShowStatus(text);
-    };
-    ModuleHooks::StepStartupProgress = [](int percent) {
-        if (IStartupWindow* w = StartupWindow())
-            w->StepProgress(percent);
-    };
-    // No event loop runs yet while the managers load: the request is remembered and the
-    // main routine ends instead of creating windows.
-    ModuleHooks::TerminateApplication = [] {
-        g_terminate = true;
-        QCoreApplication::exit(1);
-    };
-    OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
     InstallBibleMenuFactory();
     StudyPane::InstallRenderHooks();
     StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;

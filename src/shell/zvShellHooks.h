@@ -1,9 +1,7 @@
 #pragma once
 // What the lower libraries reach through hooks, put in place by the shell at start-up:
-// the search library's matchers, the link look-ups of volumes and modules, the module
-// library's folder picker, start-up gauge and termination, the report of a failed
-// settings save, the study pane's render hooks and the cross-reference dialogs' tips
-// window and default Bible.
+// the search library's matchers, the link look-ups of volumes and modules, the study
+// pane's render hooks and the cross-reference dialogs' tips window and default Bible.
 #include <memory>
 
 class ITipsWindow;
@@ -21,7 +19,3 @@ void InstallSearchTipHooks();
 // manager from its global); uninstalled again by ResetLinkHooks.
 void InstallLinkHooks(TVolumeManager* volumes);
 void ResetLinkHooks();
-
-// Set when the module library asked to end the application (no Bible and no folder).
-bool TerminationRequested();
-void ClearTerminationRequest();

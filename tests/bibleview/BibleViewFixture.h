@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include "CoreFakes.h"
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "TModuleManager.h"
@@ -48,7 +49,7 @@ private:
     {
         if (!GetConfig())
             OpenConfig();
-        UserDefaultLangId = [] { return 1033; };
+        ZvTest::TUserLangId english(1033);
         CreateLanguageManager();
         FinishLanguageSetup();
         const QString program = ZvTest::MakeTempDir("program") + "/";

@@ -8,10 +8,11 @@
 #include <QComboBox>
 #include <QTest>
 #include "BibleViewFixture.h"
+#include "CoreFakes.h"
 #include "RvReader.h"
 #include "TVerseLists.h"
 #include "TfmVerseList.h"
-#include "zvInputQuery.h"
+#include "FormsFakes.h"
 #include "zvMessageBox.h"
 
 namespace VerseListTest {
@@ -31,7 +32,7 @@ protected:
         TVerseLists* table = lists.get();
         TfmVerseList::VerseListsSource = [table] { return table; };
         TfmVerseList::ModifierState = [this] { return held; };
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.push_back(r.text);
             if (answers.empty())
                 return int(IDOK);
@@ -39,7 +40,7 @@ protected:
             answers.pop_front();
             return a;
         });
-        FormUtils::SetInputQueryHook([this](const QString&, const QString&, QString& value) {
+        ZvTest::AnswerInputQueries([this](const QString&, const QString&, QString& value) {
             proposed.push_back(value);
             if (titles.empty())
                 return false;
@@ -56,8 +57,8 @@ protected:
     void TearDown() override
     {
         panes.clear();
-        SetMessageBoxHook({});
-        FormUtils::SetInputQueryHook({});
+        ZvTest::AnswerBoxes({});
+        ZvTest::AnswerInputQueries({});
         TfmVerseList::ModifierState = [] { return QGuiApplication::queryKeyboardModifiers(); };
         TfmVerseList::VerseListsSource = [] { return nullptr; };
     }

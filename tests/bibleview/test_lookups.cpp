@@ -19,7 +19,7 @@
 #include "TVerseSelectEdit.h"
 #include "TdataModViews.h"
 #include "Ttips2.h"
-#include "zvSafeOpener.h"
+#include "TUrlRecorder.h"
 #include "zvEditMenu.h"
 #include "zvStudyTools.h"
 
@@ -74,15 +74,12 @@ protected:
         pane = MakePane("tlbx.look");
         pane->show();
         opened.clear();
-        SafeOpener::Opener = [this](const QUrl& url) {
-            opened << url.toString();
-            return true;
-        };
+        desktop = std::make_unique<TUrlRecorder>([this](const QUrl& url) { opened << url.toString(); });
         Ttips2::CursorPos = [this] { return pane->reader->viewport()->mapToGlobal(pointer); };
     }
     void TearDown() override
     {
-        SafeOpener::Opener = nullptr;
+        desktop.reset();
         Ttips2::CursorPos = [] { return QCursor::pos(); };
         TfmBibleView::LookupModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     }
@@ -103,6 +100,7 @@ protected:
     Ttips2 tips;
     QPoint pointer;
     QStringList opened;
+    std::unique_ptr<TUrlRecorder> desktop;
 };
 
 } // namespace

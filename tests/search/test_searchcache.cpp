@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "../modules/BibleFixtures.h"
 #include "SearchHooks.h"
+#include "TSearchCacheVolumeObserver.h"
 #include "TSearchTextCache.h"
 #include "TSearchVerseTexts.h"
 #include "TVolume.h"
@@ -241,6 +242,8 @@ TEST(SearchCache, AReloadedBibleIsSearchedInItsNewText)
 TEST(SearchCache, AFreedBibleTakesItsTextsAlong)
 {
     InstallSearchHooks();
+    TSearchCacheVolumeObserver observer;  // as the program provides it
+    TProvided<IVolumeObserver> provided(&observer);
     const QString dir = ZvTest::MakeTempDir("freed");
     Fixture::TBibleText t{.Bom = true};
     t.Verse = [](int vi) { return vi == Matthew11 ? QByteArray("kept text") : QByteArray("v"); };

@@ -8,6 +8,8 @@
 #include <map>
 #include "RvEditor.h"
 #include "ShellFixture.h"
+#include "IHotKeyGrabberFactory.h"
+#include "IVolumeObserver.h"
 #include "THotKeyGrabber.h"
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
@@ -41,22 +43,19 @@ public:
     std::set<int> refused;
 };
 
-class HotKeys : public PortableProgram {
+// The fixture makes the program's key grabbers: fakes that take every key but the refused.
+class HotKeys : public PortableProgram, public IHotKeyGrabberFactory {
 protected:
     void SetUp() override
     {
         PortableProgram::SetUp();
-        THotKeyGrabber::Factory = [this](QObject* parent) {
-            grabber = new FakeGrabber(parent);
-            grabber->refused = refused;
-            return grabber;
-        };
+        ZvTest::Provide<IHotKeyGrabberFactory>(this);
     }
-    void TearDown() override
+    THotKeyGrabber* Create(QObject* parent) override
     {
-        PortableProgram::TearDown();
-        THotKeyGrabber::Factory = nullptr;
-        TVolume::OnVolumeDestroyed = keptDestroyHook;
+        grabber = new FakeGrabber(parent);
+        grabber->refused = refused;
+        return grabber;
     }
     static bool Known(TVolume* v) { return v && std::count(VolumeManager()->Volumes.begin(), VolumeManager()->Volumes.end(), v) == 1; }
     // Every Bible a pane refers to is one of the manager's (none was freed under it).
@@ -88,7 +87,23 @@ protected:
 
     FakeGrabber* grabber = nullptr;
     std::set<int> refused;
-    std::function<void(const TVolume*)> keptDestroyHook = TVolume::OnVolumeDestroyed;
+};
+
+// Counts the volumes freed, and tells the program's own observer of them as before.
+class TCountingVolumeObserver final : public IVolumeObserver {
+public:
+    TCountingVolumeObserver() : m_program(FindService<IVolumeObserver>()), m_provided(this) {}
+    void VolumeDestroyed(const TVolume* volume) override
+    {
+        ++Freed;
+        if (m_program)
+            m_program->VolumeDestroyed(volume);
+    }
+    int Freed = 0;
+
+private:
+    IVolumeObserver* m_program;
+    TProvided<IVolumeObserver> m_provided;
 };
 
 TEST_F(HotKeys, TheKeysOfTheSettingsAreTakenAndARefusedOneIsSilent)
@@ -144,15 +159,10 @@ TEST_F(HotKeys, ReloadingABibleShownTwiceReadsItOnceAndEveryHolderTakesTheNewOne
 
     const QString before = Text(first);
     ASSERT_FALSE(before.isEmpty());
-    int freed = 0;
-    TVolume::OnVolumeDestroyed = [&, hook = keptDestroyHook](const TVolume* v) {
-        ++freed;
-        if (hook)
-            hook(v);
-    };
+    TCountingVolumeObserver freed;
     grabber->Press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_R));
     QCoreApplication::processEvents();
-    EXPECT_EQ(freed, 1) << "one Bible in two panes is read once";
+    EXPECT_EQ(freed.Freed, 1) << "one Bible in two panes is read once";
     TVolume* now = main->Volumes()->FindByFileName("kjv");
     ASSERT_TRUE(Known(now));
     EXPECT_EQ(main->DefaultBible, now);

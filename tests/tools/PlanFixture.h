@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTimeZone>
 #include <memory>
+#include "CoreFakes.h"
 #include "RvBibleUtilOptions.h"
 #include "TModuleManager.h"
 #include "TReadingPlan.h"
@@ -87,7 +88,7 @@ private:
         tzset();
         if (!GetConfig())
             OpenConfig();
-        UserDefaultLangId = [] { return 1033; };
+        ZvTest::TUserLangId english(1033);
         CreateLanguageManager();
         FinishLanguageSetup();
         Program = ZvTest::MakeTempDir("program") + "/";
@@ -126,14 +127,14 @@ public:
     {
         samples = &TSamples::Get();
         SetToday(Day(2025, 1, 1));  // a Wednesday
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return answer;
         });
     }
     void TearDown() override
     {
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
         TReadingPlan::SetClock(nullptr);
         for (const TModulePtr& m : added)
             ModuleManager()->RemoveModule(m.get());
