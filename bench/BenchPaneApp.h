@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "BenchData.h"
+#include "BenchServices.h"
 #include "TVolumeManager.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
@@ -30,7 +31,7 @@ struct TBenchPaneApp {
         app = std::make_unique<QApplication>(argc, argv);
         UseBenchFolders();
         OpenConfig();
-        UserDefaultLangId = [] { return 1033; };
+        BenchEnglishUser();
         CreateLanguageManager();
         FinishLanguageSetup();
         SetProgramFolder(GetUserDataFolder() + "/program");

@@ -10,12 +10,12 @@
 #include <memory>
 #include <stdexcept>
 #include "BenchData.h"
+#include "BenchServices.h"
 #include "TMainReaderForm.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvMainRoutine.h"
 #include "zvMessageBox.h"
-#include "zvShellHooks.h"
 #include "zvStartup.h"
 #include "zvSystem.h"
 
@@ -59,8 +59,7 @@ inline std::unique_ptr<TZelvoraProgram> StartBenchProgram(const QString& program
     SetProgramFolder(program);
     InitCoreResources();
     InitGlobals();
-    InstallShellHooks();
-    SetMessageBoxHook([answer](const TMessageBoxRequest&) { return answer; });
+    BenchAnswerBoxes([answer](const TMessageBoxRequest&) { return answer; });
     auto run = std::make_unique<TZelvoraProgram>();
     if (!run->Start({}))
         throw std::runtime_error("no main window");

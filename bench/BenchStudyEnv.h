@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "BenchData.h"
+#include "BenchServices.h"
 #include "TModuleConfig.h"
 #include "zvModuleFormat.h"
 #include "zvSettings.h"
@@ -26,7 +27,7 @@ struct TBenchStudyEnv {
         app = std::make_unique<QApplication>(argc, argv);
         UseBenchFolders();
         InitGlobals();
-        ScriptSupportProbe = [](int) { return true; };
+        BenchShowEveryScript();
     }
     // The sample module file opened as T from its copy.
     template <typename T>

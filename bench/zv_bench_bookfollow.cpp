@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "BenchData.h"
+#include "BenchServices.h"
 #include "TModuleManager.h"
 #include "TfmBookView.h"
 #include "zvFolders.h"
@@ -33,7 +34,7 @@ struct TBenchEnv {
         app = std::make_unique<QApplication>(argc, argv);
         UseBenchFolders();
         InitGlobals();
-        ScriptSupportProbe = [](int) { return true; };
+        BenchShowEveryScript();
         for (const char* file : {"mhcc.cmt.zvm", "naves.dct.zvm", "strongs.dct.zvm"}) {
             const QString target = program.path() + u'/' + QLatin1String(file);
             QFile::copy(BenchSamplesDir() + u'/' + QLatin1String(file), target);

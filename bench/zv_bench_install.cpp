@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "BenchPaneApp.h"
+#include "BenchServices.h"
 #include "TfrmInstallModules.h"
 #include "zvMessageBox.h"
 
@@ -23,7 +24,7 @@ struct TBenchInstall : TBenchPaneApp {
         QDir().mkpath(folder);
         source = folder + "rv1909.ont";
         QFile::copy(BenchSamplesDir() + "/rv1909.ont", source);
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return int(IDNO); });
+        BenchAnswerBoxes([](const TMessageBoxRequest&) { return int(IDNO); });
         dialog = TfrmInstallModules::EnsureCreated();
     }
 };

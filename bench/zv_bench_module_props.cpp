@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPixmap>
 
+#include "BenchServices.h"
 #include "BenchStudyEnv.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
@@ -20,7 +21,7 @@ TBenchStudyEnv& Env()
 {
     static TBenchStudyEnv env("zv_bench_module_props");
     // Every question is answered Yes, every notice OK.
-    SetMessageBoxHook([](const TMessageBoxRequest& r) { return (r.type & MB_YESNO) ? IDYES : IDOK; });
+    BenchAnswerBoxes([](const TMessageBoxRequest& r) { return (r.type & MB_YESNO) ? IDYES : IDOK; });
     return env;
 }
 

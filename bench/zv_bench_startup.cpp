@@ -29,7 +29,7 @@ void RunOnce(const QString& program, benchmark::State* timed, bool studyPane = f
     run->Finish();
     run.reset();
     ShutdownGlobals();
-    SetMessageBoxHook({});
+    BenchAnswerBoxes({});
     if (timed)
         timed->ResumeTiming();
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "BenchData.h"
+#include "BenchServices.h"
 #include "RvBookUtil.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
@@ -24,7 +25,7 @@ struct TBenchEnv {
     TBenchEnv()
     {
         UseBenchFolders();
-        ScriptSupportProbe = [](int) { return true; };
+        BenchShowEveryScript();
     }
     template <typename T>
     std::shared_ptr<T> Open(const QString& file)

@@ -11,6 +11,8 @@
 #include <exception>
 #include <fcntl.h>
 #include <unistd.h>
+#include "ICrashReportAssistant.h"
+#include "zvAppContext.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
 #include "zvMessageBox.h"
@@ -18,7 +20,6 @@
 #include "zvStartup.h"
 
 TCrashReporterSettings CrashReporter;
-TCrashAssistant CrashReportAssistant;
 
 namespace {
 const qint64 QuestionPause = 10000;  // ms between two description questions
@@ -59,8 +60,8 @@ void AskForDescription(TCrashReport& report)
     const QString contact = ReadConfigString(QStringLiteral("contact.email"), QString(), QString());
     QString email = contact;
     QString description;
-    if (CrashReportAssistant
-        && CrashReportAssistant(QStringLiteral("Please, provide some error information"), email, description)) {
+    ICrashReportAssistant* assistant = FindService<ICrashReportAssistant>();
+    if (assistant && assistant->Ask(QStringLiteral("Please, provide some error information"), email, description)) {
         if (contact.isEmpty() && !email.isEmpty()) {
             if (TTntMemIniFileEx* ini = GetConfig())
                 ini->WriteString(QStringLiteral("general"), QStringLiteral("contact.email"), email);

@@ -5,7 +5,6 @@
 // loop through ReportCrash. Questions to the user are asked on the GUI thread only.
 #include <QMap>
 #include <QString>
-#include <functional>
 
 // One report: the error text and the additional fields written with it.
 struct TCrashReport {
@@ -22,16 +21,10 @@ struct TCrashReporterSettings {
 };
 extern TCrashReporterSettings CrashReporter;
 
-// Asks the user for a description of what they were doing. email holds contact.email
-// (or is empty) and comes back as entered; true when the user confirmed. Installed by
-// the start-up with the widget dialog; without it nobody is asked.
-using TCrashAssistant = std::function<bool(const QString& title, QString& email, QString& description)>;
-extern TCrashAssistant CrashReportAssistant;
-
 // Decides what happens to a report: a failed clipboard access is dropped (handled
 // becomes true); otherwise the contact address is added when reports are to be sent,
 // and, at most once at a time and not within 10 seconds of the last question, the user
-// is offered to describe what they were doing.
+// is offered to describe what they were doing (ICrashReportAssistant).
 void CrashReportHook(TCrashReport& report, bool& handled);
 // Builds a report of the text, runs the hook and appends the report to errors.log
 // unless the hook handled it. Any thread; never raises.

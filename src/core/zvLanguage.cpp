@@ -5,13 +5,14 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
-#include <cstdio>
+#include "IUserLocale.h"
 #include "TLangManager.h"
 #include "WideStringFile.h"
 #include "zvBookPatterns.h"
 #include "zvConst.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
+#include "zvMessageBox.h"
 #include "zvSettings.h"
 #include "zvSysUtils.h"
 
@@ -43,11 +44,12 @@ std::unique_ptr<QHash<QByteArray, QByteArray>> EnglishMessages;
 QString DefaultFontName;
 int DefaultFontHeight = 0;
 
-std::function<void(const QString& caption, const QString& text)> OnLanguageCriticalError =
-    [](const QString& caption, const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
-    };
-std::function<int()> UserDefaultLangId = [] { return Utils::LocaleToLangId(QLocale::system()); };
+int UserDefaultLangId()
+{
+    if (const IUserLocale* locale = FindService<IUserLocale>())
+        return locale->DefaultLangId();
+    return Utils::LocaleToLangId(QLocale::system());
+}
 
 namespace {
 
@@ -330,11 +332,10 @@ void LoadLanguageData()
         if (missing)
             throw EZvError(QStringLiteral("Book names are missing"));
     } catch (...) {
-        if (OnLanguageCriticalError)
-            OnLanguageCriticalError(QStringLiteral("Critical Error"),
-                                    QStringLiteral("The language file is corrupted (book names are "
-                                                   "missing). Please, reinstall the application.\r"
-                                                   "Program behaviour may be unexpected"));
+        ShowMessageBox(QStringLiteral("The language file is corrupted (book names are "
+                                      "missing). Please, reinstall the application.\r"
+                                      "Program behaviour may be unexpected"),
+                       QStringLiteral("Critical Error"), MB_OK | MB_ICONERROR);
     }
 }
 

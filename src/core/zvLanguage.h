@@ -41,11 +41,9 @@ extern std::unique_ptr<QHash<QByteArray, QByteArray>> EnglishMessages;
 extern QString DefaultFontName;
 extern int DefaultFontHeight;
 
-// Shows the "Critical Error" box of the language loader. The shell installs the real
-// message box; until then the text goes to the standard error stream.
-extern std::function<void(const QString& caption, const QString& text)> OnLanguageCriticalError;
-// The user's default language id (a Windows-style LCID); replaceable for tests.
-extern std::function<int()> UserDefaultLangId;
+// The user's default language id (a Windows-style LCID): the IUserLocale service when
+// one is provided, else the system locale's.
+int UserDefaultLangId();
 
 // Registers the core services' built-in resources (":/DEFAULT_LNG"); safe to call often.
 void InitCoreResources();
@@ -68,8 +66,8 @@ QByteArray ReadLngHeaderValue(const QString& fileName, const QByteArray& key, in
 
 // Book names of the three styles from [Books] of the current language.
 void LoadBookNames();
-// Book names, book-name patterns and the books' current names; a failure is reported
-// through OnLanguageCriticalError and the program goes on with what was set.
+// Book names, book-name patterns and the books' current names; a failure is reported in
+// a "Critical Error" box (ShowMessageBox) and the program goes on with what was set.
 void LoadLanguageData();
 // The reference text conventions of the current language: ChapterVerseSeparator from
 // "chapter.verse.separator" (":" when the language has none) and NativeDigits from "digits"

@@ -1,61 +1,34 @@
 #include "zvMessageBox.h"
 #include <QCoreApplication>
-#include <QMutex>
-#include <QPointer>
 #include <QThread>
+#include "IMainForm.h"
+#include "zvAppContext.h"
 #include "zvLanguage.h"
 #include "zvMessages.h"
 
 namespace {
-QMutex g_lock;
-TMessageBoxHook g_hook;
-QPointer<QObject> g_mainForm;
-
-TMessageBoxHook CurrentHook()
-{
-    QMutexLocker lock(&g_lock);
-    return g_hook;
-}
-
 QObject* CurrentMainForm()
 {
-    QMutexLocker lock(&g_lock);
-    return g_mainForm.data();
+    IMainForm* main = FindService<IMainForm>();
+    return main ? main->Window() : nullptr;
 }
-}
-
-void SetMessageBoxHook(TMessageBoxHook hook)
-{
-    QMutexLocker lock(&g_lock);
-    g_hook = std::move(hook);
-}
-
-bool HasMessageBoxHook()
-{
-    return bool(CurrentHook());
 }
 
 int ShowMessageBox(const QString& text, const QString& caption, uint32_t type, QObject* owner)
 {
-    const TMessageBoxHook hook = CurrentHook();
-    if (!hook) {
+    IMessageBox* box = FindService<IMessageBox>();
+    if (!box) {
         qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
         return MessageBoxTypes::DefaultButtonId(type);
     }
     // A box without owner belongs to the main window.
-    return hook(TMessageBoxRequest{text, caption, type, owner ? owner : CurrentMainForm()});
+    return box->Show(TMessageBoxRequest{text, caption, type, owner ? owner : CurrentMainForm()});
 }
 
 int AppMessageBox(const QString& text, uint32_t type, QObject* owner)
 {
     // Lines are wrapped by the box itself on this system, so the text goes as given.
     return ShowMessageBox(text, Translate("rc_app_message_title"), type, owner);
-}
-
-void SetMainForm(QObject* mainForm)
-{
-    QMutexLocker lock(&g_lock);
-    g_mainForm = mainForm;
 }
 
 QObject* MainForm()

@@ -1,40 +1,25 @@
 #pragma once
 // Every message or question the program puts to the user goes through AppMessageBox,
 // so that all boxes carry the same translated caption and give the focus back to the
-// window that had it. The core only describes the box; the widget that shows it is
-// installed as a hook at start-up (tests install their own answers), so the core never
-// needs a screen. Long operations report a short status text to the main window.
+// window that had it. The core only describes the box; the message-box service of the run
+// (IMessageBox: the widget box of the program, an answering one in tests) shows it, so
+// the core never needs a screen. Long operations report a short status text to the main
+// window (IMainForm).
 #include <QObject>
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include "MessageBoxTypes.h"
+#include "IMessageBox.h"
 
-// One box to show. owner is the window the box belongs to (a widget); null means the
-// application's main window.
-struct TMessageBoxRequest {
-    QString text;
-    QString caption;
-    uint32_t type = MB_OK;
-    QObject* owner = nullptr;
-};
-// Shows the box and returns the id of the pressed button.
-using TMessageBoxHook = std::function<int(const TMessageBoxRequest&)>;
-
-// Installs the box (the widget one at start-up, an answering one in tests); an empty
-// hook removes it.
-void SetMessageBoxHook(TMessageBoxHook hook);
-bool HasMessageBoxHook();
 // A box with its own caption (the crash reporter's question, the critical-error box).
-// Without a hook the text goes to the log and the default button is the answer.
+// Without a message-box service the text goes to the log and the default button is the
+// answer.
 int ShowMessageBox(const QString& text, const QString& caption, uint32_t type,
                    QObject* owner = nullptr);
 // The program's box: the caption is the translated rc_app_message_title.
 int AppMessageBox(const QString& text, uint32_t type = MB_OK, QObject* owner = nullptr);
 
-// The application's main window, which receives the status message; registered by the
-// shell once the main window exists, cleared when it goes (the pointer is guarded).
-void SetMainForm(QObject* mainForm);
+// The application's main window (the IMainForm service of the run), which receives the
+// status message; null while there is none.
 QObject* MainForm();
 
 namespace Utils {

@@ -6,13 +6,21 @@
 #include <QLockFile>
 #include <QProcess>
 #include <memory>
+#include "IApplicationExit.h"
+#include "IMainForm.h"
+#include "zvAppContext.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSystem.h"
 
-std::function<bool()> MainFormCloseQuery;
-std::function<void()> TerminateApplication = [] { QCoreApplication::quit(); };
+void TerminateApplication()
+{
+    if (IApplicationExit* exit = FindService<IApplicationExit>())
+        exit->Terminate();
+    else
+        QCoreApplication::quit();
+}
 
 namespace {
 QString g_relauncherOverride;
@@ -90,7 +98,7 @@ bool RestartProgram()
 {
     // The close query comes first: a user who cancels it keeps working, and no
     // relauncher is left waiting to start a second copy when the program ends later.
-    if (MainFormCloseQuery && !MainFormCloseQuery())
+    if (IMainForm* main = FindService<IMainForm>(); main && !main->CloseQuery())
         return false;
     const QString relauncher = RelauncherPath();
     const QString line = RelauncherCommandLine(relauncher, QCoreApplication::applicationPid(),
@@ -100,8 +108,7 @@ bool RestartProgram()
         ReportRelauncherFailure(relauncher);
         return false;
     }
-    if (TerminateApplication)
-        TerminateApplication();
+    TerminateApplication();
     return true;
 }
 

@@ -8,13 +8,10 @@
 // that switch put this run into portable mode. It waits until the process id is gone
 // and then starts the program again.
 #include <QString>
-#include <functional>
 
-// The main window's test whether it may close (its close-query handler); installed by
-// the shell. Without it the program may always close.
-extern std::function<bool()> MainFormCloseQuery;
-// Ends the application; QCoreApplication::quit unless replaced.
-extern std::function<void()> TerminateApplication;
+// Ends the application: through the IApplicationExit service when one is provided, else
+// QCoreApplication::quit.
+void TerminateApplication();
 
 namespace Utils {
 // Starts the command line (program and arguments, double quotes group an argument that
@@ -23,8 +20,8 @@ namespace Utils {
 // waitForEnd, waits without limit until the process has ended. True when the process
 // was started.
 bool RunProgram(const QString& commandLine, bool hidden, bool waitForEnd, int waitFlags);
-// Asks the main window whether it may close; when it may, starts the relauncher and
-// ends the application. Nothing else happens when the user cancels the close. When the
+// Asks the main window whether it may close (IMainForm::CloseQuery; without a main
+// window it may); when it may, starts the relauncher and ends the application. Nothing else happens when the user cancels the close. When the
 // relauncher cannot be started, the user is told and the program keeps running.
 // True when the restart is under way.
 bool RestartProgram();

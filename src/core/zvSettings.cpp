@@ -5,16 +5,13 @@
 #include "SafeFileWriter.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
+#include "zvMessageBox.h"
 #include "zvSystem.h"
 
 QString ConfigFileName = QStringLiteral("config.ini");
 bool ConfigFileExisted = false;
 bool ConfigUpgraded = false;
 bool StartupIncomplete = true;
-
-std::function<void(const QString&)> OnConfigSaveError = [](const QString& message) {
-    qWarning().noquote() << message;
-};
 
 namespace {
 
@@ -252,9 +249,8 @@ bool SaveConfigAtExit()
         const QString reason = dynamic_cast<const EZvError*>(&e)
                                    ? static_cast<const EZvError&>(e).Message()
                                    : QString::fromUtf8(e.what());
-        if (OnConfigSaveError)
-            OnConfigSaveError(QStringLiteral("Failed to update the configuration file (config.ini): ")
-                              + reason);
+        AppMessageBox(QStringLiteral("Failed to update the configuration file (config.ini): ") + reason,
+                      MB_OK | MB_ICONERROR);
         return false;
     }
 }

@@ -4,7 +4,6 @@
 // asks through UpdateFile). Section `general` holds the core services' own keys.
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include "TDateTime.h"
 #include "TTntMemIniFile.h"
 
@@ -62,12 +61,11 @@ void OpenConfig();
 // The shutdown save runs only when no "-exit" was given, start-up got as far as the
 // volume manager looking for Bible texts, and the main window was shown (main.shown).
 bool ShouldSaveConfigAtExit();
-// Saves when ShouldSaveConfigAtExit holds; a failure goes to OnConfigSaveError with the
-// text "Failed to update the configuration file (config.ini): " and the reason.
+// Saves when ShouldSaveConfigAtExit holds; a failure is shown in the program's box
+// (AppMessageBox, an error) as "Failed to update the configuration file (config.ini): "
+// and the reason.
 // True when the file was written.
 bool SaveConfigAtExit();
 // Frees the settings object.
 void FreeConfig();
 
-// How a failed shutdown save is shown; the shell installs its message box here.
-extern std::function<void(const QString& message)> OnConfigSaveError;

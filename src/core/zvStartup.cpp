@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QMutex>
 #include <sqlite3.h>
+#include "IScriptSupport.h"
 #include "WideStringFile.h"
+#include "zvAppContext.h"
 #include "zvConst.h"
 #include "zvCrashReport.h"
 #include "zvEncoding.h"
@@ -20,11 +22,14 @@ bool DebugMode = false;
 int AnsiCodePage = 1252;
 uint8_t AnsiCharset = 0;
 
-std::function<bool(int)> ScriptSupportProbe = [](int langId) {
+bool ShowsScriptOf(int langId)
+{
+    if (const IScriptSupport* support = FindService<IScriptSupport>())
+        return support->ShowsScriptOf(langId);
     const QFontDatabase::WritingSystem ws =
         langId == 1037 ? QFontDatabase::Hebrew : QFontDatabase::TraditionalChinese;
     return !QFontDatabase::families(ws).isEmpty();
-};
+}
 
 namespace {
 bool g_initialized = false;
@@ -36,16 +41,6 @@ bool g_complexDone = false;
 qint64 g_lastComplexCheck = std::numeric_limits<qint64>::min() / 2;
 
 const QString General = QStringLiteral("general");
-
-// The message box and the crash dialog are widgets: the program installs them before
-// the core services start (InstallWidgetDialogs in the shell).
-void InstallDefaultDialogs()
-{
-    // The language loader's "Critical Error" goes through the same box as every other.
-    OnLanguageCriticalError = [](const QString& caption, const QString& text) {
-        ShowMessageBox(text, caption, MB_OK | MB_ICONERROR);
-    };
-}
 
 void StartCrashReports()
 {
@@ -153,7 +148,6 @@ void InitGlobals()
     // Caches whose save was killed half-way leave their temporaries behind.
     SafeFile::RemoveStaleTemporariesIn(GetCacheFolder());
     OpenConfig();
-    InstallDefaultDialogs();
     StartCrashReports();
     GetConfig()->AddDefaultBookTabLayouts();
     StartDebugMode();
@@ -192,8 +186,8 @@ void CheckComplexScriptSupport(const QString& text, const QByteArray& utf8)
         return;
     g_lastComplexCheck = now;
     try {
-        const bool hebrew = ScriptSupportProbe && ScriptSupportProbe(1037);
-        const bool chinese = ScriptSupportProbe && ScriptSupportProbe(1028);
+        const bool hebrew = ShowsScriptOf(1037);
+        const bool chinese = ShowsScriptOf(1028);
         if ((hebrew && chinese) || !ReadConfigBool("complex.script.warn", "general", true)) {
             g_complexDone = true;
             return;

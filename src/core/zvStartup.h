@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include "zvPendingInstalls.h"
 
 extern qint64 StartTicks;      // tick count (ms since the system started) at start-up
@@ -38,9 +37,9 @@ QString DebugLogPath();
 void DebugLog(const QString& text);
 
 // Whether this system shows the scripts of a language: 1037 Hebrew (standing for
-// complex scripts) and 1028 Chinese (Taiwan) (standing for East Asian scripts). By
-// default: a font for the script is installed. Replaceable for tests.
-extern std::function<bool(int langId)> ScriptSupportProbe;
+// complex scripts) and 1028 Chinese (Taiwan) (standing for East Asian scripts). The
+// IScriptSupport service answers when one is provided, else the installed fonts do.
+bool ShowsScriptOf(int langId);
 // Called by the renderers before they show text (the UTF-8 text is used when the
 // UTF-16 one is empty): when the text needs a script this system cannot show, warns
 // once (rc_complex_asian_warn) and asks whether to warn again (rc_complex_asian_again,

@@ -1,23 +1,15 @@
 #include "zvInputQuery.h"
 #include <QInputDialog>
+#include "IInputQuery.h"
+#include "zvAppContext.h"
 
 namespace FormUtils {
 
-namespace {
-TInputQueryHook& Hook()
-{
-    static TInputQueryHook hook;
-    return hook;
-}
-} // namespace
-
-void SetInputQueryHook(TInputQueryHook hook) { Hook() = std::move(hook); }
-
 bool InputQuery(const QString& caption, const QString& prompt, QString& value, QWidget* parent)
 {
-    if (Hook()) {
+    if (IInputQuery* query = FindService<IInputQuery>()) {
         QString text = value;
-        if (!Hook()(caption, prompt, text))
+        if (!query->Ask(caption, prompt, text))
             return false;
         value = text;
         return true;

@@ -1,7 +1,7 @@
 #include "TVolume.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
+#include "IKeyboardState.h"
 #include "zvEncoding.h"
 #include "zvFontUtils.h"
 #include "zvMarkupFilters.h"
@@ -52,10 +52,6 @@ QString UserValue(const QStringList& lines, const QString& key)
 }
 
 } // namespace
-
-std::function<Qt::KeyboardModifiers()> TVolume::KeyboardModifiers = [] {
-    return QGuiApplication::queryKeyboardModifiers();
-};
 
 // ---------------------------------------------------------------------------------------
 // Properties
@@ -234,7 +230,7 @@ void TVolume::SetDictionary(const char* key, const QString& id, const QString& m
 {
     if (TTntMemIniFileEx* config = GetConfig()) {
         config->WriteString(QStringLiteral("bible:") + Name, QString::fromLatin1(key), id);
-        if (KeyboardModifiers() & Qt::ShiftModifier)
+        if (HeldKeyboardModifiers() & Qt::ShiftModifier)
             config->UpdateFile();
     }
     effective = id == ModuleDefault ? moduleId : id;
@@ -272,7 +268,7 @@ TVolume* TVolume::ChooseForVerse(TVolume* viewVolume, TVolume* defaultVolume, bo
         return defaultVolume;
     if (!defaultVolume)
         return viewVolume;
-    const Qt::KeyboardModifiers mods = KeyboardModifiers();
+    const Qt::KeyboardModifiers mods = HeldKeyboardModifiers();
     bool pressed = altOnly ? bool(mods & Qt::AltModifier) : bool(mods & (Qt::AltModifier | Qt::ControlModifier));
     if (ReadConfigBool("reverse.bible.selection.logic", "general", false))
         pressed = !pressed;

@@ -94,11 +94,10 @@ public:
     bool FirstVerseHasStrongMarker();
     bool FirstVerseHasMorphMarker();
 
-    // The volume that shows a verse the user followed (see the .cpp for the rule).
+    // The volume that shows a verse the user followed (see the .cpp for the rule). It and
+    // the dictionary setters look at the held keys (HeldKeyboardModifiers); a volume
+    // going away is told to the IVolumeObserver of the run.
     static TVolume* ChooseForVerse(TVolume* viewVolume, TVolume* defaultVolume, bool altOnly, TBCV verse);
-    // The keyboard state ChooseForVerse and the dictionary setters look at; tests and
-    // hosts without a keyboard may replace it.
-    static std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
 
     // ---- typed references (zvTypedRefs.cpp) ----
     static void MatchReferenceText(const QString& text, TVolume* volume, std::vector<int>& candidates,

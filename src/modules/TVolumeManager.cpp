@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include "IFolderPicker.h"
+#include "StartupWindow.h"
 #include "TBHeadings.h"
 #include "TBParas.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
+#include "zvMessageBox.h"
 #include "zvModuleFiles.h"
-#include "zvModuleHooks.h"
+#include "zvRestart.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
 #include "zvStrings.h"
@@ -32,7 +36,11 @@ bool Shown(const TVolume* v) { return v->Visible != 0 && !v->RequiresNewer; }
 
 } // namespace
 
-QString BrowseForFolder(const QString& caption) { return ModuleHooks::BrowseForFolder(caption); }
+QString BrowseForFolder(const QString& caption)
+{
+    IFolderPicker* picker = FindService<IFolderPicker>();
+    return picker ? picker->BrowseForFolder(caption) : QString();
+}
 
 // ---------------------------------------------------------------------------------------
 // Creation
@@ -42,13 +50,15 @@ bool TVolumeManager::FindTexts(QStringList& files)
     TFileManager::GetBibleModules(files);
     DebugLog(QStringLiteral("VolumeManager: TFileManager.GetBibleModules"));
     while (files.isEmpty()) {
-        if (!ModuleHooks::AskYesNo(Translate("rc_msg_no_bible_found"))) {
-            ModuleHooks::TerminateApplication();
+        // No event loop runs yet while the managers load: ending the application leaves
+        // this manager without Bibles, and the start ends instead of creating windows.
+        if (AppMessageBox(Translate("rc_msg_no_bible_found"), MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+            TerminateApplication();
             return false;
         }
         const QString folder = BrowseForFolder(Translate("rc_msg_bible_files_path"));
         if (folder.isEmpty()) {
-            ModuleHooks::TerminateApplication();
+            TerminateApplication();
             return false;
         }
         if (TTntMemIniFileEx* config = GetConfig())
@@ -65,12 +75,17 @@ std::unique_ptr<TVolume> TVolumeManager::OpenVolume(const QString& path)
     if (module->Rebuilt) {
         QString shown = QFileInfo(path).fileName();
         shown.replace(u'&', QStringLiteral("&&"));
-        ModuleHooks::SetStartupStatus(Translate("rc_splash_build_index") + QStringLiteral(" \"") + shown + u'"');
+        const QString status = Translate("rc_splash_build_index") + QStringLiteral(" \"") + shown + u'"';
+        if (IStartupWindow* startup = StartupWindow(); startup && startup->IsShowing())
+            startup->SetStatusText(status);
+        else
+            Utils::ShowStatus(status);
         // The letters and the side index go; the index just built (open, and on Linux
         // deletable while open) and the UTF-8 copy it points into stay.
         DeleteCacheFiles(path, {BibleIndexSuffix, BibleUtf8CopySuffix});
     }
-    ModuleHooks::ProcessEvents();
+    if (ProcessEventsWhileOpening && QCoreApplication::instance())
+        QCoreApplication::processEvents();
     const QString name = QFileInfo(path).completeBaseName();
     QStringList lines;
     if (TTntMemIniFileEx* config = GetConfig())
@@ -90,20 +105,19 @@ TVolumeManager::TVolumeManager()
     DebugLog(QStringLiteral("VolumeManager: Start adding texts"));
 
     for (const QString& path : std::as_const(files)) {
-        ModuleHooks::StepStartupProgress(100 / int(files.size()));
+        if (IStartupWindow* startup = StartupWindow())
+            startup->StepProgress(100 / int(files.size()));
         try {
             m_owned.push_back(OpenVolume(path));
         } catch (const std::exception& e) {
-            ModuleHooks::ShowMessage(
-                TranslateFormat("rc_error_opening_bible_file", {path, FailureText(e)}),
-                ModuleHooks::TIcon::Error);
+            AppMessageBox(TranslateFormat("rc_error_opening_bible_file", {path, FailureText(e)}),
+                          MB_OK | MB_ICONERROR);
         }
     }
     std::erase_if(m_owned, [](const std::unique_ptr<TVolume>& v) {
         if (!v->RequiresNewer)
             return false;
-        ModuleHooks::ShowMessage(TranslateFormat("rc_msg_requires_newer_ver", {v->GetFileName()}),
-                                 ModuleHooks::TIcon::Warning);
+        AppMessageBox(TranslateFormat("rc_msg_requires_newer_ver", {v->GetFileName()}), MB_OK | MB_ICONWARNING);
         return true;
     });
     Volumes.clear();
@@ -113,7 +127,7 @@ TVolumeManager::TVolumeManager()
         Volumes.front()->Visible = 1;  // for this run only; nothing is written
     RebuildVisible();
     if (Volumes.empty())
-        ModuleHooks::ShowMessage(Translate("rc_msg_no_valid_bibles"), ModuleHooks::TIcon::Error);
+        AppMessageBox(Translate("rc_msg_no_valid_bibles"), MB_OK | MB_ICONERROR);
 }
 
 TVolumeManager::~TVolumeManager() = default;

@@ -15,7 +15,7 @@ class TBParas;
 
 class TVolumeManager {
 public:
-    // Opens everything; a file that fails is reported (ModuleHooks) and skipped.
+    // Opens everything; a file that fails is reported (AppMessageBox) and skipped.
     TVolumeManager();
     ~TVolumeManager();
     TVolumeManager(const TVolumeManager&) = delete;
@@ -62,6 +62,10 @@ public:
     // new volume (the same one for a volume that is not visible): whoever held the old
     // one must take it, the old one no longer exists.
     TVolume* ReloadVolume(TVolume* volume);
+    // Whether opening a volume lets the application handle pending events (it keeps the
+    // start-up window alive). The main window turns it off while it hands reloaded
+    // volumes out, so that no event reaches a pane that still holds the freed one.
+    bool ProcessEventsWhileOpening = true;
 
 private:
     bool FindTexts(QStringList& files);
@@ -71,7 +75,8 @@ private:
     std::vector<std::unique_ptr<TVolume>> m_owned;
 };
 
-// The folder picker of the application window; empty when cancelled.
+// The folder picker of the application window (IFolderPicker); empty when cancelled or
+// when there is none.
 QString BrowseForFolder(const QString& caption);
 
 // The volume manager of the run, provided in the run's context by its owner (the program

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include "TModuleTexts.h"
-#include "zvModuleHooks.h"
+#include "zvMessageBox.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ void ReportDropped(const TParseRule& rule)
 {
     const QString text = ModuleTexts::TranslateFormat(
         "rc_rule_too_slow", {rule.Module, QString::fromUtf8(rule.Pattern.left(200))});
-    auto show = [text] {
-        if (ModuleHooks::ShowMessage)
-            ModuleHooks::ShowMessage(text, ModuleHooks::TIcon::Warning);
-    };
+    auto show = [text] { AppMessageBox(text, MB_OK | MB_ICONWARNING); };
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
     else

@@ -11,7 +11,7 @@
 #include "SafeFileWriter.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
-#include "zvModuleHooks.h"
+#include "zvMessageBox.h"
 #include "zvSettings.h"
 #include "zvStrings.h"
 #include "zvSysUtils.h"
@@ -247,7 +247,7 @@ void TFileManager::DisableReadOnlyModules()
     QString message;
     if (!SafeFormat(Translate("rc_dis_mod_warn"), {list, GetCommonDataFolder().chopped(1)}, message))
         message = list;
-    ModuleHooks::ShowMessage(message, ModuleHooks::TIcon::Warning);
+    AppMessageBox(message, MB_OK | MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------------------

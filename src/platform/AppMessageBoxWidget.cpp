@@ -3,10 +3,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include "zvAppContext.h"
 
 namespace {
-TButtonCaptionProvider g_buttonCaptions;
-TDialogCaptionProvider g_dialogCaptions;
 
 QMessageBox::StandardButton ButtonFor(int id)
 {
@@ -66,15 +65,10 @@ QString MessageBoxLines(const QString& text)
     return lines;
 }
 
-void SetMessageBoxCaptionProviders(TButtonCaptionProvider buttons, TDialogCaptionProvider captions)
-{
-    g_buttonCaptions = std::move(buttons);
-    g_dialogCaptions = std::move(captions);
-}
-
 QString MessageBoxButtonCaption(TMsgDlgBtn button)
 {
-    return g_buttonCaptions ? g_buttonCaptions(button) : QString();
+    const IMessageBoxCaptions* captions = FindService<IMessageBoxCaptions>();
+    return captions ? captions->ButtonCaption(button) : QString();
 }
 
 int ShowWidgetMessageBox(const QString& text, const QString& caption, uint32_t type, QObject* owner)
@@ -85,7 +79,8 @@ int ShowWidgetMessageBox(const QString& text, const QString& caption, uint32_t t
     QWidget* parent = qobject_cast<QWidget*>(owner);
     if (!parent)
         parent = wasActive;
-    const QString title = caption.isEmpty() && g_dialogCaptions ? g_dialogCaptions(KindFor(type)) : caption;
+    const IMessageBoxCaptions* captions = FindService<IMessageBoxCaptions>();
+    const QString title = caption.isEmpty() && captions ? captions->DialogCaption(KindFor(type)) : caption;
     QMessageBox box(IconFor(type), title, QString(), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageBoxLines(text));
@@ -97,8 +92,8 @@ int ShowWidgetMessageBox(const QString& text, const QString& caption, uint32_t t
             continue;
         QPushButton* button = box.addButton(ButtonFor(id));
         answers.insert(button, id);
-        if (g_buttonCaptions)
-            if (const QString own = g_buttonCaptions(DialogButtonFor(id)); !own.isEmpty())
+        if (captions)
+            if (const QString own = captions->ButtonCaption(DialogButtonFor(id)); !own.isEmpty())
                 button->setText(own);
     }
     const int def = MessageBoxTypes::DefaultButtonId(type);

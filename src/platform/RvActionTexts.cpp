@@ -1,9 +1,11 @@
 #include "RvActionTexts.h"
 #include <algorithm>
 #include <vector>
+#include "IEditorMessageBox.h"
 #include "MessageBoxTypes.h"
 #include "TLangManager.h"
 #include "TLngFile.h"
+#include "zvAppContext.h"
 
 namespace RvActionTexts {
 
@@ -147,8 +149,6 @@ int ParseCharset(const QByteArray& value)
 
 } // namespace
 
-std::function<int(const QString& text, uint32_t flags)> MessageBoxHook;
-
 QString MessageName(int id)
 {
     return id >= 0 && id < RvamCount ? QString::fromLatin1(kMessages[id].name) : QString();
@@ -252,8 +252,8 @@ int Charset()
 
 int EditorActionMessageBox(const QString& text, uint32_t flags)
 {
-    if (MessageBoxHook)
-        return MessageBoxHook(text, flags);
+    if (IEditorMessageBox* box = FindService<IEditorMessageBox>())
+        return box->Show(text, flags);
     return MessageBoxTypes::DefaultButtonId(flags);
 }
 

@@ -112,9 +112,8 @@ int Charset();
 
 // The editor actions' message boxes: the flags are the message-box type and icon bits
 // (MessageBoxTypes.h); the answer is the button's id. The program's box (AppMessageBox)
-// lives above this layer: the shell installs it here; until then the box's default
-// answer is returned.
-extern std::function<int(const QString& text, uint32_t flags)> MessageBoxHook;
+// lives above this layer and comes as the IEditorMessageBox service of the run; without
+// it the box's default answer is returned.
 int EditorActionMessageBox(const QString& text, uint32_t flags);
 
 } // namespace RvActionTexts

@@ -1,8 +1,10 @@
 #pragma once
 // The start-up window as the libraries below the shell see it: while the managers of
 // the module library load, they report progress to it without knowing any widget. The
-// window (TfrmStartup) registers itself here for its lifetime. GUI thread only.
+// window (TfrmStartup) provides itself in the run's context for its lifetime. GUI thread
+// only.
 #include <QString>
+#include "zvAppContext.h"
 
 class QObject;
 
@@ -21,6 +23,7 @@ public:
 };
 
 // The live start-up window, or null when there is none.
-IStartupWindow* StartupWindow();
-void RegisterStartupWindow(IStartupWindow* window);
-void UnregisterStartupWindow(IStartupWindow* window);
+inline IStartupWindow* StartupWindow()
+{
+    return FindService<IStartupWindow>();
+}

@@ -2,13 +2,13 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <vector>
+#include "IHotKeyGrabberFactory.h"
+#include "zvAppContext.h"
 #ifdef ZV_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
 #endif
-
-std::function<THotKeyGrabber*(QObject* parent)> THotKeyGrabber::Factory;
 
 namespace {
 // Where no global grab exists: every key is refused.
@@ -176,8 +176,8 @@ private:
 
 THotKeyGrabber* THotKeyGrabber::Create(QObject* parent)
 {
-    if (Factory)
-        return Factory(parent);
+    if (IHotKeyGrabberFactory* factory = FindService<IHotKeyGrabberFactory>())
+        return factory->Create(parent);
 #ifdef ZV_HAVE_XCB
     if (auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         if (xcb_connection_t* connection = app->connection())

@@ -18,8 +18,7 @@ public:
     // Called on the GUI thread, after the event that brought the key has been handled.
     std::function<void(int id)> OnHotKey;
 
-    // The grabber of the running display system, owned by parent.
+    // The grabber of the running display system, owned by parent; the one the
+    // IHotKeyGrabberFactory of the run makes when there is one (tests).
     static THotKeyGrabber* Create(QObject* parent);
-    // Replaces the display system's grabber (tests install a fake one); empty restores it.
-    static std::function<THotKeyGrabber*(QObject* parent)> Factory;
 };

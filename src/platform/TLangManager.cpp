@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <stdexcept>
+#include "IFormTranslator.h"
+#include "zvAppContext.h"
 
 namespace {
 constexpr QLatin1String kLngSuffix(".lng");
@@ -137,23 +139,16 @@ void TLangManager::RemoveForm(QObject* form)
     m_forms.removeIf([form](const TForm& f) { return f.Form == form; });
 }
 
-namespace {
-TFormSectionApplier g_formSectionApplier = nullptr;
-}
-
-void SetFormSectionApplier(TFormSectionApplier applier)
-{
-    g_formSectionApplier = applier;
-}
-
 void TLangManager::TranslateForm(QObject* form, const QByteArray& section) const
 {
-    if (!form || !g_formSectionApplier)
+    // The widgets are reached through the form translator of the run (IFormTranslator).
+    IFormTranslator* translator = FindService<IFormTranslator>();
+    if (!form || !translator)
         return;
     const QByteArray name = section.isEmpty() ? QByteArray(form->metaObject()->className()) : section;
     // Also without a section of its own: the form then takes back the texts it was built
     // with where an earlier language had changed them.
     static const TLngFile::TSection none;
     const TLngFile::TSection* s = m_file.Section(name);
-    g_formSectionApplier(form, s ? *s : none);
+    translator->ApplySection(form, s ? *s : none);
 }

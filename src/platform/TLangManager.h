@@ -85,8 +85,3 @@ private:
     QList<TForm> m_forms;
 };
 
-// How a form section reaches the widgets of a form. The manager knows no widget: the
-// program installs the widget translator (ApplyLngFormSection) at start; until then
-// TranslateForm leaves forms as they were built.
-using TFormSectionApplier = int (*)(QObject* form, const TLngFile::TSection& section);
-void SetFormSectionApplier(TFormSectionApplier applier);

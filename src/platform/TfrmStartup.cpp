@@ -9,8 +9,6 @@
 #include <QVBoxLayout>
 #include "zvMessages.h"
 
-std::function<QString()> TfrmStartup::VersionCaption;
-
 QPixmap TfrmStartup::StartupPicture()
 {
     // Drawn rather than shipped: the program's icon and name on a quiet gradient, sharp
@@ -37,8 +35,10 @@ QPixmap TfrmStartup::StartupPicture()
     return picture;
 }
 
-TfrmStartup::TfrmStartup(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+TfrmStartup::TfrmStartup(const QString& versionCaption, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_versionCaption(versionCaption),
+      m_registration(this)
 {
     setObjectName(QStringLiteral("frmStartup"));
     pnl = new QFrame(this);
@@ -72,13 +72,9 @@ TfrmStartup::TfrmStartup(QWidget* parent)
     lblStatus->setGeometry(12, h - 50, w - 24, 20);
     prBar->setGeometry(12, h - 26, w - 24, 12);
     setFixedSize(w, h);
-    RegisterStartupWindow(this);
 }
 
-TfrmStartup::~TfrmStartup()
-{
-    UnregisterStartupWindow(this);
-}
+TfrmStartup::~TfrmStartup() = default;
 
 void TfrmStartup::ShowSplash()
 {
@@ -90,7 +86,8 @@ void TfrmStartup::ShowSplash()
 void TfrmStartup::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    lblVersion->setText(VersionCaption ? VersionCaption() : QStringLiteral(ZV_VERSION));
+    // Set on every show: translating the form takes the label back to its built text.
+    lblVersion->setText(m_versionCaption.isEmpty() ? QStringLiteral(ZV_VERSION) : m_versionCaption);
 }
 
 void TfrmStartup::SetStatusText(const QString& text)

@@ -5,8 +5,8 @@
 // here while it shows (HandleStatusMessage).
 #include <QPixmap>
 #include <QWidget>
-#include <functional>
 #include "StartupWindow.h"
+#include "zvAppContext.h"
 
 class QEvent;
 class QFrame;
@@ -17,17 +17,16 @@ class QStatusBar;
 class TfrmStartup : public QWidget, public IStartupWindow {
     Q_OBJECT
 public:
-    explicit TfrmStartup(QWidget* parent = nullptr);
+    // versionCaption: the version line ("Version" and the program's version in the
+    // user's language); empty shows the bare version number. The window is the start-up
+    // window of the context current at its construction (StartupWindow) while it lives.
+    explicit TfrmStartup(const QString& versionCaption = QString(), QWidget* parent = nullptr);
     ~TfrmStartup() override;
 
     // Makes the window visible and paints it at once.
     void ShowSplash();
     // The picture the window shows; the window is the picture's size plus a 1-pixel frame.
     static QPixmap StartupPicture();
-    // The version line ("Version" and the program's version in the user's language),
-    // read each time the window shows; installed by the program's start. Without it the
-    // line shows the bare version number.
-    static std::function<QString()> VersionCaption;
 
     // IStartupWindow
     void SetStatusText(const QString& text) override;
@@ -43,6 +42,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    QString m_versionCaption;
+    TProvided<IStartupWindow> m_registration;
 };
 
 // The main window's handling of the status message: wParam 1 shows the UTF-8 text of

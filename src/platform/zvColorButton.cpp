@@ -7,6 +7,8 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QWidgetAction>
+#include "IColorDialogRunner.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -73,7 +75,12 @@ QColor ShadowColor(const QWidget* w)
 
 } // namespace
 
-std::function<bool(QColorDialog& dialog)> TZvColorButton::RunColorDialog;
+bool TZvColorButton::RunColorDialog(QColorDialog& dialog)
+{
+    if (IColorDialogRunner* runner = FindService<IColorDialogRunner>())
+        return runner->Run(dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 const std::vector<RvColor>& TZvColorButton::PaletteColors()
 {
@@ -207,7 +214,7 @@ void TZvColorButton::OtherClick()
         OnPopuplateCustomColors(this);
     CustomColorsToDialog(*SharedCustomColors);
     const QString before = CustomColorsFromDialog().join(u'\n');
-    const bool ok = RunColorDialog ? RunColorDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    const bool ok = RunColorDialog(dialog);
     if (!ok)
         return;
     const QStringList after = CustomColorsFromDialog();

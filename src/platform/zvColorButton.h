@@ -45,9 +45,9 @@ public:
     static QStringList* CustomColorsAccess();
     // The shared dialog; null until any colour button opened "Other..." once.
     static QColorDialog* ColorDialog();
-    // Runs the dialog and answers whether the user chose OK. Tests install an answer
-    // here; by default the dialog runs modally.
-    static std::function<bool(QColorDialog& dialog)> RunColorDialog;
+    // Runs the dialog and answers whether the user chose OK: modally, or through the
+    // IColorDialogRunner of the run when there is one (tests).
+    static bool RunColorDialog(QColorDialog& dialog);
     // The palette's colours (stored form), in the order shown.
     static const std::vector<RvColor>& PaletteColors();
 

@@ -6,8 +6,6 @@
 
 namespace SafeOpener {
 
-std::function<bool(const QUrl&)> Opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-
 bool IsOpenable(const QUrl& url)
 {
     if (!url.isValid())
@@ -35,9 +33,9 @@ bool OpenExternal(const QString& address)
     // Strict parsing: a text that is not a well-formed address is refused rather than
     // repaired into something else.
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!IsOpenable(url) || !Opener)
+    if (!IsOpenable(url))
         return false;
-    return Opener(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace SafeOpener

@@ -3,7 +3,6 @@
 // text, layouts, the clipboard and the web: outside input. Only web pages (http, https)
 // and mail addresses (mailto) are opened; a local file, a network share, a script or a
 // custom scheme handler is never started from such text.
-#include <functional>
 #include <QString>
 #include <QUrl>
 
@@ -12,11 +11,8 @@ namespace SafeOpener {
 // Whether the address is one the desktop may open: http or https with a host, or mailto
 // with a recipient and no header fields but to, cc, bcc, subject and body.
 bool IsOpenable(const QUrl& url);
-// Opens an allowed address with the desktop's handler; false (and nothing started) for
-// every other text.
+// Opens an allowed address with the desktop's handler (QDesktopServices, where tests
+// put a recorder of their own); false (and nothing started) for every other text.
 bool OpenExternal(const QString& address);
-// What finally opens an allowed address (the desktop's handler); tests put a recorder
-// here.
-extern std::function<bool(const QUrl&)> Opener;
 
 } // namespace SafeOpener

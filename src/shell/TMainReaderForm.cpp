@@ -347,12 +347,7 @@ void TMainReaderForm::closeEvent(QCloseEvent* e)
     QMainWindow::closeEvent(e);
     // Closing the main window ends the program even while other top-level windows
     // (the popup tips window, a picture window, a floating panel) are open.
-    QTimer::singleShot(0, qApp, [] {
-        if (TerminateApplication)
-            TerminateApplication();
-        else
-            QCoreApplication::quit();
-    });
+    QTimer::singleShot(0, qApp, [] { TerminateApplication(); });
 }
 
 bool TMainReaderForm::event(QEvent* e)

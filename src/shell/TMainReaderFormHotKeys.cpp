@@ -15,7 +15,6 @@
 #include "zvCrashReport.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
-#include "zvModuleHooks.h"
 #include "zvSettings.h"
 
 namespace {
@@ -111,13 +110,14 @@ void TMainReaderForm::ReloadShownBibles()
     // Between freeing a volume and handing out the new one no event may reach a pane
     // that still holds the old one: the module library's event pumping is off meanwhile.
     struct Restore {
-        std::function<void()> pump = std::exchange(ModuleHooks::ProcessEvents, [] {});
+        TVolumeManager* volumes;
+        bool pump = std::exchange(volumes->ProcessEventsWhileOpening, false);
         ~Restore()
         {
-            ModuleHooks::ProcessEvents = pump;
+            volumes->ProcessEventsWhileOpening = pump;
             QApplication::restoreOverrideCursor();
         }
-    } restore;
+    } restore{m_volumes};
     QStringList failures;
     for (TVolume* old : shown) {
         ShowHint(QStringLiteral("Reloading ") + QFileInfo(old->GetFileName()).completeBaseName() +

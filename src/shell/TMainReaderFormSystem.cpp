@@ -193,8 +193,6 @@ void TMainReaderForm::polTrAfterTranslate()
 {
     // The reference conventions come first: the panes rebuild their captions with them.
     ApplyLanguageTextConventions();
-    SetMessageBoxCaptionProviders(&TMainReaderForm::GetButtonCaption, &TMainReaderForm::GetDialogCaption);
-    RvActionTexts::MessageBoxHook = [](const QString& text, uint32_t flags) { return AppMessageBox(text, flags); };
     LoadEditorActionTexts(LangManager());
     if (!m_volumes || !txtVRef)
         return;  // still being built: the rest does not exist yet

@@ -5,23 +5,47 @@
 #include "IBibleViewOptionsDialog.h"
 #include "IDockGuide.h"
 #include "ITipsWindow.h"
+#include "IUserCrossReferences.h"
+#include "IVerseMenuTargets.h"
 #include "TFileQuestions.h"
+#include "TLangFormTranslator.h"
 #include "TModuleTopicsRelease.h"
 #include "TReadingPlanControls.h"
 #include "TSearchLibraryServices.h"
 #include "TSearchVerseTips.h"
 #include "TSearchWordMarker.h"
 #include "TStudyToolsService.h"
-#include "IUserCrossReferences.h"
-#include "IVerseMenuTargets.h"
 #include "zvAppContext.h"
+#include "zvMainFormService.h"
 #include "zvPaneServices.h"
 #include "zvShellHooks.h"
 #include "zvWidgetDialogs.h"
 
+namespace {
+// A dialog that waits for a person is the program's own only when no context around this
+// one answers it already: a test that starts the program answers its boxes itself.
+template <class I>
+void ProvideUnlessAnswered(TAppContext& context, I* dialog)
+{
+    if (!context.Find<I>())
+        context.Provide<I>(dialog);
+}
+}
+
 struct TAppServices::TImpl {
+    explicit TImpl(TAppContext& context) : context(context) {}
     TAppContext& context;
     std::unique_ptr<ITipsWindow> tips = MakeTipsWindowAdapter();
+    // platform
+    TLngFormTranslator formTranslator;
+    TLanguageMessageBoxCaptions boxCaptions;
+    TEditorAppMessageBox editorBox;
+    // core
+    TWidgetMessageBox messageBox;
+    TWidgetCrashReportAssistant crashAssistant;
+    TMainFormService mainForm;
+    // modules
+    TWidgetFolderPicker folderPicker;
     TSearchLibraryServices search;
     TReadingPlanControls planControls;
     TStudyToolsService studyTools;
@@ -43,7 +67,17 @@ struct TAppServices::TImpl {
 
 TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
 {
-    InstallWidgetDialogs();
+    // platform: forms translated from the language file, translated box captions, the
+    // editor actions' box
+    context.Provide<IFormTranslator>(&d->formTranslator);
+    context.Provide<IMessageBoxCaptions>(&d->boxCaptions);
+    context.Provide<IEditorMessageBox>(&d->editorBox);
+    // core: the message box, the crash-report dialog, the main window
+    ProvideUnlessAnswered<IMessageBox>(context, &d->messageBox);
+    ProvideUnlessAnswered<ICrashReportAssistant>(context, &d->crashAssistant);
+    context.Provide<IMainForm>(&d->mainForm);
+    // modules: the folder picker, the end of a volume
+    ProvideUnlessAnswered<IFolderPicker>(context, &d->folderPicker);
     InstallShellHooks();
     // core: the word matcher of the SQL function Locate
     context.Provide<ILocateMatcher>(&d->search);

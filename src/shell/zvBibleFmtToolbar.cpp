@@ -310,8 +310,7 @@ bool TBibleFmtToolbar::RunOtherColor(TDropDown& d, TColor& chosen)
     FormUtils::LoadDialogCustomColors();
     if (d.Palette->Color() != clNone)
         dialog.setCurrentColor(ToQColor(d.Palette->Color()));
-    const bool ok = TZvColorButton::RunColorDialog ? TZvColorButton::RunColorDialog(dialog)
-                                                   : dialog.exec() == QDialog::Accepted;
+    const bool ok = TZvColorButton::RunColorDialog(dialog);
     if (!ok)
         return false;
     FormUtils::SaveDialogCustomColors();

@@ -351,8 +351,7 @@ void TEditFmtToolbar::OtherColor(TColorDrop& d)
         if (start != clNone)
             dialog.setCurrentColor(ToQColor(start));
     }
-    const bool ok = TZvColorButton::RunColorDialog ? TZvColorButton::RunColorDialog(dialog)
-                                                   : dialog.exec() == QDialog::Accepted;
+    const bool ok = TZvColorButton::RunColorDialog(dialog);
     if (!ok)
         return;
     FormUtils::SaveDialogCustomColors();

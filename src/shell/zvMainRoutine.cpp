@@ -87,7 +87,6 @@ void TZelvoraProgram::StopCoreServices()
 bool TZelvoraProgram::Start(const QStringList& args)
 {
     Log("All units initialized");
-    ClearTerminationRequest();
     const TCommandLine cmd = ReadCommandLine(args, GetProgramFolder());
     if (cmd.Exit)
         return false;
@@ -105,11 +104,9 @@ bool TZelvoraProgram::Start(const QStringList& args)
     if (TTntMemIniFileEx* ini = GetConfig())
         ini->WriteBool(General, QStringLiteral("main.shown"), false);
     try {
-        TfrmStartup::VersionCaption = [] {
-            return Translate("rc_version") + u' '
-                   + QString::fromLatin1(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath()));
-        };
-        m_startup = std::make_unique<TfrmStartup>();
+        m_startup = std::make_unique<TfrmStartup>(
+            Translate("rc_version") + u' '
+            + QString::fromLatin1(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath())));
         if (LangManager())
             LangManager()->AddForm(m_startup.get());
         Log("Created splash");
@@ -120,7 +117,8 @@ bool TZelvoraProgram::Start(const QStringList& args)
         InstallPendingModules();
         Log("About to read data");
         CreateManagers();
-        m_hasBibles = m_volumes && m_volumes->Count > 0 && !TerminationRequested();
+        // A user who found no Bible and named no folder ended the program: no Bibles.
+        m_hasBibles = m_volumes && m_volumes->Count > 0;
         if (m_hasBibles)
             CreateWindows();
     } catch (...) {
@@ -154,7 +152,6 @@ void TZelvoraProgram::CreateWindows()
     Log("Created dataMod");
     m_main = new TMainReaderForm(m_volumes.get());
     m_context.Provide(m_main);
-    SetMainForm(m_main);
     Log("Created mainform");
     if (m_minimized)
         m_main->StartMinimized();
@@ -174,8 +171,6 @@ void TZelvoraProgram::FinishStartup()
     if (m_startup && !m_minimized)
         m_startup->hide();
     QCoreApplication::setApplicationName(Translate("rc_app_message_title"));
-    // A restart after installations asks the main window first, as closing it does.
-    MainFormCloseQuery = [main = QPointer<TMainReaderForm>(m_main)] { return !main || main->FormCloseQuery(); };
     if (auto* app = TZvApplication::Instance(); app && m_main)
         app->OnException = [main = QPointer<TMainReaderForm>(m_main)](const QString& message) {
             if (main)
@@ -200,14 +195,11 @@ void TZelvoraProgram::Finish()
 {
     if (auto* app = TZvApplication::Instance())
         app->OnException = nullptr;
-    MainFormCloseQuery = nullptr;
     if (m_main)
         m_main->EndStudyTools();
     m_context.Withdraw(m_tips.get());
     m_tips.reset();
     if (m_main) {
-        m_context.Withdraw(m_main);
-        SetMainForm(nullptr);
         m_context.Withdraw(m_main);
         delete m_main;
         m_main = nullptr;

@@ -1,7 +1,5 @@
 #include "zvShellHooks.h"
 #include <QApplication>
-#include <QFileDialog>
-#include "StartupWindow.h"
 #include "TVolumeManager.h"
 #include "TfrmCustomizeBookTabs.h"
 #include "RvReader.h"
@@ -9,11 +7,8 @@
 #include "zvStudyPaneHooks.h"
 #include "zvXrefDialogHooks.h"
 #include "zvMessageBox.h"
-#include "zvModuleHooks.h"
-#include "zvSettings.h"
 
 namespace {
-bool g_terminate = false;
 
 // The study pane and the cross-reference dialogs reach the popup tips window of the run
 // through this; it follows the window's life, so a pane asking before or after it finds
@@ -75,39 +70,8 @@ std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter()
     return std::make_unique<TTipsWindowAdapter>();
 }
 
-bool TerminationRequested()
-{
-    return g_terminate;
-}
-
-void ClearTerminationRequest()
-{
-    g_terminate = false;
-}
-
 void InstallShellHooks()
 {
-    ModuleHooks::ResetDefaults();
-    ModuleHooks::BrowseForFolder = [](const QString& caption) {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption);
-    };
-    ModuleHooks::SetStartupStatus = [](const QString& text) {
-        if (IStartupWindow* w = StartupWindow(); w && w->IsShowing())
-            w->SetStatusText(text);
-        else
-            Utils::ShowStatus(text);
-    };
-    ModuleHooks::StepStartupProgress = [](int percent) {
-        if (IStartupWindow* w = StartupWindow())
-            w->StepProgress(percent);
-    };
-    // No event loop runs yet while the managers load: the request is remembered and the
-    // main routine ends instead of creating windows.
-    ModuleHooks::TerminateApplication = [] {
-        g_terminate = true;
-        QCoreApplication::exit(1);
-    };
-    OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
     StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
 }
 

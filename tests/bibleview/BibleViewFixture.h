@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include "CoreFakes.h"
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "TModuleManager.h"
@@ -53,7 +54,7 @@ private:
     {
         if (!GetConfig())
             OpenConfig();
-        UserDefaultLangId = [] { return 1033; };
+        ZvTest::TUserLangId english(1033);
         CreateLanguageManager();
         FinishLanguageSetup();
         const QString program = ZvTest::MakeTempDir("program") + "/";

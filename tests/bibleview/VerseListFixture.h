@@ -10,10 +10,11 @@
 #include "BibleViewFixture.h"
 #include "FakeSystemInput.h"
 #include "IVerseListStore.h"
+#include "CoreFakes.h"
 #include "RvReader.h"
 #include "TVerseLists.h"
 #include "TfmVerseList.h"
-#include "zvInputQuery.h"
+#include "FormsFakes.h"
 #include "zvMessageBox.h"
 
 namespace VerseListTest {
@@ -43,7 +44,7 @@ protected:
         store = std::make_unique<TTestListStore>(lists.get());
         ZvTest::Provide<IVerseListStore>(store.get());
         input.Held = Qt::NoModifier;
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.push_back(r.text);
             if (answers.empty())
                 return int(IDOK);
@@ -51,7 +52,7 @@ protected:
             answers.pop_front();
             return a;
         });
-        FormUtils::SetInputQueryHook([this](const QString&, const QString&, QString& value) {
+        ZvTest::AnswerInputQueries([this](const QString&, const QString&, QString& value) {
             proposed.push_back(value);
             if (titles.empty())
                 return false;
@@ -68,8 +69,8 @@ protected:
     void TearDown() override
     {
         panes.clear();
-        SetMessageBoxHook({});
-        FormUtils::SetInputQueryHook({});
+        ZvTest::AnswerBoxes({});
+        ZvTest::AnswerInputQueries({});
     }
 
     // A shown pane with its list view open.

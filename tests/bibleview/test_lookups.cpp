@@ -20,7 +20,7 @@
 #include "TVerseSelectEdit.h"
 #include "TdataModViews.h"
 #include "Ttips2.h"
-#include "zvSafeOpener.h"
+#include "TUrlRecorder.h"
 #include "zvEditMenu.h"
 #include "../render/StudyToolsSpy.h"
 
@@ -75,17 +75,13 @@ protected:
         pane = MakePane("tlbx.look");
         pane->show();
         opened.clear();
-        SafeOpener::Opener = [this](const QUrl& url) {
-            opened << url.toString();
-            return true;
-        };
+        desktop = std::make_unique<TUrlRecorder>([this](const QUrl& url) { opened << url.toString(); });
         input.Cursor = [this] { return pane->reader->viewport()->mapToGlobal(pointer); };
         // No key or button is held (Ctrl waits for lookups, Shift and the secondary button
         // hold tips open) unless a test says so.
         input.Held = Qt::NoModifier;
         input.Buttons = Qt::NoButton;
     }
-    void TearDown() override { SafeOpener::Opener = nullptr; }
     void Show(TVolume* volume, int verseIndex)
     {
         pane->ShowVolume(VerseIndexToVsRefArray(verseIndex), volume, false);
@@ -104,6 +100,7 @@ protected:
     ZvTest::TFakeSystemInput input;
     QPoint pointer;
     QStringList opened;
+    std::unique_ptr<TUrlRecorder> desktop;
 };
 
 } // namespace

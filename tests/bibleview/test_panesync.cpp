@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include "BibleViewFixture.h"
+#include "CoreFakes.h"
 #include "zvMessageBox.h"
 
 using namespace BibleViewTest;
@@ -29,12 +30,12 @@ protected:
                 views = {pane.get(), other.get()};
             };
         pane->show();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             told << r.text;
             return IDOK;
         });
     }
-    void TearDown() override { SetMessageBoxHook(nullptr); }
+    void TearDown() override { ZvTest::AnswerBoxes(nullptr); }
     QToolButton* SyncButton() { return qobject_cast<QToolButton*>(pane->tlbxBible->widgetForAction(pane->actSync)); }
     void ClickSync()
     {

@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QWidgetAction>
 #include "BibleViewFixture.h"
+#include "CoreFakes.h"
 #include "TMyToolPalette.h"
 #include "TdataModViews.h"
 #include "zvMessageBox.h"
@@ -45,7 +46,7 @@ protected:
         TdataModViews::SetFlagFolder(folder);
         pane = Pane();
     }
-    void TearDown() override { SetMessageBoxHook(nullptr); }
+    void TearDown() override { ZvTest::AnswerBoxes(nullptr); }
     std::unique_ptr<TfmBibleView> Pane()
     {
         auto p = MakePane(Section);
@@ -217,7 +218,7 @@ TEST_F(TabMenu, BarColourAndIconActionsForEveryTab)
     EXPECT_EQ(GetConfig()->ReadInteger(Section, "dbv.bibles.tlb.backcolor", 0), 536870911);
 
     int answer = IDCANCEL;
-    SetMessageBoxHook([&](const TMessageBoxRequest& r) {
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
         EXPECT_EQ(r.type & MB_DEFMASK, uint32_t(MB_DEFBUTTON2)) << "Cancel is the default";
         return answer;
     });

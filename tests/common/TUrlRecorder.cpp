@@ -5,7 +5,7 @@ namespace {
 constexpr const char* kSchemes[] = {"http", "https", "mailto", "file", "javascript", "ftp", "c"};
 }
 
-TUrlRecorder::TUrlRecorder()
+TUrlRecorder::TUrlRecorder(std::function<void(const QUrl& url)> onOpen) : m_onOpen(std::move(onOpen))
 {
     for (const char* scheme : kSchemes)
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
@@ -20,4 +20,6 @@ TUrlRecorder::~TUrlRecorder()
 void TUrlRecorder::Open(const QUrl& url)
 {
     opened.append(url);
+    if (m_onOpen)
+        m_onOpen(url);
 }

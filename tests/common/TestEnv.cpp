@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <csignal>
 #include <memory>
+#include <vector>
 #include <sys/resource.h>
 
 namespace ZvTest {
@@ -109,6 +110,11 @@ TFileSizeLimit::~TFileSizeLimit()
 
 }
 
+namespace {
+std::unique_ptr<TAppContext> g_testContext;
+std::vector<std::shared_ptr<void>> g_kept;
+}
+
 TAppContext& ZvTest::NeedContext()
 {
     // Every test runs in a context of its own (test_main.cpp); outside a test there is none.
@@ -116,4 +122,28 @@ TAppContext& ZvTest::NeedContext()
     if (!context)
         throw EServiceMissing("TAppContext (only tests run in one)");
     return *context;
+}
+
+TAppContext& ZvTest::TestContext()
+{
+    if (!g_testContext)
+        throw EServiceMissing("TAppContext (only tests run in one)");
+    return *g_testContext;
+}
+
+void ZvTest::KeepUntilTestEnd(std::shared_ptr<void> object)
+{
+    g_kept.push_back(std::move(object));
+}
+
+void ZvTest::BeginTestContext()
+{
+    g_testContext = std::make_unique<TAppContext>();
+}
+
+void ZvTest::EndTestContext()
+{
+    g_testContext.reset();
+    // Only now: a kept fake may be called until its context ends.
+    g_kept.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <memory>
 #include <QByteArray>
 #include <QString>
 #include "zvAppContext.h"
@@ -13,6 +14,16 @@ void Provide(I* service)
 {
     NeedContext().Provide<I>(service);
 }
+// The context the test runner made for the running test: the one around a program the
+// test started, so what is provided here reaches every program the test starts and
+// stays when the program stops. Throws outside a test.
+TAppContext& TestContext();
+// Keeps an object (a fake the test provided) alive until the test's context has ended.
+void KeepUntilTestEnd(std::shared_ptr<void> object);
+// The test runner's side: a context of its own for each test, and its end with what the
+// test kept.
+void BeginTestContext();
+void EndTestContext();
 // Points HOME and the XDG folders at a fresh temporary folder for this process.
 void IsolateHome();
 // The folder IsolateHome made (the fake home).

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "CoreFakes.h"
 #include "TLangManager.h"
 #include "TestEnv.h"
 #include "zvBookPatterns.h"
@@ -22,11 +23,10 @@ protected:
     {
         for (int b = 1; b <= MaxBook; ++b)
             savedBooks[b] = BookInfos[b];
-        savedError = OnLanguageCriticalError;
-        savedLangId = UserDefaultLangId;
-        OnLanguageCriticalError = [this](const QString& caption, const QString& text) {
-            errors << caption + ": " + text;
-        };
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
+            errors << r.caption + ": " + r.text;
+            return IDOK;
+        });
         program = ZvTest::MakeTempDir("language") + '/';
         SetProgramFolder(program);
         PortableMode = true;
@@ -44,8 +44,6 @@ protected:
         ForgetFolders();
         for (int b = 1; b <= MaxBook; ++b)
             BookInfos[b] = savedBooks[b];
-        OnLanguageCriticalError = savedError;
-        UserDefaultLangId = savedLangId;
     }
     void Lng(const QString& name, const QByteArray& body)
     {
@@ -70,8 +68,6 @@ protected:
     std::unique_ptr<TLangManager> ownManager;
     QStringList errors;
     TBookInfo savedBooks[MaxBook + 1];
-    std::function<void(const QString&, const QString&)> savedError;
-    std::function<int()> savedLangId;
 };
 
 TEST_F(Language, MissingTextsComeFromEnglishThenDots)
@@ -152,7 +148,7 @@ TEST_F(Language, LanguageChoiceFollowsSettingThenUserLanguage)
     };
     for (const TChoiceCase& c : cases) {
         GetConfig()->WriteString("general", "lang", c.setting);
-        UserDefaultLangId = [&c] { return c.userLangId; };
+        ZvTest::TUserLangId user(c.userLangId);
         TLangManager m;
         m.SetLangsDir(program);
         EXPECT_EQ(ChooseLanguage(&m), c.expected) << c.name;
@@ -164,7 +160,7 @@ TEST_F(Language, UnreadableFileEndsTheLanguageScan)
 {
     Lng("a-gone", "[_main_]\r\nlangid=1040\r\n");
     Lng("b-deutsch", "[_main_]\r\nlangid=1031\r\n");
-    UserDefaultLangId = [] { return 1031; };
+    ZvTest::TUserLangId german(1031);
     TLangManager m;
     m.SetLangsDir(program);
     GetConfig()->WriteString("general", "lang", "");
@@ -233,7 +229,7 @@ TEST_F(Language, MissingBookNamesAreReportedOnce)
 
 TEST_F(Language, WithoutLanguageFilesTheProgramRunsOnTheBuiltInEnglish)
 {
-    UserDefaultLangId = [] { return 1031; };
+    ZvTest::TUserLangId german(1031);
     CreateLanguageManager();
     EXPECT_EQ(Lang(), "english");
     FinishLanguageSetup();
@@ -256,7 +252,7 @@ TEST_F(Language, ChangingTheLanguageReloadsBookNames)
     QByteArray german = "[_main_]\r\nlangid=1031\r\nfont=DejaVu Sans\r\n" + BooksSection("");
     german.replace("Full 1'", "1. Mose'");
     Lng("deutsch", german);
-    UserDefaultLangId = [] { return 1033; };
+    ZvTest::TUserLangId english(1033);
     CreateLanguageManager();
     FinishLanguageSetup();
     EXPECT_EQ(LangManager()->LangsDir(), program);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <atomic>
 #include <thread>
+#include "CoreFakes.h"
 #include "TfrmStartup.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
@@ -33,19 +34,19 @@ class MessageBox : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        SetMessageBoxHook({});
-        SetMainForm(nullptr);
+        ZvTest::AnswerBoxes({});
+        ZvTest::ProvideMainForm(nullptr);
     }
 };
 
 }
 
-TEST_F(MessageBox, HookAnswersWithTheProgramCaptionAndTheMainWindowAsOwner)
+TEST_F(MessageBox, TheBoxOfTheRunAnswersWithTheProgramCaptionAndTheMainWindowAsOwner)
 {
     TMainStandIn main;
-    SetMainForm(&main);
+    ZvTest::ProvideMainForm(&main);
     std::vector<TMessageBoxRequest> asked;
-    SetMessageBoxHook([&](const TMessageBoxRequest& r) {
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
         asked.push_back(r);
         return IDNO;
     });
@@ -83,7 +84,7 @@ TEST_F(MessageBox, StatusBeforeTheMainWindowExistsIsDropped)
     Utils::ShowStatus("Building index...");
     Utils::ClearStatus();
     auto* main = new TMainStandIn;
-    SetMainForm(main);
+    ZvTest::ProvideMainForm(main);
     delete main;  // a main window that went away is no target either
     Utils::ShowStatus("Building index...");
     QApplication::processEvents();
@@ -93,7 +94,7 @@ TEST_F(MessageBox, StatusBeforeTheMainWindowExistsIsDropped)
 TEST_F(MessageBox, StatusGoesToTheStatusBarAndIsClearedByAPostedMessage)
 {
     TMainStandIn main;
-    SetMainForm(&main);
+    ZvTest::ProvideMainForm(&main);
     Utils::ShowStatus(QString::fromUtf8("Indexing “Strong’s” ..."));
     EXPECT_EQ(main.bar->currentMessage(), QString::fromUtf8("Indexing “Strong’s” ..."));  // sent: there at once
     Utils::ClearStatus();
@@ -105,7 +106,7 @@ TEST_F(MessageBox, StatusGoesToTheStatusBarAndIsClearedByAPostedMessage)
 TEST_F(MessageBox, StatusGoesToTheStartupWindowWhileItShows)
 {
     TMainStandIn main;
-    SetMainForm(&main);
+    ZvTest::ProvideMainForm(&main);
     TfrmStartup startup;
     startup.ShowSplash();
     Utils::ShowStatus("Loading modules...");
@@ -120,7 +121,7 @@ TEST_F(MessageBox, StatusGoesToTheStartupWindowWhileItShows)
 TEST_F(MessageBox, StatusFromAWorkerWaitsUntilTheMainWindowHasShownIt)
 {
     TMainStandIn main;
-    SetMainForm(&main);
+    ZvTest::ProvideMainForm(&main);
     std::atomic<bool> returned{false};
     std::atomic<int> handledWhenReturned{-1};
     std::thread worker([&] {

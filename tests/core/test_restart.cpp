@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
+#include "CoreFakes.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
 #include "zvMessageBox.h"
@@ -22,31 +23,35 @@ QString FakeRelauncher(const QString& dir, const QString& argsFile)
     return path;
 }
 
-class Restart : public ::testing::Test {
+// The fixture stands in for the main window (its close query) and for the end of the
+// application, and counts both.
+class Restart : public ::testing::Test, public IMainForm, public IApplicationExit {
 protected:
     void SetUp() override
     {
         dir = ZvTest::MakeTempDir("restart dir");  // a blank in the path on purpose
         argsFile = dir + "/args.txt";
-        MainFormCloseQuery = [this] {
-            ++closeQueries;
-            return mayClose;
-        };
-        TerminateApplication = [this] { ++terminations; };
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::Provide<IMainForm>(this);
+        ZvTest::Provide<IApplicationExit>(this);
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return IDOK;
         });
     }
     void TearDown() override
     {
-        MainFormCloseQuery = nullptr;
-        TerminateApplication = [] { QCoreApplication::quit(); };
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
         SetRelauncherPath(QString());
         GlobalUtils::SetCommandLineParams({});
         PortableMode = false;
     }
+    QObject* Window() override { return nullptr; }
+    bool CloseQuery() override
+    {
+        ++closeQueries;
+        return mayClose;
+    }
+    void Terminate() override { ++terminations; }
     QStringList RelauncherArgs()
     {
         if (!QTest::qWaitFor([&] { return QFileInfo(argsFile).size() > 0; }, 5000))

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "CoreFakes.h"
 #include "TestEnv.h"
 #include "WideStringFile.h"
 #include "zvFolders.h"
@@ -302,10 +303,13 @@ TEST_F(Settings, AFailedShutdownSaveIsReported)
     GetConfig()->WriteBool("general", "main.shown", true);
     QDir(program).removeRecursively();  // nowhere left to write
     QString shown;
-    const auto saved = OnConfigSaveError;
-    OnConfigSaveError = [&](const QString& m) { shown = m; };
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        shown = r.text;
+        EXPECT_EQ(r.type & MB_ICONMASK, uint32_t(MB_ICONERROR));
+        return IDOK;
+    });
     EXPECT_FALSE(SaveConfigAtExit());
-    OnConfigSaveError = saved;
+    ZvTest::AnswerBoxes({});
     EXPECT_TRUE(shown.startsWith("Failed to update the configuration file (config.ini): Cannot create file"))
         << shown.toStdString();
 }
@@ -325,13 +329,15 @@ TEST_F(Settings, AShutdownSaveOnAFullDiskKeepsTheLastGoodFile)
     for (int i = 30; i < 90; ++i)
         GetConfig()->WriteString("general", QStringLiteral("setting.%1").arg(i), "a value of some length");
     QString shown;
-    const auto saved = OnConfigSaveError;
-    OnConfigSaveError = [&](const QString& m) { shown = m; };
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        shown = r.text;
+        return IDOK;
+    });
     {
         ZvTest::TFileSizeLimit full(4096);
         EXPECT_FALSE(SaveConfigAtExit());
     }
-    OnConfigSaveError = saved;
+    ZvTest::AnswerBoxes({});
     EXPECT_TRUE(shown.startsWith("Failed to update the configuration file (config.ini): ")) << shown.toStdString();
     EXPECT_EQ(ReadFile(GetConfigFilePath()), before);
     Restart(true);

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <sys/stat.h>
 #include <thread>
+#include "CoreFakes.h"
+#include "ICrashReportAssistant.h"
 #include "TestEnv.h"
 #include "WideStringFile.h"
 #include "zvAccess.h"
@@ -42,8 +44,7 @@ protected:
         SetProgramFolder(program);
         GlobalUtils::SetCommandLineParams({});
         ForgetFolders();
-        m_probe = ScriptSupportProbe;
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return answer;
         });
@@ -53,12 +54,10 @@ protected:
         ShutdownGlobals();
         FreeConfig();
         DebugMode = false;
-        SetMessageBoxHook({});
-        CrashReportAssistant = nullptr;
+        ZvTest::AnswerBoxes({});
         CrashReporter = TCrashReporterSettings();
         ResetCrashQuestionTime();
         ResetComplexScriptCheck();
-        ScriptSupportProbe = m_probe;
         for (const auto& [name, value] : m_saved)
             qputenv(name, value);
         SetProgramFolder(QString());
@@ -83,7 +82,6 @@ protected:
 
 private:
     std::vector<std::pair<const char*, QByteArray>> m_saved;
-    std::function<bool(int)> m_probe;
 };
 
 // ---- start-up and shutdown ----
@@ -371,19 +369,23 @@ TEST_F(CrashReports, AtMostOneDescriptionQuestionWithinTenSeconds)
     SetGeneral("auto.send.bug.report", "1");
     SetGeneral("contact.email", "reader@example.org");
     answer = IDYES;
-    int assistants = 0;
-    CrashReportAssistant = [&](const QString& title, QString& email, QString& description) {
-        ++assistants;
-        EXPECT_EQ(title, "Please, provide some error information");
-        EXPECT_EQ(email, "reader@example.org");
-        description = "I clicked print";
-        return true;
-    };
+    struct TAssistant final : ICrashReportAssistant {
+        int asked = 0;
+        bool Ask(const QString& title, QString& email, QString& description) override
+        {
+            ++asked;
+            EXPECT_EQ(title, "Please, provide some error information");
+            EXPECT_EQ(email, "reader@example.org");
+            description = "I clicked print";
+            return true;
+        }
+    } assistant;
+    TProvided<ICrashReportAssistant> provided(&assistant);
     ReportCrash("first");
     ReportCrash("second");
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("An error occured in the program.\r\r"));
-    EXPECT_EQ(assistants, 1);
+    EXPECT_EQ(assistant.asked, 1);
     const QString text = QString::fromUtf8(ReadFile(log));
     EXPECT_TRUE(text.contains("first\ndescription: I clicked print\nwContactEmail: reader@example.org\n"))
         << text.toStdString();
@@ -413,7 +415,7 @@ TEST_F(CrashReports, NoMeansNeverAskAgainAndWorkersAreNeverAsked)
 TEST_F(Startup, ComplexScriptWarningOnceWhenTheSystemLacksTheScript)
 {
     OpenSettings();
-    ScriptSupportProbe = [](int langId) { return langId != 1037; };  // no Hebrew fonts
+    ZvTest::ShowScripts([](int langId) { return langId != 1037; });  // no Hebrew fonts
     answer = IDNO;
     CheckComplexScriptSupport("Genesis", "");
     EXPECT_TRUE(boxes.isEmpty());
@@ -427,7 +429,7 @@ TEST_F(Startup, ComplexScriptWarningOnceWhenTheSystemLacksTheScript)
     EXPECT_TRUE(ComplexScriptCheckDone());
     EXPECT_FALSE(ReadConfigBool("complex.script.warn", "general", true));
 
-    ScriptSupportProbe = [](int) { return true; };
+    ZvTest::ShowScripts([](int) { return true; });
     ResetComplexScriptCheck();
     CheckComplexScriptSupport(QString::fromUtf8("中文"), "");
     EXPECT_TRUE(ComplexScriptCheckDone());  // nothing can be missing: done without a box

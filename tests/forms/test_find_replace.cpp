@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include "CoreFakes.h"
 #include "RvEditor.h"
 #include "RvPlainText.h"
 #include "frmFindDialogEx.h"
@@ -143,7 +144,7 @@ TEST(FindReplace, ReplaceTakesTheSelectedMatchThenMovesOn)
 TEST(FindReplace, TheDialogsActOnTheirEditor)
 {
     std::vector<QString> boxes;
-    SetMessageBoxHook([&](const TMessageBoxRequest& r) {
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
         boxes.push_back(r.text);
         return IDOK;
     });
@@ -161,7 +162,7 @@ TEST(FindReplace, TheDialogsActOnTheirEditor)
     ASSERT_EQ(boxes.size(), 2u) << "a text that is not there is reported";
     EXPECT_TRUE(boxes.back().contains("Cain"));
     d->close();
-    SetMessageBoxHook({});
+    ZvTest::AnswerBoxes({});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <QDir>
+#include "CoreFakes.h"
 #include "TestEnv.h"
 #include "zvMessageBox.h"
 #include "zvSqlite.h"
@@ -34,12 +35,12 @@ class TScriptedBox {
 public:
     explicit TScriptedBox(int answer)
     {
-        SetMessageBoxHook([this, answer](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this, answer](const TMessageBoxRequest& r) {
             Texts.push_back(r.text);
             return answer;
         });
     }
-    ~TScriptedBox() { SetMessageBoxHook({}); }
+    ~TScriptedBox() { ZvTest::AnswerBoxes({}); }
     std::vector<QString> Texts;
 };
 

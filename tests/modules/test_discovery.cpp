@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "CoreFakes.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
 #include "zvModuleFiles.h"
-#include "zvModuleHooks.h"
 #include "zvSettings.h"
 
 namespace {
@@ -22,7 +22,10 @@ protected:
         program = ZvTest::MakeTempDir("prog") + "/";
         SetProgramFolder(program);
         TFileManager::Finalize();
-        ModuleHooks::ShowMessage = [this](const QString& text, ModuleHooks::TIcon) { messages.append(text); };
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
+            messages.append(r.text);
+            return IDOK;
+        });
     }
     void TearDown() override
     {
@@ -30,7 +33,6 @@ protected:
             GetConfig()->DeleteKey("general", key);
         TFileManager::Finalize();
         SetProgramFolder(QString());
-        ModuleHooks::ResetDefaults();
     }
     QString Touch(const QString& relative)
     {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include "CoreFakes.h"
 #include "TModule.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -95,17 +96,17 @@ public:
     explicit TServicesRecorder(int answer = IDOK)
     {
         InitCoreResources();
-        SetMessageBoxHook([this, answer](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this, answer](const TMessageBoxRequest& r) {
             messages.append(r.text);
             types.push_back(r.type);
             return answer;
         });
-        SetMainForm(this);
+        ZvTest::ProvideMainForm(this);
     }
     ~TServicesRecorder() override
     {
-        SetMessageBoxHook({});
-        SetMainForm(nullptr);
+        ZvTest::AnswerBoxes({});
+        ZvTest::ProvideMainForm(nullptr);
     }
     bool event(QEvent* e) override
     {

@@ -31,7 +31,12 @@ public:
 
 class ModuleManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { QFile::remove(TModuleManager::CacheFileName()); }
+    void SetUp() override
+    {
+        // Both files lie in the cache folder of the test program: an earlier test's stay.
+        QFile::remove(TModuleManager::CacheFileName());
+        QFile::remove(TModuleManager::KnownModulesFileName());
+    }
     void TearDown() override
     {
         manager.reset();
@@ -439,17 +444,17 @@ TEST_F(ModuleManagerTest, MissingWordIndexIsBuiltWithVisibleProgress)
     Module("a.zvm", mkDictionary, {{"type", "1"}, {"title", "A&B"}}, "insert into topics(id, subject) values(1, 'x')");
     Module("c.zvm", mkCommentary, {{"type", "2"}});
     TRecordingStartupWindow window;
-    RegisterStartupWindow(&window);
+    ZvTest::Provide<IStartupWindow>(&window);
     Start();
-    UnregisterStartupWindow(&window);
+    ZvTest::Provide<IStartupWindow>(nullptr);
     EXPECT_EQ(window.steps, std::vector<int>{2});
     ASSERT_EQ(window.texts.size(), 1);
     EXPECT_TRUE(window.texts[0].contains(QStringLiteral("A&&B")));
     manager.reset();
 
-    RegisterStartupWindow(&window);
+    ZvTest::Provide<IStartupWindow>(&window);
     Start();
-    UnregisterStartupWindow(&window);
+    ZvTest::Provide<IStartupWindow>(nullptr);
     EXPECT_EQ(window.steps.size(), 1u) << "present at the next start";
 }
 

@@ -9,9 +9,10 @@
 #include "BibleFixtures.h"
 #include "TDraggedVerses.h"
 #include "TVolume.h"
+#include "CoreFakes.h"
+#include "PlatformFakes.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
-#include "zvModuleHooks.h"
 #include "zvSettings.h"
 
 using namespace Fixture;
@@ -159,10 +160,11 @@ TEST_F(VolumeTest, VerseRulesByModeToggleAndReference)
 TEST_F(VolumeTest, RunawayVerseRuleIsDroppedAndReportedOnce)
 {
     QStringList messages;
-    ModuleHooks::ShowMessage = [&](const QString& text, ModuleHooks::TIcon icon) {
-        messages << text;
-        EXPECT_EQ(icon, ModuleHooks::TIcon::Warning);
-    };
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        messages << r.text;
+        EXPECT_EQ(r.type & MB_ICONMASK, uint32_t(MB_ICONWARNING));
+        return IDOK;
+    });
     const QByteArray longVerse = QByteArray(6000, 'a') + "!";
     TBibleText t{.Bom = true};
     t.Verse = [&](int vi) { return vi == John316 || vi == John316 + 1 ? longVerse : "v" + QByteArray::number(vi); };
@@ -184,7 +186,7 @@ TEST_F(VolumeTest, RunawayVerseRuleIsDroppedAndReportedOnce)
     EXPECT_EQ(again->GetVerseText(John316, vmAllRules), expected);
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.size(), 1);
-    ModuleHooks::ResetDefaults();
+    ZvTest::AnswerBoxes({});
 }
 
 TEST_F(VolumeTest, ExtraRunsAvoidTitlesAndNotesAndDoNotLeakIntoTheNextVerse)
@@ -236,7 +238,7 @@ TEST_F(VolumeTest, CodePageLetterSet)
 TEST_F(VolumeTest, DictionaryChoiceIsStoredInTheVolumesSection)
 {
     auto v = OpenVolume(NtWithInfo("dct.nt", "\nstrongs.dct=mine\n"));
-    TVolume::KeyboardModifiers = [] { return Qt::KeyboardModifiers(); };
+    ZvTest::THeldKeys noKeys;
     EXPECT_TRUE(v->UsesModuleStrongsDictionary());
     EXPECT_FALSE(v->UsesModuleMorphDictionary());
     v->SetStrongsDictionary("other");
@@ -257,8 +259,7 @@ TEST_F(VolumeTest, ChoosingTheVolumeForAFollowedVerse)
     auto nt = OpenVolume(WriteBible(dir, "n.nt", {}));
     auto ot = OpenVolume(WriteBible(dir, "o.ot", {.Scope = tsOldTestament}));
     const TBCV genesis = MakeBcv(1, 1, 1), john = MakeBcv(43, 3, 16), johnChapter = MakeBcv(43, 3, 0);
-    Qt::KeyboardModifiers mods;
-    TVolume::KeyboardModifiers = [&] { return mods; };
+    ZvTest::THeldKeys keys;
     struct Case {
         Qt::KeyboardModifiers mods;
         bool altOnly;
@@ -276,12 +277,12 @@ TEST_F(VolumeTest, ChoosingTheVolumeForAFollowedVerse)
         {{}, true, genesis, nullptr, nt.get(), nt.get()},
     };
     for (const Case& c : cases) {
-        mods = c.mods;
+        keys.Held = c.mods;
         EXPECT_EQ(TVolume::ChooseForVerse(c.view, c.def, c.altOnly, c.verse), c.expected);
     }
     // The setting turns the modifier test around.
     GetConfig()->WriteString("general", "reverse.bible.selection.logic", "1");
-    mods = {};
+    keys.Held = {};
     EXPECT_EQ(TVolume::ChooseForVerse(ot.get(), nt.get(), true, genesis), ot.get());
     GetConfig()->DeleteKey("general", "reverse.bible.selection.logic");
     EXPECT_EQ(VolumeAsArray(nt.get()), TVolumes{nt.get()});

@@ -4,7 +4,6 @@
 
 #include "TVolumeRules.h"
 #include "zvMarkupFilters.h"
-#include "zvModuleHooks.h"
 
 TEST(VolumeRules, CommaTextItems)
 {

@@ -5,13 +5,14 @@
 #include <QFileInfo>
 
 #include "BibleFixtures.h"
+#include "CoreFakes.h"
+#include "IFolderPicker.h"
 #include "TBHeadings.h"
 #include "TBParas.h"
 #include "TVolumeManager.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
 #include "zvModuleFiles.h"
-#include "zvModuleHooks.h"
 #include "zvSettings.h"
 
 using namespace Fixture;
@@ -27,7 +28,10 @@ protected:
         folder = ZvTest::MakeTempDir("bibles");
         SetProgramFolder(ZvTest::MakeTempDir("program"));
         GetConfig()->WriteString("general", "volume.root.paths", folder);
-        ModuleHooks::ShowMessage = [this](const QString& text, ModuleHooks::TIcon) { messages.append(text); };
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
+            messages.append(r.text);
+            return IDOK;
+        });
         Rescan();
     }
     void TearDown() override
@@ -39,7 +43,6 @@ protected:
             GetConfig()->DeleteKey("general", key);
         TFileManager::Finalize();
         SetProgramFolder(QString());
-        ModuleHooks::ResetDefaults();
     }
     static void Rescan()
     {
@@ -140,30 +143,35 @@ TEST_F(VolumeManager, BadFilesAreReportedAndSkipped)
 
 TEST_F(VolumeManager, NoBibleAsksForAFolderOrEnds)
 {
-    int ended = 0;
-    ModuleHooks::TerminateApplication = [&] { ++ended; };
+    ZvTest::TExitCounter ended;
     QStringList questions;
-    ModuleHooks::AskYesNo = [&](const QString& q) {
-        questions.append(q);
-        return false;
-    };
+    int answer = IDNO;
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        questions.append(r.text);
+        return answer;
+    });
     {
         TVolumeManager m;
-        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(ended.Count, 1);
         EXPECT_EQ(m.Count, 0);
         EXPECT_EQ(questions, QStringList{"No Bible texts were found. Would you like to set another folder for Bible texts?"});
     }
     const QString other = ZvTest::MakeTempDir("chosen");
     WriteBible(other, "found.nt", {});
-    ModuleHooks::AskYesNo = [](const QString&) { return true; };
-    QString caption;
-    ModuleHooks::BrowseForFolder = [&](const QString& c) {
-        caption = c;
-        return other;
-    };
+    answer = IDYES;
+    struct TChosenFolder final : IFolderPicker {
+        QString folder, caption;
+        QString BrowseForFolder(const QString& c) override
+        {
+            caption = c;
+            return folder;
+        }
+    } picker;
+    picker.folder = other;
+    TProvided<IFolderPicker> provided(&picker);
     TVolumeManager m;
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(caption, "Choose the folder of your Bible texts");
+    EXPECT_EQ(ended.Count, 1);
+    EXPECT_EQ(picker.caption, "Choose the folder of your Bible texts");
     EXPECT_EQ(Names(m.Volumes), QStringList{"found"});
     EXPECT_EQ(GetConfig()->ReadString("general", "volume.root.paths", ""), other);
 }

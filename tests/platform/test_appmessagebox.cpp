@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include "AppMessageBoxWidget.h"
+#include "PlatformFakes.h"
 
 namespace {
 
@@ -86,13 +87,13 @@ TEST(AppMessageBoxWidget, ModuleNamesAndPathsShowAsWrittenOnTheirOwnLines)
 
 TEST(AppMessageBoxWidget, ButtonsAndMissingCaptionsComeFromTheProviders)
 {
-    SetMessageBoxCaptionProviders(
+    ZvTest::CaptionBoxes(
         [](TMsgDlgBtn b) { return b == TMsgDlgBtn::Yes ? QString("&Ja") : QString(); },
         [](TMsgDlgType k) { return k == TMsgDlgType::Warning ? QString("Warnung") : QString(); });
     TBoxAnswer a;
     a.PressWhenShown(Qt::Key_Escape);
     ShowWidgetMessageBox("?", QString(), MB_YESNO | MB_ICONWARNING, nullptr);
-    SetMessageBoxCaptionProviders({}, {});
+    ZvTest::CaptionBoxes({}, {});
     EXPECT_EQ(a.caption, "Warnung");
     // An empty answer keeps the toolkit's own text.
     EXPECT_EQ(a.buttons, (QStringList{"Ja", "No"}));

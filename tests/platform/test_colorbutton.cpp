@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include "PlatformFakes.h"
 #include "zvColorButton.h"
 
 namespace {
@@ -59,13 +60,13 @@ struct TAnswer {
 
 void Answer(const TAnswer& a)
 {
-    TZvColorButton::RunColorDialog = [a](QColorDialog& dialog) {
+    ZvTest::AnswerColorDialogs([a](QColorDialog& dialog) {
         if (a.color.isValid())
             dialog.setCurrentColor(a.color);
         if (a.customSlot >= 0)
             QColorDialog::setCustomColor(a.customSlot, a.custom);
         return a.ok;
-    };
+    });
 }
 
 class ColorButton : public ::testing::Test {
@@ -77,7 +78,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
         events.Watch(button);
     }
-    void TearDown() override { TZvColorButton::RunColorDialog = nullptr; }
+    void TearDown() override { ZvTest::AnswerColorDialogs({}); }
     TZvColorButton button;
     TEvents events;
 };
@@ -210,12 +211,12 @@ TEST_F(ColorButton, TwoButtonsShareTheCustomColours)
     second.OnPopuplateCustomColors = [](TZvColorButton*) {
         (*TZvColorButton::CustomColorsAccess())[2] = QStringLiteral("ColorC=00FF00");
     };
-    TZvColorButton::RunColorDialog = [&](QColorDialog& dialog) {
+    ZvTest::AnswerColorDialogs([&](QColorDialog& dialog) {
         EXPECT_EQ(&dialog, shared) << "one dialog for every button";
         seen = QColorDialog::customColor(7);
         EXPECT_EQ(QColorDialog::customColor(2), QColor(0, 0xFF, 0)) << "filled by the host";
         return true;
-    };
+    });
     ClickItem(second, "cmdOther");
     EXPECT_EQ(seen, QColor(0xAB, 0xCD, 0xEF));
 }

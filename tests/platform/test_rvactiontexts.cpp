@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "IEditorMessageBox.h"
 #include "MessageBoxTypes.h"
 #include "RvActionTexts.h"
 #include "TLangManager.h"
+#include "zvAppContext.h"
 
 using namespace RvActionTexts;
 
@@ -93,17 +95,22 @@ TEST(RvActionTexts, LanguageFileChoosesTextsAndCharset)
     FreeEditorActionTexts();
 }
 
-TEST(RvActionTexts, MessageBoxesGoThroughTheInstalledHook)
+TEST(RvActionTexts, MessageBoxesGoThroughTheProgramsBox)
 {
-    MessageBoxHook = nullptr;
     EXPECT_EQ(EditorActionMessageBox(QStringLiteral("Replace all?"), MB_YESNO | MB_DEFBUTTON2), IDNO)
         << "without a program box the box's default answer";
-    QString shown;
-    MessageBoxHook = [&](const QString& text, uint32_t) {
-        shown = text;
-        return IDYES;
-    };
-    EXPECT_EQ(EditorActionMessageBox(Text(rvam_src_Complete), MB_YESNO), IDYES);
-    EXPECT_EQ(shown, Text(rvam_src_Complete));
-    MessageBoxHook = nullptr;
+    struct TProgramBox final : IEditorMessageBox {
+        QString shown;
+        uint32_t flags = 0;
+        int Show(const QString& text, uint32_t f) override
+        {
+            shown = text;
+            flags = f;
+            return IDYES;
+        }
+    } box;
+    TProvided<IEditorMessageBox> provided(&box);
+    EXPECT_EQ(EditorActionMessageBox(Text(rvam_src_Complete), MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(box.shown, Text(rvam_src_Complete));
+    EXPECT_EQ(box.flags, uint32_t(MB_YESNO | MB_ICONQUESTION));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include "RvBibleUtil.h"
 #include "../modules/BibleFixtures.h"
+#include "CoreFakes.h"
 #include "RvPlainText.h"
 #include "TParsingHelper.h"
 #include "TVolume.h"
@@ -46,7 +47,7 @@ inline void LoadEnglishNames()
     static bool done = false;
     if (!done) {
         // The built-in English language: book names, chapter links, footer texts.
-        UserDefaultLangId = [] { return 1033; };
+        ZvTest::TUserLangId english(1033);
         CreateLanguageManager();
         FinishLanguageSetup();
         done = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <QString>
 #include "../modules/KindFixtures.h"
+#include "CoreFakes.h"
 #include "RvDocument.h"
 #include "TDictionary.h"
 #include "TCommentary.h"
@@ -15,20 +16,23 @@
 
 namespace RenderTest {
 
-// Starts the core services once for the test program; boxes are answered OK and kept.
+// Starts the core services once for the test program; in the running test, every script
+// shows and boxes are answered OK and kept (unless the test answers them itself).
 inline QStringList& StartCore()
 {
     static QStringList boxes;
     static const bool started = [] {
         InitGlobals();
-        SetMessageBoxHook([](const TMessageBoxRequest& r) {
-            boxes.append(r.text);
-            return IDOK;
-        });
-        ScriptSupportProbe = [](int) { return true; };
         return true;
     }();
     (void)started;
+    if (!ZvTest::TestContext().FindOwn<IMessageBox>())
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest& r) {
+            boxes.append(r.text);
+            return IDOK;
+        });
+    if (!ZvTest::TestContext().FindOwn<IScriptSupport>())
+        ZvTest::ShowScripts([](int) { return true; });
     return boxes;
 }
 

@@ -42,8 +42,8 @@ private:
 // Stands in for the main window: keeps the sessions it hears of.
 class TMainWindow : public QObject {
 public:
-    TMainWindow() { SetMainForm(this); }
-    ~TMainWindow() override { SetMainForm(nullptr); }
+    TMainWindow() { ZvTest::ProvideMainForm(this); }
+    ~TMainWindow() override { ZvTest::ProvideMainForm(nullptr); }
     bool event(QEvent* e) override
     {
         if (e->type() != ZvMessages::WM_READING_PLAN_PROGRESS)

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QTreeView>
 #include <QTabBar>
+#include "CoreFakes.h"
 #include "RvReader.h"
 #include <QToolButton>
 #include "TfmBibleSearch.h"
@@ -52,12 +53,12 @@ protected:
             section = "dbv.test";
         };
         pane->LoadSettings(*GetConfig(), "test.pane");
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             messages.append(r.text);
             return IDYES;
         });
     }
-    void TearDown() override { SetMessageBoxHook({}); }
+    void TearDown() override { ZvTest::AnswerBoxes({}); }
 
     void Run(const QString& query)
     {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include "../modules/RefFixtures.h"
+#include "CoreFakes.h"
 #include "TDraggedVerses.h"
 #include "TVolumeManager.h"
 #include "SearchPaneFixture.h"
@@ -199,12 +200,12 @@ protected:
         Fixture::LoadEnglishBooks();
         GetConfig()->EraseSection("Bibles.Sets");
         GetConfig()->EraseSection(SearchScope::SavedRangesSection);
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             asked.append(r.text);
             return answer;
         });
     }
-    void TearDown() override { SetMessageBoxHook({}); }
+    void TearDown() override { ZvTest::AnswerBoxes({}); }
     QStringList asked;
     int answer = IDNO;
 };

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "CoreFakes.h"
 #include "RvReader.h"
 #include "SearchPaneFixture.h"
 #include "TfmBibleSearch.h"
@@ -38,9 +39,9 @@ protected:
         pane->LoadSettings(*GetConfig(), "input.pane");
         pane->resize(500, 600);
         pane->show();
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest&) { return IDOK; });
     }
-    void TearDown() override { SetMessageBoxHook({}); }
+    void TearDown() override { ZvTest::AnswerBoxes({}); }
 
     // Clicks into the input and types the text key by key.
     void Type(const QString& text)

@@ -1,6 +1,7 @@
 // Search scope, results bookkeeping, history and the regular-expression matcher: the
 // widget-free pieces under the Bible search pane.
 #include <gtest/gtest.h>
+#include "CoreFakes.h"
 #include "TSearchResults.h"
 #include "zvErrors.h"
 #include "TestEnv.h"
@@ -85,11 +86,11 @@ TEST(SearchScope, CurrentBookItemAndSavedRanges)
     EXPECT_EQ(Flagged(RangesForItem(15, "mine", 0, {}, &ini)).size(), 6u);
     // A stored value that holds no range is reported and the custom range is used.
     QStringList shown;
-    SetMessageBoxHook([&](const TMessageBoxRequest& r) { shown.append(r.text); return 1; });
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) { shown.append(r.text); return 1; });
     ini.WriteString(SavedRangesSection, "junk", "not a range");
     const TBCVRs custom = {BcvToBcvr(MakeBcv(1, 1, 1))};
     EXPECT_EQ(Flagged(RangesForItem(15, "junk", 0, custom, &ini)), std::vector<int>{1});
-    SetMessageBoxHook({});
+    ZvTest::AnswerBoxes({});
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Failed to read search range from ini file: "));
     // Pieces that do not parse are skipped, the others kept.

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include "../modules/BibleFixtures.h"
+#include "CoreFakes.h"
 #include "RvReader.h"
 #include "SearchPaneFixture.h"
 #include "TBibleFile.h"
@@ -78,9 +79,9 @@ protected:
     void SetUp() override
     {
         Volumes();
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest&) { return IDOK; });
     }
-    void TearDown() override { SetMessageBoxHook({}); }
+    void TearDown() override { ZvTest::AnswerBoxes({}); }
 };
 
 TEST_F(VirtualKeyboard, OneRowPerLetterGroupMarksBetweenBlanksThenTheCommands)

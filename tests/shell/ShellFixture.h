@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include "CoreFakes.h"
 #include "TMainReaderForm.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
@@ -30,7 +31,7 @@ protected:
         for (const char* name : {"kjv.ont", "web.ont", "rv1909.ont"})
             QFile::link(ZvTest::SamplesDir() + "/" + name, program + "Modules/" + name);
         QFile::copy(ZvTest::SamplesDir() + "/../resources/templates/config.ini", program + "Templates/config.ini");
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return answer;
         });
@@ -38,7 +39,7 @@ protected:
     void TearDown() override
     {
         Stop();
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
         SetProgramFolder(QString());
         GlobalUtils::SetCommandLineParams({});
         PortableMode = false;

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include "CoreFakes.h"
 #include "TUrlRecorder.h"
 #include "ShellFixture.h"
 #include "TLangManager.h"
@@ -136,14 +137,12 @@ protected:
         QNetworkProxyFactory::setApplicationProxyFactory(guard);
         SetUpdateCheckTimings(20, 200, 1000);
         // Questions are answered from the table, by their text; unlisted ones get No.
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             shown << r.text;
             if ((r.type & MB_TYPEMASK) != MB_YESNO)
                 return IDOK;
             return yesTo.contains(r.text) ? IDYES : IDNO;
         });
-        savedTerminate = TerminateApplication;
-        TerminateApplication = [] {};
     }
     void TearDown() override
     {
@@ -152,7 +151,6 @@ protected:
         QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
         SetUpdateCheckTimings(20000, 60000, 30000);
         SetUpdateWebSite(QString());
-        TerminateApplication = savedTerminate;
     }
     // Starts the program with the local server as its web site and shows the window;
     // prepare runs on the settings before the first show.
@@ -186,7 +184,7 @@ protected:
     TOnlyLocalHost* guard = nullptr;
     QStringList shown;
     QStringList yesTo;
-    std::function<void()> savedTerminate;
+    ZvTest::TExitCounter ended;  // a restart the check starts never ends the test program
 };
 
 TEST_F(UpdateCheckTest, AnInteractiveCheckReportsWhatTheSiteAnswered)

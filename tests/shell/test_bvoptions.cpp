@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTreeView>
+#include "PlatformFakes.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
@@ -466,19 +467,19 @@ TEST_F(BibleViewOptions, ColourButtonsShareTheCustomColours)
 {
     StartShown();
     Ini().WriteString("general", "custom.colors", "ColorB=0000FF");
-    TZvColorButton::RunColorDialog = [](QColorDialog& dialog) {
+    ZvTest::AnswerColorDialogs([](QColorDialog& dialog) {
         EXPECT_EQ(QColorDialog::customColor(1), QColor(255, 0, 0)) << "filled from the settings";
         QColorDialog::setCustomColor(2, QColor(0, 0, 255));
         dialog.setCurrentColor(QColor(1, 2, 3));
         return true;
-    };
+    });
     Use("tlbx.options_test", [&](TfrmOptions& d) {
         auto* button = d.Ctl<TZvColorButton>("clrHeader");
         button->DropDown()->findChild<QAction*>("cmdOther")->trigger();
         EXPECT_EQ(button->Color(), RvColor(0x030201));
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
-    TZvColorButton::RunColorDialog = nullptr;
+    ZvTest::AnswerColorDialogs({});
     const QStringList stored = Value("general", "custom.colors").split(',');
     ASSERT_EQ(stored.size(), 16);
     EXPECT_EQ(stored[1], "ColorB=0000FF");

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWidgetAction>
+#include "CoreFakes.h"
 #include "DockFixture.h"
 #include "TTntMemIniFile.h"
 #include "zvDockGuide.h"
@@ -30,7 +31,7 @@ protected:
         TTbxDockablePanelEx::ApplyCaptionColorScheme(1);
         TTbxDockablePanelEx::SetOverlayColorOnBorderItems(true);
         TTBXFloatingWindowParentEx::MainFormKeyDown = nullptr;
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
     }
 };
 
@@ -190,7 +191,7 @@ TEST_F(DockPanel, EscapeClosesThePanelAfterAQuestion)
     p->SetContent(eater);
     QStringList questions;
     int answer = IDNO;
-    SetMessageBoxHook([&](const TMessageBoxRequest& r) {
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
         questions << r.text;
         EXPECT_EQ(r.type & MB_TYPEMASK, MB_YESNO);
         EXPECT_EQ(MessageBoxTypes::DefaultButtonId(r.type), IDNO) << "a stray Enter keeps the pane";

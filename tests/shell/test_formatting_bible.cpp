@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include "PlatformFakes.h"
 #include "RvEditor.h"
 #include "RvReader.h"
 #include "ShellFixture.h"
@@ -32,7 +33,7 @@ class BibleFormatting : public PortableProgram {
 protected:
     void TearDown() override
     {
-        TZvColorButton::RunColorDialog = {};
+        ZvTest::AnswerColorDialogs({});
         PortableProgram::TearDown();
     }
     // The window with its first Bible pane on John 11:35 in the named Bible.
@@ -302,10 +303,10 @@ TEST_F(BibleFormatting, RecentColoursAndOtherColour)
 
     // "Other color...": the chosen colour is applied, remembered and listed first.
     const TColor other = RGBToColor(0x12, 0x34, 0x56);
-    TZvColorButton::RunColorDialog = [&](QColorDialog& d) {
+    ZvTest::AnswerColorDialogs([&](QColorDialog& d) {
         d.setCurrentColor(ToQColor(other));
         return true;
-    };
+    });
     ASSERT_TRUE(SelectWord(pane, John1135, "wept"));
     back.OtherItem->trigger();
     EXPECT_EQ(back.Palette->Color(), other);

@@ -6,9 +6,10 @@
 #include <QFile>
 #include <QTest>
 #include <map>
-#include "IVolumeObserver.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
+#include "IHotKeyGrabberFactory.h"
+#include "IVolumeObserver.h"
 #include "THotKeyGrabber.h"
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
@@ -42,21 +43,19 @@ public:
     std::set<int> refused;
 };
 
-class HotKeys : public PortableProgram {
+// The fixture makes the program's key grabbers: fakes that take every key but the refused.
+class HotKeys : public PortableProgram, public IHotKeyGrabberFactory {
 protected:
     void SetUp() override
     {
         PortableProgram::SetUp();
-        THotKeyGrabber::Factory = [this](QObject* parent) {
-            grabber = new FakeGrabber(parent);
-            grabber->refused = refused;
-            return grabber;
-        };
+        ZvTest::Provide<IHotKeyGrabberFactory>(this);
     }
-    void TearDown() override
+    THotKeyGrabber* Create(QObject* parent) override
     {
-        PortableProgram::TearDown();
-        THotKeyGrabber::Factory = nullptr;
+        grabber = new FakeGrabber(parent);
+        grabber->refused = refused;
+        return grabber;
     }
     static bool Known(TVolume* v) { return v && std::count(VolumeManager()->Volumes.begin(), VolumeManager()->Volumes.end(), v) == 1; }
     // Every Bible a pane refers to is one of the manager's (none was freed under it).
@@ -90,20 +89,20 @@ protected:
     std::set<int> refused;
 };
 
-// Counts the volumes freed, and passes each on to the program's own observer.
-class TFreedVolumes final : public IVolumeObserver {
+// Counts the volumes freed, and tells the program's own observer of them as before.
+class TCountingVolumeObserver final : public IVolumeObserver {
 public:
-    TFreedVolumes() : m_next(FindService<IVolumeObserver>()), m_provided(this) {}
+    TCountingVolumeObserver() : m_program(FindService<IVolumeObserver>()), m_provided(this) {}
     void VolumeDestroyed(const TVolume* volume) override
     {
         ++Freed;
-        if (m_next)
-            m_next->VolumeDestroyed(volume);
+        if (m_program)
+            m_program->VolumeDestroyed(volume);
     }
     int Freed = 0;
 
 private:
-    IVolumeObserver* m_next;
+    IVolumeObserver* m_program;
     TProvided<IVolumeObserver> m_provided;
 };
 
@@ -160,11 +159,10 @@ TEST_F(HotKeys, ReloadingABibleShownTwiceReadsItOnceAndEveryHolderTakesTheNewOne
 
     const QString before = Text(first);
     ASSERT_FALSE(before.isEmpty());
-    TFreedVolumes freedVolumes;
-    const int& freed = freedVolumes.Freed;
+    TCountingVolumeObserver freed;
     grabber->Press(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_R));
     QCoreApplication::processEvents();
-    EXPECT_EQ(freed, 1) << "one Bible in two panes is read once";
+    EXPECT_EQ(freed.Freed, 1) << "one Bible in two panes is read once";
     TVolume* now = main->Volumes()->FindByFileName("kjv");
     ASSERT_TRUE(Known(now));
     EXPECT_EQ(main->DefaultBible, now);

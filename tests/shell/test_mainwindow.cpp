@@ -162,16 +162,13 @@ namespace {
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhilePopupsShow)
 {
     TMainReaderForm* main = StartShown();
-    int ended = 0;
-    const auto saved = TerminateApplication;
-    TerminateApplication = [&] { ++ended; };
+    ZvTest::TExitCounter ended;
     run->TipsWindow()->show();
     TTbxDockablePanelEx* panel = main->PanelOf(main->GetBiblePanes().first());
     panel->SetFloating(true);
     main->close();
     QCoreApplication::processEvents();
-    TerminateApplication = saved;
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended.Count, 1);
     EXPECT_FALSE(main->isVisible());
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include "AppMessageBoxWidget.h"
+#include "CoreFakes.h"
 #include "DockMultiDock.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
@@ -20,7 +21,7 @@ protected:
     // the box once it shows.
     void AnswerBoxesWithKeys(QList<Qt::Key> keys)
     {
-        SetMessageBoxHook([this, keys](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this, keys](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             QTimer::singleShot(0, [keys] {
                 QWidget* box = QApplication::activeModalWidget();

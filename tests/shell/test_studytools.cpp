@@ -14,7 +14,7 @@
 #include "TfmVerseList.h"
 #include "TfrmClipboardViewer.h"
 #include "TfrmCopyVerses.h"
-#include "zvInputQuery.h"
+#include "FormsFakes.h"
 #include "zvPaneFamilies.h"
 #include "zvToolsHost.h"
 
@@ -26,7 +26,7 @@ class StudyToolsInWindow : public PortableProgram {
 protected:
     void TearDown() override
     {
-        FormUtils::SetInputQueryHook({});
+        ZvTest::AnswerInputQueries({});
         PortableProgram::TearDown();
     }
     static TVolume* Kjv()
@@ -83,7 +83,7 @@ TEST_F(StudyToolsInWindow, AListSavedInOnePaneIsOfferedInTheOthers)
     ASSERT_NE(first, second);
     second->AddVersesToList({uint32_t(John316)}, {Kjv()});  // the second pane has a list
     first->AddVersesToList({uint32_t(John316 + 1)}, {Kjv()});
-    FormUtils::SetInputQueryHook([](const QString&, const QString&, QString& value) {
+    ZvTest::AnswerInputQueries([](const QString&, const QString&, QString& value) {
         value = QStringLiteral("Gospel");
         return true;
     });

@@ -30,8 +30,8 @@ struct TSamples {
 
 inline TSamples& Samples()
 {
+    RenderTest::StartCore();  // each test: the core's answering box
     static TSamples samples = [] {
-        RenderTest::StartCore();
         TSamples s;
         const QString program = ZvTest::MakeTempDir("followprog") + u'/';
         for (const char* name : {"mhcc.cmt.zvm", "naves.dct.zvm", "strongs.dct.zvm"}) {

@@ -26,8 +26,8 @@ struct TSamples {
 
 inline TSamples& Samples()
 {
+    RenderTest::StartCore();  // each test: the core's answering box
     static TSamples samples = [] {
-        RenderTest::StartCore();
         TSamples s;
         s.mhcc = KindTest::OpenAs<TCommentary>(ModuleTest::CopySample("mhcc.cmt.zvm"));
         s.naves = KindTest::OpenAs<TDictionary>(ModuleTest::CopySample("naves.dct.zvm"));

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "RvBookUtil.h"
 #include "RvEditor.h"
 #include "RvPlainText.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         RenderTest::StartCore();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) -> int {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) -> int {
             asked.append(r.text);
             if (answers.empty())
                 return IDOK;
@@ -52,7 +53,7 @@ protected:
     {
         panes.clear();
         // The answers every other test of the program expects: OK, with the text kept.
-        SetMessageBoxHook([&boxes = RenderTest::StartCore()](const TMessageBoxRequest& r) -> int {
+        ZvTest::AnswerBoxes([&boxes = RenderTest::StartCore()](const TMessageBoxRequest& r) -> int {
             boxes.append(r.text);
             return IDOK;
         });

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "TfrmHyperlink.h"
 #include "TModuleManager.h"
 #include "zvMessageBox.h"
@@ -32,7 +33,7 @@ inline void ClickBox(QAbstractButton* button)
 // The boxes go back to the program-wide answering hook of the test program.
 inline void RestoreMessageBoxes()
 {
-    SetMessageBoxHook([](const TMessageBoxRequest& r) {
+    ZvTest::AnswerBoxes([](const TMessageBoxRequest& r) {
         RenderTest::StartCore().append(r.text);
         return IDOK;
     });
@@ -43,7 +44,7 @@ protected:
     void SetUp() override
     {
         RenderTest::StartCore();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return IDOK;
         });

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include "BookViewFixture.h"
 #include "TVerseSelectEdit.h"
-#include "zvSafeOpener.h"
+#include "TUrlRecorder.h"
 
 using namespace BookViewTest;
 
@@ -79,14 +79,11 @@ protected:
     void SetUp() override
     {
         BookViewFixture::SetUp();
-        SafeOpener::Opener = [this](const QUrl& url) {
-            opened.push_back(url.toString());
-            return true;
-        };
+        desktop = std::make_unique<TUrlRecorder>([this](const QUrl& url) { opened.push_back(url.toString()); });
     }
     void TearDown() override
     {
-        SafeOpener::Opener = nullptr;
+        desktop.reset();
         BookViewFixture::TearDown();
     }
     static QByteArray Field(const QByteArray& target, const QByteArray& text)
@@ -94,6 +91,7 @@ protected:
         return "{\\field{\\*\\fldinst HYPERLINK \"" + target + "\"}{\\fldrslt " + text + "}}\\par ";
     }
     QStringList opened;
+    std::unique_ptr<TUrlRecorder> desktop;
 };
 
 TEST_F(BookViewLinks, ClicksFollowOnlyWhatAModuleMayAskFor)

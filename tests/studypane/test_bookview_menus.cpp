@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include "BookViewFixture.h"
+#include "CoreFakes.h"
 #include "TModuleManager.h"
 #include "TTopicTreeModel.h"
 #include "TTopicTreeView.h"
@@ -60,14 +61,15 @@ protected:
         pane->OnShowVerse = [this](TfmBookView*, int first, int, TVolume*, const TReadingPlanSession&) {
             verses.push_back(first);
         };
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             asked.append(r.text);
             return answer;
         });
     }
     void TearDown() override
     {
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest&) { return IDOK; });
+        ZvTest::Provide<TModuleManager>(nullptr);
         BookViewFixture::TearDown();
     }
 

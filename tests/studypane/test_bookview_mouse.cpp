@@ -8,12 +8,13 @@
 #include <QUrl>
 #include "../render/BibleRenderFixtures.h"
 #include "BookViewFixture.h"
+#include "CoreFakes.h"
 #include "ITipsWindow.h"
 #include "RvBibleUtilView.h"
 #include "TdataModPopupVerses.h"
 #include "TfmMapView.h"
 #include "TfrmMapView.h"
-#include "zvSafeOpener.h"
+#include "TUrlRecorder.h"
 
 using namespace BookViewTest;
 
@@ -83,10 +84,7 @@ protected:
     {
         BookViewFixture::SetUp();
         ZvTest::Provide<ITipsWindow>(&tips);
-        SafeOpener::Opener = [this](const QUrl& url) {
-            opened.push_back(url.toString());
-            return true;
-        };
+        desktop = std::make_unique<TUrlRecorder>([this](const QUrl& url) { opened.push_back(url.toString()); });
         pane->OnShowVerse = [this](TfmBookView*, int first, int last, TVolume*, const TReadingPlanSession&) {
             verses.emplace_back(first, last);
         };
@@ -98,7 +96,7 @@ protected:
     {
         RenderTest::ClearGeneral("bookview.showpopup.on.links");
         ZvTest::Provide<ITipsWindow>(nullptr);
-        SafeOpener::Opener = nullptr;
+        desktop.reset();
         FreeMapViewWindow();
         BookViewFixture::TearDown();
     }
@@ -153,6 +151,7 @@ protected:
 
     TRecordingTips tips;
     QStringList opened;
+    std::unique_ptr<TUrlRecorder> desktop;
     std::vector<std::pair<int, int>> verses;
 };
 
@@ -506,7 +505,7 @@ TEST_F(BookViewMouse, RemovingUserFormattingAsksFirstAndShowsThePublishersText)
     Dictionary("publisher", "plain\\par Publisher text\\par ");
     QStringList asked;
     int answer = IDNO;
-    SetMessageBoxHook([&](const TMessageBoxRequest& r) {
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
         asked.append(r.text);
         return answer;
     });
@@ -523,7 +522,7 @@ TEST_F(BookViewMouse, RemovingUserFormattingAsksFirstAndShowsThePublishersText)
         EXPECT_EQ(pane->reader->Modified(), a == IDNO) << "only Yes shows the topic as published";
         EXPECT_TRUE(PageText().contains(QStringLiteral("Publisher text")));
     }
-    SetMessageBoxHook([](const TMessageBoxRequest& r) {
+    ZvTest::AnswerBoxes([](const TMessageBoxRequest& r) {
         RenderTest::StartCore().append(r.text);
         return IDOK;
     });

@@ -6,6 +6,7 @@
 #include <QTest>
 #include "BookFollowFixtures.h"
 #include "ISearchWordMarker.h"
+#include "CoreFakes.h"
 #include "RvDocument.h"
 #include "RvEditor.h"
 #include "TfmBookView.h"
@@ -36,14 +37,14 @@ class TAnswer {
 public:
     explicit TAnswer(int answer)
     {
-        SetMessageBoxHook([this, answer](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this, answer](const TMessageBoxRequest& r) {
             questions << r.text;
             return answer;
         });
     }
     ~TAnswer()
     {
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return int(IDOK); });
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest&) { return int(IDOK); });
     }
     QStringList questions;
 };

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "RvEditor.h"
 #include "TfrmBookmarks.h"
 #include "zvLanguage.h"
@@ -29,7 +30,7 @@ public:
     void SetUp() override
     {
         RenderTest::StartCore();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return IDOK;
         });
@@ -57,7 +58,7 @@ public:
     {
         TfrmBookmarks::FreeInstance();
         editor.reset();
-        SetMessageBoxHook([](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest& r) {
             RenderTest::StartCore().append(r.text);
             return IDOK;
         });

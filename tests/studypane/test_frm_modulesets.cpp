@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include "../modules/KindFixtures.h"
+#include "CoreFakes.h"
 #include "TModuleManager.h"
 #include "TTntMemIniFile.h"
 #include "TfrmCustomizeBookTabs.h"
@@ -51,7 +52,7 @@ protected:
         manager = std::make_unique<TModuleManager>();
         ZvTest::Provide<TModuleManager>(manager.get());
         ForgetSets();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return answer;
         });
@@ -61,7 +62,7 @@ protected:
     {
         TfrmCustomizeBookTabs::FreeInstance();
         TfrmNewFolder::FreeInstance();
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
         ForgetSets();
         ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include "CoreFakes.h"
 #include "zvSpTbxFontComboBox.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         RenderTest::StartCore();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) -> int {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) -> int {
             boxes.append(r.text);
             if (answers.empty())
                 return IDYES;
@@ -63,7 +64,7 @@ protected:
         TfrmModuleProperties::OnShown = nullptr;
         for (auto& pane : panes)
             pane.reset();
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
         // A publisher's abbreviation lives in the settings: the other tests see the sample's own.
         if (TTntMemIniFileEx* ini = GetConfig())
             ini->EraseSection(QStringLiteral("module:") + navesId);

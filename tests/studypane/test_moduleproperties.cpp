@@ -12,6 +12,7 @@
 #include <QTest>
 #include "../modules/KindFixtures.h"
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "TDictionary.h"
 #include "TfrmModuleProperties.h"
 #include "TfrmWait.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override
     {
         RenderTest::StartCore();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) -> int {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) -> int {
             boxes.append(r.text);
             if (answers.empty())
                 return (r.type & MB_YESNO) || (r.type & MB_YESNOCANCEL) ? IDYES : IDOK;
@@ -64,7 +65,7 @@ protected:
         TfrmModuleProperties::OnShown = nullptr;
         if (dialog->isVisible())
             dialog->reject();
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
     }
     // A user dictionary copied from Nave's (so every field is editable).
     std::shared_ptr<TDictionary> UserNaves()

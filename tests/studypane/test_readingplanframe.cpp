@@ -6,6 +6,7 @@
 #include <QTest>
 #include "../modules/TestPlanClock.h"
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "RvBookUtil.h"
 #include "RvEditor.h"
 #include "RvPlainText.h"
@@ -136,7 +137,7 @@ TEST_F(PlanFrame, RestartAsksFirst)
     TfmReadingPlanProperties frame;
     frame.LoadPlan(plan.get());
     int answer = IDNO;
-    SetMessageBoxHook([&](const TMessageBoxRequest&) { return answer; });
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest&) { return answer; });
     frame.RestartButton()->click();
     EXPECT_TRUE(plan->GetSession(1).Done) << "No changes nothing";
     EXPECT_EQ(frame.Chart()->Done(), 1);
@@ -144,7 +145,7 @@ TEST_F(PlanFrame, RestartAsksFirst)
     frame.RestartButton()->click();
     EXPECT_FALSE(plan->GetSession(1).Done);
     EXPECT_EQ(frame.Chart()->Done(), 0) << "the frame shows the restarted plan";
-    SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
+    ZvTest::AnswerBoxes([](const TMessageBoxRequest&) { return IDOK; });
 }
 
 TEST_F(PlanFrame, TopicRendererEmbedsTheFrameAndRealCheckBoxes)

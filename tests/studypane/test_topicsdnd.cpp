@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTest>
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "TReadingPlan.h"
 #include "TTopicTreeModel.h"
 #include "TTopicTreeView.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         StartCore();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) -> int {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) -> int {
             boxes.append(r.text);
             if ((r.type & 0xF) != MB_YESNO)
                 return IDOK;
@@ -47,7 +48,7 @@ protected:
     void TearDown() override
     {
         QStringList& kept = StartCore();
-        SetMessageBoxHook([&kept](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([&kept](const TMessageBoxRequest& r) {
             kept.append(r.text);
             return IDOK;
         });

@@ -29,8 +29,8 @@ struct TSamples {
 
 TSamples& Samples()
 {
+    StartCore();  // each test: the core's answering box
     static TSamples samples = [] {
-        StartCore();
         TSamples s;
         s.naves = KindTest::OpenAs<TDictionary>(ModuleTest::CopySample("naves.dct.zvm"));
         s.strongs = KindTest::OpenAs<TStrongDictionary>(ModuleTest::CopySample("strongs.dct.zvm"));

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include "../render/BibleRenderFixtures.h"
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "TBXrefs.h"
 #include "TfrmAddXref.h"
 #include "TfrmDelXRef.h"
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         RenderTest::StartCore();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes << r.text;
             return answer;
         });
@@ -60,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageBoxHook([](const TMessageBoxRequest&) { return IDOK; });
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest&) { return IDOK; });
         ZvTest::Provide<ITipsWindow>(nullptr);
         TfrmAddXref::FreeInstance();
         TfrmDelXRef::FreeInstance();
@@ -233,7 +234,7 @@ TEST_F(XrefDialogsTest, AddDialogOffersOrganizeOnlyWhileAnOrganiserAnswers)
             return QObject::event(e);
         }
     } main;
-    SetMainForm(&main);
+    ZvTest::ProvideMainForm(&main);
     TfrmAddXref* dialog = TfrmAddXref::EnsureCreated();
     for (bool organiser : {false, true}) {
         XrefDialogs::CanOrganize = organiser ? std::function<bool()>([] { return true; }) : nullptr;
@@ -243,7 +244,7 @@ TEST_F(XrefDialogsTest, AddDialogOffersOrganizeOnlyWhileAnOrganiserAnswers)
         EXPECT_EQ(main.requests, organiser ? 1 : 0) << "organiser " << organiser;
     }
     XrefDialogs::CanOrganize = nullptr;
-    SetMainForm(nullptr);
+    ZvTest::ProvideMainForm(nullptr);
 }
 
 TEST_F(XrefDialogsTest, AddDialogRefusesRangesOfMoreThan255Verses)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTimeZone>
 #include <memory>
+#include "CoreFakes.h"
 #include "RvBibleUtilOptions.h"
 #include "TModuleManager.h"
 #include "TReadingPlan.h"
@@ -81,7 +82,7 @@ private:
         tzset();
         if (!GetConfig())
             OpenConfig();
-        UserDefaultLangId = [] { return 1033; };
+        ZvTest::TUserLangId english(1033);
         CreateLanguageManager();
         FinishLanguageSetup();
         Program = ZvTest::MakeTempDir("program") + "/";
@@ -118,14 +119,14 @@ public:
     void SetUp() override
     {
         samples = &TSamples::Get();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return answer;
         });
     }
     void TearDown() override
     {
-        SetMessageBoxHook({});
+        ZvTest::AnswerBoxes({});
         for (const TModulePtr& m : added)
             ModuleManager()->RemoveModule(m.get());
     }

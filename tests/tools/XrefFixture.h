@@ -8,6 +8,7 @@
 #include <memory>
 #include "../render/BibleRenderFixtures.h"
 #include "../render/RenderFixtures.h"
+#include "CoreFakes.h"
 #include "TUserDataManager.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
@@ -42,7 +43,7 @@ protected:
         QDir(GetUserDataFolder()).removeRecursively();
         QDir().mkpath(GetUserDataFolder());
         Restart();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             if (answers.empty())
                 return answer;
@@ -54,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageBoxHook([](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest& r) {
             RenderTest::StartCore().append(r.text);
             return IDOK;
         });

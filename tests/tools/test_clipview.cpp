@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include "../bibleview/BibleViewFixture.h"
 #include "../render/BibleRenderFixtures.h"
+#include "CoreFakes.h"
 #include "RvReader.h"
 #include "TMyToolPalette.h"
 #include "TfrmClipboardViewer.h"
@@ -36,7 +37,7 @@ protected:
         GetConfig()->EraseSection(QStringLiteral("clipview"));
         // The one-time notice is a test of its own.
         GetConfig()->WriteBool(QStringLiteral("clipview"), QStringLiteral("showed.init.notice"), true);
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             return IDOK;
         });

@@ -26,6 +26,8 @@
 #include "../render/RenderFixtures.h"
 #include "../modules/BibleFixtures.h"
 #include "AppMessageBoxWidget.h"
+#include "CoreFakes.h"
+#include "PlatformFakes.h"
 #include "TModuleManager.h"
 #include "TfrmInstallModules.h"
 #include "TfrmInstallModulesCopy.h"
@@ -146,7 +148,7 @@ protected:
         Rescan();
         src = ZvTest::MakeTempDir("install src") + u'/';
         install = GetCommonDataFolder();
-        SetMessageBoxHook([this](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this](const TMessageBoxRequest& r) {
             boxes.append(r.text);
             const QCursor* cursor = QApplication::overrideCursor();
             boxPointers.append(cursor ? cursor->shape() : Qt::ArrowCursor);
@@ -191,14 +193,13 @@ protected:
         TfrmInstallModules::FreeInstance();
         TfrmInstallModules::AskReplace = programReplace;
         TfrmInstallModules::AskPassword = programPassword;
-        SetMessageBoxHook([](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([](const TMessageBoxRequest& r) {
             RenderTest::StartCore().append(r.text);
             return IDOK;
         });
         ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
         SetRelauncherPath(QString());
-        TerminateApplication = [] { QCoreApplication::quit(); };
         ArchiveItemByteCap = kMaxArchiveItemBytes;
     }
 
@@ -454,8 +455,7 @@ TEST_F(InstallModules, ModulesInUseAreDeferredAndTheRestartInstallsThem)
 
     const QString dir = ZvTest::MakeTempDir("relauncher");
     SetRelauncherPath(FakeRelauncher(dir, dir + "/args.txt"));
-    int ended = 0;
-    TerminateApplication = [&] { ++ended; };
+    ZvTest::TExitCounter ended;
     replaceAnswers = {TfrmInstallModules::IdYesToAll};
     answers = {IDYES};  // restart now
     Install();
@@ -473,7 +473,7 @@ TEST_F(InstallModules, ModulesInUseAreDeferredAndTheRestartInstallsThem)
     EXPECT_TRUE(boxes.last().contains("2 new module(s) have been installed."));
     EXPECT_TRUE(boxes.last().contains("no other instance of Zelvora is running"));
     EXPECT_TRUE(boxes.last().endsWith("Would you like to restart Zelvora now?"));
-    EXPECT_EQ(ended, 1) << "the restart ends the program";
+    EXPECT_EQ(ended.Count, 1) << "the restart ends the program";
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dir + "/args.txt").size() > 0; }, 5000));
     EXPECT_EQ(QString::fromUtf8(ZvTest::ReadFile(dir + "/args.txt")).split('\n', Qt::SkipEmptyParts).value(0),
               QString::number(QCoreApplication::applicationPid()));
@@ -701,7 +701,7 @@ TEST_F(InstallModules, ArchiveNamesShowAsWrittenAndTheReplaceQuestionSpeaksTheUs
     const QString item = "<img src=\"" + picture + "\">.dct.zvm";
     WriteArchive(src + "named.zip", TArchiveKind::EncryptedZip, {{item, ModuleBytes(mkDictionary, 1, "named")}});
     ZvTest::WriteFile(install + item, "in use");
-    SetMessageBoxCaptionProviders(
+    ZvTest::CaptionBoxes(
         [](TMsgDlgBtn b) {
             return b == TMsgDlgBtn::Yes ? QStringLiteral("&Ja")
                    : b == TMsgDlgBtn::No ? QStringLiteral("&Nein")
@@ -739,7 +739,7 @@ TEST_F(InstallModules, ArchiveNamesShowAsWrittenAndTheReplaceQuestionSpeaksTheUs
     user.start(10);
     Install();
     user.stop();
-    SetMessageBoxCaptionProviders({}, {});
+    ZvTest::CaptionBoxes({}, {});
 
     EXPECT_GT(progressHeight, 0);
     EXPECT_LT(progressHeight, 200) << "the picture was loaded into the progress label";
