@@ -4,7 +4,6 @@
 #include "TMainReaderForm.h"
 
 #include "TfrmOptions.h"
-#include "uFrmStrongMorphAdvanced.h"
 #include "zvBibleViewHooks.h"
 #include "zvMessages.h"
 
@@ -26,10 +25,6 @@ void TMainReaderForm::InstallViewOptions()
             break;
         }
     };
-    // The per-Bible choice is stored when its dialog closes with OK; the panes show it when
-    // the options dialog's OK lets them render again.
-    TfrmOptions::OnStrongMorphAdvanced = [](QWidget* owner) { TfrmStrongMorphAdvanced::Execute(owner); };
-    TfrmOptions::CanOrganizeXrefs = [self] { return self && self->actOrganizeXRefs->isVisible(); };
     // Tools > Bible view options: the active Bible pane's own command (nothing without one).
     cmdBibleViewOptions->setVisible(true);
     connect(cmdBibleViewOptions, &QAction::triggered, this, [this] {

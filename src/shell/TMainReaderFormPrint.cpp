@@ -1,6 +1,6 @@
-// Printing from the main window: the hooks through which the Bible pane, the verse list
-// and the study pane open the print preview, and File > Print with one entry per Bible
-// and study pane.
+// Printing from the main window: the hooks through which the Bible pane and the verse list
+// open the print preview (the study pane's is TMainWindowServices), and File > Print with
+// one entry per Bible and study pane.
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
@@ -14,25 +14,6 @@
 #include "zvBibleViewHooks.h"
 #include "zvDockGuide.h"
 #include "zvSettings.h"
-#include "zvStudyPaneHooks.h"
-
-namespace {
-
-// What every reader's Print does: the preview told whether a Bible header and footer can
-// exist, its header font from one of the reader's text styles, the copy made, the window
-// shown.
-void Preview(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle, bool whiteTables)
-{
-    if (!reader)
-        return;
-    TfrmPrintPreview* preview = TfrmPrintPreview::EnsureCreated(owner);
-    preview->SetShowBibleHeaderFooter(headerFooter);
-    preview->HeaderFont = TfrmPrintPreview::StyleFont(reader->Style().Text(fontStyle));
-    if (preview->PrepareDocument(reader, false, whiteTables))
-        preview->ShowModal();
-}
-
-} // namespace
 
 void TMainReaderForm::InstallPrinting()
 {
@@ -41,15 +22,11 @@ void TMainReaderForm::InstallPrinting()
         if (!self || !pane)
             return;
         const bool headerFooter = ReadConfigBool("dbv.show.header.footer", pane->IniSection(), true);
-        Preview(self, pane->reader, headerFooter, 10, true);
+        TfrmPrintPreview::PreviewReader(self, pane->reader, headerFooter, 10, true);
     };
     BibleViewHooks::PrintVerseList = [self](TfmVerseList* list) {
         if (self && list)
-            Preview(self, list->reader, false, 3, true);
-    };
-    StudyPane::PrintBookView = [self](QWidget* pane) {
-        if (auto* book = qobject_cast<TfmBookView*>(pane); self && book)
-            Preview(self, book->reader, false, 0, false);
+            TfrmPrintPreview::PreviewReader(self, list->reader, false, 3, true);
     };
     cmdPrint->menuAction()->setVisible(true);
     connect(cmdPrint, &QMenu::aboutToShow, this, [this] { FillPrintMenu(); });

@@ -15,7 +15,6 @@
 #include "TTntMemIniFile.h"
 #include "TfmBookSearch.h"
 #include "TfmBookView.h"
-#include "TfrmModuleProperties.h"
 #include "zvDockGuide.h"
 #include "zvLanguage.h"
 #include "zvMarkSearch.h"
@@ -53,8 +52,6 @@ TPaneRecipe TMainReaderForm::StudyRecipe()
     TfmBookView::MarkSearchWords = [](RvReader& reader, const QString& word, bool fold, bool wholeWords) {
         return MarkSearchMatches(word, fold, wholeWords, reader);
     };
-    // The module properties' web links use the program's own site unless the settings name one.
-    ModuleProps::ProgramWebSite = [form = QPointer<TMainReaderForm>(this)] { return form ? form->m_webSite : QString(); };
     TPaneRecipe r;
     r.Create = [this](TTbxDockablePanelEx* panel, int n) -> QWidget* { return CreateStudyPane(panel, n); };
     r.LoadSettings = [](QWidget* pane, TTntMemIniFile& ini, const QString& section) {

@@ -153,6 +153,7 @@ void TZelvoraProgram::CreateWindows()
     Log("Starting creation of dataMod");
     Log("Created dataMod");
     m_main = new TMainReaderForm(m_volumes.get());
+    m_context.Provide(m_main);
     SetMainForm(m_main);
     Log("Created mainform");
     if (m_minimized)
@@ -207,6 +208,7 @@ void TZelvoraProgram::Finish()
     m_tips.reset();
     if (m_main) {
         SetMainForm(nullptr);
+        m_context.Withdraw(m_main);
         delete m_main;
         m_main = nullptr;
     }

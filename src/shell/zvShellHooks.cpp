@@ -1,6 +1,7 @@
 #include "zvShellHooks.h"
 #include <QApplication>
 #include <QFileDialog>
+#include "ITipsWindow.h"
 #include "RvVerseListUtil.h"
 #include "SearchHooks.h"
 #include "SearchTipHook.h"
@@ -12,11 +13,9 @@
 #include "TURLDataHooks.h"
 #include "TVerseSelectEdit.h"
 #include "TVolumeManager.h"
-#include "TfrmCustomizeBookTabs.h"
 #include "RvReader.h"
 #include "Ttips2.h"
 #include "zvStudyPaneHooks.h"
-#include "zvXrefDialogHooks.h"
 #include "zvMessageBox.h"
 #include "zvModuleHooks.h"
 #include "zvSettings.h"
@@ -125,7 +124,6 @@ void InstallShellHooks()
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
     InstallBibleMenuFactory();
     StudyPane::InstallRenderHooks();
-    StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
     InstallSearchTipHooks();
 }
 
@@ -184,12 +182,10 @@ void InstallLinkHooks(TVolumeManager* volumes)
         return c ? int(c->FindExactComment(range)) : 0;
     };
     URLHooks::GetTopicSubject = [](TModule* m, int topicId) { return m->GetTopicSubject(topicId); };
-    XrefDialogs::DefaultVolume = [volumes] { return volumes->DefaultVolume; };
     URLHooks::IsCtrlHeld = [] { return QApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
 }
 
 void ResetLinkHooks()
 {
     URLHooks::ResetDefaults();
-    XrefDialogs::DefaultVolume = [] { return static_cast<TVolume*>(nullptr); };
 }

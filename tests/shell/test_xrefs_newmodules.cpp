@@ -27,7 +27,6 @@
 #include "TfrmOrganizeXRefs.h"
 #include "zvMessages.h"
 #include "zvToolsFileAsk.h"
-#include "zvXrefDialogHooks.h"
 
 namespace {
 

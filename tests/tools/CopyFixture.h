@@ -9,6 +9,7 @@
 #include "../render/BibleRenderFixtures.h"
 #include "../render/RenderFixtures.h"
 #include "TfrmCopyVerses.h"
+#include "ToolsAnswers.h"
 #include "zvSettings.h"
 #include "zvStudyTools.h"
 
@@ -35,7 +36,6 @@ protected:
                                 "clipboard.format.bible.text"})
             RenderTest::ClearGeneral(key);
         StudyTools::CopyingByShortcut = false;
-        TfrmCopyVerses::KeyboardModifiers = [this] { return keys; };
         StudyTools::THooks hooks;
         hooks.SuspendWatch = [this] { ++suspends; };
         hooks.ResumeWatch = [this] { ++resumes; };
@@ -63,7 +63,8 @@ protected:
 
     TVolume* kjv = Sample("kjv.ont");
     TVolume* web = Sample("web.ont");
-    Qt::KeyboardModifiers keys = Qt::NoModifier;
+    TTestInput input;  // the keys held while copying
+    Qt::KeyboardModifiers& keys = input.keys;
     int suspends = 0;
     int resumes = 0;
 };
