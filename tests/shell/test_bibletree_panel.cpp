@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
+#include "RvReader.h"
 #include "ShellFixture.h"
 #include "TBibleTreeModel.h"
 #include "TTbxDockablePanelEx.h"

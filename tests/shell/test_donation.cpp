@@ -79,9 +79,6 @@ protected:
         QCoreApplication::processEvents();
         return target.shown;
     }
-    QDateTime Now() const override { return now; }
-    QString AdapterAddress() const override { return adapter; }
-    QString VolumeIdentity() const override { return volume; }
     static QByteArray Dds() { return GlobalUtils::ReadRegString(QStringLiteral("DDS"), HKEY_CURRENT_USER); }
     QDateTime Now() const override { return now; }
     QString AdapterAddress() const override { return adapter; }

@@ -55,6 +55,9 @@ protected:
         host.reset();
         ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
+        // An abbreviation a test gave is a setting: the next test sees the modules' own.
+        for (const char* id : {"MHCC", "Naves", "Strongs"})
+            GetConfig()->EraseSection(QStringLiteral("module:") + QString::fromLatin1(id));
     }
 
     QToolButton* Button(const TModulePtr& m) const { return tabs->ButtonFor(tabs->FindTab(m.get())); }
