@@ -13,11 +13,11 @@
 struct TAppServices::TImpl {
     TAppContext& context;
     std::unique_ptr<ITipsWindow> tips = MakeTipsWindowAdapter();
-    TMainWindowServices mainWindow;
-    TUserQuestions questions;
-    TToolsQuestionDialogs toolsQuestions;
-    TDesktopInputState input;
-    Donation::TMachineDonationEnvironment machine;
+    TMainWindowServices mainWindow{};
+    TUserQuestions questions{};
+    TToolsQuestionDialogs toolsQuestions{};
+    TDesktopInputState input{};
+    Donation::TMachineDonationEnvironment machine{};
 };
 
 TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
