@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTreeView>
 #include "BenchProgram.h"
+#include "IShellQuestions.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
 #include "TfrmOptions.h"
@@ -42,14 +43,30 @@ struct TBenchOptions {
     QString Section() const { return QString::fromLatin1(main->GetActiveBiblePane()->IniSection()); }
     void Open(const std::function<void(TfrmOptions&)>& use)
     {
-        TfrmOptions::OnShown = [&](TfrmOptions& d) {
-            use(d);
-            if (d.isVisible())
-                d.reject();
-        };
+        TAnswer answer(use);
+        const TProvided<IShellQuestions> answering(&answer);
         TfrmOptions::Execute(Section());
-        TfrmOptions::OnShown = nullptr;
     }
+
+private:
+    // Answers the dialog while it shows, without a loop of its own, and closes it.
+    class TAnswer final : public IShellQuestions {
+    public:
+        explicit TAnswer(const std::function<void(TfrmOptions&)>& use) : m_use(use) {}
+        int RunDialog(QDialog& dialog) override
+        {
+            dialog.open();
+            QCoreApplication::sendPostedEvents(&dialog);
+            m_use(static_cast<TfrmOptions&>(dialog));
+            if (dialog.isVisible())
+                dialog.reject();
+            return dialog.result();
+        }
+        QString FileToWrite(QWidget*, const QString&, const QString&) override { return {}; }
+
+    private:
+        const std::function<void(TfrmOptions&)>& m_use;
+    };
 };
 
 TBenchOptions& Bench()

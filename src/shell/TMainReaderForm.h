@@ -255,6 +255,8 @@ public:
     // http and https addresses count, and commands without an address stay hidden. The
     // update check takes the site too, and shows only where it may talk to it.
     void SetWebAddresses(const QString& site, const QString& forum);
+    // The site as set (empty when it is no web address).
+    const QString& WebSite() const { return m_webSite; }
     // A page of the web site: the site's address, the path, and the current language
     // and program version as the query ("?lang=..&ver=..").
     static QUrl WebPageUrl(const QString& site, const QString& path, const QString& language,

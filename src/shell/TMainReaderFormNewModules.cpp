@@ -21,7 +21,6 @@
 #include "zvModuleFiles.h"
 #include "zvOldStoreImport.h"
 #include "zvSafeFormat.h"
-#include "zvXrefDialogHooks.h"
 
 bool TMainReaderForm::YesToAllNewModules = false;
 
@@ -55,8 +54,6 @@ void TMainReaderForm::CreateXrefAndModuleCommands()
     AskContinuePlacing = [this](const QString& text) { return AskWithYesToAll(this, text); };
     connect(actOrganizeXRefs, &QAction::triggered, this, [this] { actOrganizeXRefsExecute(); });
     actOrganizeXRefs->setVisible(true);
-    // The add-cross-reference dialog's "Organize..." now has someone to ask.
-    XrefDialogs::CanOrganize = [self = QPointer<TMainReaderForm>(this)] { return bool(self); };
     connect(cmdNewCmt, &QAction::triggered, this, [this] { cmdNewCmtClick(); });
     cmdNewCmt->setVisible(bool(ModuleManager()));
     connect(actImportNotes, &QAction::triggered, this, [this] { actImportNotesExecute(); });

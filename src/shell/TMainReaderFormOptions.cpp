@@ -4,16 +4,11 @@
 #include "TMainReaderForm.h"
 
 #include "TfrmOptions.h"
-#include "uFrmStrongMorphAdvanced.h"
 #include "zvMessages.h"
 
 void TMainReaderForm::InstallViewOptions()
 {
     QPointer<TMainReaderForm> self(this);
-    // The per-Bible choice is stored when its dialog closes with OK; the panes show it when
-    // the options dialog's OK lets them render again.
-    TfrmOptions::OnStrongMorphAdvanced = [](QWidget* owner) { TfrmStrongMorphAdvanced::Execute(owner); };
-    TfrmOptions::CanOrganizeXrefs = [self] { return self && self->actOrganizeXRefs->isVisible(); };
     // Tools > Bible view options: the active Bible pane's own command (nothing without one).
     cmdBibleViewOptions->setVisible(true);
     connect(cmdBibleViewOptions, &QAction::triggered, this, [this] {

@@ -1,5 +1,4 @@
-// Printing from the main window: the print preview of a Bible pane's, a verse list's and
-// a study pane's text, and File > Print with one entry per Bible and study pane.
+// Printing from the main window: File > Print with one entry per Bible and study pane.
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
@@ -12,33 +11,9 @@
 #include "uFrmPrintPreview.h"
 #include "zvDockGuide.h"
 #include "zvSettings.h"
-#include "zvStudyPaneHooks.h"
-
-namespace {
-
-// What every reader's Print does: the preview told whether a Bible header and footer can
-// exist, its header font from one of the reader's text styles, the copy made, the window
-// shown.
-void Preview(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle, bool whiteTables)
-{
-    if (!reader)
-        return;
-    TfrmPrintPreview* preview = TfrmPrintPreview::EnsureCreated(owner);
-    preview->SetShowBibleHeaderFooter(headerFooter);
-    preview->HeaderFont = TfrmPrintPreview::StyleFont(reader->Style().Text(fontStyle));
-    if (preview->PrepareDocument(reader, false, whiteTables))
-        preview->ShowModal();
-}
-
-} // namespace
 
 void TMainReaderForm::InstallPrinting()
 {
-    QPointer<TMainReaderForm> self(this);
-    StudyPane::PrintBookView = [self](QWidget* pane) {
-        if (auto* book = qobject_cast<TfmBookView*>(pane); self && book)
-            Preview(self, book->reader, false, 0, false);
-    };
     cmdPrint->menuAction()->setVisible(true);
     connect(cmdPrint, &QMenu::aboutToShow, this, [this] { FillPrintMenu(); });
     connect(cmdPrint, &QMenu::aboutToHide, this, [] { TfrmDockGuide::HideGuide(); });
@@ -49,13 +24,13 @@ void TMainReaderForm::PrintBibleText(TfmBibleView* pane)
     if (!pane)
         return;
     const bool headerFooter = ReadConfigBool("dbv.show.header.footer", pane->IniSection(), true);
-    Preview(this, pane->reader, headerFooter, 10, true);
+    TfrmPrintPreview::PreviewReader(this, pane->reader, headerFooter, 10, true);
 }
 
 void TMainReaderForm::PrintVerseList(TfmVerseList* list)
 {
     if (list)
-        Preview(this, list->reader, false, 3, true);
+        TfrmPrintPreview::PreviewReader(this, list->reader, false, 3, true);
 }
 
 void TMainReaderForm::FillPrintMenu()

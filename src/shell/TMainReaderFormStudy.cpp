@@ -15,7 +15,6 @@
 #include "TTntMemIniFile.h"
 #include "TfmBookSearch.h"
 #include "TfmBookView.h"
-#include "TfrmModuleProperties.h"
 #include "zvDockGuide.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -48,8 +47,6 @@ QString ShortWord(QString text)
 
 TPaneRecipe TMainReaderForm::StudyRecipe()
 {
-    // The module properties' web links use the program's own site unless the settings name one.
-    ModuleProps::ProgramWebSite = [form = QPointer<TMainReaderForm>(this)] { return form ? form->m_webSite : QString(); };
     TPaneRecipe r;
     r.Create = [this](TTbxDockablePanelEx* panel, int n) -> QWidget* { return CreateStudyPane(panel, n); };
     r.LoadSettings = [](QWidget* pane, TTntMemIniFile& ini, const QString& section) {

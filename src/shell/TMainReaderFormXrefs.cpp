@@ -7,7 +7,6 @@
 #include "TVolumeManager.h"
 #include "TfrmOrganizeXRefs.h"
 #include "zvMessages.h"
-#include "zvXrefDialogHooks.h"
 
 void TMainReaderForm::actOrganizeXRefsExecute()
 {

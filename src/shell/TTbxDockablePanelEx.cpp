@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 #include "DockCaptionBar.h"
 #include "DockMultiDock.h"
+#include "IMainWindowKeys.h"
 #include "TTntMemIniFile.h"
 #include "WindowPositions.h"
+#include "zvAppContext.h"
 #include "zvErrors.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -22,8 +24,6 @@
 #include "zvWindowPos.h"
 
 using namespace CaptionPaint;
-
-std::function<bool(QWidget* sender, QKeyEvent* e)> TTBXFloatingWindowParentEx::MainFormKeyDown;
 
 namespace {
 const QString General = QStringLiteral("general");
@@ -104,13 +104,14 @@ private:
     bool Key(QWidget* w, QKeyEvent* e)
     {
         auto* floating = qobject_cast<TTBXFloatingWindowParentEx*>(w->window());
-        if (!floating || !TTBXFloatingWindowParentEx::MainFormKeyDown)
+        IMainWindowKeys* main = floating ? FindService<IMainWindowKeys>() : nullptr;
+        if (!main)
             return false;
         QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->window();
         if (w != first)
             return false;
         try {
-            return TTBXFloatingWindowParentEx::MainFormKeyDown(floating, e);
+            return main->FloatingWindowKeyDown(floating, e);
         } catch (const EZvError&) {
             return false;
         }

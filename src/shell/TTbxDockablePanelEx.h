@@ -141,7 +141,7 @@ private:
 };
 
 // The window a panel floats in: keys pressed in it reach the main window's key
-// handler first, and it stays on the screen: wholly inside the work area of the
+// handler first (IMainWindowKeys of the run), and it stays on the screen: wholly inside the work area of the
 // cursor's monitor when `keep.views.in.screen.limits` is on, else with at least 20
 // pixels on the monitor nearest its corner.
 class TTBXFloatingWindowParentEx : public TDockFloatingWindow {
@@ -150,8 +150,6 @@ public:
     TTBXFloatingWindowParentEx(TDockablePanel* panel, QWidget* owner);
     QRect ConstrainGeometry(const QRect& wanted) const override;
 
-    // The main window's key handler; true when it used the key.
-    static std::function<bool(QWidget* sender, QKeyEvent* e)> MainFormKeyDown;
     // The rule on its own: where a window wanted at these bounds may stand, given the
     // work area of the monitor that counts (see above).
     static QRect KeepInWorkArea(const QRect& wanted, const QRect& workArea, bool wholly);

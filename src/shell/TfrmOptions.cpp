@@ -14,8 +14,11 @@
 #include <QTextLayout>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include "IShellQuestions.h"
+#include "IXrefOrganizer.h"
 #include "TLangManager.h"
 #include "WindowPositions.h"
+#include "zvAppContext.h"
 #include "zvColorButton.h"
 #include "zvErrors.h"
 #include "zvFormUtils.h"
@@ -130,10 +133,6 @@ private:
     QStringList m_captions;
 };
 
-std::function<void(TfrmOptions&)> TfrmOptions::OnShown;
-std::function<void(QWidget*)> TfrmOptions::OnStrongMorphAdvanced;
-std::function<bool()> TfrmOptions::CanOrganizeXrefs;
-
 TfrmOptions* TfrmOptions::EnsureCreated()
 {
     // Freed with the application: a widget must not outlive it.
@@ -164,15 +163,7 @@ int TfrmOptions::Execute(const QString& section, int page)
     // means "no page".
     if (page >= 0 && page < PageCount)
         ZvPostMessage(dialog, ZvMessages::WM_OPTIONS_SHOW_PAGE, quintptr(page + 1));
-    if (OnShown) {
-        dialog->open();
-        QCoreApplication::sendPostedEvents(dialog, ZvMessages::WM_OPTIONS_SHOW_PAGE);
-        OnShown(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
-    }
-    return dialog->exec();
+    return RunShellDialog(*dialog);
 }
 
 TfrmOptions::TfrmOptions()
@@ -345,10 +336,8 @@ void TfrmOptions::LayOutBackgroundRow()
 void TfrmOptions::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    // The separate dictionaries per Bible are offered while the program has that dialog.
-    lblBStrongMorphAdvanced->setVisible(bool(OnStrongMorphAdvanced));
-    lblBStrongMorphAdvanced2->setVisible(bool(OnStrongMorphAdvanced));
-    cmdOrganizeXrefs->setVisible(CanOrganizeXrefs && CanOrganizeXrefs());
+    const IXrefOrganizer* organizer = FindService<IXrefOrganizer>();
+    cmdOrganizeXrefs->setVisible(organizer && organizer->CanOrganize());
     FillLookupDictionaries();
     if (!vt->currentIndex().isValid()) {
         m_selectingRow = true;

@@ -59,14 +59,9 @@ public:
     // handled once the dialog is on screen; PageCount: none), then the modal showing.
     // Answers the dialog's result.
     static int Execute(const QString& section, int page = PageCount);
-    // Runs while the dialog is shown modally (tests and benchmarks answer it from here).
-    static std::function<void(TfrmOptions& dialog)> OnShown;
-    // Opens the separate Strong's and morphology dictionaries of the visible Bibles
-    // (installed by the shell; the two labels stay hidden while it is empty).
-    static std::function<void(QWidget* owner)> OnStrongMorphAdvanced;
-    // Whether the main window runs the cross-reference organiser ("Organize..." shows only
-    // then).
-    static std::function<bool()> CanOrganizeXrefs;
+    // The dialog runs through IShellQuestions (tests and benchmarks answer it); the
+    // cross-reference organiser is the run's IXrefOrganizer ("Organize..." shows only
+    // while there is one).
 
     QString IniSection;  // empty: "general"
     bool FirstShow = true;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include "IXrefOrganizer.h"
 #include "TBHeadings.h"
 #include "TBParas.h"
 #include "TBXrefs.h"
@@ -19,6 +20,7 @@
 #include "TVolume.h"
 #include "TVolumeManager.h"
 #include "WindowUtils.h"
+#include "zvAppContext.h"
 #include "zvBibleViewKeys.h"
 #include "zvCheckListModel.h"
 #include "zvFolders.h"
@@ -109,7 +111,8 @@ void TfrmOptions::FillXrefSets(const QStringList& sets, const QStringList& bible
 
 void TfrmOptions::OrganizeXrefs()
 {
-    ZvSendMessage(MainForm(), ZvMessages::WM_ORGANIZE_XREFS);
+    if (IXrefOrganizer* organizer = FindService<IXrefOrganizer>())
+        organizer->OrganizeXrefs();
     // The organiser may have added, renamed or deleted sets: the list shows them as they
     // are now, keeping the marks the user set in this showing.
     QStringList sets, bibles;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include "uFrmStrongMorphAdvanced.h"
 #include "zvCheckListModel.h"
 
 namespace {
@@ -70,10 +71,7 @@ void TfrmOptions::ConnectRules()
     connect(lstLU->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateLookupMoveButtons(); });
     connect(cmdOrganizeXrefs, &QPushButton::clicked, this, &TfrmOptions::OrganizeXrefs);
     for (QLabel* link : {lblBStrongMorphAdvanced, lblBStrongMorphAdvanced2})
-        connect(link, &QLabel::linkActivated, this, [this] {
-            if (OnStrongMorphAdvanced)
-                OnStrongMorphAdvanced(this);
-        });
+        connect(link, &QLabel::linkActivated, this, [this] { TfrmStrongMorphAdvanced::Execute(this); });
 }
 
 void TfrmOptions::ApplyRules(int page)

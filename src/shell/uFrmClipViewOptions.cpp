@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <tuple>
+#include "IShellQuestions.h"
 #include "TLangManager.h"
 #include "TMainReaderForm.h"
 #include "TSpellDctsModel.h"
@@ -27,6 +27,7 @@
 #include "TZvApplication.h"
 #include "TfmBibleTexts.h"
 #include "TfmBookViewSettingsKeys.h"
+#include "zvAppContext.h"
 #include "zvColorButton.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
@@ -67,12 +68,6 @@ public:
 };
 
 } // namespace
-
-std::function<QString(QWidget*, const QString&, const QString&)> TfrmClipViewOptions::BrowseForFile =
-    [](QWidget* parent, const QString& folder, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, QString(), folder, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    };
 
 TfrmClipViewOptions* TfrmClipViewOptions::EnsureCreated(TVolumeManager* volumes, TMainReaderForm* mainForm)
 {
@@ -324,7 +319,9 @@ void TfrmClipViewOptions::BuildProofingPage()
     cmdOpenFolder = Named(new QPushButton(QStringLiteral("Browse..."), tabProofing), "cmdOpenFolder");
     cmdOpenFolder->setAutoDefault(false);
     connect(cmdOpenFolder, &QPushButton::clicked, this, [this] {
-        const QString file = BrowseForFile(this, GetUserDataFolder(), QStringLiteral("Text files (*.txt)"));
+        IShellQuestions* questions = FindService<IShellQuestions>();
+        const QString filter = QStringLiteral("Text files (*.txt)");
+        const QString file = questions ? questions->FileToWrite(this, GetUserDataFolder(), filter) : QString();
         if (!file.isEmpty())
             txtCustomSpellDct->setText(file);
     });

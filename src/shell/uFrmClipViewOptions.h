@@ -135,9 +135,6 @@ public:
     QCheckBox* chkShowBookViewHints = nullptr;
     QCheckBox* chkKeepFocusOnInputbox = nullptr;
 
-    // The save-file dialog of "Browse..." (tests answer it); empty when cancelled.
-    static std::function<QString(QWidget* parent, const QString& folder, const QString& filter)> BrowseForFile;
-
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;

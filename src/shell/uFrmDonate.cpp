@@ -19,6 +19,7 @@
 #include "TLangManager.h"
 #include "TTntMemIniFile.h"
 #include "TdataMod.h"
+#include "zvAppContext.h"
 #include "zvExternalLinks.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
@@ -82,9 +83,20 @@ bool Differs(const QString& stored, const QString& now)
 
 namespace Donation {
 
-std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-std::function<QString()> AdapterAddress = [] { return GetMacAddress(); };
-std::function<QString()> VolumeIdentity = [] { return GetVolumeIdentity(); };
+QDateTime TMachineDonationEnvironment::Now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+QString TMachineDonationEnvironment::AdapterAddress() const
+{
+    return GetMacAddress();
+}
+
+QString TMachineDonationEnvironment::VolumeIdentity() const
+{
+    return GetVolumeIdentity();
+}
 
 bool IsInstalledCopy()
 {
@@ -130,7 +142,7 @@ bool ShouldShowDonationNotice(QObject* target)
     TTntMemIniFile* ini = GetConfig();
     if (!ini)
         return false;
-    const QDateTime nowTime = Now();
+    const QDateTime nowTime = NeedService<IDonationEnvironment>().Now();
     const TDateTime now = ZvDate::FromQDateTime(nowTime);
     const int runs = ini->ReadInteger(General, RunTimes, 0);
     TDateTime first = ini->ReadFloat(General, FirstRun, 0);
@@ -164,8 +176,9 @@ void StartupCheck(QObject* target)
     if (installed) {
         QString serial, adapter;
         try {
-            serial = VolumeIdentity ? VolumeIdentity() : QString();
-            adapter = AdapterAddress ? AdapterAddress() : QString();
+            const IDonationEnvironment& machine = NeedService<IDonationEnvironment>();
+            serial = machine.VolumeIdentity();
+            adapter = machine.AdapterAddress();
         } catch (...) {
             // The decision goes on with what is known.
         }
@@ -271,7 +284,7 @@ void TfrmDonate::showEvent(QShowEvent* e)
     const bool acknowledged = ReadConfigBool("info.dialog", "general", false) || AcknowledgedOnThisComputer();
     lblInfo->setVisible(!acknowledged);
     if (TTntMemIniFile* ini = GetConfig())
-        ini->WriteFloat(General, LastDisplay, ZvDate::FromQDateTime(Donation::Now()));
+        ini->WriteFloat(General, LastDisplay, ZvDate::FromQDateTime(NeedService<IDonationEnvironment>().Now()));
     if (!acknowledged) {
         m_timer->setInterval(TickMilliseconds);
         m_timer->start();

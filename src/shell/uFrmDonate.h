@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
-#include <functional>
+#include "IDonationEnvironment.h"
 
 class QLabel;
 class QPushButton;
@@ -20,12 +20,14 @@ class RvReader;
 
 namespace Donation {
 
-// The clock of the rule and the window; tests set their own.
-extern std::function<QDateTime()> Now;
-// The two parts of the machine identity (tests set their own): the first adapter's
-// hardware address (GetMacAddress) and the root file system's identity (decimal).
-extern std::function<QString()> AdapterAddress;
-extern std::function<QString()> VolumeIdentity;
+// The clock of the rule and the window and the two parts of the machine identity come
+// from the run's IDonationEnvironment; this is the machine's own.
+class TMachineDonationEnvironment final : public IDonationEnvironment {
+public:
+    QDateTime Now() const override;
+    QString AdapterAddress() const override;
+    QString VolumeIdentity() const override;
+};
 
 // True unless the program runs portable; a portable copy counts as installed when the
 // registry value "Dir" exists (the machine's first, then the user's).

@@ -22,6 +22,7 @@
 #include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include "IShellQuestions.h"
 #include "RvReader.h"
 #include "TLangManager.h"
 #include "TTntMemIniFile.h"
@@ -60,8 +61,6 @@ Qt::Alignment Horizontal(int pos)
 }
 
 } // namespace
-
-std::function<int(QPrintDialog&)> TfrmPrintPreview::ExecPrintDialog;
 
 TfrmPrintPreview* TfrmPrintPreview::EnsureCreated(QWidget* parent)
 {
@@ -329,6 +328,18 @@ int TfrmPrintPreview::ShowModal()
     return exec();
 }
 
+void TfrmPrintPreview::PreviewReader(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle,
+                                     bool whiteTables)
+{
+    if (!reader)
+        return;
+    TfrmPrintPreview* preview = EnsureCreated(owner);
+    preview->SetShowBibleHeaderFooter(headerFooter);
+    preview->HeaderFont = StyleFont(reader->Style().Text(fontStyle));
+    if (preview->PrepareDocument(reader, false, whiteTables))
+        preview->ShowModal();
+}
+
 void TfrmPrintPreview::PaintPages(QPrinter* printer)
 {
     QPainter painter(printer);
@@ -414,7 +425,7 @@ void TfrmPrintPreview::cmdPrintClick()
     dialog.setFromTo(1, count);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, !chkSelection->isChecked());
-    const int answer = ExecPrintDialog ? ExecPrintDialog(dialog) : dialog.exec();
+    const int answer = RunShellDialog(dialog);
     if (answer != QDialog::Accepted)
         return;
     int from = 1, to = count;

@@ -47,14 +47,17 @@ public:
     bool PrepareDocument(RvReader* source, bool refresh, bool whiteTables);
     // Shows the window modally (what the readers' Print commands do after preparing).
     int ShowModal();
+    // What every reader's Print does: the window (owned by owner) told whether a Bible
+    // header and footer can exist, its header font taken from one of the reader's text
+    // styles, the copy made, the window shown.
+    static void PreviewReader(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle, bool whiteTables);
 
     // The font of the page header and footer; callers set it before each preparation.
     QFont HeaderFont;
     // The header font of a text style of a sheet.
     static QFont StyleFont(const RvTextStyle& style);
 
-    // How Print runs the print dialog (tests answer it); the dialog's own exec() when unset.
-    static std::function<int(QPrintDialog& dialog)> ExecPrintDialog;
+    // Print asks the print dialog through IShellQuestions (tests answer it).
 
     QPrinter& Printer() { return *m_printer; }
     RvPrint& PageMaker() { return RVPrint; }

@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QPointer>
 #include <QVBoxLayout>
+#include "IInputState.h"
 #include "RvReader.h"
 #include "TLangManager.h"
 #include "TdataMod.h"
@@ -175,9 +176,6 @@ const char* const Quotation =
 
 } // namespace
 
-std::function<Qt::KeyboardModifiers()> TfrmSplash::HeldKeys = [] { return QGuiApplication::queryKeyboardModifiers(); };
-std::function<QStringList()> TfrmSplash::DisabledModules = [] { return ToList(TFileManager::GetDisabledModules()); };
-std::function<QStringList()> TfrmSplash::ModuleFiles = [] { return ToList(TFileManager::GetAllFiles()); };
 int TfrmSplash::SortColumn = -1;
 bool TfrmSplash::SortDescending = false;
 
@@ -454,10 +452,10 @@ void TfrmSplash::showEvent(QShowEvent* e)
     }
     lblVersion->setText(Translate("rc_version") + u' '
                         + QString::fromLatin1(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath())));
-    const Qt::KeyboardModifiers held = HeldKeys ? HeldKeys() : Qt::KeyboardModifiers();
+    const Qt::KeyboardModifiers held = InputState().KeyboardModifiers();
     const bool forced = (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
-    const QStringList disabled = DisabledModules ? DisabledModules() : QStringList();
-    tabs->setTabVisible(tabs->indexOf(tabDisabledModules), forced || !disabled.isEmpty());
+    const bool anyDisabled = !TFileManager::GetDisabledModules().IsEmpty();
+    tabs->setTabVisible(tabs->indexOf(tabDisabledModules), forced || anyDisabled);
     tabs->setTabVisible(tabs->indexOf(tabAbout), !AboutText.isEmpty());
     // The box opens on the copyright page, shown through the same page change a click
     // runs.
@@ -489,7 +487,7 @@ void TfrmSplash::PageChanged(int index)
         reader->Format();
     } else if (page == tabDisabledModules) {
         if (m_disabled->rowCount() == 0)
-            m_disabled->setStringList(DisabledModules ? DisabledModules() : QStringList());
+            m_disabled->setStringList(ToList(TFileManager::GetDisabledModules()));
     } else if (page == tabFiles) {
         FillFilesPage();
     }
@@ -508,7 +506,7 @@ void TfrmSplash::FillFilesPage()
     if (!m_files->Rows.empty())
         return;
     std::vector<TAboutFilesModel::TRow> rows;
-    for (const QString& path : ModuleFiles ? ModuleFiles() : QStringList()) {
+    for (const QString& path : ToList(TFileManager::GetAllFiles())) {
         const QFileInfo fi(path);
         const QString suffix = fi.suffix();
         rows.push_back({fi.fileName(), suffix.isEmpty() ? QString() : u'.' + suffix, fi.absolutePath(),

@@ -27,13 +27,9 @@ public:
     static TfrmSplash* Instance();
     static void FreeInstance();
 
-    // The keys held while the box opens (Ctrl and Shift show the disabled modules page);
-    // tests put their own here.
-    static std::function<Qt::KeyboardModifiers()> HeldKeys;
-    // The module files disabled at start; tests put their own list here.
-    static std::function<QStringList()> DisabledModules;
-    // The known module files and the language files (path lists) for the file list.
-    static std::function<QStringList()> ModuleFiles;
+    // The keys held while the box opens (Ctrl and Shift show the disabled modules page)
+    // come from the run's IInputState; the disabled modules and the module files are the
+    // file manager's.
 
     // The sort column of the file list and its direction, kept for the whole run
     // (-1: the order the list was filled in).

@@ -15,6 +15,13 @@
 #include "TSearchVerseTips.h"
 #include "TSearchWordMarker.h"
 #include "TStudyToolsService.h"
+#include "IDonationEnvironment.h"
+#include "IInputState.h"
+#include "ITipsWindow.h"
+#include "TMainWindowServices.h"
+#include "TToolsQuestionDialogs.h"
+#include "TUserQuestions.h"
+#include "uFrmDonate.h"
 #include "zvAppContext.h"
 #include "zvMainFormService.h"
 #include "zvPaneServices.h"
@@ -63,6 +70,11 @@ struct TAppServices::TImpl {
     std::unique_ptr<IBibleViewOptionsDialog> bibleViewOptions = MakeBibleViewOptionsDialog();
     std::unique_ptr<IBiblePrintPreview> biblePrinting = MakeBiblePrintPreview();
     std::unique_ptr<IUserCrossReferences> userXrefs = MakeUserCrossReferences();
+    TMainWindowServices mainWindow{};
+    TUserQuestions questions{};
+    TToolsQuestionDialogs toolsQuestions{};
+    TDesktopInputState input{};
+    Donation::TMachineDonationEnvironment machine{};
 };
 
 TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
@@ -105,6 +117,18 @@ TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
     context.Provide(d->bibleViewOptions.get());
     context.Provide(d->biblePrinting.get());
     context.Provide(d->userXrefs.get());
+    // The study pane and its dialogs.
+    context.Provide<IStudyPanePrinter>(&d->mainWindow);
+    context.Provide<IXrefOrganizer>(&d->mainWindow);
+    context.Provide<IProgramWebSite>(&d->mainWindow);
+    context.Provide<IStudyPaneQuestions>(&d->questions);
+    // The tools.
+    context.Provide<IToolsQuestions>(&d->toolsQuestions);
+    context.Provide<IInputState>(&d->input);
+    // The shell's own dialogs and windows.
+    context.Provide<IShellQuestions>(&d->questions);
+    context.Provide<IMainWindowKeys>(&d->mainWindow);
+    context.Provide<IDonationEnvironment>(&d->machine);
 }
 
 TAppServices::~TAppServices() = default;

@@ -1,11 +1,9 @@
 #include "zvShellHooks.h"
 #include <QApplication>
 #include "TVolumeManager.h"
-#include "TfrmCustomizeBookTabs.h"
 #include "RvReader.h"
 #include "Ttips2.h"
 #include "zvStudyPaneHooks.h"
-#include "zvXrefDialogHooks.h"
 #include "zvMessageBox.h"
 
 namespace {
@@ -72,15 +70,12 @@ std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter()
 
 void InstallShellHooks()
 {
-    StudyPane::OrganizeModuleSetsHook = &TfrmCustomizeBookTabs::OrganizeModuleSets;
 }
 
 void InstallLinkHooks(TVolumeManager* volumes)
 {
-    XrefDialogs::DefaultVolume = [volumes] { return volumes->DefaultVolume; };
 }
 
 void ResetLinkHooks()
 {
-    XrefDialogs::DefaultVolume = [] { return static_cast<TVolume*>(nullptr); };
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
+#include "IStudyPanePrinter.h"
 #include "RvEditor.h"
 #include "TLangManager.h"
 #include "TMarkModulesThread.h"
@@ -21,8 +22,8 @@
 #include "TdataMod.h"
 #include "TfmBookTopics.h"
 #include "TfrmBookTopics.h"
+#include "zvAppContext.h"
 #include "zvLanguage.h"
-#include "zvStudyPaneHooks.h"
 
 TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 {
@@ -181,10 +182,10 @@ void TfmBookView::CreateToolbar()
     // same key, so this one must not reach across the window.
     cmdPrint->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // Print shows when the program has its print preview.
-    cmdPrint->setVisible(bool(StudyPane::PrintBookView));
+    cmdPrint->setVisible(FindService<IStudyPanePrinter>() != nullptr);
     connect(cmdPrint, &QAction::triggered, this, [this] {
-        if (StudyPane::PrintBookView)
-            StudyPane::PrintBookView(this);
+        if (IStudyPanePrinter* printer = FindService<IStudyPanePrinter>())
+            printer->PrintBookView(*this);
     });
     cmdNewWindow = AddAction("cmdNewWindow", QStringLiteral("Create new window"));
     connect(cmdNewWindow, &QAction::triggered, this, [this] {
@@ -269,10 +270,10 @@ void TfmBookView::CreateTopicsPanel()
     mcdckBookTop = new TMultiDock(QStringLiteral("mcdckBookTop"), Qt::Horizontal, this);
     mcdckBookBottom = new TMultiDock(QStringLiteral("mcdckBookBottom"), Qt::Horizontal, this);
     mcdckBookRight = new TMultiDock(QStringLiteral("mcdckBookRight"), Qt::Vertical, this);
-    // Only the topics panel docks here, and only where the shell's dock guide allows it.
+    // Only the pane's own topics panel docks here.
     for (TMultiDock* dock : {mcdckBookLeft, mcdckBookTop, mcdckBookBottom, mcdckBookRight})
-        dock->OnRequestDock = [this](TMultiDock* target, TDockablePanel* panel, const QPoint&, bool& accept) {
-            accept = accept && panel == dckPnlBookContents && StudyPane::CanDockTo(this, target);
+        dock->OnRequestDock = [this](TMultiDock*, TDockablePanel* panel, const QPoint&, bool& accept) {
+            accept = accept && panel == dckPnlBookContents;
         };
 
     dckPnlBookContents = new TDockablePanel(this);

@@ -24,10 +24,10 @@
 #include "TTopicTreeView.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
+#include "TfrmCustomizeBookTabs.h"
 #include "zvFolders.h"
 #include "zvFormUtils.h"
 #include "zvSettings.h"
-#include "zvStudyPaneHooks.h"
 #include "zvWindowPos.h"
 
 namespace {
@@ -195,7 +195,6 @@ void TfmBookView::CreateOptionsMenu()
         button->setPopupMode(QToolButton::InstantPopup);
     }
 
-    cmdOrganize->setVisible(bool(StudyPane::OrganizeModuleSetsHook));
     connect(cmdGrabMode, &QAction::triggered, this, [this] { cmdGrabModeClick(); });
     for (QAction* a : {cmdZoomIn, cmdZoomOut})
         if (QWidget* button = tlbxMain->widgetForAction(a))
@@ -215,7 +214,6 @@ void TfmBookView::cmdOptionsPopup()
         mnuOptions->removeAction(items[i]);
         items[i]->deleteLater();
     }
-    cmdOrganize->setVisible(bool(StudyPane::OrganizeModuleSetsHook));
     TTntMemIniFile* ini = GetConfig();
     if (!ini)
         return;
@@ -258,11 +256,9 @@ void TfmBookView::cmbLayoutsItemClick(QAction* item)
 
 void TfmBookView::cmdOrganizeClick()
 {
-    if (!StudyPane::OrganizeModuleSetsHook)
-        return;
     std::unique_ptr<TTabsLayout> result;
     QString name;
-    if (!StudyPane::OrganizeModuleSetsHook(this, Layout.get(), result, name) || !result)
+    if (!TfrmCustomizeBookTabs::OrganizeModuleSets(this, Layout.get(), result, name) || !result)
         return;
     result->Name = name;
     if (!name.isEmpty() && OnTabLayoutChanged)

@@ -7,18 +7,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "IXrefOrganizer.h"
 #include "TBXrefs.h"
 #include "TLangManager.h"
 #include "TVolume.h"
 #include "TfrmViewXRefs.h"
+#include "zvAppContext.h"
 #include "zvEncoding.h"
 #include "zvFormUtils.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
-#include "zvMessages.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
-#include "zvXrefDialogHooks.h"
+#include "zvXrefDialogSets.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ TfrmAddXref::TfrmAddXref()
 void TfrmAddXref::Prepare(TVolume* volume, TBCV verse, const QString& section)
 {
     // The organiser may come and go with the program's features: asked on every use.
-    cmdOrganize->setVisible(XrefDialogs::CanOrganize && XrefDialogs::CanOrganize());
+    const IXrefOrganizer* organizer = FindService<IXrefOrganizer>();
+    cmdOrganize->setVisible(organizer && organizer->CanOrganize());
     Accepted = false;
     Volume = volume;
     IniSection = section;
@@ -210,12 +212,10 @@ void TfrmAddXref::cmdOKClick()
 
 void TfrmAddXref::cmdOrganizeClick()
 {
-    if (!XrefDialogs::CanOrganize || !XrefDialogs::CanOrganize())
+    IXrefOrganizer* organizer = FindService<IXrefOrganizer>();
+    if (!organizer || !organizer->CanOrganize())
         return;
-    if (QObject* main = MainForm()) {
-        TZvMessageEvent e(ZvMessages::WM_ZV_ORGANIZE_XREFS, 0, 0);
-        QApplication::sendEvent(main, &e);
-    }
+    organizer->OrganizeXrefs();
     FillSets();
     cmbSets->setCurrentIndex(m_sets.empty() ? -1 : 0);
 }

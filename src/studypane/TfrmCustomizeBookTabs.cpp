@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "IStudyPaneQuestions.h"
 #include "TLangManager.h"
 #include "TTntMemIniFile.h"
 #include "TfrmCustomizeBookTabsModels.h"
@@ -73,6 +74,11 @@ bool TfrmCustomizeBookTabs::OrganizeModuleSets(QWidget*, const TTabsLayout* curr
     }
     dialog->ClearLayouts();
     return ok;
+}
+
+int TfrmCustomizeBookTabs::ShowModal()
+{
+    return RunStudyPaneDialog(*this);
 }
 
 TfrmCustomizeBookTabs::TfrmCustomizeBookTabs()

@@ -37,7 +37,8 @@ public:
     static bool OrganizeModuleSets(QWidget* pane, const TTabsLayout* current, std::unique_ptr<TTabsLayout>& result,
                                    QString& name);
 
-    int ShowModal() { return exec(); }
+    // Modally, through the questions of the run when there are some (tests answer it).
+    int ShowModal();
 
     // Loads a layout: an automatic one chooses kinds on the first page, a fixed one fills
     // the custom tree. The dialog edits a copy, or the layout itself when it is handed over.

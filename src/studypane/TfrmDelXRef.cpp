@@ -9,7 +9,7 @@
 #include "TLangManager.h"
 #include "zvFormUtils.h"
 #include "zvLanguage.h"
-#include "zvXrefDialogHooks.h"
+#include "zvXrefDialogSets.h"
 
 namespace {
 TfrmDelXRef* g_instance = nullptr;

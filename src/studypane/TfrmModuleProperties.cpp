@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "IStudyPaneQuestions.h"
 #include "RvEditor.h"
 #include "TLangManager.h"
 #include "zvLanguage.h"
@@ -87,8 +88,6 @@ QWidget* WithLink(QWidget* field, QLabel* link)
 
 } // namespace
 
-std::function<void(TfrmModuleProperties&)> TfrmModuleProperties::OnShown;
-
 TfrmModuleProperties* TfrmModuleProperties::EnsureCreated()
 {
     return FormUtils::CreateOnce(g_instance, [] { return new TfrmModuleProperties; });
@@ -114,16 +113,7 @@ int TfrmModuleProperties::Execute(const TModulePtr& module, RvStyleSheet*)
     do {
         QApplication::processEvents();
         dialog->Fill(module);
-        if (OnShown) {
-            // Answered from outside (tests): shown without a nested loop of its own.
-            dialog->open();
-            OnShown(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-            result = dialog->result();
-        } else {
-            result = dialog->exec();
-        }
+        result = RunStudyPaneDialog(*dialog);
     } while (dialog->Reopen);
     // Closed for good: the caller finds the flag set until the next filling.
     dialog->Reopen = true;

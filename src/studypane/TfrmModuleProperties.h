@@ -12,7 +12,6 @@
 //   TfrmModulePropertiesSave.cpp     OK: writing what changed; the user flag and its reopen
 //   TfrmModulePropertiesLinks.cpp    the web-site links of the attributes and the update page
 //   TfrmModulePropertiesActions.cpp  the actions list and the six maintenance actions
-#include <functional>
 #include <map>
 #include <QDate>
 #include <QDialog>
@@ -55,10 +54,9 @@ QStringList LanguageItems();
 QByteArray VersionDateText(const QDate& date);
 QDate ParseVersionDate(const QByteArray& text);
 // The address of the maker's web site: `general`/`web.site.url` when it is an http or
-// https address with a host, else the program's own site (installed by the main window),
+// https address with a host, else the program's own site (IProgramWebSite of the run),
 // else empty. With no site every web link of the dialog is hidden.
 QString MakerWebSite();
-extern std::function<QString()> ProgramWebSite;
 // The attribute look-up ("/app/checkattr?name=<name>&value=<value>") and the update page
 // of a module; the values are percent-encoded UTF-8. Invalid without a site.
 QUrl AttrLink(const QString& site, const QString& name, const QString& value);
@@ -81,8 +79,6 @@ public:
     static TfrmModuleProperties* EnsureCreated();
     static TfrmModuleProperties* Instance();
     static void FreeInstance();
-    // Runs while the dialog is shown modally (tests answer it from here).
-    static std::function<void(TfrmModuleProperties& dialog)> OnShown;
 
     bool Reopen = false;
     TModulePtr Module() const { return m_module; }

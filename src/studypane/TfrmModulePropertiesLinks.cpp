@@ -6,12 +6,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include "IProgramWebSite.h"
 #include "TfrmModuleProperties.h"
+#include "zvAppContext.h"
 #include "zvSafeOpener.h"
 #include "zvSettings.h"
 #include "zvStrings.h"
-
-std::function<QString()> ModuleProps::ProgramWebSite;
 
 namespace {
 
@@ -47,8 +47,8 @@ QString ModuleProps::MakerWebSite()
     const QString configured = ReadConfigString(QStringLiteral("web.site.url"), QStringLiteral("general"), QString());
     if (IsWebSite(QUrl(configured.trimmed(), QUrl::StrictMode)))
         return configured.trimmed();
-    if (ProgramWebSite) {
-        const QString site = ProgramWebSite();
+    if (const IProgramWebSite* program = FindService<IProgramWebSite>()) {
+        const QString site = program->ProgramWebSite();
         if (IsWebSite(QUrl(site, QUrl::StrictMode)))
             return site;
     }

@@ -14,15 +14,18 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include "ITipsWindow.h"
 #include "RvVerseListUtil.h"
 #include "TBXrefs.h"
 #include "TLangManager.h"
 #include "TModuleTexts.h"
 #include "TVolume.h"
+#include "TVolumeManager.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSettings.h"
-#include "zvXrefDialogHooks.h"
+#include "zvAppContext.h"
+#include "zvXrefDialogSets.h"
 
 namespace {
 
@@ -386,7 +389,8 @@ void TfrmViewXRefs::ShowVerseTip(TXrefNode* node, int column)
     RvDocument& doc = tips->HiddenDocument();
     doc.Clear();
     tips->PrepareContent(0);
-    TVolume* volume = TVolume::ChooseForVerse(Volume, XrefDialogs::DefaultVolume(), false, range.First);
+    TVolume* volume = TVolume::ChooseForVerse(Volume, VolumeManager() ? VolumeManager()->DefaultVolume : nullptr,
+                                              false, range.First);
     if (!volume)
         return;
     RvBibleUtil::RenderPassages(doc, volume, IniSection, true, {}, {range});

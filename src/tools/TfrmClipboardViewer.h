@@ -44,11 +44,8 @@ public:
     // The global hot key: copies the verses of the first shown reference and hides.
     static void CopyShownVerses();
 
-    // Seams: the keyboard state (Shift inverts the suspension, Ctrl keeps the window
-    // open), the tick count of the duplicate rule, and the pointer position.
-    static std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
-    static std::function<qint64()> TickCount;
-    static std::function<QPoint()> CursorPos;
+    // The keyboard (Shift inverts the suspension, Ctrl keeps the window open), the tick
+    // count of the duplicate rule and the pointer come from the run's IInputState.
 
     // Shows the viewer for a clipboard text; false when nothing was shown.
     bool clpViewerText(const QString& text);

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QTimer>
+#include "IInputState.h"
 #include "TfrmClipboardViewer.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
@@ -21,14 +21,6 @@ TfrmClipboardViewer* g_viewer = nullptr;
 constexpr qint64 kDuplicateMs = 150;
 // After the program's own write the clipboard may still report it for a moment.
 constexpr int kResumeDelayMs = 350;
-
-qint64 MonotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 bool IsBlankOrControl(QChar c)
 {
@@ -47,11 +39,6 @@ QString TrimBlanksAndControls(const QString& text)
 }
 
 } // namespace
-
-std::function<Qt::KeyboardModifiers()> TfrmClipboardViewer::KeyboardModifiers = [] {
-    return QGuiApplication::queryKeyboardModifiers();
-};
-std::function<qint64()> TfrmClipboardViewer::TickCount = MonotonicMs;
 
 TfrmClipboardViewer* TfrmClipboardViewer::Create()
 {
@@ -92,7 +79,7 @@ void TfrmClipboardViewer::CopyShownVerses()
 void TfrmClipboardViewer::Suspend()
 {
     const bool temporarily = ReadConfigBool("disable.temporarily", "clipview", true);
-    const bool shift = KeyboardModifiers().testFlag(Qt::ShiftModifier);
+    const bool shift = InputState().KeyboardModifiers().testFlag(Qt::ShiftModifier);
     if (temporarily != shift) {
         m_reacting = false;
         // A resume still pending from an earlier write must not end this suspension.
@@ -126,7 +113,7 @@ void TfrmClipboardViewer::ClipboardChanged()
             lblTop->clear();
         }
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        const qint64 now = TickCount();
+        const qint64 now = InputState().TickCount();
         const bool duplicate = now >= m_lastTime && now - m_lastTime <= kDuplicateMs && text == m_lastText;
         if (!duplicate) {
             m_lastText = text;

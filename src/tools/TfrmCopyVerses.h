@@ -53,8 +53,6 @@ public:
     // verse j of range i comes from Bible i (the first Bible when there are fewer).
     static void ExpandToVerses(const TVolumes& volumes, const TBCVRs& ranges, TVolumes& outVolumes,
                                TBCVRs& outRanges);
-    // Keys held at the moment of a call (tests replace it: offscreen no key is held).
-    static std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
     // The one dialog, created when first needed.
     static TfrmCopyVerses* Instance();
     static TfrmCopyVerses* Existing();

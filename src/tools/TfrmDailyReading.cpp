@@ -11,12 +11,14 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include "IToolsQuestions.h"
 #include "RvBibleUtilOptions.h"
 #include "RvReader.h"
 #include "TLangManager.h"
 #include "TModuleManager.h"
 #include "TVolumeManager.h"
 #include "WindowPositions.h"
+#include "zvAppContext.h"
 #include "zvFormUtils.h"
 #include "zvLanguage.h"
 #include "zvLinkLabel.h"
@@ -174,7 +176,6 @@ std::vector<TReadingPlan*> LoadedPlans()
 
 } // namespace
 
-std::function<int(QDialog*)> TfrmDailyReading::ExecOptions;
 int TfrmDailyReading::DayCheckIntervalMs = 60 * 1000;
 
 TfrmDailyReading::TfrmDailyReading(QWidget* mainWindow)
@@ -403,7 +404,8 @@ bool TfrmDailyReading::ShowOptions()
 {
     TfrmDROptions options(this);
     options.LoadSettings(QString::fromLatin1(Section));
-    const int result = ExecOptions ? ExecOptions(&options) : options.exec();
+    IToolsQuestions* questions = FindService<IToolsQuestions>();
+    const int result = questions ? questions->RunDialog(options) : options.exec();
     if (result != QDialog::Accepted)
         return false;
     ApplyOnTop();

@@ -59,8 +59,6 @@ public:
         OnBookVerseClick;
     // Open a topic of a module at an anchor.
     std::function<void(QObject* sender, TModule* module, int id, const QString& anchor)> OnBookTopicClick;
-    // Answers the startup options dialog in tests (null: shown modally).
-    static std::function<int(QDialog* dialog)> ExecOptions;
     // How often an open window looks whether the day has changed.
     static int DayCheckIntervalMs;
 

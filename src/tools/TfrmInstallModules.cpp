@@ -6,24 +6,22 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QMessageBox>
 #include <QSet>
 #include <algorithm>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <climits>
-#include "AppMessageBoxWidget.h"
+#include "IToolsQuestions.h"
 #include "TLangManager.h"
+#include "zvAppContext.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
 #include "zvFormUtils.h"
@@ -92,55 +90,6 @@ private:
 };
 
 } // namespace
-
-std::function<QStringList(QWidget*, const QString&)> TfrmInstallModules::AskFilesToInstall =
-    [](QWidget* parent, const QString& filter) {
-        QFileDialog dialog(parent, parent ? parent->windowTitle() : QString(), QString(), filter);
-        dialog.setObjectName(QStringLiteral("dlgOpen"));
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        // The captions carry their own pattern lists; Qt's copy of them stays out of sight.
-        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-        if (dialog.exec() != QDialog::Accepted)
-            return QStringList();
-        return dialog.selectedFiles();
-    };
-
-std::function<int(QWidget*, const QString&)> TfrmInstallModules::AskReplace = [](QWidget* parent,
-                                                                                 const QString& text) {
-    QMessageBox box(QMessageBox::Question, Translate("rc_app_message_title"), QString(), QMessageBox::NoButton, parent);
-    box.setObjectName(QStringLiteral("msgInstallReplace"));
-    // The path comes from an archive: shown as written, never read as markup; the
-    // language text's CR breaks the line as in every other box.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(MessageBoxLines(text));
-    auto add = [&box](QMessageBox::StandardButton standard, TMsgDlgBtn which, const QString& fallback) {
-        QPushButton* button = box.addButton(standard);
-        const QString caption = MessageBoxButtonCaption(which);
-        if (!caption.isEmpty())
-            button->setText(caption);
-        else if (!fallback.isEmpty())
-            button->setText(fallback);
-        return button;
-    };
-    QPushButton* yes = add(QMessageBox::Yes, TMsgDlgBtn::Yes, QString());
-    add(QMessageBox::No, TMsgDlgBtn::No, QString());
-    QPushButton* all = add(QMessageBox::YesToAll, TMsgDlgBtn::YesToAll, QStringLiteral("Yes to All"));
-    box.setDefaultButton(yes);
-    box.exec();
-    if (box.clickedButton() == all)
-        return IdYesToAll;
-    return box.clickedButton() == yes ? int(IDYES) : int(IDNO);
-};
-
-std::function<bool(QWidget*, const QString&, const QString&, QString&)> TfrmInstallModules::AskPassword =
-    [](QWidget* parent, const QString& title, const QString& prompt, QString& password) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
-        if (ok)
-            password = text;
-        return ok;
-    };
 
 TfrmInstallModules* TfrmInstallModules::EnsureCreated()
 {
@@ -296,7 +245,8 @@ void TfrmInstallModules::UpdateCounts()
 
 void TfrmInstallModules::cmdBrowseClick()
 {
-    const QStringList files = AskFilesToInstall ? AskFilesToInstall(this, m_filter) : QStringList();
+    IToolsQuestions* questions = FindService<IToolsQuestions>();
+    const QStringList files = questions ? questions->FilesToInstall(this, m_filter) : QStringList();
     if (!files.isEmpty())
         AddFiles(files);
 }
@@ -375,8 +325,10 @@ bool TfrmInstallModules::ArchivePasswordCallback(const QString& archivePath, QSt
     {
         // The prompt shows the normal pointer even inside a busy stretch.
         TWaitCursor arrow(Qt::ArrowCursor);
-        if (!AskPassword
-            || !AskPassword(this, Translate("rc_instmod_passmsgtitle"), Translate("rc_instmod_passmsg"), entered))
+        IToolsQuestions* questions = FindService<IToolsQuestions>();
+        if (!questions
+            || !questions->ArchivePassword(this, Translate("rc_instmod_passmsgtitle"), Translate("rc_instmod_passmsg"),
+                                           entered))
             return false;
     }
     s_passwords.insert(archivePath, entered);

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QHash>
 #include <cstdint>
-#include <functional>
 #include "TfrmInstallModulesModel.h"
 
 class QLabel;
@@ -54,15 +53,9 @@ public:
     // The open dialog's filter in Qt's form (rebuilt after each translation).
     QString BrowseFilter() const { return m_filter; }
 
-    // Questions that are not plain message boxes; replaceable (tests answer them).
-    // The files to install (empty on Cancel).
-    static std::function<QStringList(QWidget* parent, const QString& filter)> AskFilesToInstall;
-    // Replace an existing target: IDYES, IDNO or IdYesToAll.
+    // The files to install, an existing target's replacement and an archive's password are
+    // asked through IToolsQuestions; "Yes to All" answers the replacement like this.
     static constexpr int IdYesToAll = 10;
-    static std::function<int(QWidget* parent, const QString& text)> AskReplace;
-    // An archive's password; false when the user gives none.
-    static std::function<bool(QWidget* parent, const QString& title, const QString& prompt, QString& password)>
-        AskPassword;
 
     QLabel* lblTitle = nullptr;
     QLabel* lblSubtitle = nullptr;

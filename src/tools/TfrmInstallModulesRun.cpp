@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <sqlite3.h>
+#include "IToolsQuestions.h"
 #include "TfrmInstallModules.h"
 #include "TfrmInstallModulesCopy.h"
 #include "zvAccess.h"
+#include "zvAppContext.h"
 #include "zvErrors.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -205,9 +207,10 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
         int answer = IDYES;
         if (!s_yesToAll) {
             TWaitCursor arrow(Qt::ArrowCursor);
-            answer = AskReplace ? AskReplace(this, TranslateFormat("rc_instmod_targetexists",
-                                                                   {QDir::toNativeSeparators(to)}))
-                                : int(IDNO);
+            IToolsQuestions* questions = FindService<IToolsQuestions>();
+            answer = questions ? questions->ReplaceInstalledFile(
+                                     this, TranslateFormat("rc_instmod_targetexists", {QDir::toNativeSeparators(to)}))
+                               : int(IDNO);
         }
         if (answer == IdYesToAll)
             s_yesToAll = true;

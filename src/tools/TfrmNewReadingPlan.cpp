@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -85,14 +84,6 @@ QSpinBox* SpinBox(QWidget* parent, const char* name, int max, int value)
 }
 
 } // namespace
-
-std::function<QString(QWidget*, const QString&, const QString&)> TfrmNewReadingPlan::ChooseFile =
-    [](QWidget* owner, const QString& folder, const QString& proposed) {
-        // Overwriting is the wizard's to refuse: the dialog only picks a name.
-        return QFileDialog::getSaveFileName(owner, QString(), folder + u'/' + proposed,
-                                            QStringLiteral("Zelvora modules (*.zvm)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    };
 
 TfrmNewReadingPlan* TfrmNewReadingPlan::Instance(QWidget* owner)
 {

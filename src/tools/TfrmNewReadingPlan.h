@@ -39,11 +39,6 @@ public:
     static TfrmNewReadingPlan* Existing();
     static void FreeInstance();
 
-    // Chooses the new file's path: (dialog, starting folder, proposed name) -> the chosen
-    // path, empty when cancelled. The program's is a save dialog that leaves overwriting
-    // to the wizard; tests answer it themselves.
-    static std::function<QString(QWidget* owner, const QString& folder, const QString& proposed)> ChooseFile;
-
     // Resets what every opening resets (the caller then shows the wizard).
     void PrepareOpening();
     int exec() override;

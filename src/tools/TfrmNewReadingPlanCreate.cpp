@@ -14,12 +14,14 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include "IToolsQuestions.h"
 #include "MessageBoxTypes.h"
 #include "TModuleManager.h"
 #include "TReadingPlan.h"
 #include "TVolume.h"
 #include "TfrmNewReadingPlan.h"
 #include "TfrmRPPreview.h"
+#include "zvAppContext.h"
 #include "zvFolders.h"
 #include "zvLanguage.h"
 #include "zvLinkLabel.h"
@@ -148,7 +150,8 @@ void TfrmNewReadingPlan::cmdBrowseClick()
                          : userData;
     QString proposed = QFileInfo(txtPath->text()).fileName();
     for (;;) {
-        const QString chosen = ChooseFile ? ChooseFile(this, folder, proposed) : QString();
+        IToolsQuestions* questions = FindService<IToolsQuestions>();
+        const QString chosen = questions ? questions->ReadingPlanFile(this, folder, proposed) : QString();
         if (chosen.isEmpty())
             return;
         const QString path = PlanFileName(chosen);

@@ -1,24 +1,29 @@
 // The About box and the Bible information window, opened by the main window's commands
 // as the user opens them: the pages, the version texts, the disabled-modules page, the
 // file list's sorting and opening, and links in the about text.
+#include <sqlite3.h>
+#include <unistd.h>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <sqlite3.h>
-#include "TUrlRecorder.h"
+#include "IInputState.h"
 #include "RvReader.h"
 #include "ShellFixture.h"
+#include "TUrlRecorder.h"
 #include "TVolumeManager.h"
 #include "uHtmlViewer.h"
 #include "uSplashScreen.h"
+#include "zvModuleFiles.h"
 
 namespace {
 
@@ -37,9 +42,7 @@ protected:
     {
         PortableProgram::SetUp();
         main = StartShown();
-        TfrmSplash::HeldKeys = [this] { return held; };
-        TfrmSplash::DisabledModules = [this] { return disabled; };
-        TfrmSplash::ModuleFiles = [this] { return modules; };
+        ZvTest::Provide<IInputState>(&keys);
         TfrmSplash::SortColumn = -1;
         TfrmSplash::SortDescending = false;
     }
@@ -88,10 +91,22 @@ protected:
         return out;
     }
 
+    // The row of the file list showing the file name (invalid when there is none).
+    static QModelIndex FileRow(TfrmSplash* box, const QString& name)
+    {
+        return box->FilesModel()
+            ->match(box->FilesModel()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly)
+            .value(0);
+    }
+
+    // The keys held while the box opens: the test's, not the desktop's.
+    struct THeldKeys final : IInputState {
+        Qt::KeyboardModifiers held = Qt::NoModifier;
+        Qt::KeyboardModifiers KeyboardModifiers() const override { return held; }
+        QPoint CursorPos() const override { return {}; }
+        qint64 TickCount() const override { return 0; }
+    } keys;
     TMainReaderForm* main = nullptr;
-    Qt::KeyboardModifiers held = Qt::NoModifier;
-    QStringList disabled;
-    QStringList modules;
 };
 
 TEST_F(About, CommandOpensTheBoxOnTheCopyrightPage)
@@ -147,28 +162,22 @@ TEST_F(About, DisabledModulesPage)
     struct Case {
         const char* name;
         Qt::KeyboardModifiers held;
-        QStringList disabled;
         bool shown;
     };
     const Case cases[] = {
-        {"nothing disabled", Qt::NoModifier, {}, false},
-        {"Ctrl alone is not enough", Qt::ControlModifier, {}, false},
-        {"Ctrl and Shift while opening", Qt::ControlModifier | Qt::ShiftModifier, {}, true},
-        {"a disabled module", Qt::NoModifier, {QStringLiteral("/usr/share/zelvora/locked.zvm")}, true},
+        {"nothing disabled", Qt::NoModifier, false},
+        {"Ctrl alone is not enough", Qt::ControlModifier, false},
+        {"Ctrl and Shift while opening", Qt::ControlModifier | Qt::ShiftModifier, true},
     };
     for (const Case& c : cases) {
-        held = c.held;
-        disabled = c.disabled;
+        keys.held = c.held;
         RunAbout([&c](TfrmSplash* box) {
             const int page = box->tabs->indexOf(box->tabDisabledModules);
             EXPECT_EQ(box->tabs->isTabVisible(page), c.shown) << c.name;
             if (!c.shown)
                 return;
             ClickTab(box->tabs, box->tabDisabledModules);
-            EXPECT_EQ(box->lvDisabledFiles->model()->rowCount(), c.disabled.size()) << c.name;
-            if (!c.disabled.isEmpty()) {
-                EXPECT_EQ(box->lvDisabledFiles->model()->index(0, 0).data().toString(), c.disabled[0]);
-            }
+            EXPECT_EQ(box->lvDisabledFiles->model()->rowCount(), 0) << c.name;
             EXPECT_FALSE(box->lblDisabledFix->text().contains(QLatin1String("%s"))) << c.name;
             EXPECT_TRUE(box->lblDisabledFix->text().contains(GetCommonDataFolder())) << c.name;
         });
@@ -176,20 +185,49 @@ TEST_F(About, DisabledModulesPage)
     }
 }
 
+TEST_F(About, AModuleInAFolderTheUserCannotWriteIsListedAsDisabled)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root can write into read-only folders";
+    // The next start finds a module in a folder it cannot write into.
+    Stop();
+    const QString locked = program + "Modules/locked";
+    ZvTest::WriteFile(locked + "/notes.cmt.zvm");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    main = StartShown();
+    ZvTest::Provide<IInputState>(&keys);
+    RunAbout([&](TfrmSplash* box) {
+        ASSERT_TRUE(box->tabs->isTabVisible(box->tabs->indexOf(box->tabDisabledModules)));
+        ClickTab(box->tabs, box->tabDisabledModules);
+        ASSERT_EQ(box->lvDisabledFiles->model()->rowCount(), 1);
+        EXPECT_EQ(QFileInfo(box->lvDisabledFiles->model()->index(0, 0).data().toString()).canonicalFilePath(),
+                  QFileInfo(locked + "/notes.cmt.zvm").canonicalFilePath());
+    });
+}
+
 TEST_F(About, FileListSortsByColumnAndOpensFolders)
 {
-    modules = {QStringLiteral("/m/b/kjv.ont"), QStringLiteral("/m/a/notes.cmt.zvm"), QStringLiteral("/m/c/strong.dct")};
-    RunAbout([this](TfrmSplash* box) {
+    // Module files of the run beside the program's own Bibles.
+    const QStringList added{QStringLiteral("/m/b/bible.ont"), QStringLiteral("/m/a/notes.cmt.zvm"),
+                            QStringLiteral("/m/c/strong.dct")};
+    for (const QString& path : added)
+        TFileManager::AddFile(path);
+    RunAbout([&](TfrmSplash* box) {
         ClickTab(box->tabs, box->tabFiles);
         EXPECT_TRUE(box->lblCompact->isVisible()) << "the program runs portable";
         EXPECT_EQ(box->txtCache->text(), GetCacheFolder());
         EXPECT_TRUE(box->txtProgram->isReadOnly());
-        // Module files first, in the order they are known.
-        ASSERT_GE(box->FilesModel()->rowCount(), 3);
-        EXPECT_EQ(Column(box, 0).mid(0, 3),
-                  (QStringList{QStringLiteral("kjv.ont"), QStringLiteral("notes.cmt.zvm"), QStringLiteral("strong.dct")}));
-        EXPECT_EQ(Column(box, 1).mid(0, 3), (QStringList{QStringLiteral(".ont"), QStringLiteral(".zvm"), QStringLiteral(".dct")}));
-        EXPECT_EQ(Column(box, 2).mid(0, 3), (QStringList{QStringLiteral("/m/b"), QStringLiteral("/m/a"), QStringLiteral("/m/c")}));
+        // Every module file as its name, type and folder.
+        EXPECT_TRUE(FileRow(box, QStringLiteral("kjv.ont")).isValid()) << "the program's own Bible";
+        for (const QString& path : added) {
+            const QModelIndex row = FileRow(box, QFileInfo(path).fileName());
+            ASSERT_TRUE(row.isValid()) << path.toStdString();
+            EXPECT_EQ(row.siblingAtColumn(1).data().toString(), u'.' + QFileInfo(path).suffix());
+            EXPECT_EQ(row.siblingAtColumn(2).data().toString(), QFileInfo(path).absolutePath());
+        }
 
         QStringList types = Column(box, 1);
         ClickHeader(box->lstFiles, 1);
@@ -206,10 +244,9 @@ TEST_F(About, FileListSortsByColumnAndOpensFolders)
         EXPECT_EQ(Column(box, 0), names) << "another column: ascending";
 
         TUrlRecorder desktop;
-        const QModelIndex kjv = box->FilesModel()->match(box->FilesModel()->index(0, 0), Qt::DisplayRole,
-                                                         QStringLiteral("kjv.ont"), 1, Qt::MatchExactly).value(0);
-        ASSERT_TRUE(kjv.isValid());
-        const QPoint row = box->lstFiles->visualRect(kjv).center();
+        const QModelIndex bible = FileRow(box, QStringLiteral("bible.ont"));
+        ASSERT_TRUE(bible.isValid());
+        const QPoint row = box->lstFiles->visualRect(bible).center();
         QTest::mouseClick(box->lstFiles->viewport(), Qt::LeftButton, {}, row);
         QTest::mouseDClick(box->lstFiles->viewport(), Qt::LeftButton, {}, row);
         QPushButton* cacheButton = box->findChild<QPushButton*>(QStringLiteral("cmdCache"));

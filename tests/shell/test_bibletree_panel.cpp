@@ -1,11 +1,13 @@
-// The Bible tree's panel in the main window: F8 shows and hides it, a chosen node moves
-// the active Bible pane, and layouts keep the panel's place and the tree's options.
+// The Bible tree's panel in the main window: F8 shows and hides it (also typed in a
+// floating pane), a chosen node moves the active Bible pane, and layouts keep the panel's
+// place and the tree's options.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
+#include "RvReader.h"
 #include "ShellFixture.h"
 #include "TBibleTreeModel.h"
 #include "TTbxDockablePanelEx.h"
@@ -47,6 +49,28 @@ TEST_F(BibleTreePanel, F8ShowsTheTreeAndANodeMovesTheActivePane)
     QCoreApplication::processEvents();
     EXPECT_FALSE(panel->PanelVisible());
     EXPECT_FALSE(main->actViewBibleTree->isChecked());
+}
+
+TEST_F(BibleTreePanel, F8InAFloatingBiblePaneReachesTheMainWindow)
+{
+    TMainReaderForm* main = StartShown();
+    auto* tree = main->findChild<TTbxDockablePanelEx*>("_dck_panel_bible_tree");
+    ASSERT_TRUE(tree);
+    TfmBibleView* pane = main->GetActiveBiblePane();
+    TTbxDockablePanelEx* panel = main->PanelOf(pane);
+    ASSERT_TRUE(panel);
+    panel->SetFloating(true);
+    QCoreApplication::processEvents();
+    QWidget* floating = panel->FloatingWindow();
+    ASSERT_TRUE(floating);
+    QApplication::setActiveWindow(floating);
+    pane->reader->setFocus();
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == floating) << "the key is typed in the floating window";
+    QTest::keyClick(focused, Qt::Key_F8);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree->PanelVisible()) << "the main window's F8 shows the tree";
 }
 
 TEST_F(BibleTreePanel, TheTreeFollowsTheActivePanesBibleAndItsOptionCommandsApply)

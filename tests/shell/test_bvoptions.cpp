@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include "PlatformFakes.h"
 #include "RvEditor.h"
+#include "ShellAnswers.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
 #include "TTntMemIniFile.h"
@@ -44,16 +45,21 @@ protected:
     }
     void TearDown() override
     {
-        TfrmOptions::OnShown = nullptr;
         TfrmOptions::FreeInstance();
         PortableProgram::TearDown();
     }
     // Opens the dialog on the section as a pane does and lets `use` act on it while shown.
-    static void Use(const QString& section, const std::function<void(TfrmOptions&)>& use, int page = TfrmOptions::PageCount)
+    void Use(const QString& section, const std::function<void(TfrmOptions&)>& use, int page = TfrmOptions::PageCount)
     {
-        TfrmOptions::OnShown = use;
+        Answer(use);
         TfrmOptions::Execute(section, page);
-        TfrmOptions::OnShown = nullptr;
+        answers.answer = nullptr;
+    }
+    // The dialog answered by `use` while it shows, from now on.
+    void Answer(const std::function<void(TfrmOptions&)>& use)
+    {
+        answers.answer = ZvTest::AnswerAs<TfrmOptions>(use);
+        answers.AnswerTheProgram();
     }
     // The user's click on a category of the tree.
     static void Visit(TfrmOptions& d, int page)
@@ -70,6 +76,8 @@ protected:
     {
         return Ini().ValueExists(section, key) ? Ini().ReadString(section, key, {}) : absent;
     }
+
+    TShellAnswers answers;
 };
 
 // A control's state as text: check mark, list text, box text or colour number.
@@ -283,14 +291,13 @@ TEST_F(BibleViewOptions, PaneGeneralAndNextNewPane)
 
     // The pane's own Options command opens the dialog on that pane's section only.
     ASSERT_TRUE(first->actOptions->isVisible());
-    TfrmOptions::OnShown = [&](TfrmOptions& d) {
+    Answer([&](TfrmOptions& d) {
         EXPECT_EQ(d.Section(), a);
         Visit(d, TfrmOptions::pgBible);
         d.Ctl<TZvColorButton>("clrBWOJ")->SetColor(RvColor(0x00AA00));
         Ok(d);
-    };
+    });
     first->actOptions->trigger();
-    TfrmOptions::OnShown = nullptr;
     EXPECT_EQ(Value(a, "dbv.woj.color"), QString::number(0x00AA00));
     EXPECT_EQ(Value(b, "dbv.woj.color"), "<absent>") << "the other pane keeps its options";
 
@@ -299,9 +306,8 @@ TEST_F(BibleViewOptions, PaneGeneralAndNextNewPane)
     QCoreApplication::processEvents();
     ASSERT_TRUE(main->cmdBibleViewOptions->isVisible());
     QString opened;
-    TfrmOptions::OnShown = [&](TfrmOptions& d) { opened = d.Section(); };
+    Answer([&](TfrmOptions& d) { opened = d.Section(); });
     main->cmdBibleViewOptions->trigger();
-    TfrmOptions::OnShown = nullptr;
     EXPECT_EQ(opened, QString::fromLatin1(main->GetActiveBiblePane()->IniSection()));
 
     // A new pane starts with the options of the active one.

@@ -11,7 +11,9 @@
 #include <QWidgetAction>
 #include "CoreFakes.h"
 #include "DockFixture.h"
+#include "IMainWindowKeys.h"
 #include "TTntMemIniFile.h"
+#include "zvAppContext.h"
 #include "zvDockGuide.h"
 #include "zvDockToPalette.h"
 #include "zvErrors.h"
@@ -30,7 +32,6 @@ protected:
     {
         TTbxDockablePanelEx::ApplyCaptionColorScheme(1);
         TTbxDockablePanelEx::SetOverlayColorOnBorderItems(true);
-        TTBXFloatingWindowParentEx::MainFormKeyDown = nullptr;
         ZvTest::AnswerBoxes({});
     }
 };
@@ -464,13 +465,19 @@ TEST_F(DockPanel, KeysInAFloatingPaneReachTheMainWindowFirst)
     TTbxDockablePanelEx* p = f.NewPanel("p");
     auto* edit = new QLineEdit;
     p->SetContent(edit);
-    QList<int> keys;
-    QWidget* sender = nullptr;
-    TTBXFloatingWindowParentEx::MainFormKeyDown = [&](QWidget* from, QKeyEvent* e) {
-        sender = from;
-        keys << e->key();
-        return e->key() == Qt::Key_F5;
-    };
+    // The main window's key handler: it uses F5 only.
+    struct TMainKeys final : IMainWindowKeys {
+        QList<int> keys;
+        QWidget* sender = nullptr;
+        bool FloatingWindowKeyDown(QWidget* from, QKeyEvent* e) override
+        {
+            sender = from;
+            keys << e->key();
+            return e->key() == Qt::Key_F5;
+        }
+    } main;
+    const TProvided<IMainWindowKeys> provided(&main);
+    QList<int>& keys = main.keys;
     QKeyEvent docked(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(edit, &docked);
     EXPECT_TRUE(keys.isEmpty()) << "a docked pane's keys reach the main window by its own way";
@@ -483,7 +490,7 @@ TEST_F(DockPanel, KeysInAFloatingPaneReachTheMainWindowFirst)
     QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : edit, &b);
     EXPECT_EQ(keys, QList<int>({Qt::Key_F5, Qt::Key_B})) << "each key once";
-    EXPECT_EQ(sender, p->FloatingWindow());
+    EXPECT_EQ(main.sender, p->FloatingWindow());
     EXPECT_EQ(edit->text(), "ab") << "a key the main window used goes no further";
 }
 

@@ -38,7 +38,8 @@ TDateTime At(const QDateTime& t)
     return ZvDate::FromQDateTime(t);
 }
 
-class Donate : public PortableProgram {
+// The machine and the date are the test's: provided in the started program's context.
+class Donate : public PortableProgram, public IDonationEnvironment {
 protected:
     void SetUp() override
     {
@@ -46,9 +47,7 @@ protected:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", (ZvTest::MakeTempDir("xdg") + "/").toUtf8());
         ASSERT_TRUE(Start());
-        Donation::Now = [this] { return now; };
-        Donation::AdapterAddress = [this] { return adapter; };
-        Donation::VolumeIdentity = [this] { return volume; };
+        ZvTest::Provide<IDonationEnvironment>(this);
         TfrmDonate::TickMilliseconds = 2;
         ini = GetConfig();
         for (const char* key : {"info.run.times", "info.first.run", "info.last.display", "info.dialog",
@@ -59,9 +58,6 @@ protected:
     {
         TfrmDonate::FreeInstance();
         PortableProgram::TearDown();
-        Donation::Now = [] { return QDateTime::currentDateTime(); };
-        Donation::AdapterAddress = [] { return Donation::GetMacAddress(); };
-        Donation::VolumeIdentity = [] { return Donation::GetVolumeIdentity(); };
         TfrmDonate::TickMilliseconds = 1000;
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
@@ -84,6 +80,9 @@ protected:
         return target.shown;
     }
     static QByteArray Dds() { return GlobalUtils::ReadRegString(QStringLiteral("DDS"), HKEY_CURRENT_USER); }
+    QDateTime Now() const override { return now; }
+    QString AdapterAddress() const override { return adapter; }
+    QString VolumeIdentity() const override { return volume; }
 
     // Shows the notice through the main window's command; `act` runs inside the modal
     // window, which is then closed with its Close button.

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include "PrefsFixture.h"
+#include "ShellAnswers.h"
 #include "TMainReaderForm.h"
 #include "zvSpTbxFontComboBox.h"
 #include "zvSpell.h"
@@ -273,6 +274,24 @@ TEST_F(Preferences, SpellingPageIsHiddenAndItsPathSurvivesAMissingFile)
     EXPECT_EQ(Ini().ReadString("general", "spell.custom.dct.path", ""), custom);
     EXPECT_FALSE(QFile::exists(custom)) << "no stub file was made";
     EXPECT_EQ(Ini().ReadString("general", "spell.dcts.disabled", ""), "/d/de.dic|");
+}
+
+TEST_F(Preferences, BrowseChoosesTheCustomDictionaryAndCancelKeepsThePath)
+{
+    TMainReaderForm* main = StartShown();
+    TShellAnswers answers;
+    const TProvided<IShellQuestions> answering(&answers);
+    const QString chosen = ZvTest::MakeTempDir("words") + "/mine.txt";
+    ASSERT_TRUE(RunPrefs(main, [&](TfrmClipViewOptions* d) {
+        d->txtCustomSpellDct->setText(QStringLiteral("/kept/words.txt"));
+        d->cmdOpenFolder->click();
+        EXPECT_EQ(answers.filesAsked, 1);
+        EXPECT_EQ(d->txtCustomSpellDct->text(), QStringLiteral("/kept/words.txt")) << "cancelled";
+        answers.file = chosen;
+        d->cmdOpenFolder->click();
+        EXPECT_EQ(d->txtCustomSpellDct->text(), chosen);
+    }));
+    EXPECT_EQ(Ini().ReadString("general", "spell.custom.dct.path", ""), chosen);
 }
 
 TEST_F(Preferences, OkHandsTheClipboardHotKeyChoiceToTheMainWindow)

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include "IBiblePrintPreview.h"
+#include "IShellQuestions.h"
+#include "IStudyPanePrinter.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
@@ -36,7 +38,6 @@
 #include "TVolume.h"
 #include "uFrmPageSetup.h"
 #include "uFrmPrintPreview.h"
-#include "zvStudyPaneHooks.h"
 
 namespace {
 
@@ -72,23 +73,35 @@ protected:
         PortableProgram::SetUp();
         QFile::copy(ZvTest::SamplesDir() + "/mhcc.cmt.zvm", program + "Modules/mhcc.cmt.zvm");
         pdf = ZvTest::MakeTempDir("pdf") + "/out.pdf";
-        // The print dialog answers as a user printing to a PDF file would.
-        TfrmPrintPreview::ExecPrintDialog = [this](QPrintDialog& dialog) {
-            dialogOffersRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+    }
+    // The program started, its print dialog answered as a user printing to a PDF file
+    // would.
+    TMainReaderForm* StartShown()
+    {
+        TMainReaderForm* main = PortableProgram::StartShown();
+        ZvTest::Provide<IShellQuestions>(&answers);
+        return main;
+    }
+    class TPrintAnswers final : public IShellQuestions {
+    public:
+        explicit TPrintAnswers(Printing& test) : m_test(test) {}
+        int RunDialog(QDialog& d) override
+        {
+            auto& dialog = dynamic_cast<QPrintDialog&>(d);
+            m_test.dialogOffersRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
             dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog.printer()->setOutputFileName(pdf);
-            if (fromPage > 0) {
+            dialog.printer()->setOutputFileName(m_test.pdf);
+            if (m_test.fromPage > 0) {
                 dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-                dialog.setFromTo(fromPage, toPage);
+                dialog.setFromTo(m_test.fromPage, m_test.toPage);
             }
             return int(QDialog::Accepted);
-        };
-    }
-    void TearDown() override
-    {
-        TfrmPrintPreview::ExecPrintDialog = {};
-        PortableProgram::TearDown();
-    }
+        }
+        QString FileToWrite(QWidget*, const QString&, const QString&) override { return {}; }
+
+    private:
+        Printing& m_test;
+    } answers{*this};
     TfmBibleView* BibleAt(TMainReaderForm* main, int book, int chapter, int verse)
     {
         TfmBibleView* bible = main->EnsureActiveBiblePane();
@@ -227,9 +240,12 @@ TEST_F(Printing, CtrlPPrintsThePaneTheKeyboardIsIn)
         void PrintVerseList(TfmVerseList*) override { printed << "list"; }
     } preview(printed);
     const TProvided<IBiblePrintPreview> provided(&preview);
-    const auto studyHook = StudyPane::PrintBookView;
-    StudyPane::PrintBookView = [&](QWidget*) { printed << "study"; };
-    const auto restore = qScopeGuard([&] { StudyPane::PrintBookView = studyHook; });
+    struct TStudyPrinter final : IStudyPanePrinter {
+        explicit TStudyPrinter(QStringList& printed) : printed(printed) {}
+        void PrintBookView(TfmBookView&) override { printed << "study"; }
+        QStringList& printed;
+    } studyPrinter(printed);
+    const TProvided<IStudyPanePrinter> printing(&studyPrinter);
     struct Case {
         const char* name;
         QWidget* at;

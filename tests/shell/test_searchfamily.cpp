@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
+#include "ITipsWindow.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TTntMemIniFile.h"
@@ -13,7 +14,6 @@
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
 #include "Ttips2.h"
-#include "zvXrefDialogHooks.h"
 
 namespace {
 
@@ -187,7 +187,8 @@ TEST_F(SearchFamily, CrossReferenceDialogsReachTheTipsWindowOfTheRun)
     ASSERT_NE(Ttips2::Instance(), nullptr);
     EXPECT_EQ(&tips->HiddenDocument(), &Ttips2::Instance()->reader->Document());
     EXPECT_FALSE(tips->IsVisible());
-    EXPECT_NE(XrefDialogs::DefaultVolume(), nullptr);
+    ASSERT_NE(VolumeManager(), nullptr);
+    EXPECT_NE(VolumeManager()->DefaultVolume, nullptr) << "the Bible of the verse tips";
     Stop();
     EXPECT_EQ(FindService<ITipsWindow>(), nullptr) << "the tips window of a run ends with the run";
 }

@@ -27,7 +27,6 @@
 #include "TfrmOrganizeXRefs.h"
 #include "zvMessages.h"
 #include "IFileQuestions.h"
-#include "zvXrefDialogHooks.h"
 
 namespace {
 

@@ -55,9 +55,9 @@ protected:
         host.reset();
         ZvTest::Provide<TModuleManager>(nullptr);
         manager.reset();
-        // An abbreviation given to a publisher's module lives in the settings: the other
-        // tests see the sample's own.
-        GetConfig()->EraseSection(QStringLiteral("module:Naves"));
+        // An abbreviation a test gave is a setting: the next test sees the modules' own.
+        for (const char* id : {"MHCC", "Naves", "Strongs"})
+            GetConfig()->EraseSection(QStringLiteral("module:") + QString::fromLatin1(id));
     }
 
     QToolButton* Button(const TModulePtr& m) const { return tabs->ButtonFor(tabs->FindTab(m.get())); }

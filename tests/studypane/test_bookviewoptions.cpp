@@ -3,12 +3,16 @@
 // click, pictures fitted to the reader, and topic trees built expanded or collapsed.
 #include <functional>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include "BookViewFixture.h"
 #include "BookViewMenus.h"
+#include "StudyPaneAnswers.h"
 #include "TBookModuleTabs.h"
 #include "TDictionary.h"
 #include "TTabsLayout.h"
@@ -16,7 +20,7 @@
 #include "TTopicTreeView.h"
 #include "TVolumeTabBar.h"
 #include "TestEnv.h"
-#include "zvStudyPaneHooks.h"
+#include "TfrmCustomizeBookTabs.h"
 
 using namespace BookViewTest;
 
@@ -45,7 +49,6 @@ TEST_F(BookViewOptions, OptionsButtonComesFirstInTheTabBar)
     QWidget* button = pane->tlbxModules->widgetForAction(pane->cmdOptions);
     ASSERT_NE(button, nullptr);
     EXPECT_LT(button->x(), pane->Tabs->Picker()->x()) << "before the module picker";
-    EXPECT_FALSE(pane->cmdOrganize->isVisible()) << "no module-set dialog installed: no dead end";
     // Each check command sits in the options menu once, and not in the tree's menu.
     for (QAction* a : {pane->cmdFuzzyMatching, pane->cmdHighlightButtons, pane->cmdTabsInMultipleRows,
                        pane->cmdMoveChevronItems, pane->cmdShowBCVButtons, pane->cmdShowTreePopup, pane->cmdAutoExpand}) {
@@ -55,42 +58,53 @@ TEST_F(BookViewOptions, OptionsButtonComesFirstInTheTabBar)
     }
 }
 
-TEST_F(BookViewOptions, OrganizeHandsTheLayoutToTheInstalledDialog)
+TEST_F(BookViewOptions, OrganizeRunsTheModuleSetsDialogOnThePanesLayout)
 {
     std::vector<QString> changed;
     pane->OnTabLayoutChanged = [&](TfmBookView*, const QString& name) { changed.push_back(name); };
-    const TTabsLayout* given = nullptr;
+    TStudyPaneAnswers dialogs;
     const struct {
         const char* name;
         bool ok;
-        const char* setName;
+        const char* setName;  // saved under this name when not empty
         TModules tabs;
         std::vector<QString> changed;
     } cases[] = {
-        {"cancelled: nothing changes", false, "Mine", {Samples().mhcc, Samples().naves, Samples().strongs}, {}},
-        {"an unnamed layout stays the pane's own", true, "", {Samples().naves}, {}},
+        {"cancelled: nothing changes", false, "", {Samples().mhcc, Samples().naves, Samples().strongs}, {}},
+        {"an unnamed set stays the pane's own", true, "", {Samples().naves}, {}},
         {"a named set is announced to the other panes", true, "Mine", {Samples().strongs}, {"Mine"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         changed.clear();
-        StudyPane::OrganizeModuleSetsHook = [&](QWidget*, const TTabsLayout* current, std::unique_ptr<TTabsLayout>& result,
-                                                QString& name) {
-            given = current;
-            result = std::make_unique<TTabsLayout>();
-            const TModulePtr& m = c.tabs.front();
-            result->Add(TTabsLayout::CreateNode(m->Id, QString(), m, m->Abbrev, true));
-            name = QString::fromUtf8(c.setName);
-            return c.ok;
-        };
-        const TTabsLayout* before = pane->Layout.get();
+        const int asked = dialogs.asked;
+        std::vector<QString> offered, before;
+        for (const TModulePtr& m : pane->GetTabModules())
+            before.push_back(m->Id);
+        dialogs.answer = ZvTest::AnswerAs<TfrmCustomizeBookTabs>([&](TfrmCustomizeBookTabs& d) {
+            const std::unique_ptr<TTabsLayout> shown = d.LayoutFromTree();
+            for (int i = 0; i < shown->Count(); ++i)
+                offered.push_back(shown->Node(i).Id);
+            if (!c.ok)
+                return;  // left open: cancelled
+            // The user's own set of modules, saved under a name when one is typed.
+            auto set = std::make_unique<TTabsLayout>();
+            for (const TModulePtr& m : c.tabs)
+                set->Add(TTabsLayout::CreateNode(m->Id, QString(), m, m->Abbrev, true));
+            d.EditLayout(std::move(set));
+            d.chkSaveCustom->setChecked(*c.setName != 0);
+            d.txtSaveCustom->setText(QString::fromUtf8(c.setName));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
         ClickMenuItem(pane->mnuOptions, pane->cmdOrganize);
-        EXPECT_EQ(given, before) << "the dialog starts from the pane's layout";
+        EXPECT_EQ(dialogs.asked, asked + 1) << "the dialog ran";
+        EXPECT_EQ(offered, before) << "the dialog starts from the pane's layout";
         EXPECT_EQ(pane->GetTabModules(), c.tabs);
-        EXPECT_EQ(pane->GetTabLayoutName(), QString::fromUtf8(c.ok ? c.setName : ""));
+        EXPECT_EQ(pane->GetTabLayoutName(), QString::fromUtf8(c.setName));
         EXPECT_EQ(changed, c.changed);
     }
-    StudyPane::OrganizeModuleSetsHook = nullptr;
+    GetConfig()->EraseSection(QString::fromLatin1(TTabsLayout::BtlPrefix) + QStringLiteral("Mine"));
+    TfrmCustomizeBookTabs::FreeInstance();
 }
 
 TEST_F(BookViewOptions, ReaderBackgroundColourAndTree)

@@ -18,6 +18,7 @@
 #include "TVerseSelectEdit.h"
 #include "TDictionary.h"
 #include "TfmBookView.h"
+#include "StudyPaneAnswers.h"
 #include "TfrmModuleProperties.h"
 
 namespace {
@@ -61,7 +62,6 @@ protected:
     }
     void TearDown() override
     {
-        TfrmModuleProperties::OnShown = nullptr;
         for (auto& pane : panes)
             pane.reset();
         ZvTest::AnswerBoxes({});
@@ -77,31 +77,32 @@ protected:
     QStringList boxes;
     std::vector<int> answers;
     int topicReloads = 0;
+    TStudyPaneAnswers dialogs;  // answers the properties dialog
 };
 
 TEST_F(ModuleCommandsTest, PropertiesRefreshEveryPaneAndReloadTreesOnlyWhenNeeded)
 {
     panes[1]->SelectTab(naves.get());
     // Abbreviation and description: captions change everywhere, no tree is rebuilt.
-    TfrmModuleProperties::OnShown = [](TfrmModuleProperties& d) {
+    dialogs.answer = ZvTest::AnswerAs<TfrmModuleProperties>([](TfrmModuleProperties& d) {
         d.txtAbbrev->selectAll();
         QTest::keyClicks(d.txtAbbrev, "NTB");
         d.txtDescription->setPlainText(QStringLiteral("Another description"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-    };
+    });
     panes[0]->actBookPropertiesExecute(naves);
     for (auto& p : panes)
         EXPECT_EQ(p->Tabs->FindTab(naves.get())->text(), QStringLiteral("NTB  "));
     EXPECT_EQ(topicReloads, 0);
 
     // The subjects font: every pane reloads the module's topics.
-    TfrmModuleProperties::OnShown = [](TfrmModuleProperties& d) {
+    dialogs.answer = ZvTest::AnswerAs<TfrmModuleProperties>([](TfrmModuleProperties& d) {
         d.Properties->setCurrentWidget(d.tabSettings);
         QApplication::processEvents();
         QTest::mouseClick(d.chkTopicsFont, Qt::LeftButton, {}, QPoint(8, d.chkTopicsFont->height() / 2));
         d.cmbTopicsFont->SetText(QStringLiteral("DejaVu Sans"));
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-    };
+    });
     panes[0]->actBookPropertiesExecute(naves);
     EXPECT_EQ(naves->GetSubjectsFont(), QByteArray("DejaVu Sans"));
     EXPECT_EQ(topicReloads, 1);
@@ -109,7 +110,8 @@ TEST_F(ModuleCommandsTest, PropertiesRefreshEveryPaneAndReloadTreesOnlyWhenNeede
 
     // A font not installed here stays as the module names it when OK changes nothing.
     naves->SetSubjectsFont("No Such Font");
-    TfrmModuleProperties::OnShown = [](TfrmModuleProperties& d) { QTest::mouseClick(d.cmdOK, Qt::LeftButton); };
+    dialogs.answer = ZvTest::AnswerAs<TfrmModuleProperties>(
+        [](TfrmModuleProperties& d) { QTest::mouseClick(d.cmdOK, Qt::LeftButton); });
     panes[0]->actBookPropertiesExecute(naves);
     EXPECT_EQ(naves->GetSubjectsFont(), QByteArray("No Such Font"));
 }

@@ -13,6 +13,8 @@
 #include "../modules/KindFixtures.h"
 #include "../render/RenderFixtures.h"
 #include "CoreFakes.h"
+#include "IProgramWebSite.h"
+#include "StudyPaneAnswers.h"
 #include "TDictionary.h"
 #include "TfrmModuleProperties.h"
 #include "TfrmWait.h"
@@ -62,7 +64,6 @@ protected:
     }
     void TearDown() override
     {
-        TfrmModuleProperties::OnShown = nullptr;
         if (dialog->isVisible())
             dialog->reject();
         ZvTest::AnswerBoxes({});
@@ -93,6 +94,7 @@ protected:
     TfrmModuleProperties* dialog = nullptr;
     QStringList boxes;
     std::vector<int> answers;
+    TStudyPaneAnswers dialogs;  // answers the dialog when it runs modally
 };
 
 TEST(ModulePropsTexts, SizeTextsInEnglishNumbers)
@@ -150,16 +152,24 @@ TEST(ModulePropsTexts, WebLinksEncodeTheirValuesAndNeedAWebSite)
 
     TTntMemIniFileEx* ini = GetConfig();
     ASSERT_NE(ini, nullptr);
-    const auto before = ModuleProps::ProgramWebSite;
-    ModuleProps::ProgramWebSite = nullptr;
     for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", ""}) {
         ini->WriteString(QStringLiteral("general"), QStringLiteral("web.site.url"), QString::fromLatin1(address));
         EXPECT_TRUE(ModuleProps::MakerWebSite().isEmpty()) << address;
     }
     ini->WriteString(QStringLiteral("general"), QStringLiteral("web.site.url"), site);
     EXPECT_EQ(ModuleProps::MakerWebSite(), site);
+
+    // The program's own site is the fallback, and only when it is a web address.
+    struct TProgramSite final : IProgramWebSite {
+        QString address = QStringLiteral("https://program.example/");
+        QString ProgramWebSite() const override { return address; }
+    } program;
+    const TProvided<IProgramWebSite> provided(&program);
+    EXPECT_EQ(ModuleProps::MakerWebSite(), site) << "the settings' site comes first";
     ini->WriteString(QStringLiteral("general"), QStringLiteral("web.site.url"), QString());
-    ModuleProps::ProgramWebSite = before;
+    EXPECT_EQ(ModuleProps::MakerWebSite(), program.address);
+    program.address = QStringLiteral("file:///etc/passwd");
+    EXPECT_TRUE(ModuleProps::MakerWebSite().isEmpty());
 }
 
 TEST_F(ModulePropertiesTest, WithoutAWebSiteEveryLinkIsHidden)
@@ -255,7 +265,7 @@ TEST_F(ModulePropertiesTest, BecomingAUserModuleReopensWithEditableFields)
 {
     auto naves = KindTest::OpenAs<TDictionary>(ModuleTest::CopySample("naves.dct.zvm"));
     std::vector<bool> authorReadOnly;
-    TfrmModuleProperties::OnShown = [&](TfrmModuleProperties& d) {
+    dialogs.answer = ZvTest::AnswerAs<TfrmModuleProperties>([&](TfrmModuleProperties& d) {
         authorReadOnly.push_back(d.txtAuthor->isReadOnly());
         if (authorReadOnly.size() == 1) {
             d.Properties->setCurrentWidget(d.tabSettings);
@@ -264,7 +274,7 @@ TEST_F(ModulePropertiesTest, BecomingAUserModuleReopensWithEditableFields)
         } else {
             QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
         }
-    };
+    });
     TfrmModuleProperties::Execute(naves);
     ASSERT_EQ(authorReadOnly.size(), 2u) << "closed, saved and opened again";
     EXPECT_TRUE(authorReadOnly[0]);
@@ -276,14 +286,14 @@ TEST_F(ModulePropertiesTest, BecomingAUserModuleReopensWithEditableFields)
     // No at the warning: the box is unchecked again and nothing reopens.
     auto other = KindTest::OpenAs<TDictionary>(ModuleTest::CopySample("naves.dct.zvm"));
     int shown = 0;
-    TfrmModuleProperties::OnShown = [&](TfrmModuleProperties& d) {
+    dialogs.answer = ZvTest::AnswerAs<TfrmModuleProperties>([&](TfrmModuleProperties& d) {
         ++shown;
         answers = {IDNO};
         d.Properties->setCurrentWidget(d.tabSettings);
         QTest::mouseClick(d.chkUser, Qt::LeftButton, {}, QPoint(8, d.chkUser->height() / 2));
         EXPECT_FALSE(d.chkUser->isChecked());
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
-    };
+    });
     TfrmModuleProperties::Execute(other);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(other->IsUserModule());

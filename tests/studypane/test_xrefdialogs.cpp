@@ -9,14 +9,15 @@
 #include <QTreeWidget>
 #include "../render/BibleRenderFixtures.h"
 #include "../render/RenderFixtures.h"
+#include "ITipsWindow.h"
+#include "IXrefOrganizer.h"
 #include "CoreFakes.h"
 #include "TBXrefs.h"
+#include "TUserDataManager.h"
 #include "TfrmAddXref.h"
 #include "TfrmDelXRef.h"
 #include "TfrmViewXRefs.h"
 #include "zvMessageBox.h"
-#include "zvMessages.h"
-#include "zvXrefDialogHooks.h"
 
 namespace {
 
@@ -52,12 +53,10 @@ protected:
             boxes << r.text;
             return answer;
         });
-        XrefDialogs::OpenXrefSets = [this] {
-            std::vector<TBXrefs*> sets;
-            for (auto& s : owned)
-                sets.push_back(s.get());
-            return sets;
-        };
+        // The sets the dialogs offer are those of the run's user data manager.
+        RenderTest::ClearGeneral("xrefs.file.paths");
+        data = std::make_unique<TUserDataManager>();
+        ZvTest::Provide<TUserDataManager>(data.get());
     }
     void TearDown() override
     {
@@ -67,6 +66,9 @@ protected:
         TfrmDelXRef::FreeInstance();
         GetConfig()->DeleteKey("general", "xrefs.selected.set");
         GetConfig()->DeleteKey("general", "xrefs.viewer.hide.stats");
+        ZvTest::Provide<TUserDataManager>(nullptr);
+        data.reset();
+        RenderTest::ClearGeneral("xrefs.file.paths");
     }
 
     // A set in its own file with the pairs (verse, counted target); readOnly makes the file
@@ -74,15 +76,15 @@ protected:
     TBXrefs* AddSet(const QString& description, const TBCVRs& pairs, bool readOnly = false)
     {
         const QString path = ZvTest::MakeTempDir("xrefs") + "/x.xrefs.zvm";
-        owned.push_back(std::make_unique<TBXrefs>(path, nullptr, "xrefs", true, description, true));
+        TBXrefs* set = data->AddXrefSet(description, path);
         for (const TBCVR& p : pairs)
-            owned.back()->AddXref(p.First, p.Last);
+            set->AddXref(p.First, p.Last);
         if (readOnly)
             QFile::setPermissions(path, QFile::ReadOwner);
-        return owned.back().get();
+        return set;
     }
 
-    std::vector<std::unique_ptr<TBXrefs>> owned;
+    std::unique_ptr<TUserDataManager> data;
     QStringList boxes;
     int answer = IDOK;
 };
@@ -225,26 +227,43 @@ TEST_F(XrefDialogsTest, AddDialogOffersWritableSetsAndRemembersTheChoice)
 TEST_F(XrefDialogsTest, AddDialogOffersOrganizeOnlyWhileAnOrganiserAnswers)
 {
     AddSet("Set A", {});
-    struct Receiver : QObject {
+    // An organiser in which the user adds a set.
+    struct TOrganiser final : IXrefOrganizer {
+        bool open = true;
         int requests = 0;
-        bool event(QEvent* e) override
+        std::function<void()> organise;
+        bool CanOrganize() const override { return open; }
+        void OrganizeXrefs() override
         {
-            if (e->type() == ZvMessages::WM_ZV_ORGANIZE_XREFS)
-                ++requests;
-            return QObject::event(e);
+            ++requests;
+            organise();
         }
-    } main;
-    ZvTest::ProvideMainForm(&main);
+    } organiser;
+    organiser.organise = [this] { AddSet("Set B", {}); };
+    const struct {
+        const char* name;
+        bool provided;
+        bool open;
+        int requests;
+        int sets;
+    } cases[] = {
+        {"no organiser in the program", false, true, 0, 1},
+        {"an organiser that cannot open now", true, false, 0, 1},
+        {"an organiser: the sets are listed again afterwards", true, true, 1, 2},
+    };
     TfrmAddXref* dialog = TfrmAddXref::EnsureCreated();
-    for (bool organiser : {false, true}) {
-        XrefDialogs::CanOrganize = organiser ? std::function<bool()>([] { return true; }) : nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZvTest::Provide<IXrefOrganizer>(c.provided ? &organiser : nullptr);
+        organiser.open = c.open;
+        organiser.requests = 0;
         dialog->Prepare(nullptr, John3_16, {});
-        EXPECT_EQ(!dialog->findChild<QWidget*>("cmdOrganize")->isHidden(), organiser);
+        EXPECT_EQ(!dialog->findChild<QWidget*>("cmdOrganize")->isHidden(), c.provided && c.open);
         dialog->cmdOrganizeClick();
-        EXPECT_EQ(main.requests, organiser ? 1 : 0) << "organiser " << organiser;
+        EXPECT_EQ(organiser.requests, c.requests);
+        EXPECT_EQ(dialog->Sets()->count(), c.sets);
     }
-    XrefDialogs::CanOrganize = nullptr;
-    ZvTest::ProvideMainForm(nullptr);
+    ZvTest::Provide<IXrefOrganizer>(nullptr);
 }
 
 TEST_F(XrefDialogsTest, AddDialogRefusesRangesOfMoreThan255Verses)

@@ -9,6 +9,7 @@
 #include "../render/BibleRenderFixtures.h"
 #include "../render/RenderFixtures.h"
 #include "TfrmCopyVerses.h"
+#include "ToolsAnswers.h"
 #include "zvSettings.h"
 #include "../render/StudyToolsSpy.h"
 
@@ -34,7 +35,7 @@ protected:
         for (const char* key : {"clipboard.format.bible.rtf", "clipboard.format.bible.unicode",
                                 "clipboard.format.bible.text"})
             RenderTest::ClearGeneral(key);
-        TfrmCopyVerses::KeyboardModifiers = [this] { return keys; };
+        StudyTools::CopyingByShortcut = false;
         QGuiApplication::clipboard()->setText(QStringLiteral("from another program"));
     }
     void TearDown() override { TfrmCopyVerses::FreeInstance(); }
@@ -54,7 +55,8 @@ protected:
 
     TVolume* kjv = Sample("kjv.ont");
     TVolume* web = Sample("web.ont");
-    Qt::KeyboardModifiers keys = Qt::NoModifier;
+    TTestInput input;  // the keys held while copying
+    Qt::KeyboardModifiers& keys = input.keys;
     ZvTest::TStudyToolsSpy tools;  // counts the viewer's watch held off and given back
 };
 

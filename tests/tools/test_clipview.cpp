@@ -18,6 +18,7 @@
 #include "CoreFakes.h"
 #include "RvReader.h"
 #include "TMyToolPalette.h"
+#include "ToolsAnswers.h"
 #include "TfrmClipboardViewer.h"
 #include "zvFolders.h"
 #include "zvMessageBox.h"
@@ -41,9 +42,6 @@ protected:
             boxes.append(r.text);
             return IDOK;
         });
-        TfrmClipboardViewer::TickCount = [this] { return now; };
-        TfrmClipboardViewer::CursorPos = [this] { return pointer; };
-        TfrmClipboardViewer::KeyboardModifiers = [this] { return modifiers; };
         area = QGuiApplication::primaryScreen()->availableGeometry();
         pointer = area.center();
         viewer = TfrmClipboardViewer::Create();
@@ -105,10 +103,11 @@ protected:
     }
 
     TfrmClipboardViewer* viewer = nullptr;
-    qint64 now = 100000;
-    QPoint pointer;
+    TTestInput input;  // the clock of the duplicate rule, the pointer and the keys held
+    qint64& now = input.now;
+    QPoint& pointer = input.pointer;
     QRect area;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    Qt::KeyboardModifiers& modifiers = input.keys;
     QStringList boxes;
 };
 

@@ -10,6 +10,7 @@
 #include "RvPlainText.h"
 #include "RvReader.h"
 #include "TfrmDailyReading.h"
+#include "ToolsAnswers.h"
 
 using namespace PlanTest;
 using namespace DailyReadingLinks;
@@ -22,11 +23,6 @@ public:
     {
         PlanFixture::SetUp();
         GetConfig()->EraseSection(QString::fromLatin1(TfrmDailyReading::Section));
-    }
-    void TearDown() override
-    {
-        TfrmDailyReading::ExecOptions = nullptr;
-        PlanFixture::TearDown();
     }
     static QString Text(TfrmDailyReading& w) { return RvPlainText::FromDocument(w.reader->Document()); }
     // The link targets of the view, in order.
@@ -239,27 +235,22 @@ TEST_F(DailyTest, StartupOptionsAreWrittenOnOkOnly)
 {
     const QString section = QString::fromLatin1(TfrmDailyReading::Section);
     TfrmDailyReading w;
-    TfrmDailyReading::ExecOptions = [](QDialog* d) {
-        auto* o = static_cast<TfrmDROptions*>(d);
-        o->show();
-        EXPECT_TRUE(o->optScheduled->isChecked());
-        EXPECT_TRUE(o->chkNoCal->isEnabled());
-        QTest::mouseClick(o->optNever, Qt::LeftButton, {}, QPoint(4, o->optNever->height() / 2));
-        EXPECT_FALSE(o->chkNoCal->isEnabled());
-        o->chkOntop->setChecked(true);
-        QTest::mouseClick(o->cmdCancel, Qt::LeftButton);
-        return o->result();
-    };
+    TToolsAnswers questions;
+    questions.dialog = ZvTest::AnswerAs<TfrmDROptions>([](TfrmDROptions& o) {
+        EXPECT_TRUE(o.optScheduled->isChecked());
+        EXPECT_TRUE(o.chkNoCal->isEnabled());
+        QTest::mouseClick(o.optNever, Qt::LeftButton, {}, QPoint(4, o.optNever->height() / 2));
+        EXPECT_FALSE(o.chkNoCal->isEnabled());
+        o.chkOntop->setChecked(true);
+        QTest::mouseClick(o.cmdCancel, Qt::LeftButton);
+    });
     EXPECT_FALSE(w.ShowOptions());
     EXPECT_EQ(ReadConfigInteger("startup.mode", "DailyReading", 0), 0);
-    TfrmDailyReading::ExecOptions = [](QDialog* d) {
-        auto* o = static_cast<TfrmDROptions*>(d);
-        o->show();
-        o->optAlways->setChecked(true);
-        o->chkOntop->setChecked(true);
-        QTest::mouseClick(o->cmdOK, Qt::LeftButton);
-        return o->result();
-    };
+    questions.dialog = ZvTest::AnswerAs<TfrmDROptions>([](TfrmDROptions& o) {
+        o.optAlways->setChecked(true);
+        o.chkOntop->setChecked(true);
+        QTest::mouseClick(o.cmdOK, Qt::LeftButton);
+    });
     EXPECT_TRUE(w.ShowOptions());
     EXPECT_EQ(ReadConfigInteger("startup.mode", "DailyReading", 0), 3);
     EXPECT_TRUE(GetConfig()->ReadBool(section, "ontop", false));

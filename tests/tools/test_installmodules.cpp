@@ -29,9 +29,11 @@
 #include "CoreFakes.h"
 #include "PlatformFakes.h"
 #include "TModuleManager.h"
+#include "TToolsQuestionDialogs.h"
+#include "TestEnv.h"
 #include "TfrmInstallModules.h"
 #include "TfrmInstallModulesCopy.h"
-#include "TestEnv.h"
+#include "ToolsAnswers.h"
 #include "WideStringFile.h"
 #include "zvFolders.h"
 #include "zvLinkLabel.h"
@@ -158,13 +160,11 @@ protected:
             answers.pop_front();
             return next;
         });
-        programReplace = TfrmInstallModules::AskReplace;
-        programPassword = TfrmInstallModules::AskPassword;
-        TfrmInstallModules::AskFilesToInstall = [this](QWidget*, const QString& filter) {
+        questions.filesToInstall = [this](QWidget*, const QString& filter) {
             filters << filter;
             return chosen;
         };
-        TfrmInstallModules::AskReplace = [this](QWidget*, const QString& text) {
+        questions.replace = [this](QWidget*, const QString& text) {
             replaceQuestions << text;
             if (replaceAnswers.empty())
                 return int(IDNO);
@@ -172,7 +172,7 @@ protected:
             replaceAnswers.pop_front();
             return next;
         };
-        TfrmInstallModules::AskPassword = [this](QWidget*, const QString& title, const QString& prompt, QString& pw) {
+        questions.password = [this](QWidget*, const QString& title, const QString& prompt, QString& pw) {
             passwordPrompts << title + u'|' + prompt;
             if (!passwords.empty()) {
                 pw = passwords.front();
@@ -191,8 +191,6 @@ protected:
     void TearDown() override
     {
         TfrmInstallModules::FreeInstance();
-        TfrmInstallModules::AskReplace = programReplace;
-        TfrmInstallModules::AskPassword = programPassword;
         ZvTest::AnswerBoxes([](const TMessageBoxRequest& r) {
             RenderTest::StartCore().append(r.text);
             return IDOK;
@@ -266,8 +264,8 @@ protected:
     std::deque<int> answers, replaceAnswers;
     QString password;
     std::deque<QString> passwords;  // given first, in order
-    decltype(TfrmInstallModules::AskReplace) programReplace;
-    decltype(TfrmInstallModules::AskPassword) programPassword;
+    TToolsAnswers questions;        // the scripted answers above
+    TToolsQuestionDialogs program;  // the questions as the program asks them
 };
 
 } // namespace
@@ -567,8 +565,12 @@ TEST_F(InstallModules, ThePasswordIsTypedMaskedAndTheReplaceQuestionOffersYesToA
 {
     ZvTest::WriteFile(install + "Books/a.dct.zvm", "in use");
     WriteArchive(src + "locked.zip", TArchiveKind::EncryptedZip, {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")}});
-    TfrmInstallModules::AskReplace = programReplace;
-    TfrmInstallModules::AskPassword = programPassword;
+    questions.replace = [this](QWidget* parent, const QString& text) {
+        return program.ReplaceInstalledFile(parent, text);
+    };
+    questions.password = [this](QWidget* parent, const QString& title, const QString& prompt, QString& pw) {
+        return program.ArchivePassword(parent, title, prompt, pw);
+    };
     Browse({src + "locked.zip"});
     ASSERT_EQ(Rows(), QStringList({"a.dct.zvm"}));
 
@@ -708,9 +710,11 @@ TEST_F(InstallModules, ArchiveNamesShowAsWrittenAndTheReplaceQuestionSpeaksTheUs
                    : b == TMsgDlgBtn::YesToAll ? QStringLiteral("Ja für &alle") : QString();
         },
         {});
-    TfrmInstallModules::AskReplace = programReplace;
+    questions.replace = [this](QWidget* parent, const QString& text) {
+        return program.ReplaceInstalledFile(parent, text);
+    };
     int progressHeight = 0;
-    TfrmInstallModules::AskPassword = [&](QWidget*, const QString&, const QString&, QString& pw) {
+    questions.password = [&](QWidget*, const QString&, const QString&, QString& pw) {
         // Asked while the item is being extracted: its name is on show.
         EXPECT_TRUE(dialog->lblProgress->isVisible());
         EXPECT_EQ(dialog->lblProgress->text(), "Extracting [" + item + "]...");

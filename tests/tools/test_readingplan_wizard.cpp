@@ -20,6 +20,7 @@
 #include "RvReader.h"
 #include "TfrmNewReadingPlan.h"
 #include "TfrmRPPreview.h"
+#include "ToolsAnswers.h"
 #include "zvLinkLabel.h"
 
 using namespace PlanTest;
@@ -448,8 +449,8 @@ TEST_F(WizardTest, AChosenFileMustLieInAModuleFolder)
     ZvTest::WriteFile(existing);
     QStringList answers{outside, existing, inside};
     QStringList folders;
-    const auto programs = TfrmNewReadingPlan::ChooseFile;
-    TfrmNewReadingPlan::ChooseFile = [&](QWidget*, const QString& folder, const QString&) {
+    TToolsAnswers questions;
+    questions.planFile = [&](QWidget*, const QString& folder, const QString&) {
         folders << folder;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     };
@@ -465,6 +466,5 @@ TEST_F(WizardTest, AChosenFileMustLieInAModuleFolder)
     Click(w->lblPath);
     EXPECT_FALSE(w->PathChosenByUser);
     EXPECT_EQ(w->txtPath->text(), TfrmNewReadingPlan::DefaultPath(w->txtTitle->text()));
-    TfrmNewReadingPlan::ChooseFile = programs;
     QFile::remove(existing);
 }
