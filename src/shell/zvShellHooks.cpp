@@ -1,6 +1,7 @@
 #include "zvShellHooks.h"
 #include <QApplication>
 #include <QFileDialog>
+#include <QThread>
 #include "RvVerseListUtil.h"
 #include "SearchHooks.h"
 #include "SearchTipHook.h"
@@ -120,7 +121,10 @@ void InstallShellHooks()
     // main routine ends instead of creating windows.
     ModuleHooks::TerminateApplication = [] {
         g_terminate = true;
-        QCoreApplication::exit(1);
+        // Only a running event loop is told to end: without one, exit() would end every
+        // loop started later in the process at once, the modal boxes of the shutdown too.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(1);
     };
     OnConfigSaveError = [](const QString& message) { AppMessageBox(message, MB_OK | MB_ICONERROR); };
     InstallBibleMenuFactory();

@@ -34,6 +34,9 @@ public:
     static TSamples& Get()
     {
         static TSamples samples;
+        // The samples outlive a test's context: every test that asks provides them again.
+        ZvTest::Provide<TModuleManager>(samples.Modules.get());
+        ZvTest::Provide<TVolumeManager>(samples.Volumes.get());
         return samples;
     }
     TVolume* Kjv() const { return Volumes->FindByFileName("kjv"); }
@@ -60,11 +63,12 @@ private:
         SetProgramFolder(program);
         GetConfig()->WriteString("general", "volume.root.paths", bibles);
         GetConfig()->WriteString("general", "vol.default", "kjv");
+        // An earlier test of the program may have listed the module files of another
+        // program folder: list the samples' own.
+        TFileManager::Finalize();
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
-        ZvTest::Provide<TModuleManager>(Modules.get());
-        ZvTest::Provide<TVolumeManager>(Volumes.get());
         InstallLinkLookups();
     }
     void InstallLinkLookups()

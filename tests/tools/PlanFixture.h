@@ -107,6 +107,9 @@ private:
         SetProgramFolder(Program);
         GetConfig()->WriteString("general", "volume.root.paths", bibles);
         GetConfig()->WriteString("general", "vol.default", "kjv");
+        // An earlier test of the program may have listed the module files of another
+        // program folder: list them again, with the predefined plan.
+        TFileManager::Finalize();
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();
