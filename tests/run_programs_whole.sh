@@ -68,7 +68,8 @@ zv_whole_program() {
 }
 
 zv_run_programs_whole() {
-  local build="$1"
+  local build
+  build="$(cd "$1" && pwd)"
   shift
   local root logs
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
