@@ -45,9 +45,10 @@ zv_configure() {
   fi
 }
 
-# Builds the named targets (and what they need), or everything when none is named.
+# Builds the named targets (and what they need), or everything when none is named;
+# ZV_JOBS limits the parallel jobs (default: one per core).
 zv_make() {
-  cmake --build "$ZV_BUILD" -j"$(nproc)" ${1:+--target "$@"}
+  cmake --build "$ZV_BUILD" -j"${ZV_JOBS:-$(nproc)}" ${1:+--target "$@"}
 }
 
 # Configures with the given cmake arguments and builds everything.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QThread>
 #include <memory>
 #include "IApplicationExit.h"
 #include "IMainForm.h"
@@ -18,7 +19,9 @@ void TerminateApplication()
 {
     if (IApplicationExit* exit = FindService<IApplicationExit>())
         exit->Terminate();
-    else
+    // Only a running event loop is told to end: without one, quit() would end every loop
+    // started later in the process at once, the modal boxes of the shutdown too.
+    else if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::quit();
 }
 

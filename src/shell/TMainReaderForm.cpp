@@ -132,6 +132,10 @@ TMainReaderForm::~TMainReaderForm()
     RemoveToolsHost();
     m_docks->FamilyPanels = nullptr;
     DestroyPanes();
+    // A check the user started after the close is never reported now: the busy cursor it
+    // set goes with the window instead of staying over the rest of the run.
+    if (m_updateCursor)
+        QApplication::restoreOverrideCursor();
     // Windows that belong to the main window go with it, whatever shows.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->parentWidget() == this)

@@ -66,6 +66,9 @@ private:
         SetProgramFolder(program);
         GetConfig()->WriteString("general", "volume.root.paths", bibles);
         GetConfig()->WriteString("general", "vol.default", "kjv");
+        // An earlier test of the program may have listed the module files of another
+        // program folder: list the samples' own.
+        TFileManager::Finalize();
         TFileManager::Initialize();
         Volumes = std::make_unique<TVolumeManager>();
         Modules = std::make_unique<TModuleManager>();

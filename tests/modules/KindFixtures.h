@@ -65,6 +65,7 @@ public:
         TFileManager::Finalize();
         SetProgramFolder(QString());
         ClearUserData();
+        ForgetModuleSettings();
     }
     // Scans the folders again, as a new start of the program does.
     static void Discover()
@@ -76,6 +77,15 @@ public:
     {
         QDir(GetUserDataFolder()).removeRecursively();
         QDir().mkpath(GetUserDataFolder());
+    }
+    // What the user changed of the folder's modules (an abbreviation, a font) is kept in
+    // the settings by module id; the next test's modules of the same id start without it.
+    static void ForgetModuleSettings()
+    {
+        if (TTntMemIniFile* ini = GetConfig())
+            for (const QString& section : ini->ReadSections())
+                if (section.startsWith(QStringLiteral("module:"), Qt::CaseInsensitive))
+                    ini->EraseSection(section);
     }
 
     QString program;

@@ -3,6 +3,7 @@
 // when an automatic check is due, what the request carries, and the page that posts the
 // installed modules to the web site. Every connection the program makes passes a guard
 // that lets only 127.0.0.1 through, and pages meant for the browser are caught.
+#include <QApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -464,6 +465,7 @@ TEST_F(UpdateCheckTest, AnAnswerArrivingAfterTheWindowClosedIsIgnored)
     ASSERT_TRUE(CurrentUpdateCheck() && CurrentUpdateCheck()->Busy);
     Stop();
     EXPECT_EQ(CurrentUpdateCheck(), nullptr);
+    EXPECT_FALSE(QApplication::overrideCursor()) << "the busy cursor of the check went with the window";
     server.Release();
     QTest::qWait(50);
     EXPECT_EQ(shown, QStringList({T("rc_autoupdate_msg2"), T("rc_autoupdate_msg2")}));

@@ -1,6 +1,8 @@
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include "DockMultiDock.h"
 #include "ShellFixture.h"
 #include "TTntMemIniFile.h"
@@ -88,6 +90,10 @@ TEST_F(Startup, NoBibleAndNoFolderChosenEndsWithoutWindowOrSettings)
     GetConfig()->WriteString("general", "marker", "new");
     Stop();
     EXPECT_EQ(IniValue(ConfigPath(), "general", "marker"), "<none>");
+    // The start that ended ran no event loop, and a loop started afterwards still runs.
+    QEventLoop later;
+    QTimer::singleShot(0, &later, [&later] { later.exit(7); });
+    EXPECT_EQ(later.exec(), 7);
 }
 
 TEST_F(Startup, WindowPositionComesBackOnTheNextStart)

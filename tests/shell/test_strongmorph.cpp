@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -327,13 +326,6 @@ TEST_F(StrongMorphDictionaries, EnterAndArrowsInTheClosedListEndTheEdit)
 
 TEST_F(StrongMorphDictionaries, ExecuteShowsEveryBibleAndReportsOk)
 {
-    // An earlier test of this program may have asked the application to quit while no
-    // loop ran, which ends the next loop at once: let a loop of its own take that request.
-    {
-        QEventLoop spent;
-        QTimer::singleShot(0, &spent, [&spent] { spent.quit(); });
-        spent.exec();
-    }
     int rows = -1;
     QTimer::singleShot(0, [&] {
         rows = TfrmStrongMorphAdvanced::EnsureCreated()->Model()->rowCount();
