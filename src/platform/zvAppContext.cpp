@@ -29,6 +29,14 @@ TAppContext* TAppContext::Current()
     return g_current.load();
 }
 
+bool TAppContext::IsLive(const TAppContext* context)
+{
+    for (const TAppContext* c = g_current.load(); c; c = c->m_previous)
+        if (c == context)
+            return true;
+    return false;
+}
+
 void TAppContext::Set(const void* key, void* service)
 {
     std::lock_guard guard(m_lock);

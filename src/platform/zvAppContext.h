@@ -42,6 +42,9 @@ public:
 
     // The context of the run, or null outside every context.
     static TAppContext* Current();
+    // Whether context has not ended yet (every living context is in the chain of the
+    // current one).
+    static bool IsLive(const TAppContext* context);
 
     // Makes `service` the implementation of I in this context (null removes it).
     template <class I>
@@ -116,7 +119,8 @@ I& NeedService()
 }
 
 // Provides a service for its own lifetime, in the context current at its construction;
-// the service provided before it comes back at its end.
+// the service provided before it comes back at its end. When that context ended first
+// (a program a test started and stopped), there is nothing to give back.
 template <class I>
 class TProvided {
 public:
@@ -129,7 +133,7 @@ public:
     }
     ~TProvided()
     {
-        if (m_context && m_context->FindOwn<I>() == m_service)
+        if (m_context && TAppContext::IsLive(m_context) && m_context->FindOwn<I>() == m_service)
             m_context->Provide<I>(m_previous);
     }
     TProvided(const TProvided&) = delete;

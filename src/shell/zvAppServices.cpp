@@ -25,7 +25,7 @@
 #include "zvAppContext.h"
 #include "zvMainFormService.h"
 #include "zvPaneServices.h"
-#include "zvShellHooks.h"
+#include "zvTipsWindowAdapter.h"
 #include "zvWidgetDialogs.h"
 
 namespace {
@@ -90,7 +90,6 @@ TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
     context.Provide<IMainForm>(&d->mainForm);
     // modules: the folder picker, the end of a volume
     ProvideUnlessAnswered<IFolderPicker>(context, &d->folderPicker);
-    InstallShellHooks();
     // core: the word matcher of the SQL function Locate
     context.Provide<ILocateMatcher>(&d->search);
     // modules: what is kept for a volume is dropped as it goes

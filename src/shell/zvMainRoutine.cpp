@@ -20,7 +20,6 @@
 #include "zvPendingInstalls.h"
 #include "zvRestart.h"
 #include "zvSettings.h"
-#include "zvShellHooks.h"
 #include "zvStartup.h"
 #include "zvSystem.h"
 #include "zvWidgetDialogs.h"
@@ -140,7 +139,6 @@ void TZelvoraProgram::CreateManagers()
     Log("ModuleManager created");
     m_volumes = std::make_unique<TVolumeManager>();
     m_context.Provide(m_volumes.get());
-    InstallLinkHooks(m_volumes.get());
     Log("VolumeManager created");
     m_userData->CreateDefaultPersonalModules();
 }
@@ -204,7 +202,6 @@ void TZelvoraProgram::Finish()
         delete m_main;
         m_main = nullptr;
     }
-    ResetLinkHooks();
     m_context.Withdraw(m_volumes.get());
     m_volumes.reset();
     m_context.Withdraw(m_userData.get());

@@ -20,7 +20,7 @@ namespace ZvTest {
 class THeldKeys final : public IKeyboardState {
 public:
     explicit THeldKeys(Qt::KeyboardModifiers held = {}) : Held(held), m_provided(this) {}
-    Qt::KeyboardModifiers Modifiers() const override { return Held; }
+    Qt::KeyboardModifiers HeldModifiers() const override { return Held; }
     Qt::KeyboardModifiers Held;
 
 private:

@@ -2,6 +2,7 @@
 // contexts, and that nothing provided outlives the provider's scope.
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include "zvAppContext.h"
 
 namespace {
@@ -61,6 +62,19 @@ TEST(AppContext, ProvidedRestoresWhatWasThereBefore)
         a.Provide<IGreeter>(&first);  // someone else replaced it meanwhile: keep theirs
     }
     EXPECT_EQ(FoundId(), 1);
+    {
+        // Provided in a context that ends first (a program started and stopped inside
+        // the scope): the end of the scope leaves the living contexts alone.
+        std::optional<TProvided<IGreeter>> scoped;
+        {
+            TAppContext program;
+            scoped.emplace(&second);
+            EXPECT_EQ(FoundId(), 2);
+        }
+        EXPECT_FALSE(TAppContext::IsLive(nullptr));
+        scoped.reset();
+        EXPECT_EQ(FoundId(), 1);
+    }
 }
 
 TEST(AppContext, AContextEndingOutOfOrderLeavesNoDeadOneCurrent)

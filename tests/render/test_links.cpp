@@ -7,7 +7,7 @@
 #include "TModuleManager.h"
 #include "TURLData.h"
 #include "TVolumeManager.h"
-#include "TestKeyboard.h"
+#include "PlatformFakes.h"
 #include "zvErrors.h"
 #include "zvLinks.h"
 
@@ -65,7 +65,7 @@ protected:
         return RenderTest::MakeDictionary(topics, {{"type", "1"}, {"id", id}, {"abbrev", id}});
     }
 
-    ZvTest::TTestKeyboard keyboard;  // Ctrl is up unless a test holds it
+    ZvTest::THeldKeys keyboard;  // Ctrl is up unless a test holds it
     TModulePtr Strongs, Morph, Polish, Mhcc, BookB;
     std::unique_ptr<TVolume> xyz, king;
     TVolume* VolXyz = nullptr;

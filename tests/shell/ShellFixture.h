@@ -16,7 +16,6 @@
 #include "zvMainRoutine.h"
 #include "zvMessageBox.h"
 #include "zvSettings.h"
-#include "zvShellHooks.h"
 #include "zvStartup.h"
 #include "zvSystem.h"
 

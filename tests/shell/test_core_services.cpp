@@ -80,10 +80,11 @@ class CoreServicesInTheProgram : public PortableProgram {};
 TEST_F(CoreServicesInTheProgram, ARestartAsksTheStartedMainWindowFirst)
 {
     EXPECT_EQ(MainForm(), nullptr);
+    // Made in the test's own context, which outlives the program's.
+    ZvTest::TExitCounter exits;
     TMainReaderForm* main = StartShown();
     EXPECT_EQ(MainForm(), main);
     main->AddVersesToList({uint32_t(John316)}, {VolumeManager()->FindByFileName("kjv")});
-    ZvTest::TExitCounter exits;
     const QString relauncher = ZvTest::MakeTempDir("restart") + "/no-zvrestart";
     SetRelauncherPath(relauncher);
 

@@ -16,7 +16,7 @@
 #include "TReadingPlan.h"
 #include "TTabsLayout.h"
 #include "../modules/TestPlanClock.h"
-#include "TestKeyboard.h"
+#include "PlatformFakes.h"
 #include "zvMessages.h"
 #include "TVolume.h"
 #include "TVolumeManager.h"
@@ -246,7 +246,7 @@ TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
 
 TEST_F(StudyPanes, AVerseLinkGoesToTheVerseTargetsOrWithCtrlToTheNextBiblePane)
 {
-    ZvTest::TTestKeyboard keyboard;
+    ZvTest::THeldKeys keyboard;
     TMainReaderForm* main = StartShown();
     const int john316 = Verse(43, 3, 16);
     const int gen11 = Verse(1, 1, 1);

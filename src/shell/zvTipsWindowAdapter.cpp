@@ -1,10 +1,7 @@
-#include "zvShellHooks.h"
-#include <QApplication>
-#include "TVolumeManager.h"
+#include "zvTipsWindowAdapter.h"
+#include "ITipsWindow.h"
 #include "RvReader.h"
 #include "Ttips2.h"
-#include "zvStudyPaneHooks.h"
-#include "zvMessageBox.h"
 
 namespace {
 
@@ -66,16 +63,4 @@ private:
 std::unique_ptr<ITipsWindow> MakeTipsWindowAdapter()
 {
     return std::make_unique<TTipsWindowAdapter>();
-}
-
-void InstallShellHooks()
-{
-}
-
-void InstallLinkHooks(TVolumeManager* volumes)
-{
-}
-
-void ResetLinkHooks()
-{
 }

@@ -1,6 +1,0 @@
-#include "zvStudyPaneHooks.h"
-#include "TTabsLayout.h"
-
-namespace StudyPane {
-
-} // namespace StudyPane
