@@ -84,7 +84,7 @@ zv_run_programs_whole() {
   else
     local exe
     for exe in "$build"/tests/zv_tests_*; do
-      [ -x "$exe" ] && entries+=("$(basename "$exe")")
+      [ -f "$exe" ] && [ -x "$exe" ] && entries+=("$(basename "$exe")")
     done
   fi
   [ ${#entries[@]} -gt 0 ] || { echo "No test programs in $build/tests" >&2; return 1; }

@@ -21,7 +21,7 @@ public:
     QString PaneCaption(const QWidget* pane) const override
     {
         TTbxDockablePanelEx* panel = Main() ? Main()->PanelOf(pane) : nullptr;
-        return panel ? panel->windowTitle() : QString();
+        return panel ? panel->Caption() : QString();
     }
     TfmBibleView* ActiveBiblePane() const override { return Main() ? Main()->GetActiveBiblePane() : nullptr; }
     bool JumpInActiveStudyPane(RvPart& part, int itemNo) override

@@ -21,7 +21,8 @@ TMainReaderForm* Main()
 IVerseMenuTargets::TTarget TargetOf(const TMainReaderForm& main, QWidget* pane)
 {
     TTbxDockablePanelEx* panel = main.PanelOf(pane);
-    return {pane, panel ? panel->windowTitle() : QString()};
+    // The menu names a pane as its caption bar does.
+    return {pane, panel ? panel->Caption() : QString()};
 }
 
 // Whether a paste can go into the pane's editor: it shows a topic (not one of its own

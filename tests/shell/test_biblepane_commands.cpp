@@ -296,7 +296,8 @@ TEST_F(BiblePaneCommands, PasteToEditorGoesIntoAStudyPaneShowingTheUsersCommenta
     ASSERT_TRUE(paste && paste->isEnabled());
     QMenu* targets = paste->menu();
     ASSERT_EQ(targets->actions().size(), 1);
-    EXPECT_EQ(targets->actions()[0]->text(), main->PanelOf(study)->windowTitle());
+    EXPECT_EQ(targets->actions()[0]->text(), main->PanelOf(study)->Caption());
+    EXPECT_TRUE(targets->actions()[0]->text().contains(QStringLiteral("John 3:36"))) << "named as its caption bar names it";
     targets->popup(menu->mapToGlobal(menu->actionGeometry(paste).topRight()));
     ClickEntry(targets, targets->actions()[0]);
     QCoreApplication::processEvents();
