@@ -1,7 +1,7 @@
 #include "TVolume.h"
 
 #include <QFileInfo>
-#include "IKeyboardState.h"
+#include "ISystemInput.h"
 #include "zvEncoding.h"
 #include "zvFontUtils.h"
 #include "zvMarkupFilters.h"
@@ -230,7 +230,7 @@ void TVolume::SetDictionary(const char* key, const QString& id, const QString& m
 {
     if (TTntMemIniFileEx* config = GetConfig()) {
         config->WriteString(QStringLiteral("bible:") + Name, QString::fromLatin1(key), id);
-        if (HeldKeyboardModifiers() & Qt::ShiftModifier)
+        if (SystemInput().KeyboardModifiers() & Qt::ShiftModifier)
             config->UpdateFile();
     }
     effective = id == ModuleDefault ? moduleId : id;
@@ -268,7 +268,7 @@ TVolume* TVolume::ChooseForVerse(TVolume* viewVolume, TVolume* defaultVolume, bo
         return defaultVolume;
     if (!defaultVolume)
         return viewVolume;
-    const Qt::KeyboardModifiers mods = HeldKeyboardModifiers();
+    const Qt::KeyboardModifiers mods = SystemInput().KeyboardModifiers();
     bool pressed = altOnly ? bool(mods & Qt::AltModifier) : bool(mods & (Qt::AltModifier | Qt::ControlModifier));
     if (ReadConfigBool("reverse.bible.selection.logic", "general", false))
         pressed = !pressed;

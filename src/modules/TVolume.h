@@ -95,7 +95,7 @@ public:
     bool FirstVerseHasMorphMarker();
 
     // The volume that shows a verse the user followed (see the .cpp for the rule). It and
-    // the dictionary setters look at the held keys (HeldKeyboardModifiers); a volume
+    // the dictionary setters look at the held keys (SystemInput); a volume
     // going away is told to the IVolumeObserver of the run.
     static TVolume* ChooseForVerse(TVolume* viewVolume, TVolume* defaultVolume, bool altOnly, TBCV verse);
 

@@ -12,6 +12,9 @@ QPoint TSystemInput::CursorPos() const
 
 Qt::KeyboardModifiers TSystemInput::KeyboardModifiers() const
 {
+    // Command-line tools run without a GUI application: there is no keyboard to ask.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return Qt::NoModifier;
     return QGuiApplication::queryKeyboardModifiers();
 }
 

@@ -1,6 +1,6 @@
 #include "TURLData.h"
 
-#include "IKeyboardState.h"
+#include "ISystemInput.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
 #include "TModuleManager.h"
@@ -194,7 +194,7 @@ void TURLData::SetPopupMode(int mode)
     if (mode < 0 || mode > 2)
         return;
     PopupMode = uint8_t(mode);
-    InPopup = mode == 1 || (mode == 2 && HeldKeyboardModifiers().testFlag(Qt::ControlModifier));
+    InPopup = mode == 1 || (mode == 2 && SystemInput().KeyboardModifiers().testFlag(Qt::ControlModifier));
 }
 
 void TURLData::ParseBibleLink(const QString& name, const QByteArray& query)

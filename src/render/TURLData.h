@@ -7,7 +7,7 @@
 // anchors, command, inline text). Volumes and modules are found through the volume and
 // module managers of the run (none without them); the parsed link refers to them but does
 // not own them, so they must outlive it. Popup mode 2 reads whether Ctrl is held
-// (IKeyboardState) at parse time.
+// (ISystemInput) at parse time.
 //
 // Parsing never raises: a target that does not match the grammar, an unknown module or
 // an unreadable range or popup value leaves the field concerned at its initial value and

@@ -4,7 +4,7 @@
 // made), and reading-plan progress passed to every pane.
 #include <QDateTime>
 #include "TMainReaderForm.h"
-#include "IKeyboardState.h"
+#include "ISystemInput.h"
 #include "TTntMemIniFile.h"
 #include "TfmBookView.h"
 #include "MessageBoxTypes.h"
@@ -124,7 +124,7 @@ void TMainReaderForm::RouteVerseLink(TfmBibleView* sender, TBCV bcv, TVolume* vo
     const int verseIndex = BcvToVerseIndex(bcv);
     if (verseIndex < 1)
         return;
-    const bool ctrl = HeldKeyboardModifiers().testFlag(Qt::ControlModifier);
+    const bool ctrl = SystemInput().KeyboardModifiers().testFlag(Qt::ControlModifier);
     auto show = [&](TfmBibleView* pane) {
         if (volume)
             pane->GoToVerseInVolume(verseIndex, volume);

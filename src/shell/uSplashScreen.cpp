@@ -23,7 +23,7 @@
 #include <QUrl>
 #include <QPointer>
 #include <QVBoxLayout>
-#include "IInputState.h"
+#include "ISystemInput.h"
 #include "RvReader.h"
 #include "TLangManager.h"
 #include "TdataMod.h"
@@ -452,7 +452,7 @@ void TfrmSplash::showEvent(QShowEvent* e)
     }
     lblVersion->setText(Translate("rc_version") + u' '
                         + QString::fromLatin1(GlobalUtils::GetProductVersion(QCoreApplication::applicationFilePath())));
-    const Qt::KeyboardModifiers held = InputState().KeyboardModifiers();
+    const Qt::KeyboardModifiers held = SystemInput().KeyboardModifiers();
     const bool forced = (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
     const bool anyDisabled = !TFileManager::GetDisabledModules().IsEmpty();
     tabs->setTabVisible(tabs->indexOf(tabDisabledModules), forced || anyDisabled);

@@ -28,7 +28,7 @@ public:
     static void FreeInstance();
 
     // The keys held while the box opens (Ctrl and Shift show the disabled modules page)
-    // come from the run's IInputState; the disabled modules and the module files are the
+    // come from the run's ISystemInput; the disabled modules and the module files are the
     // file manager's.
 
     // The sort column of the file list and its direction, kept for the whole run

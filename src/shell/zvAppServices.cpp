@@ -16,7 +16,6 @@
 #include "TSearchWordMarker.h"
 #include "TStudyToolsService.h"
 #include "IDonationEnvironment.h"
-#include "IInputState.h"
 #include "ITipsWindow.h"
 #include "TMainWindowServices.h"
 #include "TToolsQuestionDialogs.h"
@@ -73,7 +72,6 @@ struct TAppServices::TImpl {
     TMainWindowServices mainWindow{};
     TUserQuestions questions{};
     TToolsQuestionDialogs toolsQuestions{};
-    TDesktopInputState input{};
     Donation::TMachineDonationEnvironment machine{};
 };
 
@@ -123,7 +121,6 @@ TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
     context.Provide<IStudyPaneQuestions>(&d->questions);
     // The tools.
     context.Provide<IToolsQuestions>(&d->toolsQuestions);
-    context.Provide<IInputState>(&d->input);
     // The shell's own dialogs and windows.
     context.Provide<IShellQuestions>(&d->questions);
     context.Provide<IMainWindowKeys>(&d->mainWindow);

@@ -45,7 +45,7 @@ public:
     static void CopyShownVerses();
 
     // The keyboard (Shift inverts the suspension, Ctrl keeps the window open), the tick
-    // count of the duplicate rule and the pointer come from the run's IInputState.
+    // count of the duplicate rule and the pointer come from the run's ISystemInput.
 
     // Shows the viewer for a clipboard text; false when nothing was shown.
     bool clpViewerText(const QString& text);

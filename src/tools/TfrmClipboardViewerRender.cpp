@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QWheelEvent>
-#include "IInputState.h"
+#include "ISystemInput.h"
 #include "RvBibleUtilOptions.h"
 #include "TfmBibleView.h"
 #include "RvReader.h"
@@ -233,7 +233,7 @@ void TfrmClipboardViewer::ShowListMenu()
         canvas.setFont(f);
     };
     palette->OnItemClick = [this](TMyToolPalette*, const QString&, int, const QVariant& data) {
-        if (tmrMouse->isActive() && !frameGeometry().contains(InputState().CursorPos()))
+        if (tmrMouse->isActive() && !frameGeometry().contains(SystemInput().CursorPos()))
             QCursor::setPos(reader->viewport()->mapToGlobal(QPoint(2, 2)));
         m_currentRef = data.toInt();
         ScrollToReference(m_currentRef);

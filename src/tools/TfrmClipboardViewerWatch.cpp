@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTimer>
-#include "IInputState.h"
+#include "ISystemInput.h"
 #include "TfrmClipboardViewer.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
@@ -79,7 +79,7 @@ void TfrmClipboardViewer::CopyShownVerses()
 void TfrmClipboardViewer::Suspend()
 {
     const bool temporarily = ReadConfigBool("disable.temporarily", "clipview", true);
-    const bool shift = InputState().KeyboardModifiers().testFlag(Qt::ShiftModifier);
+    const bool shift = SystemInput().KeyboardModifiers().testFlag(Qt::ShiftModifier);
     if (temporarily != shift) {
         m_reacting = false;
         // A resume still pending from an earlier write must not end this suspension.
@@ -113,7 +113,7 @@ void TfrmClipboardViewer::ClipboardChanged()
             lblTop->clear();
         }
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        const qint64 now = InputState().TickCount();
+        const qint64 now = SystemInput().Milliseconds();
         const bool duplicate = now >= m_lastTime && now - m_lastTime <= kDuplicateMs && text == m_lastText;
         if (!duplicate) {
             m_lastText = text;

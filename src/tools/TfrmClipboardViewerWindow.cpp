@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
-#include "IInputState.h"
+#include "ISystemInput.h"
 #include "RvReader.h"
 #include "TLangManager.h"
 #include "TdataMod.h"
@@ -90,7 +90,7 @@ TfrmClipboardViewer::TfrmClipboardViewer()
             ClipboardChanged();
     });
 
-    const QRect area = WorkAreaAt(InputState().CursorPos());
+    const QRect area = WorkAreaAt(SystemInput().CursorPos());
     resize(ReadConfigInteger("userwidth", "clipview", 370),
            ReadConfigInteger("userheight", "clipview", area.height() / 2));
     m_ppi = ReadConfigInteger("ppi", "clipview", 0);
@@ -265,7 +265,7 @@ bool TfrmClipboardViewer::clpViewerText(const QString& text)
     raise();
     reader->viewport()->update();
     StartAutoClose();
-    m_startPoint = InputState().CursorPos();
+    m_startPoint = SystemInput().CursorPos();
     StartMouseWatch();
     return true;
 }
@@ -273,7 +273,7 @@ bool TfrmClipboardViewer::clpViewerText(const QString& text)
 void TfrmClipboardViewer::PlaceWindow()
 {
     m_placing = true;
-    const QPoint pointer = InputState().CursorPos();
+    const QPoint pointer = SystemInput().CursorPos();
     const QRect area = WorkAreaAt(pointer);
     // Lay the text out at its full height first: the window is as tall as its text, but
     // never more than half the work area (the reader scrolls then).
@@ -351,10 +351,10 @@ void TfrmClipboardViewer::MouseTick()
         return;
     if (++m_mouseTicks % 2)
         return;
-    const QPoint p = InputState().CursorPos();
+    const QPoint p = SystemInput().CursorPos();
     const bool moved = std::abs(p.x() - m_startPoint.x()) > 20 || std::abs(p.y() - m_startPoint.y()) > 20;
     const bool outside = !frameGeometry().adjusted(-10, -10, 10, 10).contains(p);
-    if (moved && outside && !ListMenu && !InputState().KeyboardModifiers().testFlag(Qt::ControlModifier))
+    if (moved && outside && !ListMenu && !SystemInput().KeyboardModifiers().testFlag(Qt::ControlModifier))
         HideViewer();
 }
 

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include "IInputState.h"
+#include "ISystemInput.h"
 #include "RvBibleUtilOptions.h"
 #include "TVolumeManager.h"
 #include "TfrmCopyVerses.h"
@@ -119,7 +119,7 @@ void TfrmCopyVerses::CopyRanges(const TVolumes& volumes, const TBCVRs& ranges)
     TVolumes listVolumes;
     TBCVRs list;
     ExpandToVerses(volumes, ranges, listVolumes, list);
-    const Qt::KeyboardModifiers keys = InputState().KeyboardModifiers();
+    const Qt::KeyboardModifiers keys = SystemInput().KeyboardModifiers();
     if (!StudyTools::CopyingByShortcut && keys.testFlag(Qt::ControlModifier) && !keys.testFlag(Qt::ShiftModifier)
         && !volumes.empty() && !list.empty()) {
         TfrmCopyVerses* dialog = Instance();
@@ -138,7 +138,7 @@ void TfrmCopyVerses::CopyRanges(const TVolumes& volumes, const TBCVRs& ranges)
 
 void TfrmCopyVerses::CopyRange(const TVolumes& volumes, const TBCVR& range, bool noHeader, bool noFooter)
 {
-    const Qt::KeyboardModifiers keys = InputState().KeyboardModifiers();
+    const Qt::KeyboardModifiers keys = SystemInput().KeyboardModifiers();
     if (!StudyTools::CopyingByShortcut && keys.testFlag(Qt::ControlModifier) && !volumes.empty()) {
         TVolumes listVolumes;
         TBCVRs list;

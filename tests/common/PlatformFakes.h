@@ -6,7 +6,7 @@
 #include <memory>
 #include <QString>
 #include "IColorDialogRunner.h"
-#include "IKeyboardState.h"
+#include "ISystemInput.h"
 #include "IMessageBoxCaptions.h"
 #include "TestEnv.h"
 #include "zvAppContext.h"
@@ -17,14 +17,15 @@ namespace ZvTest {
 
 // Provided in the context current at its construction while it lives.
 
-class THeldKeys final : public IKeyboardState {
+// The modifier keys held; the rest of the devices answers as the real ones do.
+class THeldKeys final : public TSystemInput {
 public:
     explicit THeldKeys(Qt::KeyboardModifiers held = {}) : Held(held), m_provided(this) {}
-    Qt::KeyboardModifiers HeldModifiers() const override { return Held; }
+    Qt::KeyboardModifiers KeyboardModifiers() const override { return Held; }
     Qt::KeyboardModifiers Held;
 
 private:
-    TProvided<IKeyboardState> m_provided;
+    TProvided<ISystemInput> m_provided;
 };
 
 // Answers every colour dialog of the running test (also in a program it starts): answer

@@ -15,7 +15,7 @@
 #include <vector>
 #include <QByteArray>
 #include "FuzzMutator.h"
-#include "IKeyboardState.h"
+#include "ISystemInput.h"
 #include "TURLData.h"
 #include "zvAppContext.h"
 #include "zvLinks.h"
@@ -30,9 +30,9 @@ namespace {
 }
 
 // Ctrl is held throughout, so popup mode 2 takes its popup branch.
-class THeldCtrl final : public IKeyboardState {
+class THeldCtrl final : public TSystemInput {
 public:
-    Qt::KeyboardModifiers HeldModifiers() const override { return Qt::ControlModifier; }
+    Qt::KeyboardModifiers KeyboardModifiers() const override { return Qt::ControlModifier; }
 };
 
 // The run's context with the held Ctrl, for the whole fuzzing process.
@@ -40,7 +40,7 @@ void InstallCatalogue()
 {
     static TAppContext context;
     static THeldCtrl ctrl;
-    context.Provide<IKeyboardState>(&ctrl);
+    context.Provide<ISystemInput>(&ctrl);
 }
 
 int LinkPieces(const QByteArray& target)

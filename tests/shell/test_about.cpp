@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include "IInputState.h"
+#include "PlatformFakes.h"
 #include "RvReader.h"
 #include "ShellFixture.h"
 #include "TUrlRecorder.h"
@@ -42,7 +42,6 @@ protected:
     {
         PortableProgram::SetUp();
         main = StartShown();
-        ZvTest::Provide<IInputState>(&keys);
         TfrmSplash::SortColumn = -1;
         TfrmSplash::SortDescending = false;
     }
@@ -100,12 +99,7 @@ protected:
     }
 
     // The keys held while the box opens: the test's, not the desktop's.
-    struct THeldKeys final : IInputState {
-        Qt::KeyboardModifiers held = Qt::NoModifier;
-        Qt::KeyboardModifiers KeyboardModifiers() const override { return held; }
-        QPoint CursorPos() const override { return {}; }
-        qint64 TickCount() const override { return 0; }
-    } keys;
+    ZvTest::THeldKeys keys;
     TMainReaderForm* main = nullptr;
 };
 
@@ -170,7 +164,7 @@ TEST_F(About, DisabledModulesPage)
         {"Ctrl and Shift while opening", Qt::ControlModifier | Qt::ShiftModifier, true},
     };
     for (const Case& c : cases) {
-        keys.held = c.held;
+        keys.Held = c.held;
         RunAbout([&c](TfrmSplash* box) {
             const int page = box->tabs->indexOf(box->tabDisabledModules);
             EXPECT_EQ(box->tabs->isTabVisible(page), c.shown) << c.name;
@@ -198,7 +192,6 @@ TEST_F(About, AModuleInAFolderTheUserCannotWriteIsListedAsDisabled)
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
     main = StartShown();
-    ZvTest::Provide<IInputState>(&keys);
     RunAbout([&](TfrmSplash* box) {
         ASSERT_TRUE(box->tabs->isTabVisible(box->tabs->indexOf(box->tabDisabledModules)));
         ClickTab(box->tabs, box->tabDisabledModules);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <QDialog>
 #include "DialogAnswers.h"
-#include "IInputState.h"
+#include "ISystemInput.h"
 #include "IToolsQuestions.h"
 #include "zvAppContext.h"
 #include "MessageBoxTypes.h"
@@ -42,7 +42,7 @@ private:
     TProvided<IToolsQuestions> m_provided{this};
 };
 
-class TTestInput final : public IInputState {
+class TTestInput final : public TSystemInput {
 public:
     Qt::KeyboardModifiers keys = Qt::NoModifier;
     QPoint pointer;
@@ -50,8 +50,8 @@ public:
 
     Qt::KeyboardModifiers KeyboardModifiers() const override { return keys; }
     QPoint CursorPos() const override { return pointer; }
-    qint64 TickCount() const override { return now; }
+    qint64 Milliseconds() const override { return now; }
 
 private:
-    TProvided<IInputState> m_provided{this};
+    TProvided<ISystemInput> m_provided{this};
 };
