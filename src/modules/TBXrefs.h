@@ -4,8 +4,14 @@
 // Every Bible volume has one set in its side index, filled from the RX tags of its text;
 // the user keeps personal sets in ".xrefs.zvm" files, several sets to a file.
 #include <array>
+#include <QStringList>
 #include "TSQLTable.h"
 #include "zvPcre.h"
+
+// The names of the cross-reference tables of an open file, sorted without regard to case
+// and without duplicates: "xrefs" when it exists, then every existing table that a
+// "table.xrefs" row of the file's config names.
+QStringList ListXrefTables(sqlite3* db);
 
 class TBXrefs : public TSQLTable {
 public:
@@ -43,7 +49,8 @@ public:
     int DeleteAll();
     // Drops the table and its view, and removes its config rows, in one transaction.
     void DropTable();
-    // True while the file's config still lists a cross-reference table.
+    // True while the file still holds a table of some set: "xrefs" (a set also without a
+    // config row) or a table its config lists (see ListXrefTables).
     bool FileHasXrefTables();
     // Makes this set the distinct pairs of its own rows and the source's, in one
     // transaction. The source may be another set of this file or a set of another file.

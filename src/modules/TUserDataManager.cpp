@@ -108,11 +108,6 @@ QStringList KnownFiles(const QString& ending)
     return files;
 }
 
-bool ContainsNoCase(const QStringList& list, const QString& s)
-{
-    return list.contains(s, Qt::CaseInsensitive);
-}
-
 // The first of base.ext, base1.ext, base2.ext, ... in the user data folder that does not
 // exist.
 QString FirstFreeFile(const QString& base, const QString& ext)
@@ -144,28 +139,6 @@ T* At(const std::vector<std::unique_ptr<T>>& list, int index)
 void SetOldStoreImports(const TOldStoreImports& imports)
 {
     g_imports = imports;
-}
-
-QStringList ListXrefTables(sqlite3* db)
-{
-    QStringList names;
-    auto add = [&names](const QString& name) {
-        if (!ContainsNoCase(names, name))
-            names << name;
-    };
-    if (sql_table_exists(db, "xrefs"))
-        add(QStringLiteral("xrefs"));
-    if (sql_table_exists(db, "config")) {
-        TSqlStatement st(db, "select value from config where name='table.xrefs'");
-        while (st.Step()) {
-            const QByteArray name = st.Text(0);
-            if (!name.isEmpty() && sql_table_exists(db, name))
-                add(QString::fromUtf8(name));
-        }
-    }
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return names;
 }
 
 TUserDataManager::TUserDataManager()

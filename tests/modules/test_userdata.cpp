@@ -203,6 +203,30 @@ TEST_F(UserDataTest, AddingAndDeletingSets)
     EXPECT_EQ(udm.XrefSetCount(), 0);
 }
 
+TEST_F(UserDataTest, DeletingOneSetKeepsAnXrefsTableThatNoConfigRowLists)
+{
+    // The "xrefs" table is a set also without a "table.xrefs" row; deleting the file's
+    // other set once removed the whole file with it.
+    TUserDataManager& udm = Start();
+    const QString path = XrefFile(ZvTest::MakeTempDir("unlisted") + "/u.xrefs.zvm", {"xrefs", "xrefs_1"});
+    {
+        TBXrefs kept(path, nullptr, "xrefs", true, QString(), true);
+        kept.AddXref(MakeBcv(43, 3, 16), MakeBcv(45, 5, 8));
+        sql_exec(kept.Db(), "delete from config where name='table.xrefs' and value='xrefs'");
+    }
+    udm.OpenXrefsFile(path, true);
+    ASSERT_EQ(udm.XrefSetCount(), 2);
+    TBXrefs* other = udm.GetXrefSet(0)->TableName() == "xrefs_1" ? udm.GetXrefSet(0) : udm.GetXrefSet(1);
+    udm.DeleteXrefSet(other);
+    ASSERT_TRUE(QFile::exists(path)) << "a set is left in the file";
+
+    TUserDataManager& again = Start();
+    ASSERT_EQ(again.XrefSetCount(), 1);
+    TBXrefs* left = again.GetXrefSet(0);
+    EXPECT_EQ(left->TableName(), "xrefs");
+    EXPECT_TRUE(left->HasXref({MakeBcv(43, 3, 16), MakeBcv(45, 5, 8)}));
+}
+
 TEST_F(UserDataTest, ANewSetNeverWritesIntoAFileThatIsNotACrossReferenceFile)
 {
     TUserDataManager& udm = Start();
