@@ -247,8 +247,13 @@ void TBXrefs::CountByBook(std::array<int, MaxBook>& counts)
 {
     counts.fill(0);
     TSqlStatement st(Db(), "select " + kBook + ", count(*) from " + Quoted() + " group by 1");
-    while (st.Step())
-        counts[size_t(CheckRange(st.Int(0), 1, MaxBook) - 1)] = st.Int(1);
+    while (st.Step()) {
+        // Rows of a book outside the Bible are damaged file data: they are left out, and
+        // the set still opens in the viewer.
+        const int book = st.Int(0);
+        if (book >= 1 && book <= MaxBook)
+            counts[size_t(book - 1)] = st.Int(1);
+    }
 }
 
 int TBXrefs::GetChapterStat(int book, int n, int& chapter)

@@ -56,8 +56,8 @@ public:
     // transaction. The source may be another set of this file or a set of another file.
     void MergeFrom(TBXrefs& source);
 
-    // Statistics over the referring verses (vi1). Books outside 1..66 in the file raise
-    // ERangeError in CountByBook.
+    // Statistics over the referring verses (vi1). CountByBook leaves out rows of books
+    // outside 1..66 (damaged file data).
     void CountByBook(std::array<int, MaxBook>& counts);
     // The n-th (from 0) chapter of the book that has rows, and its row count; 0 and the
     // chapter untouched when there is none.
