@@ -42,6 +42,11 @@ public:
     QByteArray GetRecentValues(const QByteArray& key);
     void ClearRecentValues(const QByteArray& key);
 
+protected:
+    // The user's files stand in the module folders, where a file from anywhere may
+    // take their place.
+    bool HardenedConnection() const override { return true; }
+
 private:
     int VolumeId(const QString& volume);
     static bool Fits32(qint64 value);

@@ -193,8 +193,10 @@ void TUserDataManager::LoadKind(const QString& ending, const QByteArray& table, 
 {
     for (const QString& path : KnownFiles(ending)) {
         try {
-            // Held jointly until the table owns it, so a failing constructor closes it.
-            TSharedDb db = ShareDb(sql_open(path));
+            // A file of the module folders may come from anywhere: it runs with the same
+            // hardened connection settings as a module. Held jointly until the table
+            // owns it, so a failing constructor closes it.
+            TSharedDb db = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadWrite));
             into.push_back(std::make_unique<T>(path, db, table, true));
         } catch (const std::exception& e) {
             ShowFailure(failure, path, ErrorText(e));
@@ -223,7 +225,8 @@ void TUserDataManager::LoadLayouts()
     if (shipped.isEmpty())
         return;
     try {
-        m_defaultLayouts = std::make_unique<TLayouts>(shipped, ShareDb(sql_open(shipped)), "layouts", true);
+        m_defaultLayouts = std::make_unique<TLayouts>(
+            shipped, ShareDb(OpenModuleDatabase(shipped, TModuleOpenMode::ReadWrite)), "layouts", true);
     } catch (const std::exception& e) {
         // A damaged file of that name (it may stand in any module folder) only means no
         // predefined layouts.
@@ -397,7 +400,7 @@ TBXrefs* TUserDataManager::OpenMyXrefs()
     const QString path = GetUserDataFolder() + "my.xrefs.zvm";
     std::unique_ptr<TBXrefs> set;
     if (QFileInfo(path).isFile()) {
-        TSharedDb db = ShareDb(sql_open(path));
+        TSharedDb db = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadWrite));
         if (sql_table_exists(db.get(), "xrefs"))
             set = std::make_unique<TBXrefs>(path, db, "xrefs", true, QString(), true);
     }

@@ -300,6 +300,47 @@ TEST_F(UserDataTest, UserSetsRunOnHardenedConnections)
         EXPECT_EQ(KindTest::Count(set->Db(), "pragma trusted_schema"), 0) << set->FileName().toStdString();
 }
 
+TEST_F(UserDataTest, PersonalFilesOfTheModuleFoldersRunOnHardenedConnections)
+{
+    // Any of these files may have come from anywhere; they once ran on plain connections
+    // that trust the file's schema.
+    for (const QByteArray kind : {"hdgs", "prgs"}) {
+        const QString path = program + "found." + kind + ".zvm";
+        sqlite3* db = sql_create(path);
+        if (kind == "hdgs")
+            TBHeadings(path, db, "headings", false).CreateTable();
+        else
+            TBParas(path, db, "paragraphs", false).CreateTable();
+        sql_close(db);
+    }
+    TVerseLists(program + "found.vsls.zvm", nullptr, "verselists", true);
+    TBibleHL(program + "found.bhls.zvm", nullptr, "highlight", true);
+    TLayouts(program + "found.lyts.zvm", nullptr, "layouts", true);
+    TLayouts(program + "default.layouts.zvm", nullptr, "layouts", true);
+    XrefFile(data + "my.xrefs.zvm", {"xrefs"});
+
+    TUserDataManager& udm = Start();
+    ASSERT_EQ(udm.HeadingsCount(), 1);
+    ASSERT_EQ(udm.ParasCount(), 1);
+    ASSERT_TRUE(udm.DefaultLayouts());
+    const struct {
+        const char* name;
+        sqlite3* db;
+    } cases[] = {
+        {"headings", udm.GetHeadings(0)->Db()},
+        {"paragraphs", udm.GetParas(0)->Db()},
+        {"verse lists", udm.GetVerseLists(0)->Db()},
+        {"highlights", udm.GetHighlights(0)->Db()},
+        {"layouts", udm.GetLayouts()->Db()},
+        {"shipped layouts", udm.DefaultLayouts()->Db()},
+        {"my cross-references", udm.OpenMyXrefs()->Db()},
+        {"new verse lists", udm.CreateVerseListsFile()->Db()},
+        {"new highlights", udm.CreateHighlightsFile()->Db()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KindTest::Count(c.db, "pragma trusted_schema"), 0) << c.name;
+}
+
 TEST_F(UserDataTest, MyXrefsAndXrefFileTest)
 {
     TUserDataManager& udm = Start();
