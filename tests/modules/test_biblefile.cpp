@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "BibleFixtures.h"
+#include "CrampedFolder.h"
 #include "DebugLogRecorder.h"
 #include "TBibleFile.h"
 #include "TestEnv.h"
@@ -283,14 +285,15 @@ TEST(BibleFile, Utf16FilesAreRewrittenAsUtf8)
 
 TEST(BibleFile, Utf16FileInReadOnlyFolderIsReadWithoutRewriting)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    const QString dir = ZvTest::MakeTempDir("ro16");
+    // Beside the text not even its temporary file can be made (see CrampedFolder.h).
+    const QString dir = ZvTest::MakeCrampedFolder(5);
+    ASSERT_FALSE(dir.isEmpty());
     QByteArray raw("\xFF\xFE", 2);
     const QString text = Utf8ToWide(BuildBibleText({}));
     raw += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    const QString path = WriteFile(dir + "/ro.nt", raw);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString elsewhere = WriteFile(ZvTest::MakeTempDir("ro16") + "/ro.nt", raw);
+    const QString path = dir + "/ro.nt";
+    ASSERT_TRUE(QFile::rename(elsewhere, path));
     {
         TBibleModule m(path);
         EXPECT_TRUE(m.Rebuilt);
@@ -300,10 +303,11 @@ TEST(BibleFile, Utf16FileInReadOnlyFolderIsReadWithoutRewriting)
     TBibleModule again(path);
     EXPECT_FALSE(again.Rebuilt);
     EXPECT_EQ(VerseBytes(again, 23146), "v23146");
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(2), QByteArray("\xFF\xFE", 2));
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ro.nt"})
+        << "nothing was left beside the text";
 }
 
 TEST(BibleFile, InformationBlockLines)
