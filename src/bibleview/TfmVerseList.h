@@ -222,6 +222,15 @@ private:
     void DragEnter(QDragEnterEvent* e);
 
     TVLRecs m_entries;
+    // Rows of the shown saved list that the pane does not show (no verse, or past the
+    // most a list holds), as they were stored, with the file name of their Bible: a save
+    // writes them back after the shown entries, so it never drops what it did not read.
+    struct TKeptRow {
+        TVLRec Rec;
+        QString Volume;
+        bool HasVolume = false;  // Rec.Vol named a Bible of the list
+    };
+    std::vector<TKeptRow> m_keptRows;
     TVolumes m_listVolumes;
     // The file name each list Bible was saved under: a Bible that stood in for a missing
     // one keeps the missing one's name, so saving does not forget it.

@@ -114,6 +114,7 @@ int TfmVerseList::GetListId() const
 void TfmVerseList::EmptyList()
 {
     m_entries.clear();
+    m_keptRows.clear();
     m_listVolumes.clear();
     m_listVolumeNames.clear();
     m_savedWidths.clear();
@@ -168,17 +169,19 @@ void TfmVerseList::ShowSavedList(int vlid)
         m_listVolumes.push_back(m_newEntryVolume);
         m_listVolumeNames << m_newEntryVolume->Name;
     }
-    for (TVLRec r : recs) {
-        const int first = BcvToVerseIndex(TBCV(uint32_t(r.Fvi)));
-        if (first < 1)
+    for (const TVLRec& stored : recs) {
+        const int first = BcvToVerseIndex(TBCV(uint32_t(stored.Fvi)));
+        if (first < 1 || int(m_entries.size()) >= MaxEntries) {
+            const bool hasVolume = stored.Vol >= 0 && stored.Vol < m_listVolumeNames.size();
+            m_keptRows.push_back({stored, hasVolume ? m_listVolumeNames[stored.Vol] : QString(), hasVolume});
             continue;
+        }
+        TVLRec r = stored;
         const int last = r.Tvi ? BcvToVerseIndex(TBCV(uint32_t(r.Tvi))) : -1;
         if (last <= first)
             r.Tvi = 0;
         if (r.Vol < 0 || size_t(r.Vol) >= m_listVolumes.size())
             r.Vol = 0;
-        if (int(m_entries.size()) >= MaxEntries)
-            break;
         m_entries.push_back(r);
     }
     m_columns = std::clamp(columns, 1, 10);
@@ -297,9 +300,24 @@ void TfmVerseList::cmdVLSaveClick()
                       ? m_listVolumeNames[int(i)]
                       : (m_listVolumes[i] ? m_listVolumes[i]->Name : QString()));
     const QString widths = m_columns != 1 ? GetColumnWidths() : QString();
+    // The rows the pane did not show go back too, each with the Bible it named (the
+    // list's Bibles may have been renumbered meanwhile).
+    TVLRecs rows = m_entries;
+    for (const TKeptRow& kept : m_keptRows) {
+        TVLRec r = kept.Rec;
+        if (kept.HasVolume) {
+            qsizetype at = names.indexOf(kept.Volume);
+            if (at < 0) {
+                names << kept.Volume;
+                at = names.size() - 1;
+            }
+            r.Vol = int32_t(at);
+        }
+        rows.push_back(r);
+    }
     int saved = -1;
     try {
-        saved = lists->SaveList(vlid, title, int16_t(m_columns), widths.toUtf8(), names.join(u'|'), m_entries);
+        saved = lists->SaveList(vlid, title, int16_t(m_columns), widths.toUtf8(), names.join(u'|'), rows);
     } catch (const std::exception& e) {
         AppMessageBox(QString::fromUtf8(e.what()), MB_OK | MB_ICONERROR, this);
         return;
@@ -360,6 +378,7 @@ void TfmVerseList::cmdVLClearClick()
     if (item < 0) {
         // An unsaved list keeps its Bibles for the verses added next.
         m_entries.clear();
+        m_keptRows.clear();
         m_current = m_hovered = 0;
         SetModified(false);
         Refresh();

@@ -24,6 +24,14 @@ void AddUnique(QStringList& list, const QString& name)
         list << name;
 }
 
+// Whether a pattern may carry the book number: 1..66, or 0 for an exclusion (a pattern
+// beginning with "-") only. Any other number would come back from the matcher as a
+// book, and the reference readers index their tables with it.
+bool IsPatternBook(const QString& pattern, int book)
+{
+    return (book >= 1 && book <= MaxBook) || (book == 0 && pattern.startsWith(u'-'));
+}
+
 // One "pattern|book[|1]" line; false for a line that holds no usable pattern.
 bool ParsePatternLine(const QByteArray& line, QString& pattern, int& book)
 {
@@ -36,17 +44,16 @@ bool ParsePatternLine(const QByteArray& line, QString& pattern, int& book)
     book = pieces[1].toInt(&ok);
     if (!ok || pieces[0].isEmpty())
         return false;
-    // A number outside the books would come back from the matcher as a book; only
-    // exclusions may carry 0.
-    const bool exclusion = pieces[0].startsWith(u'-');
-    if (!(book >= 1 && book <= MaxBook) && !(exclusion && book == 0))
+    if (!IsPatternBook(pieces[0], book))
         return false;
     const bool asWritten = pieces.size() >= 3 && pieces[2] == QLatin1String("1");
     pattern = asWritten ? pieces[0] : Foldings::Fold(pieces[0]);
     return !pattern.isEmpty();
 }
 
-// The cached list when the cache file is there and its header line is the given one.
+// The cached list when the cache file is there, its header line is the given one and
+// every line is sound; a damaged cache is read as none, so the list is built again from
+// the language files.
 bool LoadCachedPatterns(const QString& cacheFile, const QString& header, TTntStringListWin9x& list)
 {
     if (!QFileInfo::exists(cacheFile))
@@ -62,9 +69,10 @@ bool LoadCachedPatterns(const QString& cacheFile, const QString& header, TTntStr
             const qsizetype bar = line.indexOf(u'|');
             bool ok = false;
             const int book = bar < 0 ? 0 : line.left(bar).toInt(&ok);
-            if (!ok)
+            const QString pattern = line.mid(bar + 1);
+            if (!ok || pattern.isEmpty() || !IsPatternBook(pattern, book))
                 return false;
-            list.AddData(line.mid(bar + 1), book);
+            list.AddData(pattern, book);
         }
         return true;
     } catch (...) {

@@ -1,4 +1,5 @@
 #include "TBParas.h"
+#include <climits>
 #include "zvErrors.h"
 
 namespace {
@@ -54,9 +55,13 @@ void TBParas::LoadChapter(TBCV verse)
     TSqlStatement st(Db(), "select vi, typ from " + QuoteName(kTable) + " where vi>=? and vi<? order by vi",
                      {SqlBcv::ToSql(MakeBcv(book, chapter, 1)), SqlBcv::ToSql(MakeBcv(book, chapter + 1, 1))});
     while (st.Step()) {
-        // A row for verse 0 or past the chapter's end is broken file data.
-        const int v = CheckRange(BcvVerse(SqlBcv::ColumnBcv(st, 0)), 1, int(marks.size()));
-        marks[size_t(v - 1)] = SqlBcv::Column32(st, 1);
+        // A row for verse 0 or past the chapter's end, or of a type beyond 32 bits, is
+        // damaged file data: it costs its own mark, never the chapter.
+        const int v = BcvVerse(SqlBcv::ColumnBcv(st, 0));
+        const qint64 typ = sql_column_int64(st.Handle(), 1);
+        if (v < 1 || v > int(marks.size()) || typ < INT32_MIN || typ > INT32_MAX)
+            continue;
+        marks[size_t(v - 1)] = int32_t(typ);
     }
     m_chapterMarks = std::move(marks);
     m_cachedVerse = verse;

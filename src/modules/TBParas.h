@@ -18,8 +18,8 @@ public:
     // letter case), 3 indented line (CI).
     void IndexVerse(TBCV verse, const QByteArray& text);
     // The mark that ends the verse as the renderer takes it: 2 paragraph, 1 line break,
-    // 3 indented line, 0 none. A verse beyond its chapter, or a stored row whose verse lies
-    // outside its chapter, raises ERangeError.
+    // 3 indented line, 0 none. A verse beyond its chapter raises ERangeError; a stored row
+    // whose verse lies outside its chapter is damaged and left out.
     uint8_t GetParaMark(TBCV verse);
 
 private:

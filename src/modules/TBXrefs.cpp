@@ -1,4 +1,5 @@
 #include "TBXrefs.h"
+#include <algorithm>
 #include <QFileInfo>
 #include "TSQLTableMessages.h"
 #include "zvErrors.h"
@@ -37,6 +38,28 @@ TBCVR ParseTag(const TPcreMatch& m)
     return r;
 }
 
+}
+
+QStringList ListXrefTables(sqlite3* db)
+{
+    QStringList names;
+    auto add = [&names](const QString& name) {
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    };
+    if (sql_table_exists(db, "xrefs"))
+        add(QStringLiteral("xrefs"));
+    if (sql_table_exists(db, "config")) {
+        TSqlStatement st(db, "select value from config where name='table.xrefs'");
+        while (st.Step()) {
+            const QByteArray name = st.Text(0);
+            if (!name.isEmpty() && sql_table_exists(db, name))
+                add(QString::fromUtf8(name));
+        }
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
 }
 
 TBXrefs::TBXrefs(const QString& fileName, const TDbArg& db, const QByteArray& tableName, bool ownsDb,
@@ -187,8 +210,7 @@ void TBXrefs::DropTable()
 
 bool TBXrefs::FileHasXrefTables()
 {
-    return sql_table_exists(Db(), "config")
-        && sql_exec_params(Db(), "select 1 from config where name='table.xrefs'", {});
+    return !ListXrefTables(Db()).isEmpty();
 }
 
 void TBXrefs::MergeFrom(TBXrefs& source)
@@ -225,8 +247,13 @@ void TBXrefs::CountByBook(std::array<int, MaxBook>& counts)
 {
     counts.fill(0);
     TSqlStatement st(Db(), "select " + kBook + ", count(*) from " + Quoted() + " group by 1");
-    while (st.Step())
-        counts[size_t(CheckRange(st.Int(0), 1, MaxBook) - 1)] = st.Int(1);
+    while (st.Step()) {
+        // Rows of a book outside the Bible are damaged file data: they are left out, and
+        // the set still opens in the viewer.
+        const int book = st.Int(0);
+        if (book >= 1 && book <= MaxBook)
+            counts[size_t(book - 1)] = st.Int(1);
+    }
 }
 
 int TBXrefs::GetChapterStat(int book, int n, int& chapter)

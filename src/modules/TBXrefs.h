@@ -4,8 +4,14 @@
 // Every Bible volume has one set in its side index, filled from the RX tags of its text;
 // the user keeps personal sets in ".xrefs.zvm" files, several sets to a file.
 #include <array>
+#include <QStringList>
 #include "TSQLTable.h"
 #include "zvPcre.h"
+
+// The names of the cross-reference tables of an open file, sorted without regard to case
+// and without duplicates: "xrefs" when it exists, then every existing table that a
+// "table.xrefs" row of the file's config names.
+QStringList ListXrefTables(sqlite3* db);
 
 class TBXrefs : public TSQLTable {
 public:
@@ -43,14 +49,15 @@ public:
     int DeleteAll();
     // Drops the table and its view, and removes its config rows, in one transaction.
     void DropTable();
-    // True while the file's config still lists a cross-reference table.
+    // True while the file still holds a table of some set: "xrefs" (a set also without a
+    // config row) or a table its config lists (see ListXrefTables).
     bool FileHasXrefTables();
     // Makes this set the distinct pairs of its own rows and the source's, in one
     // transaction. The source may be another set of this file or a set of another file.
     void MergeFrom(TBXrefs& source);
 
-    // Statistics over the referring verses (vi1). Books outside 1..66 in the file raise
-    // ERangeError in CountByBook.
+    // Statistics over the referring verses (vi1). CountByBook leaves out rows of books
+    // outside 1..66 (damaged file data).
     void CountByBook(std::array<int, MaxBook>& counts);
     // The n-th (from 0) chapter of the book that has rows, and its row count; 0 and the
     // chapter untouched when there is none.

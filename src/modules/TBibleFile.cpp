@@ -9,9 +9,14 @@
 #include "zvConst.h"
 #include "zvEncoding.h"
 #include "zvFolders.h"
+#include "zvStartup.h"
 #include "zvStrings.h"
 
 namespace {
+
+// Lines are measured up to this many bytes, line end included; the line end is taken off
+// afterwards, so a line cut there keeps a length of 32,765 to 32,767.
+constexpr qint64 kMaxLineLength = 32767;
 
 void PutU16(QByteArray& out, uint16_t v)
 {
@@ -362,7 +367,7 @@ int TBibleModule::BreakInLines(TBufFileStream& stream, uint32_t base, std::vecto
     qint64 s = 0;  // relative offset of the current line's first byte
     char prev = 0;
     auto endLine = [&](bool atLf) {
-        qint64 length = std::min<qint64>(p - s, 32767);
+        qint64 length = std::min<qint64>(p - s, kMaxLineLength);
         if (atLf) {
             --length;
             if (p - s >= 2 && prev == '\r')
@@ -485,6 +490,21 @@ const char* TBibleModule::LoadBook(int book)
     if (book == m_book && m_book != 0)
         return m_bookText.constData();
     CheckRange(book, 1, MaxBook);
+    try {
+        ReadBook(book);
+    } catch (const EZvError&) {
+        // The index is a cache of the text: one that does not fit it (damaged on disk,
+        // cut short) is built again, once per module, instead of failing every page.
+        if (m_indexRepaired)
+            throw;
+        RebuildDamagedIndex();
+        ReadBook(book);
+    }
+    return m_bookText.constData();
+}
+
+void TBibleModule::ReadBook(int book)
+{
     const int first = BookFirstVerse[size_t(book)];
     const int last = BookFirstVerse[size_t(book) + 1] - 1;
     std::vector<TBibleIndexEntry> entries = ReadEntries(first - FirstLineOffset(), last - first + 1);
@@ -492,17 +512,42 @@ const char* TBibleModule::LoadBook(int book)
     // text or hand out bytes outside the buffer later.
     const qint64 from = entries.front().Offset;
     const qint64 to = qint64(entries.back().Offset) + entries.back().Length;
-    if (to < from || to > m_text->size())
+    const qint64 size = m_text->size();
+    if (to < from || to > size)
         throw ERangeError();
-    for (const TBibleIndexEntry& e : entries)
-        if (e.Offset < from || qint64(e.Offset) + e.Length > to)
-            throw ERangeError();
+    // One byte past the book's last line too, to see that its line ends there.
+    const qint64 readTo = std::min(to + 1, size);
     m_book = 0;
+    m_bookText.resize(readTo - from);
+    ReadExact(*m_text, from, m_bookText.data(), readTo - from);
+    qint64 nextFree = from;
+    for (const TBibleIndexEntry& e : entries) {
+        // Lines follow one another, and each ends where a line end (or the file) begins;
+        // only a line cut at the longest length goes on past its entry.
+        const qint64 end = qint64(e.Offset) + e.Length;
+        if (e.Offset < nextFree || end > to)
+            throw ERangeError();
+        if (e.Length < kMaxLineLength - 2 && end < size) {
+            const char after = m_bookText[end - from];
+            if (after != '\n' && after != '\r')
+                throw ERangeError();
+        }
+        nextFree = end + 1;
+    }
     m_bookText.resize(to - from);
-    ReadExact(*m_text, from, m_bookText.data(), to - from);
     m_bookEntries = std::move(entries);
     m_book = book;
-    return m_bookText.constData();
+}
+
+void TBibleModule::RebuildDamagedIndex()
+{
+    m_indexRepaired = true;
+    DebugLog(QStringLiteral("Bible line index did not fit its text and was built again: ") + m_indexPath);
+    m_book = 0;
+    m_index.reset();
+    BuildIndex();
+    ReadIndexHeader();
+    OpenTextFile();
 }
 
 const char* TBibleModule::GetVerse(int verseIndex, int& length)

@@ -139,7 +139,10 @@ public:
     virtual void BuildIndex();
     // The bytes after the last verse line; a null array when there are none.
     virtual QByteArray GetInfoBlock();
-    // Makes book 1..66 the current book; returns its text.
+    // Makes book 1..66 the current book; returns its text. An index that does not fit
+    // the text (lines out of order, past the text, not ending at a line end, cut short)
+    // is built again from the text once per module, and the rebuild logged; a second
+    // misfit raises.
     virtual const char* LoadBook(int book);
     // The verse's bytes in the current book's buffer (valid until another book is
     // loaded); nullptr and length 0 for a verse outside the file's scope.
@@ -169,10 +172,15 @@ private:
     void ReadIndexHeader();
     void ReadExact(QFile& file, qint64 pos, char* dest, qint64 size);
     std::vector<TBibleIndexEntry> ReadEntries(int firstLine, int count);
+    // Reads a book's entries and text and checks the entries against the text; raises
+    // on a misfit.
+    void ReadBook(int book);
+    void RebuildDamagedIndex();
     int FirstLineOffset() const;  // verse index of line 1, minus one
 
     TBibleIndexHeader m_header;
     bool m_opened = false;
+    bool m_indexRepaired = false;
     QString m_indexPath;
     QString m_textPath;
     std::unique_ptr<QFile> m_text;

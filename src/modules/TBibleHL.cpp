@@ -1,11 +1,15 @@
 #include "TBibleHL.h"
 #include <climits>
 #include "zvErrors.h"
+#include "zvStartup.h"
 
 namespace {
 // The name the tables are created under; the other statements use the object's name,
 // which is always this one.
 const QByteArray kTable = "highlight";
+// The rows GetVerseRows hands out: a kind of one byte and positions of 32 bits.
+const QByteArray kSoundRun = "typ between 0 and 255 and pos1 between -2147483648 and 2147483647 "
+                             "and pos2 between -2147483648 and 2147483647";
 }
 
 TBibleHL::TBibleHL(const QString& fileName, const TDbArg& db, const QByteArray& tableName, bool ownsDb,
@@ -46,8 +50,14 @@ void TBibleHL::GetVerseRows(const QString& volume, TBCV verse, TTagDataList& lis
     TSqlStatement st(Db(), "select pos1, pos2, typ, value from " + Quoted() + " where volumeid=? and vi=? order by id",
                      {id, SqlBcv::ToSql(verse)});
     while (st.Step()) {
-        const auto kind = uint8_t(CheckRange(sql_column_int64(st.Handle(), 2), 0, 255));
-        list.push_back(std::make_shared<TTagData>(st.Text(3), SqlBcv::Column32(st, 0), SqlBcv::Column32(st, 1), kind));
+        const qint64 pos1 = sql_column_int64(st.Handle(), 0);
+        const qint64 pos2 = sql_column_int64(st.Handle(), 1);
+        const qint64 kind = sql_column_int64(st.Handle(), 2);
+        if (!Fits32(pos1) || !Fits32(pos2) || kind < 0 || kind > 255) {
+            NoteDamagedRow();
+            continue;
+        }
+        list.push_back(std::make_shared<TTagData>(st.Text(3), int32_t(pos1), int32_t(pos2), uint8_t(kind)));
     }
 }
 
@@ -61,11 +71,30 @@ int TBibleHL::GetMarkedVerses(const QString& volume, TVerseBits& bits)
     int rows = 0;
     TSqlStatement st(Db(), "select vi from " + Quoted() + " where volumeid=?", {id});
     while (st.Step()) {
-        const int index = BcvToVerseIndex(SqlBcv::ColumnBcv(st, 0));
-        bits[size_t(CheckRange(index, 1, MaxVerseIndex))] = true;
+        const qint64 stored = sql_column_int64(st.Handle(), 0);
+        const int index = Fits32(stored) ? BcvToVerseIndex(SqlBcv::FromSql(int(stored))) : -1;
+        if (index < 1 || index > MaxVerseIndex) {
+            NoteDamagedRow();
+            continue;
+        }
+        bits[size_t(index)] = true;
         ++rows;
     }
     return rows;
+}
+
+bool TBibleHL::Fits32(qint64 value)
+{
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+void TBibleHL::NoteDamagedRow()
+{
+    if (m_damageLogged)
+        return;
+    m_damageLogged = true;
+    DebugLog(QStringLiteral("Bible highlighting: rows that name no verse, kind or position were skipped in ")
+             + FileName());
 }
 
 void TBibleHL::ReplaceVerseRows(const QString& volume, TBCV verse, const TTagDataList& list)
@@ -75,7 +104,11 @@ void TBibleHL::ReplaceVerseRows(const QString& volume, TBCV verse, const TTagDat
         return;
     InTransaction([&] {
         if (id != 0) {
-            sql_exec_params(Db(), "delete from " + Quoted() + " where volumeid=? and vi=?", {id, SqlBcv::ToSql(verse)});
+            // Only the runs the reader could hand out are replaced; a damaged row stays in
+            // the file as it was.
+            sql_exec_params(Db(),
+                            "delete from " + Quoted() + " where volumeid=? and vi=? and " + kSoundRun,
+                            {id, SqlBcv::ToSql(verse)});
         } else {
             sql_exec_params(Db(), "insert into " + Quoted("_master") + "(descr) values(?)", {volume});
             id = int(CheckRange(sqlite3_last_insert_rowid(Db()), 1, INT32_MAX));

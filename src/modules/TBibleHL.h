@@ -19,15 +19,18 @@ public:
     int GetTypeCode() const override { return SqlTableType::Highlights; }
     void CreateTable() override;
 
-    // Appends the runs of that volume at the verse, in table order. Stored kinds outside
-    // 0..255 or positions beyond 32 bits raise ERangeError.
+    // Appends the runs of that volume at the verse, in table order. A row whose kind is
+    // outside 0..255 or whose positions do not fit 32 bits is damaged: it is skipped, so
+    // that the verse's other runs still show.
     void GetVerseRows(const QString& volume, TBCV verse, TTagDataList& list);
     // Sets the bit of every highlighted verse of the volume (the set grows to hold all
-    // verses) and returns the number of rows; 0 when the volume has no rows. A stored
-    // verse that names no verse raises ERangeError.
+    // verses) and returns the number of rows that named a verse; 0 when the volume has no
+    // rows. A row that names no verse is skipped, so the rest of the Bible still shows.
+    // The first damaged row of the file goes to the debug log, once.
     int GetMarkedVerses(const QString& volume, TVerseBits& bits);
     // Replaces the volume's runs at the verse by the list, in one transaction (an empty
-    // list removes them). A failure is rolled back and raised.
+    // list removes them); damaged rows of the verse are left in the file as they are. A
+    // failure is rolled back and raised.
     void ReplaceVerseRows(const QString& volume, TBCV verse, const TTagDataList& list);
 
     // Recently used values per key ("fmt.backclr", ...), newest first as a comma text of at
@@ -39,8 +42,16 @@ public:
     QByteArray GetRecentValues(const QByteArray& key);
     void ClearRecentValues(const QByteArray& key);
 
+protected:
+    // The user's files stand in the module folders, where a file from anywhere may
+    // take their place.
+    bool HardenedConnection() const override { return true; }
+
 private:
     int VolumeId(const QString& volume);
+    static bool Fits32(qint64 value);
+    void NoteDamagedRow();
+    bool m_damageLogged = false;
     QByteArray RecentName(const QByteArray& key) const { return TableName() + '.' + key; }
 };
 

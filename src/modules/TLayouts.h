@@ -21,4 +21,9 @@ public:
     int AddLayout(const QString& descr, const QString& data, bool def);
     void RenameLayout(int id, const QString& descr);
     void DeleteLayout(int id);
+
+protected:
+    // The user's files stand in the module folders, where a file from anywhere may
+    // take their place.
+    bool HardenedConnection() const override { return true; }
 };

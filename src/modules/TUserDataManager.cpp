@@ -108,11 +108,6 @@ QStringList KnownFiles(const QString& ending)
     return files;
 }
 
-bool ContainsNoCase(const QStringList& list, const QString& s)
-{
-    return list.contains(s, Qt::CaseInsensitive);
-}
-
 // The first of base.ext, base1.ext, base2.ext, ... in the user data folder that does not
 // exist.
 QString FirstFreeFile(const QString& base, const QString& ext)
@@ -144,28 +139,6 @@ T* At(const std::vector<std::unique_ptr<T>>& list, int index)
 void SetOldStoreImports(const TOldStoreImports& imports)
 {
     g_imports = imports;
-}
-
-QStringList ListXrefTables(sqlite3* db)
-{
-    QStringList names;
-    auto add = [&names](const QString& name) {
-        if (!ContainsNoCase(names, name))
-            names << name;
-    };
-    if (sql_table_exists(db, "xrefs"))
-        add(QStringLiteral("xrefs"));
-    if (sql_table_exists(db, "config")) {
-        TSqlStatement st(db, "select value from config where name='table.xrefs'");
-        while (st.Step()) {
-            const QByteArray name = st.Text(0);
-            if (!name.isEmpty() && sql_table_exists(db, name))
-                add(QString::fromUtf8(name));
-        }
-    }
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return names;
 }
 
 TUserDataManager::TUserDataManager()
@@ -220,8 +193,10 @@ void TUserDataManager::LoadKind(const QString& ending, const QByteArray& table, 
 {
     for (const QString& path : KnownFiles(ending)) {
         try {
-            // Held jointly until the table owns it, so a failing constructor closes it.
-            TSharedDb db = ShareDb(sql_open(path));
+            // A file of the module folders may come from anywhere: it runs with the same
+            // hardened connection settings as a module. Held jointly until the table
+            // owns it, so a failing constructor closes it.
+            TSharedDb db = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadWrite));
             into.push_back(std::make_unique<T>(path, db, table, true));
         } catch (const std::exception& e) {
             ShowFailure(failure, path, ErrorText(e));
@@ -250,7 +225,8 @@ void TUserDataManager::LoadLayouts()
     if (shipped.isEmpty())
         return;
     try {
-        m_defaultLayouts = std::make_unique<TLayouts>(shipped, ShareDb(sql_open(shipped)), "layouts", true);
+        m_defaultLayouts = std::make_unique<TLayouts>(
+            shipped, ShareDb(OpenModuleDatabase(shipped, TModuleOpenMode::ReadWrite)), "layouts", true);
     } catch (const std::exception& e) {
         // A damaged file of that name (it may stand in any module folder) only means no
         // predefined layouts.
@@ -424,7 +400,7 @@ TBXrefs* TUserDataManager::OpenMyXrefs()
     const QString path = GetUserDataFolder() + "my.xrefs.zvm";
     std::unique_ptr<TBXrefs> set;
     if (QFileInfo(path).isFile()) {
-        TSharedDb db = ShareDb(sql_open(path));
+        TSharedDb db = ShareDb(OpenModuleDatabase(path, TModuleOpenMode::ReadWrite));
         if (sql_table_exists(db.get(), "xrefs"))
             set = std::make_unique<TBXrefs>(path, db, "xrefs", true, QString(), true);
     }

@@ -30,11 +30,6 @@ struct TOldStoreImports {
 };
 void SetOldStoreImports(const TOldStoreImports& imports);
 
-// The names of the cross-reference tables of an open file, sorted without regard to case
-// and without duplicates: "xrefs" when it exists, then every existing table that a
-// "table.xrefs" row of the file's config names.
-QStringList ListXrefTables(sqlite3* db);
-
 class TUserDataManager {
 public:
     // Loads every personal data file (LoadAll).

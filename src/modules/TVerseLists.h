@@ -35,4 +35,9 @@ public:
     // Deletes the first list of that title in one transaction; a title that no list has,
     // or a failure (rolled back), raises.
     void DeleteListByTitle(const QString& title);
+
+protected:
+    // The user's files stand in the module folders, where a file from anywhere may
+    // take their place.
+    bool HardenedConnection() const override { return true; }
 };

@@ -1,6 +1,7 @@
 #include "WindowPositions.h"
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QListWidget>
 #include <QScreen>
 #include <QWidget>
@@ -87,6 +88,17 @@ void ScaleChildren(QWidget* container, int m, int d)
     }
 }
 
+// The size a window takes when asked for the given one: at least 1 x 1, its minimum
+// size (also the one its layout asks for before it was first shown), at most its
+// maximum size.
+QSize BoundedToWindow(const QWidget* form, const QSize& size)
+{
+    QSize least = form->minimumSize().expandedTo(QSize(1, 1));
+    if (form->layout())
+        least = least.expandedTo(form->minimumSizeHint());
+    return size.expandedTo(least).boundedTo(form->maximumSize().expandedTo(least));
+}
+
 // The representative text of a font's height: the characters 21 to 220.
 QString RepresentativeText()
 {
@@ -122,27 +134,29 @@ void RestoreAnchors(QWidget* container, const TAnchorsArray& anchors)
         PutAnchors(container, anchors, next);
 }
 
-QRect KeepOnScreen(const QRect& bounds, const QList<QRect>& monitors)
+QRect KeepOnScreen(const QPoint& topLeft, const QSize& size, const QList<QRect>& monitors)
 {
     if (monitors.isEmpty())
-        return bounds;
-    int right = std::numeric_limits<int>::min();
-    int bottom = std::numeric_limits<int>::min();
+        return QRect(topLeft, size);
+    // Stored places come from a file: a corner near the integer limit plus the size must
+    // not wrap round to a small number, so the sums are taken in 64 bits.
+    qint64 right = std::numeric_limits<qint64>::min();
+    qint64 bottom = std::numeric_limits<qint64>::min();
     for (const QRect& m : monitors) {
-        right = std::max(right, m.x() + m.width());
-        bottom = std::max(bottom, m.y() + m.height());
+        right = std::max(right, qint64(m.x()) + m.width());
+        bottom = std::max(bottom, qint64(m.y()) + m.height());
     }
-    int left = bounds.x();
-    int top = bounds.y();
-    if (left + bounds.width() > right)
-        left = right - bounds.width();
+    qint64 left = topLeft.x();
+    qint64 top = topLeft.y();
+    if (left + size.width() > right)
+        left = right - size.width();
     if (left < 0)
         left = 0;
-    if (top + bounds.height() > bottom)
-        top = bottom - bounds.height();
+    if (top + size.height() > bottom)
+        top = bottom - size.height();
     if (top < 0)
         top = 0;
-    return QRect(left, top, bounds.width(), bounds.height());
+    return QRect(int(left), int(top), size.width(), size.height());
 }
 
 QRect FitToWorkArea(const QRect& workArea)
@@ -203,20 +217,24 @@ void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, 
             state = 0;
         }
         const QRect current = form->geometry();
-        const QRect wanted(ini->ReadInteger(s, QStringLiteral("pos.Left"), current.x()),
-                           ini->ReadInteger(s, QStringLiteral("pos.Top"), current.y()),
-                           std::max(1, ini->ReadInteger(s, QStringLiteral("pos.Width"), current.width())),
-                           std::max(1, ini->ReadInteger(s, QStringLiteral("pos.Height"), current.height())));
+        const QPoint corner(ini->ReadInteger(s, QStringLiteral("pos.Left"), current.x()),
+                            ini->ReadInteger(s, QStringLiteral("pos.Top"), current.y()));
+        const QSize stored(ini->ReadInteger(s, QStringLiteral("pos.Width"), current.width()),
+                           ini->ReadInteger(s, QStringLiteral("pos.Height"), current.height()));
+        // The window is placed at the size it will really have: one that cannot be as
+        // small (or as large) as the stored size would otherwise reach past the screen's
+        // edge by the difference.
+        const QRect wanted = KeepOnScreen(corner, BoundedToWindow(form, stored), MonitorRects());
         if (state == 2) {
             // The normal place first, so that un-maximising goes back to it; the
             // maximise takes effect when the form is shown.
-            form->setGeometry(KeepOnScreen(wanted, MonitorRects()));
+            form->setGeometry(wanted);
             form->setWindowState(form->windowState() | Qt::WindowMaximized);
             return;
         }
         form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
         // Client coordinates throughout (see SaveFormPos).
-        form->setGeometry(KeepOnScreen(wanted, MonitorRects()));
+        form->setGeometry(wanted);
     } catch (...) {
         // A bad stored value must never keep a window from opening.
     }

@@ -5,7 +5,9 @@
 // the screen; panes measure texts to size columns and tips. GUI thread only.
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -14,7 +16,6 @@
 class QFont;
 class QListWidget;
 class QObject;
-class QPoint;
 class QScreen;
 class QWidget;
 class TTntMemIniFile;
@@ -28,11 +29,13 @@ void SaveFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section);
 // Restores the stored place. A form never saved keeps its designed bounds, or with
 // fitWorkArea fills the work area less 50 pixels on each side. A maximised form comes
 // back maximised over its stored normal place. Otherwise the form is moved, not
-// resized, to lie within the monitors. Never raises.
+// resized, to lie within the monitors; a stored size outside the form's minimum and
+// maximum sizes is taken as the nearest one the form can have. Never raises.
 void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, bool fitWorkArea);
-// Moves bounds so that their right and bottom edges do not pass the largest right and
-// bottom edges of the monitors, and their left and top are not negative.
-QRect KeepOnScreen(const QRect& bounds, const QList<QRect>& monitors);
+// Moves a rectangle of that corner and size so that its right and bottom edges do not
+// pass the largest right and bottom edges of the monitors, and its left and top are not
+// negative. The corner may be any stored value, up to the integer limits.
+QRect KeepOnScreen(const QPoint& topLeft, const QSize& size, const QList<QRect>& monitors);
 // The bounds that fill a work area less a 50-pixel margin on each side.
 QRect FitToWorkArea(const QRect& workArea);
 // The monitor under the point, else the one nearest to it (the primary one without

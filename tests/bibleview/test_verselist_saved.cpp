@@ -230,6 +230,63 @@ TEST_F(VerseListSaved, NonsenseFromTheFileLoadsWithoutErrors)
     }
 }
 
+TEST_F(VerseListSaved, RowsThePaneDoesNotShowAreWrittenBackBySave)
+{
+    // A save once deleted every row the load had left out: rows that name no verse and
+    // rows past the most a list holds.
+    const int limit = TfmVerseList::MaxEntries;
+    TVLRecs stored;
+    stored.push_back({0, 0, 0});
+    for (int vi = 1; vi <= limit + 5; ++vi)
+        stored.push_back({int32_t(VerseIndexToBcv(vi)), 0, vi == limit + 3 ? 1 : 0});
+    stored.insert(stored.begin() + 10, {int32_t(0xFFFFFFFF), 0, 1});
+    stored.insert(stored.begin() + 20, {int32_t(70 << 24 | 1 << 16 | 1 << 8), 0, 7});
+    const int vlid = Saved("Long", stored, "kjv|web");
+    TfmVerseList* list = List(Pane());
+    list->ShowList(vlid);
+    ASSERT_EQ(list->Entries().size(), size_t(limit));
+
+    // An edit that renumbers the list's Bibles: web, named only by rows left out, drops
+    // out of the pane's table.
+    list->SelectEntry(0, false);
+    list->ChangeEntryVolume(s->Rv());
+    ASSERT_TRUE(list->Modified());
+    list->cmdVLSaveClick();
+    ASSERT_FALSE(list->Modified());
+
+    int columns = 0;
+    QByteArray widths;
+    QString order;
+    TVLRecs back;
+    lists->LoadList(vlid, columns, widths, order, back);
+    const QStringList names = order.split('|');
+    const auto bible = [&names](const TVLRec& r) {
+        return r.Vol >= 0 && r.Vol < names.size() ? names[r.Vol] : QStringLiteral("#") + QString::number(r.Vol);
+    };
+    ASSERT_EQ(back.size(), stored.size());
+    struct Case {
+        const char* name;
+        TVLRec row;
+        QString bible;
+    } cases[] = {
+        {"no verse at all", {0, 0, 0}, "kjv"},
+        {"no verse, in another Bible", {int32_t(0xFFFFFFFF), 0, 1}, "web"},
+        {"a book past the Bible, its Bible past the table", {int32_t(70 << 24 | 1 << 16 | 1 << 8), 0, 7}, "#7"},
+        {"first row past the limit", {int32_t(VerseIndexToBcv(limit + 1)), 0, 0}, "kjv"},
+        {"a row past the limit in another Bible", {int32_t(VerseIndexToBcv(limit + 3)), 0, 1}, "web"},
+        {"last row past the limit", {int32_t(VerseIndexToBcv(limit + 5)), 0, 0}, "kjv"},
+    };
+    for (const Case& c : cases) {
+        const auto found = std::find_if(back.begin(), back.end(), [&c](const TVLRec& r) {
+            return r.Fvi == c.row.Fvi && r.Tvi == c.row.Tvi;
+        });
+        ASSERT_NE(found, back.end()) << c.name;
+        EXPECT_EQ(bible(*found), c.bible) << c.name;
+    }
+    EXPECT_EQ(bible(back.front()), "rv1909") << "the edit itself was saved";
+    EXPECT_EQ(back[size_t(limit) - 1].Fvi, int32_t(VerseIndexToBcv(limit))) << "shown entries first, in order";
+}
+
 TEST_F(VerseListSaved, ABibleThatStoodInIsNotWrittenBackForTheMissingOne)
 {
     const int vlid = Saved("Missing", {Rec(43, 3, 16, 0), Rec(43, 3, 17, 1)}, "nosuch|web");

@@ -15,6 +15,17 @@
 
 namespace {
 
+constexpr TBCV Bcv(int b, int c, int v) { return TBCV(b) << 24 | TBCV(c) << 16 | TBCV(v) << 8; }
+
+// The first range found in a text, 0 when none.
+TBCV FirstFound(const QString& text)
+{
+    TBCVRs ranges;
+    std::vector<int> starts, ends;
+    Utils::FindReferences(text, ranges, starts, ends, 0, 0);
+    return ranges.empty() ? 0 : ranges[0].First;
+}
+
 // A portable program folder of its own (settings and cache inside it) with a manager
 // over it.
 class BookPatterns : public ::testing::Test {
@@ -156,7 +167,7 @@ TEST_F(BookPatterns, CacheIsReusedUntilALanguageFileChanges)
 
 TEST_F(BookPatterns, DamagedOrForeignCacheIsRebuilt)
 {
-    Lng("english", "Genesis|1\r\n");
+    Lng("english", "Genesis|1\r\n-Is|0\r\n");
     Manager("english");
     LoadSearchPatterns(&manager, "");
     const QString cache = SearchPatternsCacheFile();
@@ -164,16 +175,40 @@ TEST_F(BookPatterns, DamagedOrForeignCacheIsRebuilt)
     saved.LoadFromFile(cache);
     const QString header = saved.Strings(saved.Count() - 1);
 
-    TTntStringListWin9x damaged;
-    damaged.Add("x|genesis");
-    damaged.Add(header);
-    damaged.SaveToFile(cache, TFileDurability::Rebuildable);
-    LoadSearchPatterns(&manager, "");
-    EXPECT_EQ(Entries(), "genesis|1");
+    // Each line is what a damaged cache might hold; a number outside the books once came
+    // back from the matcher as a book and made the reference readers raise.
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"no number", "x|genesis"},
+        {"book past the Bible", "70|genesis"},
+        {"negative book", "-1|genesis"},
+        {"book 0 on a plain pattern", "0|genesis"},
+        {"empty pattern", "1|"},
+        {"no separator", "genesis"},
+    };
+    for (const auto& c : cases) {
+        TTntStringListWin9x damaged;
+        damaged.Add(QString::fromLatin1(c.line));
+        damaged.Add("0|-is");
+        damaged.Add(header);
+        damaged.SaveToFile(cache, TFileDurability::Rebuildable);
+        LoadSearchPatterns(&manager, "");
+        EXPECT_EQ(Entries(), "-is|0 genesis|1") << c.name;
+        ShortestPatternLength = ShortestPatternLengthOf(BookSearchPatterns);
+        EXPECT_EQ(FirstFound("Genesis 1:1"), Bcv(1, 1, 1)) << c.name;
+        TBRef ref;
+        EXPECT_NO_THROW(Utils::ParseReference(QStringLiteral("Genesis 1:1"), ref)) << c.name;
+        EXPECT_EQ(ref.Book, 1) << c.name;
+        TTntStringListWin9x rewritten;
+        rewritten.LoadFromFile(cache);
+        EXPECT_EQ(rewritten.Strings(0), "1|genesis") << c.name << ": the cache is written again";
+    }
 
     ZvTest::WriteFile(cache, "not a list at all");
     LoadSearchPatterns(&manager, "");
-    EXPECT_EQ(Entries(), "genesis|1");
+    EXPECT_EQ(Entries(), "-is|0 genesis|1");
 }
 
 TEST_F(BookPatterns, MissingFileContributesNothingAndOthersStillCount)
@@ -188,17 +223,6 @@ TEST_F(BookPatterns, MissingFileContributesNothingAndOthersStillCount)
 
 // ---------------------------------------------------------------------------------------
 // The built-in English patterns against the book-name matcher and the reference reader.
-
-constexpr TBCV Bcv(int b, int c, int v) { return TBCV(b) << 24 | TBCV(c) << 16 | TBCV(v) << 8; }
-
-// The first range found in a text, 0 when none.
-TBCV FirstFound(const QString& text)
-{
-    TBCVRs ranges;
-    std::vector<int> starts, ends;
-    Utils::FindReferences(text, ranges, starts, ends, 0, 0);
-    return ranges.empty() ? 0 : ranges[0].First;
-}
 
 TEST_F(BookPatterns, EnglishPatternsReadTheUsualAbbreviations)
 {

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 #include "TTntMemIniFile.h"
+#include "CrampedFolder.h"
 #include "TestEnv.h"
 #include "zvErrors.h"
 #include "zvSystem.h"
@@ -35,12 +35,14 @@ TEST(FolderProbe, WritableReadOnlyMissingAndCached)
     EXPECT_FALSE(GlobalUtils::IsFolderReadOnly(dir));
     EXPECT_TRUE(GlobalUtils::IsFolderReadOnly(dir + "sub/x.zvm"));  // cannot be created
 
-    if (geteuid() != 0) {  // the superuser writes anywhere
-        const QString ro = ZvTest::MakeTempDir("ro") + "/";
-        QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
-        EXPECT_TRUE(GlobalUtils::IsFolderReadOnly(ro));
-        QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    // Places where nothing can be made, for the superuser too: an existing folder whose
+    // path leaves no room for the probe's name, and a plain file where the folder goes.
+    const QString cramped = ZvTest::MakeCrampedFolder(8);
+    ASSERT_FALSE(cramped.isEmpty());
+    EXPECT_TRUE(GlobalUtils::IsFolderReadOnly(cramped + "/m.zvm"));
+    const QString file = ZvTest::MakeTempDir("file") + "/plain";
+    ZvTest::WriteFile(file);
+    EXPECT_TRUE(GlobalUtils::IsFolderReadOnly(file + "/x.zvm"));
 }
 
 TEST(UniqueFileName, FirstFreeNameAndNeverAnExistingOne)

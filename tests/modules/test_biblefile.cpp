@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "BibleFixtures.h"
+#include "CrampedFolder.h"
+#include "DebugLogRecorder.h"
 #include "TBibleFile.h"
 #include "TestEnv.h"
 #include "zvEncoding.h"
@@ -184,22 +187,72 @@ TEST(BibleFile, DosTimeIsTakenFromUtc)
     EXPECT_EQ(GetFileSize32(dir + "/missing"), -1);
 }
 
-TEST(BibleFile, DamagedIndexRaisesRangeErrorInsteadOfReadingWildly)
+TEST(BibleFile, DamagedIndexIsBuiltAgainOnceAndTheRebuildLogged)
 {
+    // A damaged index was trusted until the text changed: the page never came.
     const QString dir = ZvTest::MakeTempDir("damaged");
-    const QString path = WriteBible(dir, "d.nt", {});
+    const QString path = WriteBible(dir, "d.ont", {.Scope = tsWholeBible});
     QString idx;
-    { TBibleModule m(path); idx = m.IndexPath(); }
-    QFile f(idx);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek(22 + 6 * 5);  // Matthew 1:6 points far past the end of the text
-    f.write(QByteArray("\xFF\xFF\xFF\x0F\x10\x00", 6));
-    f.close();
-    TBibleModule m(path);
-    EXPECT_FALSE(m.Rebuilt);
-    int len = 0;
-    EXPECT_THROW(m.GetVerse(23146, len), ERangeError);
-    EXPECT_EQ(VerseBytes(m, 31102), "v31102");  // other books still read
+    QByteArray sound;
+    {
+        TBibleModule m(path);
+        idx = m.IndexPath();
+        sound = IndexBytes(m);
+    }
+    const qint64 gen1_5 = TBibleIndexHeader::Size + 4 * TBibleIndexEntry::Size;
+    const QByteArray entry = sound.mid(gen1_5, TBibleIndexEntry::Size);
+    const auto withOffset = [&](qint64 delta) {
+        QByteArray e = entry;
+        uint32_t offset = 0;
+        for (int i = 3; i >= 0; --i)
+            offset = offset << 8 | uint8_t(e[i]);
+        offset += uint32_t(delta);
+        for (int i = 0; i < 4; ++i)
+            e[i] = char(offset >> (8 * i));
+        return e;
+    };
+    const struct {
+        const char* name;
+        QByteArray entry;  // the new bytes of the Gen 1:5 entry; empty: the index is cut short
+    } cases[] = {
+        {"offset far past the text", QByteArray("\xFF\xFF\xFF\x0F\x10\x00", 6)},
+        {"offset back in the line before", withOffset(-2)},
+        {"offset one byte into its line", withOffset(1)},
+        {"length reaching into the next line", entry.left(4) + QByteArray("\x05\x00", 2)},
+        {"index cut short", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(idx);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.write(sound) == sound.size());
+        if (c.entry.isEmpty()) {
+            ASSERT_TRUE(f.resize(gen1_5 + 2));
+        } else {
+            f.seek(gen1_5);
+            f.write(c.entry);
+        }
+        f.close();
+        ZvTest::TDebugLogRecorder log;
+        TBibleModule m(path);
+        EXPECT_FALSE(m.Rebuilt) << "the header still matches the text";
+        EXPECT_EQ(VerseBytes(m, 1), "v1");
+        EXPECT_EQ(VerseBytes(m, 5), "v5");
+        EXPECT_TRUE(m.Rebuilt);
+        EXPECT_EQ(IndexBytes(m), sound);
+        EXPECT_EQ(log.Count(idx), 1) << log.Lines().join(" | ").toStdString();
+
+        // Only once: an index that still does not fit afterwards raises.
+        QFile again(idx);
+        ASSERT_TRUE(again.open(QIODevice::ReadWrite));
+        const int revelationVerse = 31000;
+        again.seek(TBibleIndexHeader::Size + (revelationVerse - 1) * TBibleIndexEntry::Size);
+        again.write(QByteArray("\xFF\xFF\xFF\x0F\x10\x00", 6));
+        again.close();
+        int len = 0;
+        EXPECT_THROW(m.GetVerse(revelationVerse, len), ERangeError);
+        EXPECT_EQ(log.Count(idx), 1);
+    }
 }
 
 TEST(BibleFile, Utf16FilesAreRewrittenAsUtf8)
@@ -232,14 +285,15 @@ TEST(BibleFile, Utf16FilesAreRewrittenAsUtf8)
 
 TEST(BibleFile, Utf16FileInReadOnlyFolderIsReadWithoutRewriting)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    const QString dir = ZvTest::MakeTempDir("ro16");
+    // Beside the text not even its temporary file can be made (see CrampedFolder.h).
+    const QString dir = ZvTest::MakeCrampedFolder(5);
+    ASSERT_FALSE(dir.isEmpty());
     QByteArray raw("\xFF\xFE", 2);
     const QString text = Utf8ToWide(BuildBibleText({}));
     raw += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    const QString path = WriteFile(dir + "/ro.nt", raw);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString elsewhere = WriteFile(ZvTest::MakeTempDir("ro16") + "/ro.nt", raw);
+    const QString path = dir + "/ro.nt";
+    ASSERT_TRUE(QFile::rename(elsewhere, path));
     {
         TBibleModule m(path);
         EXPECT_TRUE(m.Rebuilt);
@@ -249,10 +303,11 @@ TEST(BibleFile, Utf16FileInReadOnlyFolderIsReadWithoutRewriting)
     TBibleModule again(path);
     EXPECT_FALSE(again.Rebuilt);
     EXPECT_EQ(VerseBytes(again, 23146), "v23146");
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(2), QByteArray("\xFF\xFE", 2));
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ro.nt"})
+        << "nothing was left beside the text";
 }
 
 TEST(BibleFile, InformationBlockLines)

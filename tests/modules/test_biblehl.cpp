@@ -1,5 +1,6 @@
 // Bible highlighting: rows per volume and verse, the marked-verse set, failures, and the
 // recently used values.
+#include "DebugLogRecorder.h"
 #include "PdataTestUtil.h"
 #include "TBibleHL.h"
 
@@ -72,29 +73,45 @@ TEST(Highlights, MarkedVersesCountRowsAndSetBits)
     EXPECT_EQ(hl->GetMarkedVerses("rv1909", bits), 0);
 }
 
-TEST(Highlights, BrokenRowsAreRangeErrors)
+TEST(Highlights, ADamagedRowIsSkippedAndTheRestOfTheBibleStillShows)
 {
+    // One such row once made the whole Bible fail to show.
+    const QByteArray verse = QByteArray::number(SqlBcv::ToSql(John3_16));
     struct Case {
         const char* what;
         QByteArray row;  // volumeid, typ, vi, pos1, pos2
+        int marking;     // rows that mark a verse: a damaged run still names its verse
     } cases[] = {
-        {"verse naming no verse", "1, 2, " + QByteArray::number(SqlBcv::ToSql(MakeBcv(43, 3, 99))) + ", 0, 1"},
-        {"kind beyond a byte", "1, 300, " + QByteArray::number(SqlBcv::ToSql(John3_16)) + ", 0, 1"},
-        {"position beyond 32 bits", "1, 2, " + QByteArray::number(SqlBcv::ToSql(John3_16)) + ", 0, 4294967296"},
+        {"verse in book 70", "1, 2, " + QByteArray::number(70 << 24 | 1 << 16 | 1 << 8) + ", 0, 1", 2},
+        {"verse past its chapter", "1, 2, " + QByteArray::number(SqlBcv::ToSql(MakeBcv(43, 3, 99))) + ", 0, 1", 2},
+        {"verse beyond 32 bits", "1, 2, 4294967296, 0, 1", 2},
+        {"kind beyond a byte", "1, 300, " + verse + ", 0, 1", 3},
+        {"negative kind", "1, -1, " + verse + ", 0, 1", 3},
+        {"position beyond 32 bits", "1, 2, " + verse + ", 0, 4294967296", 3},
     };
+    const TTagDataList good = Runs({{"#ffff00", 0, 5, 2}});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto hl = NewHighlights();
-        sql_exec(hl->Db(), "insert into highlight_master(descr) values('kjv');"
-                           "insert into highlight(volumeid, typ, vi, pos1, pos2) values(" + c.row + ")");
+        hl->ReplaceVerseRows("kjv", John3_16, good);
+        hl->ReplaceVerseRows("kjv", MakeBcv(43, 3, 17), Runs({{"", 0, 3, 4}}));
+        sql_exec(hl->Db(), "insert into highlight(volumeid, typ, vi, pos1, pos2) values(" + c.row + ")");
+        ZvTest::TDebugLogRecorder log;
+
         TVerseBits bits;
+        EXPECT_EQ(hl->GetMarkedVerses("kjv", bits), c.marking);
+        EXPECT_EQ(std::count(bits.begin(), bits.end(), true), 2);
+        EXPECT_TRUE(bits[size_t(BcvToVerseIndex(John3_16))]);
+        EXPECT_TRUE(bits[size_t(BcvToVerseIndex(MakeBcv(43, 3, 17)))]);
         TTagDataList rows;
-        EXPECT_THROW(
-            {
-                hl->GetMarkedVerses("kjv", bits);
-                hl->GetVerseRows("kjv", John3_16, rows);
-            },
-            ERangeError)
-            << c.what;
+        hl->GetVerseRows("kjv", John3_16, rows);
+        EXPECT_EQ(Flat(rows), Flat(good));
+        hl->GetMarkedVerses("kjv", bits);
+        EXPECT_EQ(log.Count(hl->FileName()), 1) << "logged once per file: " << log.Lines().join(" | ").toStdString();
+
+        // Highlighting the verse again replaces its good runs and leaves the damaged row.
+        hl->ReplaceVerseRows("kjv", John3_16, Runs({{"#00ff00", 1, 2, 2}}));
+        EXPECT_EQ(Count(hl->Db(), "select count(*) from highlight"), 3);
     }
 }
 

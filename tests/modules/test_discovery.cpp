@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "CoreFakes.h"
+#include "CrampedFolder.h"
 #include "TestEnv.h"
 #include "zvFolders.h"
 #include "zvModuleFiles.h"
@@ -124,14 +124,13 @@ TEST_F(Discovery, DisabledListShowsSixFilesThenTheMoreLine)
 
 TEST_F(Discovery, ReadOnlyModulesAreDisabledAndReportedOnce)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root can write into read-only folders";
-    const QString ro = ZvTest::MakeTempDir("ro");
+    // Names of up to 8 characters fit; the folder's probe file does not (CrampedFolder.h).
+    const QString ro = ZvTest::MakeCrampedFolder(8);
+    ASSERT_FALSE(ro.isEmpty());
     for (int i = 1; i <= 8; ++i)
         ZvTest::WriteFile(ro + QString("/m%1.zvm").arg(i));
     ZvTest::WriteFile(ro + "/100%.zvm");
     ZvTest::WriteFile(ro + "/text.ont");
-    QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     GetConfig()->WriteString("general", "extra.paths", ro);
     TFileManager::Initialize();
     EXPECT_EQ(TFileManager::GetDisabledModules().Count(), 9);
@@ -146,7 +145,6 @@ TEST_F(Discovery, ReadOnlyModulesAreDisabledAndReportedOnce)
     messages.clear();
     TFileManager::Initialize();
     EXPECT_TRUE(messages.isEmpty());  // nothing new since the last start
-    QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(Discovery, EmbeddedFontNamesCannotLeaveTheCacheFolder)

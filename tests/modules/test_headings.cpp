@@ -168,10 +168,26 @@ TEST(Paras, VersesOutsideTheChapterAreRangeErrors)
     EXPECT_THROW(idx.paras.GetParaMark(MakeBcv(43, 3, 37)), ERangeError);
     EXPECT_THROW(idx.paras.GetParaMark(MakeBcv(43, 3, 0)), ERangeError);
     EXPECT_THROW(idx.paras.GetParaMark(MakeBcv(67, 1, 1)), ERangeError);
-    // A stored row past its chapter's end (John 3 has 36 verses) is broken file data.
-    TSideIndex broken;
-    broken.paras.IndexVerse(MakeBcv(43, 3, 40), "x<CM>");
-    EXPECT_THROW(broken.paras.GetParaMark(MakeBcv(43, 3, 1)), ERangeError);
-    broken.paras.IndexVerse(MakeBcv(43, 4, 1), "x<CM>");
-    EXPECT_EQ(broken.paras.GetParaMark(MakeBcv(43, 4, 1)), 2) << "other chapters still read";
+}
+
+TEST(Paras, ADamagedRowCostsItsOwnMarkNotTheChapter)
+{
+    // One such row once kept its chapter from rendering. John 3 has 36 verses.
+    const struct {
+        const char* name;
+        QByteArray row;  // vi, typ
+    } cases[] = {
+        {"verse past the chapter's end", QByteArray::number(SqlBcv::ToSql(MakeBcv(43, 3, 40))) + ", 1"},
+        {"verse 0", QByteArray::number(SqlBcv::ToSql(MakeBcv(43, 3, 0))) + ", 1"},
+        {"type beyond 32 bits", QByteArray::number(SqlBcv::ToSql(MakeBcv(43, 3, 20))) + ", 4294967297"},
+    };
+    for (const auto& c : cases) {
+        TSideIndex idx;
+        idx.paras.IndexVerse(MakeBcv(43, 3, 16), "x<CM>");
+        idx.paras.IndexVerse(MakeBcv(43, 3, 36), "x<CI>");
+        sql_exec(idx.db.get(), "insert into paragraphs(vi, typ) values(" + c.row + ")");
+        EXPECT_EQ(idx.paras.GetParaMark(MakeBcv(43, 3, 16)), 2) << c.name;
+        EXPECT_EQ(idx.paras.GetParaMark(MakeBcv(43, 3, 20)), 0) << c.name;
+        EXPECT_EQ(idx.paras.GetParaMark(MakeBcv(43, 3, 36)), 3) << c.name;
+    }
 }

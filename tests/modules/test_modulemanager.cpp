@@ -1,8 +1,8 @@
 // The module manager on generated module folders: kinds, failures, newer modules, duplicate
 // ids, look-ups, the Strong's choice, the cache of computed values and the list files.
-#include <unistd.h>
 #include <functional>
 #include <QFile>
+#include "CrampedFolder.h"
 #include "KindFixtures.h"
 #include "StartupWindow.h"
 #include "TCommentary.h"
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        for (const char* key : {"dbv.strongs.dct", "dbv.morph.dct", "known.modules.list"})
+        for (const char* key : {"dbv.strongs.dct", "dbv.morph.dct", "known.modules.list", "extra.paths"})
             GetConfig()->DeleteKey("general", key);
     }
 
@@ -481,18 +481,19 @@ TEST_F(ModuleManagerTest, AddRemoveAndDeleteModules)
 
 TEST_F(ModuleManagerTest, ReadOnlyModuleFolderIsLeftAlone)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
-    const QString ro = folder + "ro/";
-    QDir().mkpath(ro);
-    ModuleTest::CreateModuleFile(ro + "r.zvm", mkDictionary, {{"type", "1"}, {"id", "r"}});
-    QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
+    // A folder of the module roots in which nothing new can be made (CrampedFolder.h);
+    // the module is made elsewhere, since the database engine takes no path that long.
+    const QString ro = ZvTest::MakeCrampedFolder(5) + "/";
+    ASSERT_GT(ro.size(), 1);
+    const QString made = ZvTest::MakeTempDir("ro") + "/r.zvm";
+    ModuleTest::CreateModuleFile(made, mkDictionary, {{"type", "1"}, {"id", "r"}});
+    ASSERT_TRUE(QFile::rename(made, ro + "r.zvm"));
+    GetConfig()->WriteString("general", "extra.paths", ro);
     const QByteArray bytes = ZvTest::ReadFile(ro + "r.zvm");
     TModuleManager& mm = Start();
     EXPECT_EQ(mm.FindById(QStringLiteral("r")), nullptr) << "disabled by discovery";
     EXPECT_TRUE(mm.FailedPaths.isEmpty());
     EXPECT_EQ(ZvTest::ReadFile(ro + "r.zvm"), bytes);
-    QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(ModuleManagerNames, KindNames)

@@ -203,6 +203,30 @@ TEST_F(UserDataTest, AddingAndDeletingSets)
     EXPECT_EQ(udm.XrefSetCount(), 0);
 }
 
+TEST_F(UserDataTest, DeletingOneSetKeepsAnXrefsTableThatNoConfigRowLists)
+{
+    // The "xrefs" table is a set also without a "table.xrefs" row; deleting the file's
+    // other set once removed the whole file with it.
+    TUserDataManager& udm = Start();
+    const QString path = XrefFile(ZvTest::MakeTempDir("unlisted") + "/u.xrefs.zvm", {"xrefs", "xrefs_1"});
+    {
+        TBXrefs kept(path, nullptr, "xrefs", true, QString(), true);
+        kept.AddXref(MakeBcv(43, 3, 16), MakeBcv(45, 5, 8));
+        sql_exec(kept.Db(), "delete from config where name='table.xrefs' and value='xrefs'");
+    }
+    udm.OpenXrefsFile(path, true);
+    ASSERT_EQ(udm.XrefSetCount(), 2);
+    TBXrefs* other = udm.GetXrefSet(0)->TableName() == "xrefs_1" ? udm.GetXrefSet(0) : udm.GetXrefSet(1);
+    udm.DeleteXrefSet(other);
+    ASSERT_TRUE(QFile::exists(path)) << "a set is left in the file";
+
+    TUserDataManager& again = Start();
+    ASSERT_EQ(again.XrefSetCount(), 1);
+    TBXrefs* left = again.GetXrefSet(0);
+    EXPECT_EQ(left->TableName(), "xrefs");
+    EXPECT_TRUE(left->HasXref({MakeBcv(43, 3, 16), MakeBcv(45, 5, 8)}));
+}
+
 TEST_F(UserDataTest, ANewSetNeverWritesIntoAFileThatIsNotACrossReferenceFile)
 {
     TUserDataManager& udm = Start();
@@ -274,6 +298,47 @@ TEST_F(UserDataTest, UserSetsRunOnHardenedConnections)
     TBXrefs* added = udm.AddXrefSet(QStringLiteral("New"), ZvTest::MakeTempDir("hard2") + "/n.xrefs.zvm");
     for (TBXrefs* set : {udm.GetXrefSet(0), added})
         EXPECT_EQ(KindTest::Count(set->Db(), "pragma trusted_schema"), 0) << set->FileName().toStdString();
+}
+
+TEST_F(UserDataTest, PersonalFilesOfTheModuleFoldersRunOnHardenedConnections)
+{
+    // Any of these files may have come from anywhere; they once ran on plain connections
+    // that trust the file's schema.
+    for (const QByteArray kind : {"hdgs", "prgs"}) {
+        const QString path = program + "found." + kind + ".zvm";
+        sqlite3* db = sql_create(path);
+        if (kind == "hdgs")
+            TBHeadings(path, db, "headings", false).CreateTable();
+        else
+            TBParas(path, db, "paragraphs", false).CreateTable();
+        sql_close(db);
+    }
+    TVerseLists(program + "found.vsls.zvm", nullptr, "verselists", true);
+    TBibleHL(program + "found.bhls.zvm", nullptr, "highlight", true);
+    TLayouts(program + "found.lyts.zvm", nullptr, "layouts", true);
+    TLayouts(program + "default.layouts.zvm", nullptr, "layouts", true);
+    XrefFile(data + "my.xrefs.zvm", {"xrefs"});
+
+    TUserDataManager& udm = Start();
+    ASSERT_EQ(udm.HeadingsCount(), 1);
+    ASSERT_EQ(udm.ParasCount(), 1);
+    ASSERT_TRUE(udm.DefaultLayouts());
+    const struct {
+        const char* name;
+        sqlite3* db;
+    } cases[] = {
+        {"headings", udm.GetHeadings(0)->Db()},
+        {"paragraphs", udm.GetParas(0)->Db()},
+        {"verse lists", udm.GetVerseLists(0)->Db()},
+        {"highlights", udm.GetHighlights(0)->Db()},
+        {"layouts", udm.GetLayouts()->Db()},
+        {"shipped layouts", udm.DefaultLayouts()->Db()},
+        {"my cross-references", udm.OpenMyXrefs()->Db()},
+        {"new verse lists", udm.CreateVerseListsFile()->Db()},
+        {"new highlights", udm.CreateHighlightsFile()->Db()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KindTest::Count(c.db, "pragma trusted_schema"), 0) << c.name;
 }
 
 TEST_F(UserDataTest, MyXrefsAndXrefFileTest)

@@ -243,13 +243,18 @@ TEST(Xrefs, StatisticsOfEmptyAndNewTestamentOnlySets)
     EXPECT_EQ(nt, 2);
 }
 
-TEST(Xrefs, CountByBookRejectsBooksOutsideTheBible)
+TEST(Xrefs, CountByBookLeavesOutRowsOfBooksOutsideTheBible)
 {
+    // One such row once kept the whole set from opening in the viewer.
     for (int book : {0, 67, 127}) {
         auto set = NewSet();
-        InsertRaw(*set, {{MakeBcv(1, 1, 1), 1}, {MakeBcv(book, 1, 1), 1}});
+        InsertRaw(*set, {{MakeBcv(1, 1, 1), 1}, {MakeBcv(book, 1, 1), 1}, {MakeBcv(66, 1, 1), 1}});
         std::array<int, MaxBook> byBook{};
-        EXPECT_THROW(set->CountByBook(byBook), ERangeError) << book;
+        byBook.fill(-1);
+        EXPECT_NO_THROW(set->CountByBook(byBook)) << book;
+        EXPECT_EQ(byBook[0], 1) << book;
+        EXPECT_EQ(byBook[65], 1) << book;
+        EXPECT_EQ(std::accumulate(byBook.begin(), byBook.end(), 0), 2) << book;
     }
 }
 

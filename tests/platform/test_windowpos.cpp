@@ -3,7 +3,9 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <limits>
 #include "TTntMemIniFile.h"
 #include "WindowPositions.h"
 
@@ -29,23 +31,67 @@ void Store(TTntMemIniFile& ini, int ws, int left, int top, int width, int height
 TEST(WindowPositions, FormsAreKeptOnTheMonitors)
 {
     const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024), tall(1920, 0, 1080, 1920);
+    const int far = std::numeric_limits<int>::max() - 10;
     struct Case {
         const char* name;
-        QRect saved;
+        QPoint corner;
+        QSize size;
         QList<QRect> monitors;
         QRect expected;
     } cases[] = {
-        {"fits", {100, 100, 800, 600}, {left}, {100, 100, 800, 600}},
-        {"second monitor gone", {2200, 100, 800, 600}, {left}, {1120, 100, 800, 600}},
-        {"negative left", {-300, 100, 800, 600}, {left}, {0, 100, 800, 600}},
-        {"below every monitor", {100, 2000, 800, 600}, {left}, {100, 480, 800, 600}},
-        {"taller neighbour is the limit", {100, 2000, 800, 600}, {left, tall}, {100, 1320, 800, 600}},
-        {"wider than everything", {50, 50, 4000, 600}, {left, right}, {0, 50, 4000, 600}},
-        {"on the second monitor", {2000, 100, 800, 600}, {left, right}, {2000, 100, 800, 600}},
+        {"fits", {100, 100}, {800, 600}, {left}, {100, 100, 800, 600}},
+        {"second monitor gone", {2200, 100}, {800, 600}, {left}, {1120, 100, 800, 600}},
+        {"negative left", {-300, 100}, {800, 600}, {left}, {0, 100, 800, 600}},
+        {"below every monitor", {100, 2000}, {800, 600}, {left}, {100, 480, 800, 600}},
+        {"taller neighbour is the limit", {100, 2000}, {800, 600}, {left, tall}, {100, 1320, 800, 600}},
+        {"wider than everything", {50, 50}, {4000, 600}, {left, right}, {0, 50, 4000, 600}},
+        {"on the second monitor", {2000, 100}, {800, 600}, {left, right}, {2000, 100, 800, 600}},
+        // The right and bottom edges of such a place once wrapped round to negative numbers
+        // and the window stayed far off every monitor.
+        {"left near the integer limit", {far, 100}, {800, 600}, {left}, {1120, 100, 800, 600}},
+        {"top near the integer limit", {100, far}, {800, 600}, {left}, {100, 480, 800, 600}},
+        {"both at the lowest integer", {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
+         {800, 600}, {left}, {0, 0, 800, 600}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KeepOnScreen(c.saved, c.monitors), c.expected) << c.name;
+        EXPECT_EQ(KeepOnScreen(c.corner, c.size, c.monitors), c.expected) << c.name;
     EXPECT_EQ(FitToWorkArea(QRect(0, 30, 1920, 1050)), QRect(50, 80, 1820, 950));
+}
+
+TEST(WindowPositions, StoredNonsenseStillPutsTheWholeWindowOnScreen)
+{
+    const QRect screen = Screen();
+    const int far = std::numeric_limits<int>::max() - 10;
+    struct Case {
+        const char* name;
+        int left, top, width, height;
+        bool byLayout;  // the minimum comes from the form's layout, not a set minimum
+        QSize size;     // the size the form comes back at
+    } cases[] = {
+        {"negative size, far corner", 99999, 99999, -100, -100, false, {300, 200}},
+        {"size below the minimum", screen.right() + 10, 0, 5, 5, false, {300, 200}},
+        {"size below the layout's minimum", screen.right() + 10, 0, 5, 5, true, {300, 200}},
+        {"corner near the integer limit", far, far, 320, 240, false, {320, 240}},
+    };
+    for (const Case& c : cases) {
+        TTntMemIniFile ini;
+        Store(ini, 0, c.left, c.top, c.width, c.height);
+        QWidget form;
+        if (c.byLayout) {
+            auto* layout = new QVBoxLayout(&form);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* child = new QWidget(&form);
+            child->setMinimumSize(300, 200);
+            layout->addWidget(child);
+        } else {
+            form.setMinimumSize(300, 200);
+        }
+        LoadFormPos(&form, &ini, "frm", false);
+        const QRect placed = form.geometry();
+        EXPECT_EQ(placed.size(), c.size) << c.name;
+        EXPECT_TRUE(screen.contains(placed)) << c.name << ": " << placed.x() << "," << placed.y() << " "
+                                             << placed.width() << "x" << placed.height();
+    }
 }
 
 TEST(WindowPositions, SavedPlaceComesBackOnScreen)
