@@ -6,6 +6,7 @@
 // commentary.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <functional>
+#include "PlatformFakes.h"
 #include "RvEditor.h"
 #include "RvPlainText.h"
 #include "RvReader.h"
@@ -25,6 +27,7 @@
 #include "TVolumeManager.h"
 #include "TfmBookView.h"
 #include "TfrmAddXref.h"
+#include "TfrmCopyVerses.h"
 #include "TfrmOptions.h"
 
 namespace {
@@ -90,6 +93,7 @@ protected:
             if (auto* menu = qobject_cast<QMenu*>(w))
                 menu->close();
         TfrmAddXref::FreeInstance();
+        TfrmCopyVerses::FreeInstance();
         TfrmOptions::FreeInstance();
         PortableProgram::TearDown();
     }
@@ -309,6 +313,42 @@ TEST_F(BiblePaneCommands, PasteToEditorGoesIntoAStudyPaneShowingTheUsersCommenta
     QByteArray saved;
     ASSERT_TRUE(notes->GetTopicContent(note, saved, false));
     EXPECT_TRUE(saved.contains("the wrath")) << saved.right(400).toStdString();
+}
+
+// Copying the chapter with Ctrl held opens the copy dialog (a single verse is always copied
+// at once), which offers every visible Bible sorted by title, not only the Bible the
+// chapter was copied from.
+TEST_F(BiblePaneCommands, CtrlCopyOffersEveryVisibleBibleSortedByTitle)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleOn(main, John316);
+    QMenu* menu = RightClickOnVerse(bible, John316);
+    ASSERT_NE(menu, nullptr);
+    QAction* copy = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Copy John 3 (chapter)"))
+            copy = a;
+    ASSERT_NE(copy, nullptr);
+
+    QStringList expected;
+    for (TVolume* v : VolumeManager()->GetVisibleSortedByTitle())
+        expected << v->ShortTitle;
+    ASSERT_EQ(expected.size(), 3) << "the samples hold three visible Bibles";
+    ZvTest::THeldKeys ctrl(Qt::ControlModifier);
+    QStringList offered;
+    WhenOpen([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "Ctrl opens the dialog instead of copying at once";
+        if (auto* bibles = dialog->findChild<QComboBox*>(QStringLiteral("cmbVol")))
+            for (int i = 0; i < bibles->count(); ++i)
+                offered << bibles->itemText(i);
+        dialog->reject();
+    });
+    if (menu->isVisible())
+        ClickEntry(menu, copy);
+    else
+        copy->trigger();  // the entry as the keyboard chooses it
+    EXPECT_EQ(offered, expected);
 }
 
 } // namespace
