@@ -41,87 +41,90 @@ void ProvideUnlessAnswered(TAppContext& context, I* dialog)
 struct TAppServices::TImpl {
     explicit TImpl(TAppContext& context) : context(context) {}
     TAppContext& context;
-    std::unique_ptr<ITipsWindow> tips = MakeTipsWindowAdapter();
     // platform
     TLngFormTranslator formTranslator;
     TLanguageMessageBoxCaptions boxCaptions;
     TEditorAppMessageBox editorBox;
+    std::unique_ptr<IDockGuide> dockGuide = MakeDockGuideService();
+    std::unique_ptr<IBibleMenuFactory> bibleMenus = MakeBibleMenuFactory();
     // core
     TWidgetMessageBox messageBox;
     TWidgetCrashReportAssistant crashAssistant;
     TMainFormService mainForm;
     // modules
     TWidgetFolderPicker folderPicker;
+    // the search library's matchers and cache, for core, modules and render
     TSearchLibraryServices search;
+    // render
     TReadingPlanControls planControls;
     TStudyToolsService studyTools;
-    TSearchVerseTips searchTips;
-    TSearchWordMarker searchWords;
-    TModuleTopicsRelease topicsRelease;
-    TFileQuestions fileQuestions;
-    // platform: the dock guide, the verse edits' Bible menu
-    std::unique_ptr<IDockGuide> dockGuide = MakeDockGuideService();
-    std::unique_ptr<IBibleMenuFactory> bibleMenus = MakeBibleMenuFactory();
-    // forms: the panes the shared verse menu sends to
+    std::unique_ptr<ITipsWindow> tips = MakeTipsWindowAdapter();
+    // forms
     std::unique_ptr<IVerseMenuTargets> verseTargets = MakeVerseMenuTargets();
-    // bibleview: the main window, the options dialog, printing, user cross-references
+    // bibleview
     std::unique_ptr<IBiblePaneHost> biblePaneHost = MakeBiblePaneHost();
     std::unique_ptr<IBibleViewOptionsDialog> bibleViewOptions = MakeBibleViewOptionsDialog();
     std::unique_ptr<IBiblePrintPreview> biblePrinting = MakeBiblePrintPreview();
     std::unique_ptr<IUserCrossReferences> userXrefs = MakeUserCrossReferences();
+    // search
+    TSearchVerseTips searchTips;
+    // studypane
+    TSearchWordMarker searchWords;
+    TModuleTopicsRelease topicsRelease;
     TMainWindowServices mainWindow{};
     TUserQuestions questions{};
+    // tools
+    TFileQuestions fileQuestions;
     TToolsQuestionDialogs toolsQuestions{};
+    // shell
     Donation::TMachineDonationEnvironment machine{};
 };
 
 TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
 {
     // platform: forms translated from the language file, translated box captions, the
-    // editor actions' box
+    // editor actions' box, the dock guide, the verse edits' Bible menu
     context.Provide<IFormTranslator>(&d->formTranslator);
     context.Provide<IMessageBoxCaptions>(&d->boxCaptions);
     context.Provide<IEditorMessageBox>(&d->editorBox);
-    // core: the message box, the crash-report dialog, the main window
+    context.Provide(d->dockGuide.get());
+    context.Provide(d->bibleMenus.get());
+    // core: the message box, the crash-report dialog, the main window, the word matcher of
+    // the SQL function Locate
     ProvideUnlessAnswered<IMessageBox>(context, &d->messageBox);
     ProvideUnlessAnswered<ICrashReportAssistant>(context, &d->crashAssistant);
     context.Provide<IMainForm>(&d->mainForm);
-    // modules: the folder picker, the end of a volume
-    ProvideUnlessAnswered<IFolderPicker>(context, &d->folderPicker);
-    // core: the word matcher of the SQL function Locate
     context.Provide<ILocateMatcher>(&d->search);
-    // modules: what is kept for a volume is dropped as it goes
+    // modules: the folder picker; what is kept for a volume is dropped as it goes
+    ProvideUnlessAnswered<IFolderPicker>(context, &d->folderPicker);
     context.Provide<IVolumeObserver>(&d->search);
-    // render: morphology search marks, the plan documents' widgets, the study tools
+    // render: morphology search marks, the plan documents' widgets, the study tools, the
+    // popup tips window
     context.Provide<IMorphTagMatcher>(&d->search);
     context.Provide<IReadingPlanControls>(&d->planControls);
     context.Provide<IStudyTools>(&d->studyTools);
     context.Provide(d->tips.get());
-    // search: the verse tips of the search panes
-    context.Provide<ISearchVerseTips>(&d->searchTips);
-    // studypane: search-word marks, topics handed back by the hyperlink dialog
-    context.Provide<ISearchWordMarker>(&d->searchWords);
-    context.Provide<IModuleTopicsRelease>(&d->topicsRelease);
-    // tools: the file questions of the tools' dialogs
-    context.Provide<IFileQuestions>(&d->fileQuestions);
-    // platform
-    context.Provide(d->dockGuide.get());
-    context.Provide(d->bibleMenus.get());
-    // forms
+    // forms: the panes the shared verse menu sends to
     context.Provide(d->verseTargets.get());
-    // bibleview
+    // bibleview: the main window, the options dialog, printing, user cross-references
     context.Provide(d->biblePaneHost.get());
     context.Provide(d->bibleViewOptions.get());
     context.Provide(d->biblePrinting.get());
     context.Provide(d->userXrefs.get());
-    // The study pane and its dialogs.
+    // search: the verse tips of the search panes
+    context.Provide<ISearchVerseTips>(&d->searchTips);
+    // studypane: search-word marks, topics handed back by the hyperlink dialog, printing,
+    // the cross-reference organiser, the web site, the pane's questions
+    context.Provide<ISearchWordMarker>(&d->searchWords);
+    context.Provide<IModuleTopicsRelease>(&d->topicsRelease);
     context.Provide<IStudyPanePrinter>(&d->mainWindow);
     context.Provide<IXrefOrganizer>(&d->mainWindow);
     context.Provide<IProgramWebSite>(&d->mainWindow);
     context.Provide<IStudyPaneQuestions>(&d->questions);
-    // The tools.
+    // tools: the file questions and the other questions of the tools' dialogs
+    context.Provide<IFileQuestions>(&d->fileQuestions);
     context.Provide<IToolsQuestions>(&d->toolsQuestions);
-    // The shell's own dialogs and windows.
+    // shell: its own dialogs' questions, the main window's keys, the donation notice's machine
     context.Provide<IShellQuestions>(&d->questions);
     context.Provide<IMainWindowKeys>(&d->mainWindow);
     context.Provide<IDonationEnvironment>(&d->machine);

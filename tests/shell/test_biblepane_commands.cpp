@@ -348,6 +348,8 @@ TEST_F(BiblePaneCommands, CtrlCopyOffersEveryVisibleBibleSortedByTitle)
         ClickEntry(menu, copy);
     else
         copy->trigger();  // the entry as the keyboard chooses it
+    // Without a dialog the waiting steps run here, not after the test has ended.
+    QCoreApplication::processEvents();
     EXPECT_EQ(offered, expected);
 }
 
