@@ -122,8 +122,21 @@ QPoint TfmVerseList::EntryMenuPoint(int index)
 
 void TfmVerseList::MoveEntry(int from, int to)
 {
-    if (from != to)
-        std::swap(m_entries[size_t(from)], m_entries[size_t(to)]);
+    // The entry moves; the ones it passes keep their order (a swap would scramble them when
+    // an entry goes to the top or the bottom).
+    const auto at = [this](int i) { return m_entries.begin() + i; };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else if (from > to)
+        std::rotate(at(to), at(from), at(from + 1));
+}
+
+static std::vector<int> EntriesBetween(int a, int b)
+{
+    std::vector<int> entries;
+    for (int e = std::min(a, b); e <= std::max(a, b); ++e)
+        entries.push_back(e);
+    return entries;
 }
 
 void TfmVerseList::RefreshChanged(const std::vector<int>& entries)
@@ -175,12 +188,12 @@ void TfmVerseList::DoEntryCommand(int command, TVolume* volume)
     case ecTop:
         MoveEntry(i, 0);
         select = 0;
-        changed = {i, 0};
+        changed = EntriesBetween(0, i);
         break;
     case ecBottom:
         MoveEntry(i, last);
         select = last;
-        changed = {i, last};
+        changed = EntriesBetween(i, last);
         break;
     case ecView:
         if (OnShowVerse && volume)

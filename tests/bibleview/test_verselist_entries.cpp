@@ -61,8 +61,9 @@ TEST_F(VerseListEntries, EntryCommandsMoveDeleteAndSort)
         const char* order;
         int currentAfter;
     } cases[] = {
-        {"D to the top exchanges with A", Abcd, 3, TfmVerseList::ecTop, "DBCA", 0},
-        {"A to the bottom exchanges with D", Abcd, 0, TfmVerseList::ecBottom, "DBCA", 3},
+        {"D to the top, the others keep their order", Abcd, 3, TfmVerseList::ecTop, "DABC", 0},
+        {"C to the top", Abcd, 2, TfmVerseList::ecTop, "CABD", 0},
+        {"A to the bottom, the others keep their order", Abcd, 0, TfmVerseList::ecBottom, "BCDA", 3},
         {"up", Abcd, 2, TfmVerseList::ecUp, "ACBD", 1},
         {"down", Abcd, 1, TfmVerseList::ecDown, "ACBD", 2},
         {"first up does nothing", Abcd, 0, TfmVerseList::ecUp, "ABCD", 0},
@@ -96,18 +97,18 @@ TEST_F(VerseListEntries, TheMenuAndTheKeysRunTheCommands)
     ASSERT_NE(top, nullptr);
     top->trigger();
     list->EntryMenu()->close();
-    EXPECT_EQ(Letters(*list), "DBCA");
+    EXPECT_EQ(Letters(*list), "DABC");
     EXPECT_EQ(list->CurrentEntry(), 0);
     Key(list->reader, Qt::Key_Down);
     Key(list->reader, Qt::Key_Down);
     EXPECT_EQ(list->CurrentEntry(), 2);
     Key(list->reader, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(Letters(*list), "DBA");
+    EXPECT_EQ(Letters(*list), "DAC");
     Key(list->reader, Qt::Key_Home);
     Key(list->reader, Qt::Key_Up, Qt::ShiftModifier);  // the first entry cannot go higher
-    EXPECT_EQ(Letters(*list), "DBA");
+    EXPECT_EQ(Letters(*list), "DAC");
     Key(list->reader, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(Letters(*list), "BDA");
+    EXPECT_EQ(Letters(*list), "ADC");
     EXPECT_EQ(list->CurrentEntry(), 1);
 }
 
@@ -224,7 +225,7 @@ TEST_F(VerseListEntries, AnEntryCommandInColumnsLaysOutOnlyItsRows)
         std::vector<int> untouchedRows;
     } cases[] = {
         {"down inside the middle row", 3, TfmVerseList::ecDown, {0, 2}},
-        {"top from the last row", 8, TfmVerseList::ecTop, {1}},
+        {"top from the middle row moves the first two rows", 4, TfmVerseList::ecTop, {2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // throw-away home, so no test ever touches the user's own settings or data.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include "TLangFormTranslator.h"
 #include "TestEnv.h"
 #include "zvAppContext.h"
@@ -13,10 +15,21 @@ namespace {
 class TContextPerTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        ReleaseHeldModifiers();
         ZvTest::BeginTestContext();
         ZvTest::TestContext().Provide<IFormTranslator>(&m_translator);
     }
     void OnTestEnd(const ::testing::TestInfo&) override { ZvTest::EndTestContext(); }
+    // Qt takes the keys held from the last key event. A test whose Ctrl+W or Shift+Esc closed
+    // the widget it typed into never sends the modifiers' releases, so without this the next
+    // test would find Shift still held (and, say, float every pane it makes).
+    static void ReleaseHeldModifiers()
+    {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget sink;
+        QTest::keyRelease(&sink, Qt::Key_Shift, Qt::NoModifier);
+    }
     TLngFormTranslator m_translator;
 };
 }

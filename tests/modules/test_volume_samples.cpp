@@ -57,6 +57,10 @@ TEST(SampleBibles, TellingVerses)
     EXPECT_EQ(Sample("kjv.ont").GetVerseText(Vi(66, 22, 21)),
               "The grace<WG5485> of our<WG2257> Lord<WG2962> Jesus<WG2424> Christ<WG5547> <FI>be<Fi> with<WG3326> "
               "you<WG5216> all<WG3956>. Amen<WG281>.<CM>");
+    // A footnote sits between two words: with notes hidden the words must not run together.
+    const QByteArray matt11 = Sample("web.ont").GetVerseText(Vi(40, 1, 1));
+    EXPECT_TRUE(matt11.contains("Christ,<RF>")) << matt11.constData();
+    EXPECT_TRUE(matt11.contains("<Rf> the son of David")) << matt11.constData();
 }
 
 TEST(SampleBibles, PropertiesFromTheInformationBlock)
