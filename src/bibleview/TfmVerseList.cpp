@@ -700,7 +700,7 @@ void TfmVerseList::cmdCopyContentClick()
     try {
         auto* data = new QMimeData;
         data->setData(QStringLiteral("text/rtf"), RvRtfWriter::Write(reader->Document()));
-        data->setText(RvPlainText::FromDocument(reader->Document()));
+        data->setText(RvPlainText::ForClipboard(RvPlainText::FromDocument(reader->Document())));
         QGuiApplication::clipboard()->setMimeData(data);
     } catch (...) {
         StudyTools::ResumeWatch();

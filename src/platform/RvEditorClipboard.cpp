@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include "RvEditor.h"
+#include "RvPlainText.h"
 #include "RvHtmlImport.h"
 #include "RvQtFormats.h"
 #include "RvRtfWriter.h"
@@ -78,7 +79,7 @@ QMimeData* RvEditor::SelectionMimeData() const
     auto* mime = new QMimeData;
     mime->setData(NativeMimeType, RvRtfWriter::WriteNative(content));
     mime->setData(QStringLiteral("text/rtf"), RvRtfWriter::Write(content));
-    mime->setText(SelectedText());
+    mime->setText(RvPlainText::ForClipboard(SelectedText()));
     return mime;
 }
 

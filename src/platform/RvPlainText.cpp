@@ -75,6 +75,15 @@ QString RvPlainText::FromPart(const RvPart& part)
     return w.out;
 }
 
+QString RvPlainText::ForClipboard(QString text)
+{
+#ifndef Q_OS_WIN
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+#endif
+    return text;
+}
+
 QByteArray RvPlainText::BareRtfHeader()
 {
     return QByteArrayLiteral(

@@ -21,4 +21,7 @@ bool FromRtfContent(const QByteArray& content, QString& text);
 bool FromNativeContent(const QByteArray& content, QString& text);
 // The header put around bare RTF bodies (198 bytes).
 QByteArray BareRtfHeader();
+// Text for the desktop's clipboard: lines end as this system's programs expect (LF on
+// Linux), whatever the document's own CR LF.
+QString ForClipboard(QString text);
 }

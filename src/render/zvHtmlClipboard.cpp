@@ -1,4 +1,5 @@
 #include "zvHtmlClipboard.h"
+#include "RvPlainText.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -49,7 +50,7 @@ void CopyHtmlToClipboard(const QByteArray& fragment, const QString& plainText, b
         StudyTools::SuspendWatch();
     auto* data = new QMimeData;
     data->setHtml(QString::fromUtf8(HtmlClipboardDocument(fragment)));
-    data->setText(plainText);
+    data->setText(RvPlainText::ForClipboard(plainText));
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     if (suspendViewer)
         StudyTools::ResumeWatch();

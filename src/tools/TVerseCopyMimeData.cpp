@@ -1,4 +1,5 @@
 #include "TVerseCopyMimeData.h"
+#include "RvPlainText.h"
 #include <QBuffer>
 #include <QStringDecoder>
 #include "RvBibleUtilOptions.h"
@@ -74,7 +75,7 @@ QByteArray RenderJob(const TVerseCopyJob& job, TRenderKind kind)
                                   job.Range);
     if (kind == rkRtf)
         return stream.data();
-    return QStringDecoder(QStringDecoder::Utf16LE)(stream.data()).operator QString().toUtf8();
+    return RvPlainText::ForClipboard(QStringDecoder(QStringDecoder::Utf16LE)(stream.data())).toUtf8();
 }
 
 QStringList OfferedFormats(const TVerseCopyJob& job)

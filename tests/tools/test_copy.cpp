@@ -148,6 +148,15 @@ TEST_F(Copy, ShortcutCopiesDirectlyEvenWithCtrl)
     EXPECT_TRUE(PastedText().startsWith("John 3:17")) << "no Bible: nothing copied";
 }
 
+TEST_F(Copy, PlainTextLinesEndAsOnThisSystem)
+{
+    // A word processor or editor here would show a stray ^M at each CR.
+    TfrmCopyVerses::CopyRange({kjv}, Range(43, 3, 16, 3, 17), true, true);
+    const QString text = Clip()->text();
+    EXPECT_TRUE(text.contains(u'\n')) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'\r')) << text.toStdString();
+}
+
 TEST_F(Copy, OwnedCopyIsRenderedBeforeExit)
 {
     TfrmCopyVerses::CopyRange({kjv}, Range(43, 3, 16), true, true);
