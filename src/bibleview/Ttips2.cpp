@@ -241,7 +241,8 @@ void Ttips2::ShowAt(QWidget* control)
     TRvViewOf<RvReader> hidden(*reader);
     if (RvBibleUtil::AutoSizeImages(hidden, ContentModule, 2))
         reader->Format();
-    const int contentWidth = reader->ContentWidth() + 20;
+    // Never narrower than the hint line under the text, which would otherwise be cut.
+    const int contentWidth = std::max(reader->ContentWidth() + 20, lblBottom->sizeHint().width());
     const int contentHeight = reader->DocumentHeight() + lblBottom->sizeHint().height();
     m_showPoint = p;
     m_pending = PlaceRect(p, contentWidth, contentHeight, w0, area);

@@ -23,6 +23,14 @@ RvReader::RvReader(QWidget* parent) : QTextEdit(parent), m_doc(std::make_unique<
             [this] { SchedulePlaceControls(); });
 }
 
+void RvReader::changeEvent(QEvent* e)
+{
+    QTextEdit::changeEvent(e);
+    // Text one can only read shows no caret; keyboard selection still works without one.
+    if (e->type() == QEvent::ReadOnlyChange)
+        setCursorWidth(isReadOnly() ? 0 : 1);
+}
+
 RvReader::~RvReader()
 {
     // The QTextEdit must not outlive its document in its own destructor.

@@ -127,6 +127,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* e) override;
+    void changeEvent(QEvent* e) override;
     // Brings the layout's map up to date before it is used (editors read back).
     virtual void SyncModel() {}
 

@@ -216,6 +216,11 @@ void LoadFormPos(QWidget* form, TTntMemIniFile* ini, const QByteArray& section, 
             form->setGeometry(FitToWorkArea(ScreenOf(form)->availableGeometry()));
             state = 0;
         }
+        // A form never placed before keeps the place it would get anyway: a dialog moved
+        // to its own (0, 0) here would no longer be centred on its parent.
+        if (state == -1 && !ini->ValueExists(s, QStringLiteral("pos.Left"))
+            && !ini->ValueExists(s, QStringLiteral("pos.Top")))
+            return;
         const QRect current = form->geometry();
         const QPoint corner(ini->ReadInteger(s, QStringLiteral("pos.Left"), current.x()),
                             ini->ReadInteger(s, QStringLiteral("pos.Top"), current.y()));

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "RvReader.h"
 #include "TLangManager.h"
 #include "TMainReaderForm.h"
+#include "WindowPositions.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSafeFormat.h"
@@ -428,20 +430,19 @@ void TfrmWelcome::keyReleaseEvent(QKeyEvent* e)
     QDialog::keyReleaseEvent(e);
 }
 
-void TfrmWelcome::StartMove(const QPoint& globalPos)
+bool TfrmWelcome::MovesTheWindow(const QPoint& pos) const
 {
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    // Without the system's move (some window systems, offscreen) the window follows the
-    // pointer itself.
-    m_moving = true;
-    m_moveOffset = globalPos - pos();
+    // Only the background and the titles move the window: a press on a tab, a button or
+    // the description belongs to it, also when the control lets the press through.
+    QWidget* under = childAt(pos);
+    return !under || under == lblTitle || under == lblTitle2;
 }
 
 void TfrmWelcome::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
-        StartMove(e->globalPosition().toPoint());
+    if (e->button() == Qt::LeftButton && MovesTheWindow(e->position().toPoint())) {
+        m_pressed = true;
+        m_pressAt = e->globalPosition().toPoint();
         e->accept();
         return;
     }
@@ -450,16 +451,36 @@ void TfrmWelcome::mousePressEvent(QMouseEvent* e)
 
 void TfrmWelcome::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_moving && (e->buttons() & Qt::LeftButton)) {
-        move(e->globalPosition().toPoint() - m_moveOffset);
+    if (!m_pressed || !(e->buttons() & Qt::LeftButton)) {
+        m_pressed = m_moving = false;
+        QDialog::mouseMoveEvent(e);
         return;
     }
-    QDialog::mouseMoveEvent(e);
+    const QPoint at = e->globalPosition().toPoint();
+    if (!m_moving) {
+        // The move starts with the drag, not the press: a tap (press and release at once)
+        // would otherwise hand the window to the system's move, which then follows the
+        // pointer until the next click.
+        if ((at - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            m_pressed = false;
+            return;
+        }
+        // Without the system's move (some window systems, offscreen) the window follows
+        // the pointer itself.
+        m_moving = true;
+        m_moveOffset = m_pressAt - pos();
+    }
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    move(KeepOnScreen(at - m_moveOffset, size(), screens).topLeft());
 }
 
 void TfrmWelcome::mouseReleaseEvent(QMouseEvent* e)
 {
-    m_moving = false;
+    m_pressed = m_moving = false;
     QDialog::mouseReleaseEvent(e);
 }
 

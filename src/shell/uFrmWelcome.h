@@ -133,7 +133,7 @@ private:
     void ButtonEntered(TWelcomePictureLabel* button);
     void ButtonsTimer();
     void PlaceOverMainWindow();
-    void StartMove(const QPoint& globalPos);
+    bool MovesTheWindow(const QPoint& pos) const;
 
     TMainReaderForm* m_main;
     int m_profile = ProfileBeginner;
@@ -142,6 +142,8 @@ private:
     bool m_firstRun = false;
     bool m_closing = false;  // a close already decided (Go, or an answered close)
     bool m_escapePressed = false;  // an Esc press reached this window; its release closes
+    bool m_pressed = false;  // the left button went down where it moves the window
+    QPoint m_pressAt;
     bool m_moving = false;
     QPoint m_moveOffset;
 };

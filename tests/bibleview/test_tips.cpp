@@ -155,6 +155,14 @@ TEST_F(TipsWindow, VerseLinksShowTheirPassage)
     EXPECT_FALSE(tips.ShowPending());
 }
 
+TEST_F(TipsWindow, AShortPassageStillShowsTheWholeHintLine)
+{
+    TdataModViews::ShowLinkTip(&host, "zv://bible.*?id=43.11.35", TSamples::Get().Kjv(), "tlbx.bible1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000));
+    ASSERT_TRUE(tips.lblBottom->isVisible());
+    EXPECT_GE(tips.lblBottom->width(), tips.lblBottom->sizeHint().width());
+}
+
 TEST_F(TipsWindow, KeyIsForgottenOnceAndBlankContentNeverShows)
 {
     tips.SetContentKey(42);

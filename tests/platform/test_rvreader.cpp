@@ -79,6 +79,16 @@ TEST(RvReader, GrabModeKeepsLinksButSelectsNothing)
     EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST(RvReader, OnlyTextThatCanBeEditedShowsACaret)
+{
+    RvReader reader;
+    EXPECT_EQ(reader.cursorWidth(), 0) << "a reader is read-only";
+    reader.setReadOnly(false);
+    EXPECT_GT(reader.cursorWidth(), 0);
+    reader.setReadOnly(true);
+    EXPECT_EQ(reader.cursorWidth(), 0);
+}
+
 TEST(RvReader, HitTestingFindsItemsAndOffsetsAlsoInCells)
 {
     Fixture f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
@@ -166,6 +167,17 @@ TEST(WindowPositions, NeverSavedFormKeepsItsBoundsOrFillsTheWorkArea)
     LoadFormPos(&designed, &ini, "frm", false);
     EXPECT_EQ(designed.size(), QSize(320, 240));
     EXPECT_EQ(designed.pos(), QPoint(70, 80));
+
+    // A dialog never placed before is centred on its window, not put at the screen's corner.
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 600);
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.resize(200, 100);
+    LoadFormPos(&dialog, &ini, "frm", false);
+    dialog.show();
+    EXPECT_LE((dialog.geometry().center() - owner.geometry().center()).manhattanLength(), 40)
+        << dialog.geometry().x() << "," << dialog.geometry().y();
 
     QWidget fitted;
     LoadFormPos(&fitted, &ini, "frm", true);

@@ -15,7 +15,6 @@ san="-fsanitize=thread -fno-omit-frame-pointer"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
-cmake --build "$build" -j"${ZV_TSAN_JOBS:-$(nproc)}"
 export TSAN_OPTIONS="suppressions=$here/tsan.supp:second_deadlock_stack=1:halt_on_error=0:print_suppressions=0"
 export ZV_WHOLE_TIMEOUT="${ZV_WHOLE_TIMEOUT:-5400}"
 # Every study pane (and so every main window) owns a marking worker: the study pane and
@@ -31,4 +30,8 @@ programs=(
   "zv_tests_platform=RvPlainText.*"
 )
 export ZV_WHOLE_PROGRAMS="${ZV_WHOLE_PROGRAMS:-${programs[*]}}"
+# Only the programs that run here are built: a thread-sanitizer build is slow.
+targets=()
+for entry in $ZV_WHOLE_PROGRAMS; do targets+=("${entry%%=*}"); done
+cmake --build "$build" -j"${ZV_TSAN_JOBS:-$(nproc)}" --target "${targets[@]}"
 zv_run_programs_whole "$build" "$@"

@@ -227,6 +227,48 @@ TEST_F(WelcomeScreens, FirstRunTextsThePreviewHintOncePerRunAndTheNoteAfterGo)
     EXPECT_EQ(CountOf("rc_welcome_info"), 1);
 }
 
+TEST_F(WelcomeScreens, OnlyADragOnTheBackgroundOrTitleMovesTheWindow)
+{
+    AddPredefinedLayouts();
+    MarkChooserShown();
+    main = StartShown();
+    RunNotices();
+    WhenShown<TfrmWelcome>([&](TfrmWelcome* w) {
+        const QPoint titleAt = w->lblTitle->geometry().center();
+        const struct {
+            const char* name;
+            QWidget* pressed;  // the window itself: at the title
+            QPoint at;
+            QPoint dragBy;
+            bool moves;
+        } cases[] = {
+            {"a tap on a tab, then the pointer moves", w->lblTabBasic, w->lblTabBasic->rect().center(), {}, false},
+            {"a drag that starts on a tab", w->lblTabBasic, w->lblTabBasic->rect().center(), {60, 40}, false},
+            {"a drag that starts on Preview", w->lblPreview, w->lblPreview->rect().center(), {60, 40}, false},
+            {"a tap on the title", w, titleAt, {}, false},
+            {"a drag on the title", w, titleAt, {60, 40}, true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QPoint before = w->pos();
+            QTest::mousePress(c.pressed, Qt::LeftButton, {}, c.at);
+            if (c.dragBy.isNull()) {
+                QTest::mouseRelease(c.pressed, Qt::LeftButton, {}, c.at);
+                QTest::mouseMove(w, titleAt + QPoint(80, 50));
+            } else {
+                QTest::mouseMove(c.pressed, c.at + c.dragBy / 2);
+                QTest::mouseMove(c.pressed, c.at + c.dragBy);
+                QTest::mouseRelease(c.pressed, Qt::LeftButton, {}, c.at + c.dragBy);
+            }
+            EXPECT_EQ(w->pos() != before, c.moves) << "from " << before.x() << "," << before.y();
+            const QRect screen = w->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(w->frameGeometry().topLeft()));
+        }
+        w->close();
+    });
+    main->cmdWelcomeScreen->trigger();
+}
+
 TEST_F(WelcomeScreens, TheEscThatAnswersTheCloseQuestionDoesNotAskAgain)
 {
     AddPredefinedLayouts();
