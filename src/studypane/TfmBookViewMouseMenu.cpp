@@ -102,8 +102,9 @@ void TfmBookView::CreateReaderMenu()
     connect(cmdHyperlink, &QAction::triggered, this, [this] {
         if (!Module || reader->isReadOnly())
             return;
-        // The dialog reads the topic as stored, anchors included.
-        CommitEdits();
+        // The dialog reads the topic as stored, anchors included; a save that fails is
+        // said, and the text stays in the editor.
+        cmdSaveClick();
         EditHyperlink(*reader, RenderedModule ? RenderedModule : Module, RenderedTopicId ? RenderedTopicId : TopicId,
                       this);
     });
