@@ -167,6 +167,9 @@ void TfmBibleView::readerJump(const QByteArray& tag, const QString& itemText, Rv
         QCursor::setPos(tips->mapToGlobal(QPoint(5, 5)));
         return;
     }
+    // The tip of a link clicked in the text has served its turn, wherever the link leads.
+    if (tips && tips->isVisible() && clicked && clicked != tips->reader && clicked != tips->reader2)
+        tips->HideTip(0);
     if (TURLData::IsInternalLink(target)) {
         IURLDataPtr url = ParseURL(target, nullptr, QString::fromLatin1(m_iniSection));
         if (!url->IsValid())

@@ -161,6 +161,7 @@ void TMainReaderForm::CreateActions()
     actNewBibleView->setShortcuts({QKeySequence(Qt::Key_F11), QKeySequence(Qt::SHIFT | Qt::Key_F11)});
     connect(actNewBibleView, &QAction::triggered, this, [this] { NewPane(BiblePaneFamily(), QString(), true); });
     addAction(actNewBibleView);
+    actNewBibleView->installEventFilter(this);
     actNewSearchView = new QAction(this);
     actNewSearchView->setObjectName(QStringLiteral("actNewSearchView"));
     actNewSearchView->setText(QStringLiteral("New Bible search view"));
@@ -264,8 +265,14 @@ void TMainReaderForm::FormShow()
         if (firstStart && m_panes.IsEmpty(BibleSearchPaneFamily()))
             actNewSearchView->trigger();
     }
-    if (ini && !isMinimized())
+    // A minimised start still takes its saved place first: restoring the window brings it
+    // there, and closing it while minimised keeps that place in the settings.
+    if (ini) {
+        const bool minimized = isMinimized();
         LoadFormPos(this, ini, "general", true);
+        if (minimized)
+            setWindowState(windowState() | Qt::WindowMinimized);
+    }
     DebugLog(QStringLiteral("Restore main window position"));
     // The first start's study pane was placed while the window had its initial size: now
     // that the window has its own, the pane under the Bible gets a third of it.

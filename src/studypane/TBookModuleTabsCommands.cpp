@@ -155,6 +155,7 @@ void TfmBookView::RemoveModule(TModule* module)
         return;
     if (ModuleUnderMenu.get() == module)
         ModuleUnderMenu.reset();
+    Tabs->ForgetMenuModule(module);
     const TModulePtr held = FindModule(module);
     // A deleted module's topic cannot be saved anywhere: the text goes with it.
     if (Module.get() == module)

@@ -215,6 +215,8 @@ void TfmBookView::SelectModuleTab(QAction* item)
     if (OnModuleLeft)
         OnModuleLeft(this, previous.get(), module.get());
     Module = module;
+    // The last topic's id means nothing in the new module's tree.
+    TopicId = 0;
     ReloadTopicsTree();
     ApplyModuleTreeMode(module);
 
@@ -233,8 +235,10 @@ void TfmBookView::SelectModuleTab(QAction* item)
     const TBCVR followed = TopicRange;
     ShowTopic(plan.Topic, module, {.Force = true, .NotifyWord = plan.NotifyWord});
     // The entry of a followed verse may cover more verses: the pane still follows the verse.
-    if (plan.JumpToRelRef)
+    if (plan.JumpToRelRef) {
         TopicRange = followed;
+        JumpToRelRef(plan.Topic, followed);
+    }
 }
 
 void TfmBookView::StartModuleMarking(const QString& word, const TBCVR& range)

@@ -78,6 +78,39 @@ TEST_F(Startup, MinimizedStartShowsNeitherStartupWindowNorMainWindow)
     EXPECT_FALSE(run->MainWindow()->isVisible());
 }
 
+// Regression: the saved place was skipped for a minimised window, so it came up at a
+// default size and the next close wrote that size over the saved one.
+TEST_F(Startup, MinimizedStartTakesTheSavedPlaceAndClosingKeepsIt)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    main->setGeometry(60, 70, 700, 500);
+    QCoreApplication::processEvents();
+    CloseAndStop();
+    QStringList saved;
+    for (const char* key : {"pos.Left", "pos.Top", "pos.Width", "pos.Height"})
+        saved << IniValue(ConfigPath(), "general", key);
+
+    ASSERT_TRUE(Start({"-minimized"}));
+    main = run->MainWindow();
+    bool minimized = false;
+    QSize size;
+    QTimer::singleShot(0, main, [&] {
+        minimized = main->isMinimized();
+        size = main->geometry().size();
+        main->close();
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(run->Run(), 0);
+    EXPECT_TRUE(minimized);
+    EXPECT_EQ(size, QSize(saved[2].toInt(), saved[3].toInt()));
+    Stop();
+    QStringList after;
+    for (const char* key : {"pos.Left", "pos.Top", "pos.Width", "pos.Height"})
+        after << IniValue(ConfigPath(), "general", key);
+    EXPECT_EQ(after, saved);
+}
+
 TEST_F(Startup, NoBibleAndNoFolderChosenEndsWithoutWindowOrSettings)
 {
     QDir(program + "Modules").removeRecursively();
