@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QTest>
 #include "BibleViewFixture.h"
 #include "FakeSystemInput.h"
