@@ -24,6 +24,7 @@
 #include "TVerseSelectEdit.h"
 #include "zvModuleFiles.h"
 #include "TVolumeManager.h"
+#include "TSpelling.h"
 #include "TfrmStartup.h"
 #include "WindowPositions.h"
 #include "zvLanguage.h"
@@ -285,6 +286,9 @@ void TMainReaderForm::FormShow()
         ActivatePaneByName(*family, ReadConfigString(family->ActiveKey(), General, QString()));
     DebugLog(QStringLiteral("Activated views"));
     StartAutoUpdateCheck(this);
+    // Dictionaries load in the background; the panes start live spelling when told.
+    if (TSpelling* spelling = FindService<TSpelling>())
+        spelling->StartLoader(this);
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
                       MB_OK, this);
@@ -306,6 +310,8 @@ bool TMainReaderForm::FormCloseQuery()
     if (!CommitStudyPanes())
         return false;
     StopUpdateCheckAtClose();
+    if (TSpelling* spelling = FindService<TSpelling>())
+        spelling->WaitForLoader();
     TTntMemIniFile* ini = Config();
     if (TfmBibleView* active = GetActiveBiblePane())
         active->SetActive(true);

@@ -65,6 +65,8 @@ class TTopicSelectEdit;
 class TTntMemIniFile;
 class QKeyEvent;
 class TVolume;
+class TLiveSpelling;
+class TSpeller;
 class TfmBookTopics;
 class TfrmBookTopics;
 class TfmBookView;
@@ -577,6 +579,26 @@ public:
     // "Insert bookmark..." or "Edit bookmark..." by the caret item, "Bookmarks..." where
     // bookmarks may only be gone to.
     void UpdateBookmarkCaption();
+
+public:
+    // ---- spelling (TfmBookViewSpelling.cpp) ----
+    // Live spelling runs in a writable reader of the user's own module once the
+    // dictionaries are loaded; the reader menu then offers suggestions for a marked word.
+    TLiveSpelling* liveSpelling = nullptr;
+    QAction* cmdIgnoreAll = nullptr;       // "Ignore all"
+    QAction* cmdAddToDictionary = nullptr; // "Add to dictionary"
+    QAction* cmdSpelling = nullptr;        // "Spelling..."
+    // The suggestion entries for the word at the document position (right click); earlier
+    // ones are removed first.
+    void PrepareSpellingMenu(int position);
+    void cmdAddToDictionaryClick();
+    void cmdIgnoreAllClick();
+    void cmdSpellingClick();
+
+private:
+    void CreateSpellingCommands();
+    TSpeller* ReadySpeller() const;
+    QString m_spellWord; // the misspelled word the menu was opened on
 
 public:
     // ---- context menus and lookups (TfmBookViewMouseMenu.cpp, TfmBookViewLookup.cpp,

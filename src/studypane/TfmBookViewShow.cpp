@@ -55,12 +55,6 @@ void TfmBookView::ApplyStyleSet(bool topicStyles)
     reader->Document().SetStyleSheet(std::move(sheet));
 }
 
-void TfmBookView::StartLiveSpelling()
-{
-    // Spelling runs only in a writable reader of the user's own module; the reader is
-    // read-only for every module, so there is nothing to start.
-}
-
 void TfmBookView::RefreshPlanSession(const TReadingPlanSession& session)
 {
     if (!Module || !session.Plan || session.Plan != Module.get() || RenderedTopicId == 0)
