@@ -78,6 +78,8 @@ TEST_F(StudySpelling, MarksComeWithTheDictionariesAndAddedWordsOutliveTheRun)
     pane->popupReaderPopup(pane->reader->cursorRect(at).center());
     ASSERT_TRUE(pane->cmdAddToDictionary->isVisible());
     pane->cmdAddToDictionary->trigger();
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
     EXPECT_EQ(Marked(pane), QStringList({"wrod"}));
     QStringList saved;
     EXPECT_TRUE(Spell::ReadCustomWords(Spell::DefaultCustomDictionaryPath(), saved));
