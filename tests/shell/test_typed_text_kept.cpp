@@ -123,6 +123,7 @@ TEST_F(TypedTextKept, AnotherPaneLettingGoOfTheBookCostsNoText)
     const int32_t grace = BookTopic(book, "Grace");
     ShowTopicIn(first, book, grace);
     ShowTopicIn(second, book, grace);
+    boxes.clear();  // the start's own notices
 
     // The first pane's module set no longer holds the book.
     first->SetSingleModuleLayout(ModuleManager()->FindById("Naves"));
