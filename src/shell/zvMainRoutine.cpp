@@ -21,6 +21,7 @@
 #include "zvRestart.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
+#include "zvSessionEnd.h"
 #include "zvSystem.h"
 #include "zvWidgetDialogs.h"
 
@@ -151,6 +152,10 @@ void TZelvoraProgram::CreateWindows()
     m_main = new TMainReaderForm(m_volumes.get());
     m_context.Provide(m_main);
     Log("Created mainform");
+    // SIGTERM, SIGHUP, SIGINT and the session manager close the window as the user's close
+    // does while it lives; once it is gone a signal ends the program the default way.
+    TMainReaderForm* main = m_main;
+    new TSessionEndWatcher([main] { EndSessionOf(*main); }, [main] { SaveSessionStateOf(*main); }, m_main);
     if (m_minimized)
         m_main->StartMinimized();
     m_tips = std::make_unique<Ttips2>();

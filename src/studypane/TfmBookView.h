@@ -260,8 +260,27 @@ public:
     QAction* cmdSave = nullptr;
     QAction* actRemoveUserFormatting = nullptr;
 
+    // ---- unsaved text kept for after a crash (TfmBookViewRecovery.cpp) ----
+    // Started by the first change since the last copy; when it runs out the unsaved text
+    // goes to the topic's recovery file, so a copy is at most this old.
+    QTimer* RecoveryTimer = nullptr;
+    static constexpr int RecoveryIntervalMs = 30000;
+    // Copies the unsaved text of the shown topic to its recovery file now. False when
+    // there was nothing unsaved or the file could not be written.
+    bool WriteRecovery();
+    // The session ends and nobody can be asked: the typed text is saved, or when the save
+    // fails it stays in its recovery file for the next start. True when it is either.
+    bool SaveOrKeepForRecovery();
+    // Shows the topic with recovered text in the reader, marked as changed, so the user
+    // saves it as anything typed (nothing is written to the module here). False when the
+    // topic cannot be shown or the reader's text was kept instead.
+    bool ShowRecoveredText(const TModulePtr& module, int32_t topicId, const QByteArray& content);
+
 private:
     void InitEditing();
+    void InitRecovery();
+    // The shown topic's text was saved or let go: its recovery file goes.
+    void DropRecovery();
     // After a topic or the empty-topic page was shown: writable or not; fresh when its text
     // was put into the reader anew (the saved state the edits start from is noted).
     void EnterEditState(bool writable, bool fresh);

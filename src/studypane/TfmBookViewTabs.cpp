@@ -101,7 +101,8 @@ void TfmBookView::CloseModule()
     if (!Module)
         return;
     const TModulePtr old = Module;
-    old->UnloadTopics();
+    // The topics stay loaded: another pane may show the module, and its tree and saves
+    // read them. The main window lets them go once no pane shows the module.
     Module.reset();
     TopicId = 0;
     RenderedTopicId = 0;
