@@ -2,6 +2,7 @@
 // one word, a phrase and two words per module with search data present; the first search
 // of a module without search data (built, then searched); the results tree filled with
 // 3,946 hits; a hit shown in a study pane with its words marked; stepping to the next mark.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,7 +25,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_book_search");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_book_search");
     // The search library's matchers and the study panes' search-word marks, provided as the
     // program provides them.
     static struct TSearchRun {

@@ -3,6 +3,7 @@
 //    Bible links stay) and on the topic's plain text (every reference is tagged);
 //  - detection at the caret after a reference in the middle of the plain topic.
 // Each timed pass is one undo step; the step is undone (untimed) before the next pass.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_detectrefs");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_detectrefs");
     return env;
 }
 

@@ -3,6 +3,7 @@
 // bundled KJV, one Strong's link per Strong's tag, resolved against the bundled Strong's
 // dictionary through a module manager, as the program resolves them; and the same
 // targets with nothing to resolve them (the parser's own cost).
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -71,7 +72,7 @@ struct TStrongsRun {
 
 TStrongsRun& Run()
 {
-    static TStrongsRun run;
+    static TStrongsRun& run = Bench::Keep<TStrongsRun>();
     return run;
 }
 
