@@ -34,9 +34,9 @@ struct TTopicEditors {
 TTopicEditors& Topic()
 {
     // Made after the application and so gone before it.
-    static const std::unique_ptr<TTopicEditors> t = [] {
+    static TTopicEditors& topic = []() -> TTopicEditors& {
         Env();
-        auto t = std::make_unique<TTopicEditors>();
+        TTopicEditors* t = &Bench::Keep<TTopicEditors>();
         TModulePtr naves = Env().Open<TDictionary>(QStringLiteral("naves.dct.zvm"));
         naves->LoadTopics(0);
         bool fuzzy = false;
@@ -59,9 +59,9 @@ TTopicEditors& Topic()
         t->plain.resize(900, 700);
         t->plain.show();
         t->plain.Format();
-        return t;
+        return *t;
     }();
-    return *t;
+    return topic;
 }
 
 // Items of the editor carrying a detected link.

@@ -55,16 +55,16 @@ const TChapterLinks& John3()
     return links;
 }
 
-// The run's context, and a module manager holding the bundled Strong's dictionary, chosen
-// for the section the links are parsed for.
+// A module manager holding the bundled Strong's dictionary (its topics loaded, which
+// makes its word index), chosen for the section the links are parsed for.
 struct TStrongsRun {
     TBenchStudyEnv env{"zv_bench_links"};
-    TAppContext context;
     std::unique_ptr<TModuleManager> modules;
     TStrongsRun()
     {
         modules = std::make_unique<TModuleManager>();
         const TModulePtr strongs = env.Open<TStrongDictionary>(QStringLiteral("strongs.dct.zvm"));
+        strongs->LoadTopics(0);
         modules->AddModule(strongs);
         GetConfig()->WriteString(QStringLiteral("bible"), QStringLiteral("dbv.strongs.dct"), strongs->Id);
     }
@@ -97,7 +97,7 @@ BENCHMARK(BM_ParseURLJohn3StrongLinks)->Unit(benchmark::kMicrosecond);
 void BM_ParseURLJohn3Unresolved(benchmark::State& state)
 {
     const QByteArrayList& targets = John3().targets;
-    Run();  // the context without a module manager
+    Run();  // the program's context, without a module manager
     for (auto _ : state)
         for (const QByteArray& t : targets)
             benchmark::DoNotOptimize(ParseURL(t));
