@@ -18,12 +18,11 @@ namespace {
 // Sends the tip request a resting pointer would, and gives back the tip then on show.
 QString Hover(QWidget* w, const QPoint& at)
 {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
     QApplication::sendEvent(w, &help);
-    QCoreApplication::processEvents();
-    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-    QToolTip::hideText();
-    return shown;
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 TEST(PlainToolTips, MarkupThatWouldLoadAFileIsShownAsWrittenEverywhere)

@@ -69,9 +69,7 @@ protected:
     {
         QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
         QApplication::sendEvent(w, &help);
-        if (QToolTip::isVisible())
-            (void)QToolTip::text();
-        QCoreApplication::processEvents();
+        QToolTip::hideText();
     }
 
     ZvTest::TFifoWatch pipe;
