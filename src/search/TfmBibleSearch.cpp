@@ -143,6 +143,7 @@ void TfmBibleSearch::BuildHeader(QWidget* host)
     cmdSearchWhat->setPopupMode(QToolButton::InstantPopup);
     cmdDetailedSearch = Named<QPushButton>(header, "cmdDetailedSearch", "Search");
     lblResults = Named<QLabel>(header, "lblResults");
+    lblResults->setTextFormat(Qt::PlainText);  // names the Bible: never markup
     prg = Named<QProgressBar>(header, "prg");
     prg->setRange(1, 100);
     // Shown only while a run works, and never holding the pane wide: the label is as
@@ -215,6 +216,7 @@ void TfmBibleSearch::BuildFastPage()
     // The count gives way first when the pane narrows, cut with an ellipsis: a right-aligned
     // label would show only the end of its words ("atch").
     lblMatchCount = Named<TElidedLabel>(bar, "lblMatchCount");
+    lblMatchCount->setTextFormat(Qt::PlainText);
     lblMatchCount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblMatchCount->setMinimumWidth(0);
     lblMatchCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -47,6 +47,8 @@ QLabel* StatusCell(QStatusBar* bar, const char* name, int stretch)
 {
     auto* cell = new QLabel(bar);
     cell->setObjectName(QString::fromLatin1(name));
+    // The cells name Bibles, modules and words from them: shown as written, never as markup.
+    cell->setTextFormat(Qt::PlainText);
     bar->addPermanentWidget(cell, stretch);
     return cell;
 }

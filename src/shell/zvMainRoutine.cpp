@@ -69,11 +69,13 @@ TZelvoraProgram::~TZelvoraProgram()
     m_services.reset();
 }
 
-void TZelvoraProgram::StartCoreServices()
+bool TZelvoraProgram::StartCoreServices()
 {
     InitCoreResources();
     m_coreStarted = true;
     InitGlobals();
+    // Without a settings object the user chose to quit: config.ini could not be read.
+    return GetConfig() != nullptr;
 }
 
 void TZelvoraProgram::StopCoreServices()
@@ -229,8 +231,7 @@ int ZelvoraMain(int argc, char** argv)
     int code = 0;
     TZelvoraProgram program;
     try {
-        program.StartCoreServices();
-        if (program.Start(app.arguments().mid(1)))
+        if (program.StartCoreServices() && program.Start(app.arguments().mid(1)))
             code = program.Run();
         program.Finish();
     } catch (const std::exception& e) {

@@ -755,6 +755,35 @@ TEST_F(InstallModules, ArchiveNamesShowAsWrittenAndTheReplaceQuestionSpeaksTheUs
     EXPECT_TRUE(PendingLines().isEmpty()) << "declined";
 }
 
+// Regression: an item name of 300 characters widened the dialog to over 5,000 pixels
+// while it was extracted, its buttons off the screen.
+TEST_F(InstallModules, ALongItemNameIsCutNotWideningTheDialog)
+{
+    QString item;
+    for (int i = 0; i < 5; ++i)
+        item += QString(59, QChar(u'a' + i)) + u'/';
+    item += "long.dct.zvm";
+    ASSERT_GT(item.size(), 300);
+    WriteArchive(src + "long.zip", TArchiveKind::EncryptedZip, {{item, ModuleBytes(mkDictionary, 1, "long")}});
+    Browse({src + "long.zip"});
+    ASSERT_EQ(Rows().size(), 1);
+    const int before = dialog->width();
+    int during = 0, minimum = 0;
+    questions.password = [&](QWidget*, const QString&, const QString&, QString& pw) {
+        // Asked while the item is being extracted: its name is on show.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->lblProgress->text().contains(item));
+        during = dialog->width();
+        minimum = dialog->minimumSizeHint().width();
+        pw = QStringLiteral("secret");
+        return true;
+    };
+    Install();
+    EXPECT_GT(during, 0);
+    EXPECT_EQ(during, before);
+    EXPECT_LT(minimum, 1000);
+}
+
 TEST_F(InstallModules, ReportsAndQuestionsShowTheNormalPointer)
 {
     ZvTest::WriteFile(src + "notes.txt", "plain text");
