@@ -208,10 +208,9 @@ TEST_F(EditorFormatting, APublishersTopicTakesTheUsersLookButKeepsItsWords)
         editor->setTextCursor(c);
         ASSERT_TRUE(editor->textCursor().hasSelection());
     };
-    const RvTextStyle before = [&] {
-        selectLine(0);
-        return StyleAtSelection(editor);
-    }();
+    selectLine(0);
+    const RvTextStyle original = StyleAtSelection(editor);
+    RvTextStyle before;  // the look of the step's line before the step
     const struct {
         const char* name;
         int line;
@@ -234,6 +233,7 @@ TEST_F(EditorFormatting, APublishersTopicTakesTheUsersLookButKeepsItsWords)
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         selectLine(s.line);
+        before = StyleAtSelection(editor);
         s.run();
         selectLine(s.line);
         EXPECT_TRUE(s.done(StyleAtSelection(editor)));
@@ -262,7 +262,7 @@ TEST_F(EditorFormatting, APublishersTopicTakesTheUsersLookButKeepsItsWords)
     EXPECT_EQ(restored, publisher);
     EXPECT_FALSE(naves->HasOriginalContent(id));
     selectLine(0);
-    EXPECT_TRUE(StyleAtSelection(editor).SameAs(before));
+    EXPECT_TRUE(StyleAtSelection(editor).SameAs(original));
 }
 
 TEST_F(EditorFormatting, BoldAndItalicWithoutASelectionAreForWhatIsTypedNext)

@@ -65,6 +65,15 @@ protected:
         ExecSql(module.Db, "drop trigger if exists refuse_upd; drop trigger if exists refuse_ins;");
     }
     static int ExecSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    // Between two runs: a module carrying triggers is refused at start, so the next run must
+    // find the file as the program wrote it.
+    static void AllowWritesIn(const QString& file)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(ExecSql(db, "drop trigger if exists refuse_upd; drop trigger if exists refuse_ins;"), SQLITE_OK);
+        sqlite3_close(db);
+    }
 
     static void ShowTopicIn(TfmBookView* pane, const TModulePtr& book, int32_t id)
     {
@@ -172,7 +181,9 @@ TEST_F(TypedTextKept, CancelKeepsTheTextWhenTheWindowWouldDropIt)
         EXPECT_TRUE(pane->reader->Modified());
 
         answer = IDNO;  // let it go, so the program can end
+        const QString file = book->FileName;
         CloseAndStop();
+        AllowWritesIn(file);
         boxes.clear();
     }
 }
@@ -215,8 +226,10 @@ TEST_F(TypedTextKept, TextThatCouldNotBeSavedAtTheEndIsOfferedAtTheNextStart)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_EQ(Stored(*book, id), "Grace text");
     EXPECT_EQ(RecoveryFiles().size(), 1);
+    const QString file = book->FileName;
     book.reset();
     Stop();
+    AllowWritesIn(file);
 
     const struct {
         const char* name;
