@@ -1,5 +1,6 @@
 #pragma once
 // Where benchmarks find the bundled sample modules, and the folders they work in.
+#include "BenchKeep.h"
 #include <cstdio>
 #include <memory>
 #include <QByteArray>
@@ -42,5 +43,5 @@ inline void UseBenchFolders()
             }
         }
     };
-    static TBenchFolders folders;
+    [[maybe_unused]] static TBenchFolders& folders = Bench::Keep<TBenchFolders>();
 }

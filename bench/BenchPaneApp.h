@@ -1,7 +1,7 @@
 #pragma once
 // What the pane benchmarks share: a widget application on the offscreen platform, settings
 // and caches in a folder of their own, English texts, and the sample Bibles opened
-// through the volume manager (KJV the default).
+// through the volume manager (KJV the default), which the program's context provides.
 #include <memory>
 #include <QApplication>
 #include <QDir>
@@ -18,6 +18,7 @@
 struct TBenchPaneApp {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<TVolumeManager> volumes;
+    std::unique_ptr<TProvided<TVolumeManager>> providedVolumes;
     explicit TBenchPaneApp(const char* programName)
     {
         // A pane needs a widget application; it must exist before the shared folders
@@ -46,5 +47,6 @@ struct TBenchPaneApp {
         GetConfig()->WriteString("general", "vol.default", "kjv");
         TFileManager::Initialize();
         volumes = std::make_unique<TVolumeManager>();
+        providedVolumes = BenchProvide(volumes.get());
     }
 };

@@ -3,6 +3,7 @@
 // whose home and XDG folders lie in a temporary folder, a portable program folder on the
 // sample Bibles (the way ./run.sh starts), and the program started there with its main
 // window shown. Message boxes are answered without a person.
+#include "BenchKeep.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,19 +23,19 @@
 // The application of this benchmark program; made on the first call.
 inline QApplication& BenchApplication(const char* programName)
 {
-    static QTemporaryDir home;
+    static QTemporaryDir& home = Bench::Keep<QTemporaryDir>();
     static int argc = 1;
     static QByteArray name;
     static char* argv[] = {nullptr, nullptr};
-    static QApplication* app = [programName] {
+    static QApplication& app = [programName]() -> QApplication& {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             qputenv(v, home.path().toUtf8());
         name = programName;
         argv[0] = name.data();
-        return new QApplication(argc, argv);
+        return Bench::Keep<QApplication>(argc, argv);
     }();
-    return *app;
+    return app;
 }
 
 // A portable program folder under root holding the sample Bibles and the settings

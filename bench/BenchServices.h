@@ -1,9 +1,11 @@
 #pragma once
-// The context around everything a benchmark program does (made on first use, ended at
-// exit), and what the benchmarks provide in it: message boxes answered without a person,
+// The context around everything a benchmark program does (the one its main made), and
+// what the benchmarks provide in it: message boxes answered without a person,
 // every script shown, the user's language US English. A program a benchmark starts
 // nests its own context inside this one and finds them there.
 #include <functional>
+#include <memory>
+#include "BenchKeep.h"
 #include "IMessageBox.h"
 #include "IScriptSupport.h"
 #include "IUserLocale.h"
@@ -12,8 +14,15 @@
 
 inline TAppContext& BenchContext()
 {
-    static TAppContext context;
-    return context;
+    return Bench::ProgramContext();
+}
+
+// Provides service in the program's context until the handle ends; keep the handle next
+// to the service, declared after it, so it ends first.
+template <class I>
+std::unique_ptr<TProvided<I>> BenchProvide(I* service)
+{
+    return std::make_unique<TProvided<I>>(service);
 }
 
 // Answers every message box of the benchmark program with answer; an empty one takes the

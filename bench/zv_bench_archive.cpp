@@ -1,5 +1,6 @@
 // Module archives: listing a ZIP of 1,000 items, and extracting the bundled KJV (7.4 MB,
 // deflated inside a ZIP) with progress reports, the way installing a module archive does.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -56,7 +57,7 @@ struct TBenchArchive {
 
 TBenchArchive& Bench()
 {
-    static TBenchArchive bench;
+    static TBenchArchive& bench = Bench::Keep<TBenchArchive>();
     return bench;
 }
 

@@ -3,6 +3,7 @@
 // the menu, then every dictionary submenu is opened, which looks the word and its codes
 // up in each dictionary. Also the Bible menu (book, chapter, verse) walked down to the
 // largest levels it has: the 150 chapters of Psalms and the 176 verses of Psalm 119.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +24,7 @@ namespace {
 
 struct TBenchMenu : TBenchPaneApp {
     std::unique_ptr<TModuleManager> modules;
+    std::unique_ptr<TProvided<TModuleManager>> providedModules;
     std::unique_ptr<TfmBibleView> pane;
     QPoint at;
     TBenchMenu() : TBenchPaneApp("zv_bench_biblemenu")
@@ -31,8 +33,7 @@ struct TBenchMenu : TBenchPaneApp {
         for (const char* name : {"strongs.dct.zvm", "naves.dct.zvm"})
             QFile::copy(BenchSamplesDir() + "/" + name, GetProgramFolder() + name);
         modules = std::make_unique<TModuleManager>();
-        ModuleManager = modules.get();
-        TfmBibleView::VolumeManager = volumes.get();
+        providedModules = BenchProvide(modules.get());
         pane = std::make_unique<TfmBibleView>();
         pane->resize(1000, 700);
         pane->BuildTabs(volumes->VisibleVolumes, volumes->DefaultVolume);
@@ -61,7 +62,7 @@ struct TBenchMenu : TBenchPaneApp {
 
 TBenchMenu& Bench()
 {
-    static TBenchMenu bench;
+    static TBenchMenu& bench = Bench::Keep<TBenchMenu>();
     return bench;
 }
 

@@ -3,6 +3,7 @@
 // the parallel view of KJV, RV 1909 and WEB, and moving and zooming by keyboard and wheel:
 // the next chapter of John by key, the next verse inside Psalm 119 (no rendering), one
 // zoom notch and a burst of notches in Psalm 119 (one layout per event-loop turn).
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,7 +29,6 @@ struct TBenchPane : TBenchPaneApp {
     std::unique_ptr<TfmBibleView> pane;
     TBenchPane() : TBenchPaneApp("zv_bench_bibleview")
     {
-        TfmBibleView::VolumeManager = volumes.get();
         pane = std::make_unique<TfmBibleView>();
         pane->resize(1000, 700);
         pane->BuildTabs(volumes->VisibleVolumes, volumes->DefaultVolume);
@@ -50,7 +50,7 @@ struct TBenchPane : TBenchPaneApp {
 
 TBenchPane& Bench()
 {
-    static TBenchPane bench;
+    static TBenchPane& bench = Bench::Keep<TBenchPane>();
     return bench;
 }
 

@@ -2,7 +2,9 @@
 // one word, a phrase and two words per module with search data present; the first search
 // of a module without search data (built, then searched); the results tree filled with
 // 3,946 hits; a hit shown in a study pane with its words marked; stepping to the next mark.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
+#include <array>
 
 #include <QApplication>
 #include <QFile>
@@ -24,21 +26,28 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_book_search");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_book_search");
     // The search library's matchers and the study panes' search-word marks, provided as the
     // program provides them.
-    static struct TSearchRun {
-        TAppContext context;
+    struct TSearchRun {
         TSearchLibraryServices search;
         TSearchWordMarker marks;
         TSearchRun()
         {
-            context.Provide<ILocateMatcher>(&search);
-            context.Provide<IMorphTagMatcher>(&search);
-            context.Provide<IVolumeObserver>(&search);
-            context.Provide<ISearchWordMarker>(&marks);
+            BenchContext().Provide<ILocateMatcher>(&search);
+            BenchContext().Provide<IMorphTagMatcher>(&search);
+            BenchContext().Provide<IVolumeObserver>(&search);
+            BenchContext().Provide<ISearchWordMarker>(&marks);
         }
-    } run;
+        ~TSearchRun()
+        {
+            BenchContext().Withdraw<ILocateMatcher>(&search);
+            BenchContext().Withdraw<IMorphTagMatcher>(&search);
+            BenchContext().Withdraw<IVolumeObserver>(&search);
+            BenchContext().Withdraw<ISearchWordMarker>(&marks);
+        }
+    };
+    [[maybe_unused]] static TSearchRun& run = Bench::Keep<TSearchRun>();
     return env;
 }
 
@@ -59,7 +68,7 @@ TModulePtr OpenSample(int index)
 // The sample opened once per run, its search data built before anything is timed.
 TModulePtr SearchReady(int index)
 {
-    static TModulePtr modules[3];
+    static std::array<TModulePtr, 3>& modules = Bench::Keep<std::array<TModulePtr, 3>>();
     if (!modules[index]) {
         modules[index] = OpenSample(index);
         modules[index]->BuildSearchIndex(true, false);

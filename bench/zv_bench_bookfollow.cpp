@@ -3,6 +3,7 @@
 // renders its entry, both ask for their tab marks) and the GUI thread takes the marks
 // delivered back. The figure is the work on the GUI thread per verse move; the verses walk
 // through the Gospel of John so that each move is a new verse.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,6 +25,7 @@ struct TBenchEnv {
     std::unique_ptr<QApplication> app;
     QTemporaryDir program;
     std::unique_ptr<TModuleManager> manager;
+    std::unique_ptr<TProvided<TModuleManager>> providedManager;
     TBenchEnv()
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -43,14 +45,14 @@ struct TBenchEnv {
         SetProgramFolder(program.path() + u'/');
         TFileManager::Initialize();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        providedManager = BenchProvide(manager.get());
     }
     TModulePtr Find(const char* id) const { return manager->FindById(QString::fromLatin1(id), mkAny); }
 };
 
 TBenchEnv& Env()
 {
-    static TBenchEnv env;
+    static TBenchEnv& env = Bench::Keep<TBenchEnv>();
     return env;
 }
 

@@ -1,6 +1,7 @@
 // The study pane on Nave's: a click on a row of the topics tree until the topic (LOVE,
 // 682 items) is rendered in the reader and painted. Between the timed clicks another topic
 // is shown, so every timed click renders LOVE anew.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,7 +24,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_bookview");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_bookview");
     return env;
 }
 

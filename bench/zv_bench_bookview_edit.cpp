@@ -1,6 +1,7 @@
 // The study pane as an editor on Nave's largest topic, "JESUS, THE CHRIST" (316 KB, 3,857
 // links): showing it until painted, and, copied into a book of the user's own, typing one
 // character into it until painted and leaving the editor until the edit is in the file.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,7 +20,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_bookview_edit");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_bookview_edit");
     return env;
 }
 

@@ -2,6 +2,7 @@
 // shows the module, its topics tree is filled and the tab row and reader are painted. The
 // first switch loads the module's topics; a switch again finds them loaded. Between timed
 // clicks the pane goes back to Nave's.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,7 +25,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_bookviewtabs");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_bookviewtabs");
     return env;
 }
 

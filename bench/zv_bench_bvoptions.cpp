@@ -2,6 +2,7 @@
 // opening it the first time (the dialog is made) and later (reused), a visit of one page
 // (read from the settings and laid out), and OK with four Bible panes on John 3, which
 // renders every pane again.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <QAbstractButton>
@@ -71,7 +72,7 @@ private:
 
 TBenchOptions& Bench()
 {
-    static TBenchOptions bench;
+    static TBenchOptions& bench = Bench::Keep<TBenchOptions>();
     return bench;
 }
 

@@ -1,6 +1,7 @@
 // The clipboard verse viewer: finding references in a long copied text that holds none
 // (a column of numbers, and prose with page and line numbers), and showing the viewer for
 // a text of 100 references on the sample KJV, offscreen.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,7 +18,6 @@ struct TBenchClipView : TBenchPaneApp {
     TfrmClipboardViewer* viewer = nullptr;
     TBenchClipView() : TBenchPaneApp("zv_bench_clipview")
     {
-        TfmBibleView::VolumeManager = volumes.get();
         GetConfig()->WriteBool("clipview", "showed.init.notice", true);
         viewer = TfrmClipboardViewer::Create();
     }
@@ -25,7 +25,7 @@ struct TBenchClipView : TBenchPaneApp {
 
 TBenchClipView& Bench()
 {
-    static TBenchClipView bench;
+    static TBenchClipView& bench = Bench::Keep<TBenchClipView>();
     return bench;
 }
 

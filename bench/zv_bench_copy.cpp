@@ -1,6 +1,7 @@
 // Copying verses on the bundled KJV, offscreen: placing a copy on the clipboard (nothing
 // rendered then), rendering a chapter when a program pastes it (each format), a whole
 // book as RTF, and the copy dialog's preview after a keystroke in a template.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,7 +27,7 @@ struct TBenchCopy : TBenchPaneApp {
 
 TBenchCopy& Bench()
 {
-    static TBenchCopy bench;
+    static TBenchCopy& bench = Bench::Keep<TBenchCopy>();
     return bench;
 }
 

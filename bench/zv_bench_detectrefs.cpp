@@ -3,6 +3,7 @@
 //    Bible links stay) and on the topic's plain text (every reference is tagged);
 //  - detection at the caret after a reference in the middle of the plain topic.
 // Each timed pass is one undo step; the step is undone (untimed) before the next pass.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_detectrefs");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_detectrefs");
     return env;
 }
 
@@ -33,9 +34,9 @@ struct TTopicEditors {
 TTopicEditors& Topic()
 {
     // Made after the application and so gone before it.
-    static const std::unique_ptr<TTopicEditors> t = [] {
+    static TTopicEditors& topic = []() -> TTopicEditors& {
         Env();
-        auto t = std::make_unique<TTopicEditors>();
+        TTopicEditors* t = &Bench::Keep<TTopicEditors>();
         TModulePtr naves = Env().Open<TDictionary>(QStringLiteral("naves.dct.zvm"));
         naves->LoadTopics(0);
         bool fuzzy = false;
@@ -58,9 +59,9 @@ TTopicEditors& Topic()
         t->plain.resize(900, 700);
         t->plain.show();
         t->plain.Format();
-        return t;
+        return *t;
     }();
-    return *t;
+    return topic;
 }
 
 // Items of the editor carrying a detected link.

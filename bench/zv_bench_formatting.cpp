@@ -1,6 +1,7 @@
 // Formatting: storing one Bible highlight; applying a mark from the toolbar with two Bible
 // panes on John 11 re-rendered (a third pane on another chapter costs nothing); "Find
 // Next" in Nave's largest topic; Replace All of 1,000 matches as one undo step.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -56,7 +57,7 @@ struct TFormattingEnv {
 
 TFormattingEnv& Env()
 {
-    static TFormattingEnv env;
+    static TFormattingEnv& env = Bench::Keep<TFormattingEnv>();
     return env;
 }
 

@@ -1,6 +1,7 @@
 // The hyperlink dialog opened on an existing link to a topic of Nave's (LOVE, 682 items):
 // Prepare reads the target, fills the module and anchor boxes (rendering the topic for its
 // anchors) and the dialog is shown and painted. Aim: 100 ms.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,7 +17,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_hyperlink");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_hyperlink");
     return env;
 }
 

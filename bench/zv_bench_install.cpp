@@ -1,6 +1,7 @@
 // Module installation: one 7 MB Bible file (RV 1909) added to the installation dialog and
 // installed into the install folder, each round into an empty one. The completion
 // message is answered without a person.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -31,7 +32,7 @@ struct TBenchInstall : TBenchPaneApp {
 
 TBenchInstall& Bench()
 {
-    static TBenchInstall bench;
+    static TBenchInstall& bench = Bench::Keep<TBenchInstall>();
     return bench;
 }
 

@@ -4,6 +4,7 @@
 // offscreen on the sample Bibles in a portable folder holding English and a second
 // language made from it, with three Bible panes and three Bible search panes open; the
 // timing alternates between the two languages.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 #include <QAction>
 #include <QMenu>
@@ -60,7 +61,7 @@ struct TBenchLanguages {
 
 void BM_LanguageSwitch(benchmark::State& state)
 {
-    static TBenchLanguages bench;
+    static TBenchLanguages& bench = Bench::Keep<TBenchLanguages>();
     QAction* languages[] = {bench.Item("other"), bench.Item("english")};
     int next = 0;
     for (auto _ : state) {

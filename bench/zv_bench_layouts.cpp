@@ -1,6 +1,7 @@
 // Layouts on the sample Bibles, offscreen, in a portable program started in this
 // process: capturing six panes as a layout text, applying a layout of four panes once
 // the panes' caches are warm, and opening the Layout menu with 50 user layouts.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 #include <QMenu>
 #include "BenchProgram.h"
@@ -33,7 +34,7 @@ struct TBenchLayouts {
 
 TBenchLayouts& Bench()
 {
-    static TBenchLayouts bench;
+    static TBenchLayouts& bench = Bench::Keep<TBenchLayouts>();
     return bench;
 }
 

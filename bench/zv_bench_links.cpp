@@ -3,6 +3,7 @@
 // bundled KJV, one Strong's link per Strong's tag, resolved against the bundled Strong's
 // dictionary through a module manager, as the program resolves them; and the same
 // targets with nothing to resolve them (the parser's own cost).
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -54,16 +55,16 @@ const TChapterLinks& John3()
     return links;
 }
 
-// The run's context, and a module manager holding the bundled Strong's dictionary, chosen
-// for the section the links are parsed for.
+// A module manager holding the bundled Strong's dictionary (its topics loaded, which
+// makes its word index), chosen for the section the links are parsed for.
 struct TStrongsRun {
     TBenchStudyEnv env{"zv_bench_links"};
-    TAppContext context;
     std::unique_ptr<TModuleManager> modules;
     TStrongsRun()
     {
         modules = std::make_unique<TModuleManager>();
         const TModulePtr strongs = env.Open<TStrongDictionary>(QStringLiteral("strongs.dct.zvm"));
+        strongs->LoadTopics(0);
         modules->AddModule(strongs);
         GetConfig()->WriteString(QStringLiteral("bible"), QStringLiteral("dbv.strongs.dct"), strongs->Id);
     }
@@ -71,7 +72,7 @@ struct TStrongsRun {
 
 TStrongsRun& Run()
 {
-    static TStrongsRun run;
+    static TStrongsRun& run = Bench::Keep<TStrongsRun>();
     return run;
 }
 
@@ -96,7 +97,7 @@ BENCHMARK(BM_ParseURLJohn3StrongLinks)->Unit(benchmark::kMicrosecond);
 void BM_ParseURLJohn3Unresolved(benchmark::State& state)
 {
     const QByteArrayList& targets = John3().targets;
-    Run();  // the context without a module manager
+    Run();  // the program's context, without a module manager
     for (auto _ : state)
         for (const QByteArray& t : targets)
             benchmark::DoNotOptimize(ParseURL(t));

@@ -1,6 +1,7 @@
 // The module manager's start on the bundled study modules plus 200 generated ones: the
 // first start (no cache, word indexes still to build) and the usual start (cache present),
 // and the look-ups a Bible view makes in the Strong's dictionary the manager chose.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -23,7 +24,7 @@ constexpr int kGenerated = 200;
 // Data and cache folders of the run, so the user's own modules are never scanned.
 QTemporaryDir& Home()
 {
-    static QTemporaryDir home;
+    static QTemporaryDir& home = Bench::Keep<QTemporaryDir>();
     static const bool set = [] {
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
         qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
@@ -136,11 +137,11 @@ BENCHMARK(BM_ModuleManagerCachedStart)->Unit(benchmark::kMillisecond);
 TStrongDictionary* ChosenStrongs()
 {
     static const QString folder = FreshFolder();
-    static TModuleManager* manager = [] {
+    static TModuleManager& manager = []() -> TModuleManager& {
         Discover(folder);
-        return new TModuleManager;  // lives for the whole run
+        return Bench::Keep<TModuleManager>();
     }();
-    static const TModulePtr chosen = manager->GetStrongsDictionary();
+    static const TModulePtr& chosen = Bench::Keep<TModulePtr>(manager.GetStrongsDictionary());
     return dynamic_cast<TStrongDictionary*>(chosen.get());
 }
 

@@ -1,6 +1,7 @@
 // The module properties dialog: filled and shown for Nave's until painted, and "Convert
 // to RTF" over every entry of a copy of MHCC made a user module, with the wait window
 // painted between entries (its paint count is reported).
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,7 +20,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_module_props");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_module_props");
     // Every question is answered Yes, every notice OK.
     BenchAnswerBoxes([](const TMessageBoxRequest& r) { return (r.type & MB_YESNO) ? IDYES : IDOK; });
     return env;

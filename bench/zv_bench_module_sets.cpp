@@ -2,6 +2,7 @@
 // dictionaries), offscreen: the first showing of the book library (its tree grouped by
 // type) and of the module set dialog on a pane's layout (both trees filled, the saved
 // sets counted), each made afresh per iteration until it is shown and painted.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@ namespace {
 struct TBenchModuleSets {
     TBenchStudyEnv env{"zv_bench_module_sets"};
     std::unique_ptr<TModuleManager> manager;
+    std::unique_ptr<TProvided<TModuleManager>> providedManager;
 
     TBenchModuleSets()
     {
@@ -32,7 +34,7 @@ struct TBenchModuleSets {
         TFileManager::Finalize();
         TFileManager::Initialize();
         manager = std::make_unique<TModuleManager>();
-        ModuleManager = manager.get();
+        providedManager = BenchProvide(manager.get());
         // A few saved sets, so that showing counts the sets of every module.
         for (int i = 0; i < 5; ++i) {
             TTabsLayout set;
@@ -44,7 +46,7 @@ struct TBenchModuleSets {
 
 TBenchModuleSets& Bench()
 {
-    static TBenchModuleSets bench;
+    static TBenchModuleSets& bench = Bench::Keep<TBenchModuleSets>();
     return bench;
 }
 

@@ -1,6 +1,7 @@
 // Study modules on the bundled samples: looking up words in the Strong's dictionary (the
 // study pane marks modules this way for every clicked word) and building the search data
 // of the commentary.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -37,7 +38,7 @@ private:
 // A writable copy of a sample in a folder that lives for the whole run.
 QString SampleCopy(const QString& name)
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir& dir = Bench::Keep<QTemporaryDir>();
     const QString path = dir.path() + u'/' + name;
     if (!QFile::exists(path)) {
         if (!QFile::copy(BenchSamplesDir() + u'/' + name, path))
@@ -49,7 +50,7 @@ QString SampleCopy(const QString& name)
 
 TBenchModule& Strongs()
 {
-    static TBenchModule module(mkDictionary, SampleCopy(QStringLiteral("strongs.dct.zvm")));
+    static TBenchModule& module = Bench::Keep<TBenchModule>(mkDictionary, SampleCopy(QStringLiteral("strongs.dct.zvm")));
     static const bool indexed = [] {
         if (module.NeedsTopicsWordIndex())
             module.BuildTopicsWordIndex();
@@ -96,7 +97,7 @@ BENCHMARK(BM_StrongsBuildWordIndex)->Unit(benchmark::kMillisecond)->Iterations(3
 
 void BM_CommentaryBuildSearchData(benchmark::State& state)
 {
-    static TBenchModule m(mkCommentary, SampleCopy(QStringLiteral("mhcc.cmt.zvm")));
+    static TBenchModule& m = Bench::Keep<TBenchModule>(mkCommentary, SampleCopy(QStringLiteral("mhcc.cmt.zvm")));
     for (auto _ : state)
         m.BuildSearchIndex(true, true);
     state.counters["topics"] = sql_scalar_int(m.Db, "select count(*) from content_search", 0);

@@ -1,6 +1,7 @@
 // Choosing Compare Bibles and the Bible tree, offscreen on the bundled Bibles: applying
 // a choice of three Bibles (a saved set) in John 3 and in Psalm 119, showing the Bible
 // tree with all 66 books, and expanding one of its nodes.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,7 +19,6 @@ struct TBenchParallel : TBenchPaneApp {
     std::unique_ptr<TfmBibleView> pane;
     TBenchParallel() : TBenchPaneApp("zv_bench_parallel")
     {
-        TfmBibleView::VolumeManager = volumes.get();
         pane = std::make_unique<TfmBibleView>();
         pane->resize(1000, 700);
         pane->BuildTabs(volumes->VisibleVolumes, volumes->DefaultVolume);
@@ -35,7 +35,7 @@ struct TBenchParallel : TBenchPaneApp {
 
 TBenchParallel& Bench()
 {
-    static TBenchParallel bench;
+    static TBenchParallel& bench = Bench::Keep<TBenchParallel>();
     return bench;
 }
 

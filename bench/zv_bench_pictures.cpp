@@ -3,6 +3,7 @@
 // the end (each step walks the whole book: to the picture and on to see whether another
 // follows), and a repaint of a 4000 x 3000 picture fitted to the window in good quality.
 // The book is made in a folder of the run; samples/ is not touched.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -22,7 +23,7 @@ constexpr int kPictureTopics[] = {1, 2500, 5000};
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_pictures");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_pictures");
     return env;
 }
 
@@ -39,7 +40,7 @@ QByteArray PngHex(int w, int h)
 
 std::shared_ptr<TBook> PictureBook()
 {
-    static std::shared_ptr<TBook> book = [] {
+    static std::shared_ptr<TBook>& book = Bench::Keep<std::shared_ptr<TBook>>([] {
         const QString path = Env().home.path() + QStringLiteral("/pictures.zvm");
         sqlite3* db = ModuleCreation::WriteNewFile(
             path,
@@ -66,7 +67,7 @@ std::shared_ptr<TBook> PictureBook()
         auto module = std::make_shared<TBook>(db, std::move(config), path);
         module->LoadTopics(0);
         return module;
-    }();
+    }());
     return book;
 }
 

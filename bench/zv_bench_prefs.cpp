@@ -3,6 +3,7 @@
 // Bible list from the settings, then the page paints), with the three sample Bibles and
 // with a list of 200 Bibles (the samples repeated: the list and its painting are what
 // is measured, not the opening of Bible files).
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <QTabWidget>
@@ -42,7 +43,7 @@ struct TBenchPrefs {
 
 TBenchPrefs& Bench()
 {
-    static TBenchPrefs bench;
+    static TBenchPrefs& bench = Bench::Keep<TBenchPrefs>();
     return bench;
 }
 

@@ -2,6 +2,7 @@
 // pane's chapter and drawn to its first page, a change of the font-size slider (the copy
 // laid out again, paginated and drawn), a page turn, and printing the chapter to a PDF
 // file. The footer "Page %p of %P" is on every page.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,7 +27,6 @@ struct TBenchPrint : TBenchPaneApp {
     QTemporaryDir out;
     TBenchPrint() : TBenchPaneApp("zv_bench_print")
     {
-        TfmBibleView::VolumeManager = volumes.get();
         pane = std::make_unique<TfmBibleView>();
         pane->resize(1000, 700);
         pane->BuildTabs(volumes->VisibleVolumes, volumes->DefaultVolume);
@@ -54,7 +54,7 @@ struct TBenchPrint : TBenchPaneApp {
 
 TBenchPrint& Bench()
 {
-    static TBenchPrint bench;
+    static TBenchPrint& bench = Bench::Keep<TBenchPrint>();
     return bench;
 }
 

@@ -2,6 +2,7 @@
 // Bible from the wizard (schedule, file, sessions stored and checked), the wizard's quick
 // information after a change on the schedule page, the preview of a plan of one verse a
 // day (31,102 sessions) shown, and the Daily Readings window rendered with five plans.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ struct TBenchPlans : TBenchPaneApp {
 
 TBenchPlans& Bench()
 {
-    static TBenchPlans bench;
+    static TBenchPlans& bench = Bench::Keep<TBenchPlans>();
     return bench;
 }
 

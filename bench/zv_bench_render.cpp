@@ -2,6 +2,7 @@
 // Psalm 119 (176 verses) in three Bibles side by side with Strong's numbers, notes and
 // cross-references shown, and John 3 in one Bible. Opening the volumes (and building
 // their side indexes) happens once, outside the timings.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include "BenchData.h"
@@ -16,7 +17,7 @@ namespace {
 TVolume* Volume(const char* file)
 {
     UseBenchFolders();
-    static std::map<QByteArray, std::unique_ptr<TVolume>> volumes;
+    static std::map<QByteArray, std::unique_ptr<TVolume>>& volumes = Bench::Keep<std::map<QByteArray, std::unique_ptr<TVolume>>>();
     auto& v = volumes[file];
     if (!v)
         v = std::make_unique<TVolume>(std::make_unique<TBibleModule>(BenchSamplesDir() + u'/' + QLatin1String(file)),

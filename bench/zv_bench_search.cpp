@@ -3,6 +3,7 @@
 // iteration is a fresh run (new parser, new window of verse texts); the Bible's search
 // texts (plain and folded) are kept between runs as the program keeps them, made by the
 // first run, except in the first-search benchmark.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -20,8 +21,8 @@ namespace {
 // The volumes' cache files go to a folder of their own, never into the user's.
 TVolume& Sample(const QString& name)
 {
-    static QTemporaryDir home;
-    static std::map<QString, std::unique_ptr<TVolume>> volumes;
+    static QTemporaryDir& home = Bench::Keep<QTemporaryDir>();
+    static std::map<QString, std::unique_ptr<TVolume>>& volumes = Bench::Keep<std::map<QString, std::unique_ptr<TVolume>>>();
     if (volumes.empty()) {
         qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());

@@ -1,13 +1,18 @@
-// The Bible search pane on the bundled KJV, offscreen: filling the results pane after a
-// run (the tree built from the hits and painted once), for a common word with thousands
-// of hits and a rarer one. The search itself is done once, outside the timing.
+// The Bible search pane on the bundled Bibles, offscreen: filling the results pane after
+// a run (the tree built from the hits and painted once), for a common word with thousands
+// of hits and a rarer one, the search itself done once outside the timing; opening and
+// closing every row; and a whole search from Enter to the painted results, first and
+// warm, over one and three Bibles.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "BenchPaneApp.h"
+#include "TSearchTextCache.h"
 #include "TVolumeManager.h"
 #include "TfmBibleSearch.h"
 #include "zvFolders.h"
@@ -33,6 +38,13 @@ struct TBenchSearchPane : TBenchPaneApp {
         pane->show();
         QApplication::processEvents();
     }
+    // The Bibles a run searches: those named (comma separated), or none named: the
+    // active Bible (KJV).
+    void UseBibles(const QString& names)
+    {
+        GetConfig()->WriteString("bench.search.pane", "dsv.search.bibles.set", names);
+        pane->WhichBibles = names.isEmpty() ? TfmBibleSearch::wbCurrent : TfmBibleSearch::wbSelection;
+    }
     // One real run fills Results; the timing then rebuilds the pane from them.
     void Search(const QString& query)
     {
@@ -44,7 +56,7 @@ struct TBenchSearchPane : TBenchPaneApp {
 
 TBenchSearchPane& Bench()
 {
-    static TBenchSearchPane bench;
+    static TBenchSearchPane& bench = Bench::Keep<TBenchSearchPane>();
     return bench;
 }
 
@@ -69,8 +81,60 @@ void BM_FillResults_The(benchmark::State& state) { FillPane(state, "the", false)
 void BM_FillResults_Faith(benchmark::State& state) { FillPane(state, "faith", false); }
 void BM_FillResults_TheExpandAll(benchmark::State& state) { FillPane(state, "the", true); }
 
+// Ticking "Expand all" over the results of "the" and unticking it again: every book row
+// opened and closed, the tree painted after each.
+void BM_ExpandThenCollapseAll_The(benchmark::State& state)
+{
+    TBenchSearchPane& b = Bench();
+    b.UseBibles({});
+    b.pane->cmdExpandAll->setChecked(false);
+    b.Search("the");
+    for (auto _ : state) {
+        b.pane->cmdExpandAll->setChecked(true);
+        b.pane->vt->viewport()->repaint();
+        b.pane->cmdExpandAll->setChecked(false);
+        b.pane->vt->viewport()->repaint();
+    }
+}
+
+// Enter in the input to the results shown (the run, the tree filled and painted), for
+// "love" over one or three Bibles. first: the searchable texts of the Bibles are not made
+// yet, as on the first search of a session.
+void EnterToResults(benchmark::State& state, const QString& bibles, bool first)
+{
+    TBenchSearchPane& b = Bench();
+    b.UseBibles(bibles);
+    b.pane->cmdExpandAll->setChecked(false);
+    b.pane->SetInputText("love");
+    int hits = 0;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            TSearchTextCache::ForgetAll();
+            state.ResumeTiming();
+        }
+        Q_EMIT b.pane->rvInput->returnPressed();
+        b.pane->vt->viewport()->repaint();
+        hits = 0;
+        for (const auto& r : b.pane->Results)
+            hits += r->HitCount();
+    }
+    state.counters["hits"] = hits;
+    b.UseBibles({});
+}
+
+void BM_EnterToResults_Love_First(benchmark::State& state) { EnterToResults(state, {}, true); }
+void BM_EnterToResults_Love_Warm(benchmark::State& state) { EnterToResults(state, {}, false); }
+void BM_EnterToResults_Love_ThreeBibles_First(benchmark::State& state) { EnterToResults(state, "kjv,web,rv1909", true); }
+void BM_EnterToResults_Love_ThreeBibles_Warm(benchmark::State& state) { EnterToResults(state, "kjv,web,rv1909", false); }
+
 } // namespace
 
 BENCHMARK(BM_FillResults_The)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillResults_Faith)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillResults_TheExpandAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandThenCollapseAll_The)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToResults_Love_First)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToResults_Love_Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToResults_Love_ThreeBibles_First)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToResults_Love_ThreeBibles_Warm)->Unit(benchmark::kMillisecond);

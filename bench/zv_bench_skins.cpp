@@ -2,6 +2,7 @@
 // search pane at the side), offscreen: a built-in skin (palette only) and a skin file
 // with a style sheet, each time until the window has repainted. Previewing a skin from
 // the Skin menu is the same switch.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 #include "BenchProgram.h"
 #include "zvSkins.h"
@@ -53,7 +54,7 @@ struct TBenchWindow {
 
 TBenchWindow& Window()
 {
-    static TBenchWindow window;
+    static TBenchWindow& window = Bench::Keep<TBenchWindow>();
     return window;
 }
 

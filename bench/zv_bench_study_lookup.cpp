@@ -2,6 +2,7 @@
 // library): a right click on a word of Nave's LOVE until the reader menu shows, with its
 // Lookup submenu filled (every dictionary asked for the word); and one keystroke in the
 // topic box until its suggestions for the new text are listed.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,15 +24,14 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    // Never destroyed: the input devices the sent events create are freed with the
-    // application, after their registry is gone when both are statics.
-    static TBenchStudyEnv* env = new TBenchStudyEnv("zv_bench_study_lookup");
-    return *env;
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_study_lookup");
+    return env;
 }
 
 struct TLibrary {
     TModulePtr naves, strongs, mhcc;
     TModuleManager manager;
+    std::unique_ptr<TProvided<TModuleManager>> providedManager;
     TLibrary()
     {
         naves = Env().Open<TDictionary>(QStringLiteral("naves.dct.zvm"));
@@ -41,13 +41,13 @@ struct TLibrary {
             m->LoadTopics(0);
             manager.AddModule(m);
         }
-        ModuleManager = &manager;
+        providedManager = BenchProvide(&manager);
     }
 };
 
 TLibrary& Library()
 {
-    static TLibrary library;
+    static TLibrary& library = Bench::Keep<TLibrary>();
     return library;
 }
 

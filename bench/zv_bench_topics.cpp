@@ -2,6 +2,7 @@
 // (title line, self links, reader fonts, merged items): a commentary entry of Matthew
 // Henry's commentary and the Strong's entry G25. Opening the modules happens once,
 // outside the timings.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -46,7 +47,7 @@ struct TBenchEnv {
 
 TBenchEnv& Env()
 {
-    static TBenchEnv env;
+    static TBenchEnv& env = Bench::Keep<TBenchEnv>();
     return env;
 }
 
@@ -64,7 +65,7 @@ void RenderRepeatedly(benchmark::State& state, TModule& module, int32_t topicId)
 
 void BM_RenderCommentaryTopic(benchmark::State& state)
 {
-    static auto mhcc = Env().Open<TCommentary>(QStringLiteral("mhcc.cmt.zvm"));
+    static auto& mhcc = Bench::Keep<std::shared_ptr<TCommentary>>(Env().Open<TCommentary>(QStringLiteral("mhcc.cmt.zvm")));
     TBCVR found{};
     const int32_t id = mhcc->CommentExistForVerse(MakeBcv(43, 3, 1), found);  // the entry on John 3:1-8
     if (id == 0)
@@ -75,7 +76,8 @@ BENCHMARK(BM_RenderCommentaryTopic)->Unit(benchmark::kMillisecond);
 
 void BM_RenderStrongsEntry(benchmark::State& state)
 {
-    static auto strongs = Env().Open<TStrongDictionary>(QStringLiteral("strongs.dct.zvm"));
+    static auto& strongs =
+        Bench::Keep<std::shared_ptr<TStrongDictionary>>(Env().Open<TStrongDictionary>(QStringLiteral("strongs.dct.zvm")));
     bool fuzzy = false;
     RenderRepeatedly(state, *strongs, strongs->FindTopicByWord(QStringLiteral("G25"), fuzzy));
 }

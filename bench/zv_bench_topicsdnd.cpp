@@ -3,6 +3,7 @@
 // parents, both modules committed and reloaded). Copy, and move with Shift, which also
 // deletes the topics from the source book. The books are made afresh for each round in a
 // folder of the run; making them and the drag's payload is not timed.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,7 +22,7 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_topicsdnd");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_topicsdnd");
     return env;
 }
 

@@ -2,6 +2,7 @@
 // new tree the first time (topics loaded, the tree filled and painted), showing it again
 // in the same tree, and changing the grouping. The offscreen platform paints into memory,
 // so each figure includes the row layout and one full paint of the visible rows.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,13 +24,13 @@ namespace {
 
 TBenchStudyEnv& Env()
 {
-    static TBenchStudyEnv env("zv_bench_topicstree");
+    static TBenchStudyEnv& env = Bench::Keep<TBenchStudyEnv>("zv_bench_topicstree");
     return env;
 }
 
 TModulePtr Strongs()
 {
-    static TModulePtr strongs = Env().Open<TStrongDictionary>(QStringLiteral("strongs.dct.zvm"));
+    static TModulePtr& strongs = Bench::Keep<TModulePtr>(Env().Open<TStrongDictionary>(QStringLiteral("strongs.dct.zvm")));
     return strongs;
 }
 

@@ -3,6 +3,7 @@
 // outcome is reported are timed, against a local web server that runs on a thread of its
 // own so that its work is not counted. Interactive and automatic checks, both answered
 // "same version", in a portable program on the sample Bibles.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -141,7 +142,7 @@ struct TBenchUpdate {
 
 TBenchUpdate& Bench()
 {
-    static TBenchUpdate bench;
+    static TBenchUpdate& bench = Bench::Keep<TBenchUpdate>();
     return bench;
 }
 

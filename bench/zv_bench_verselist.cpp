@@ -1,6 +1,7 @@
 // The verse-list view on the bundled Bibles, offscreen: opening a saved list of 1,000
 // entries in one column and of 3,000 entries in three columns to a laid-out view, and one
 // entry command (moving an entry down) on the 3,000-entry list.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,7 +55,7 @@ struct TBenchList : TBenchPaneApp {
 
 TBenchList& Bench()
 {
-    static TBenchList bench;
+    static TBenchList& bench = Bench::Keep<TBenchList>();
     return bench;
 }
 

@@ -1,6 +1,7 @@
 // The Bible search pane's on-screen keyboard on the bundled Bibles, offscreen: from the
 // command to the keyboard shown under the input, filled with the Bible's letters and laid
 // out (the letters read once before, as after the keyboard's first use in a run).
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,7 +41,7 @@ struct TBenchKeyboard : TBenchPaneApp {
 
 TBenchKeyboard& Bench()
 {
-    static TBenchKeyboard bench;
+    static TBenchKeyboard& bench = Bench::Keep<TBenchKeyboard>();
     return bench;
 }
 

@@ -1,6 +1,7 @@
 // Cross-reference sets on the bundled Bibles: copying all of WEB's cross references into a
 // new, empty user set (the organiser's "copy of the following" for a new set), each round
 // into a fresh set file.
+#include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -24,7 +25,7 @@ struct TBenchXrefs : TBenchPaneApp {
 
 TBenchXrefs& Bench()
 {
-    static TBenchXrefs bench;
+    static TBenchXrefs& bench = Bench::Keep<TBenchXrefs>();
     return bench;
 }
 

@@ -7,7 +7,7 @@ ZV_PACKAGES=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libpcre2-dev zlib1g-dev libarchive-dev libicu-dev libxcb1-dev
   googletest libgtest-dev libbenchmark-dev
-  famfamfam-flag-png
+  famfamfam-flag-png libhunspell-dev hunspell-en-us
   poppler-utils)
 
 zv_install_missing() {

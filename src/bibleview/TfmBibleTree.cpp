@@ -73,6 +73,7 @@ TfmBibleTree::TfmBibleTree(QWidget* parent) : QWidget(parent)
     popup->setObjectName(QStringLiteral("popup"));
     lblBookChapter = new QLabel(popup);
     lblBookChapter->setObjectName(QStringLiteral("lblBookChapter"));
+    lblBookChapter->setTextFormat(Qt::PlainText);  // book names come from the Bible: never markup
     lblBookChapter->setAlignment(Qt::AlignCenter);
     QFont bold = lblBookChapter->font();
     bold.setBold(true);

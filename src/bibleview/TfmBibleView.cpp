@@ -162,6 +162,9 @@ void TfmBibleView::CreateToolbars()
     tlbxBible->setOrientation(Qt::Vertical);
     tlbxBible->setMovable(false);
     tlbxBible->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A secondary click on the bar offers to hide it (Ctrl+T brings it back).
+    tlbxBible->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tlbxBible, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { PopupToolbarMenu(at); });
 
     actBibleHistoryBack = AddNavAction(QStringLiteral("\u2190"), "actBibleHistoryBack", &TfmBibleView::HistoryBack);
     actBibleHistoryNext = AddNavAction(QStringLiteral("\u2192"), "actBibleHistoryNext", &TfmBibleView::HistoryNext);
@@ -371,6 +374,36 @@ bool TfmBibleView::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void TfmBibleView::PopupToolbarMenu(const QPoint& at)
+{
+    SetActive(true);
+    delete m_toolbarMenu;
+    m_toolbarMenu = new QMenu(this);
+    m_toolbarMenu->setObjectName(QStringLiteral("mnuToolbar"));
+    actShowHideViewerIcons->setText(Translate("rc_bibleview_show_toolbar"));
+    m_toolbarMenu->addAction(actShowHideViewerIcons);
+    m_toolbarMenu->popup(tlbxBible->mapToGlobal(at) + QPoint(0, 5));
+}
+
+void TfmBibleView::RaiseActivatedViewChanged()
+{
+    if (m_viewType != vtList) {
+        RaiseViewChanged();
+        return;
+    }
+    // The list's current entry is where the user is, not the passage behind the list; a
+    // list with no entry reports nothing.
+    if (!OnViewChanged || !m_verseList)
+        return;
+    const TVLRecs& entries = m_verseList->Entries();
+    const int at = m_verseList->CurrentEntry();
+    if (at < 0 || at >= int(entries.size()))
+        return;
+    TVsRef ref;
+    ref.VerseIndex = int16_t(std::max(1, BcvToVerseIndex(TBCV(entries[size_t(at)].Fvi))));
+    OnViewChanged(this, ref, m_currentVolume, vtList);
+}
+
 void TfmBibleView::SetActive(bool value)
 {
     if (value == m_active)
@@ -381,7 +414,7 @@ void TfmBibleView::SetActive(bool value)
         ApplyBarColor();
         if (OnActivate)
             OnActivate(this);
-        RaiseViewChanged();
+        RaiseActivatedViewChanged();
     } else {
         m_active = false;
         ApplyBarColor();

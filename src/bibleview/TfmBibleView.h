@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -32,7 +33,6 @@ class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
 class QHBoxLayout;
-class QMenu;
 class QToolBar;
 class QToolButton;
 class QTimer;
@@ -290,6 +290,8 @@ public:
     // the menu stays until the next one is built.
     void PopupReaderMenu(const QPoint& client);
     QMenu* ContextMenu() const { return m_contextMenu; }
+    // The navigation toolbar's own menu (a secondary click on the bar), while it exists.
+    QMenu* ToolbarMenu() const { return m_toolbarMenu; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -330,6 +332,8 @@ private:
     void ClearReader();
     void FinishRender(const QString& widths);
     void RaiseViewChanged();
+    // What activating the pane reports: in the list view, the list's current entry.
+    void RaiseActivatedViewChanged();
     void ReaderHover(RvPart* part, int itemNo);
     void GoToTypedReference();
     void FillHistoryMenu(QMenu* menu, bool back);
@@ -510,6 +514,8 @@ private:
     QPoint m_lookupPoint{-1, -1};
     QPoint m_lastLinkPoint{-1, -1};
     QMenu* m_contextMenu = nullptr;
+    QPointer<QMenu> m_toolbarMenu;
+    void PopupToolbarMenu(const QPoint& at);
     int m_ctxVerse = 0;                 // absolute verse index the menu acts on
     TVolume* m_ctxBible = nullptr;      // the clicked column's Bible in parallel view
     TBCVR m_ctxSelected;                // the reader's selection as verses

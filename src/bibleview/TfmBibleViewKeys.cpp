@@ -309,6 +309,7 @@ void TfmBibleView::ReplaceVolume(TVolume* old, TVolume* now)
     swap(m_previousVolume);
     swap(m_missingVolumeStandIn);
     swap(m_currentVolume);
+    swap(m_ctxBible);
     for (TVsRef& r : m_vsRef)
         swap(r.Volume);
     for (int i = 0; i < m_history->Count(); ++i) {

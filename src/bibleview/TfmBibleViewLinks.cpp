@@ -17,7 +17,9 @@
 #include "TdataModViews.h"
 #include "TfmBibleView.h"
 #include "Ttips2.h"
+#include "zvLanguage.h"
 #include "zvLinks.h"
+#include "zvMessageBox.h"
 #include "zvRefParser.h"
 #include "zvSafeOpener.h"
 #include "zvSettings.h"
@@ -134,7 +136,11 @@ void TfmBibleView::RunCommand(const QByteArray& command, RvReader* clicked)
         RefreshText();
     } else if (command == "rpDone") {
         if (ReadingPlanSession.Plan && ReadingPlanSession.Sid) {
-            ReadingPlanSession.Plan->SetSessionDone(ReadingPlanSession.Sid, true);
+            if (!ReadingPlanSession.Plan->SetSessionDone(ReadingPlanSession.Sid, true)) {
+                // The session stays open, with its bar, and the user hears why.
+                AppMessageBox(Translate("rc_rdp_updateerr"), MB_OK | MB_ICONERROR, this);
+                return;
+            }
             ReadingPlanSession.Done = true;
             if (IBiblePaneHost* host = FindService<IBiblePaneHost>())
                 host->ReadingPlanProgress(this, ReadingPlanSession);
@@ -161,6 +167,9 @@ void TfmBibleView::readerJump(const QByteArray& tag, const QString& itemText, Rv
         QCursor::setPos(tips->mapToGlobal(QPoint(5, 5)));
         return;
     }
+    // The tip of a link clicked in the text has served its turn, wherever the link leads.
+    if (tips && tips->isVisible() && clicked && clicked != tips->reader && clicked != tips->reader2)
+        tips->HideTip(0);
     if (TURLData::IsInternalLink(target)) {
         IURLDataPtr url = ParseURL(target, nullptr, QString::fromLatin1(m_iniSection));
         if (!url->IsValid())

@@ -348,7 +348,9 @@ void TfmBibleView::WordClick(const QPoint& client)
     if (!hit.Valid())
         return;
     const QString tag = QString::fromUtf8(RvBibleUtil::TagText(hit.part->Items[size_t(hit.item)].tag));
-    if (tag.contains(QLatin1String("_CMTLINK_")))
+    // Commentary links and the document's own commands ("Done" of a reading plan, the
+    // chapter links) are clicked to act, not to look a word up.
+    if (tag.contains(QLatin1String("_CMTLINK_")) || tag.startsWith(QLatin1String("cmd:")))
         return;
     TTntMemIniFile* ini = GetConfig();
     if (!ini)

@@ -408,10 +408,9 @@ void TfmBibleView::BuildContextMenu(const QPoint& client)
     if (FindService<IBibleViewOptionsDialog>())
         connect(menu->addAction(Translate("rc_bibleview_options")), &QAction::triggered, this,
                 [this] { ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage::General); });
-    QAction* toolbar = menu->addAction(Translate("rc_bibleview_show_toolbar"));
-    toolbar->setCheckable(true);
-    toolbar->setChecked(tlbxBible->isVisible());
-    connect(toolbar, &QAction::toggled, this, [this](bool on) { tlbxBible->setVisible(on); });
+    // The pane's own toggle (Ctrl+T), so the menu, the key and the saved choice agree.
+    actShowHideViewerIcons->setText(Translate("rc_bibleview_show_toolbar"));
+    menu->addAction(actShowHideViewerIcons);
     menu->addSeparator();
     menu->addSeparator();
     QAction* close = menu->addAction(Translate("rc_main_mnu_closeview"));

@@ -70,6 +70,12 @@ bool TfmBibleView::ReaderInputEvent(QObject* watched, QEvent* e)
             }
         return false;
     }
+    case QEvent::ContextMenu:
+        // The zoom buttons' secondary click resets the zoom: no toolbar menu comes with it.
+        for (QAction* a : {actZoomIn, actZoomOut})
+            if (watched == tlbxBible->widgetForAction(a))
+                return true;
+        return false;
     default:
         return false;
     }

@@ -319,6 +319,8 @@ void TfmBibleView::PruneVolumes()
     auto has = [this](TVolume* v) { return std::find(m_volumes.begin(), m_volumes.end(), v) != m_volumes.end(); };
     if (!m_currentVolume || !has(m_currentVolume))
         m_currentVolume = m_defaultVolume;
+    if (!has(m_ctxBible))
+        m_ctxBible = nullptr;
     m_history->Prune(m_volumes);
     UpdateHistoryButtons();
     TVolumes kept;

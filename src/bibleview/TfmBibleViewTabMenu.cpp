@@ -441,8 +441,10 @@ void TfmBibleView::BuildGeneralTabMenu(QMenu* menu)
             &QAction::triggered, this, [this] { IconActionForAllTabs(false); });
     // The reader's toolbar can be brought back from here; the list view shows the verse
     // list instead of the reader, so it does not offer it.
-    if (m_viewType != vtList)
+    if (m_viewType != vtList) {
+        actShowHideViewerIcons->setText(Translate("rc_bibleview_show_toolbar"));
         icons->addAction(actShowHideViewerIcons);
+    }
 
     AddTitle(menu, Translate("rc_tabvolume_mnu_tlbcolor"));
     auto* bar = new TMyToolPalette(menu);

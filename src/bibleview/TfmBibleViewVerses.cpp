@@ -170,6 +170,14 @@ void TfmBibleView::ApplyBarColor()
 
 TVolume* TfmBibleView::ActiveVolume() const
 {
+    // Side by side, the Bible is the column the last context menu was opened on, else the
+    // first of the chosen ones.
+    if (m_viewType == vtParallel) {
+        if (m_ctxBible)
+            return m_ctxBible;
+        if (!m_parallelVolumes.empty())
+            return m_parallelVolumes.front();
+    }
     if (m_currentVolume)
         return m_currentVolume;
     if (!m_shownParallel.empty())

@@ -420,6 +420,11 @@ bool TfmVerseList::HandleKey(QKeyEvent* e)
             if (cmdVLSave->isEnabled())
                 cmdVLSaveClick();
             return true;
+        case Qt::Key_P:
+            // The list's reader keeps its Ctrl keys: printing is one of them.
+            if (cmdPrint->isVisible())
+                cmdPrint->trigger();
+            return true;
         case Qt::Key_Plus:
         case Qt::Key_Equal:
             ZoomIn();

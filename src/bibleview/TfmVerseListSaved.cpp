@@ -203,9 +203,12 @@ void TfmVerseList::ShowContents()
     TTntStringListWin9x titles;
     for (int i = 0; i < cmbVL->count(); ++i)
         titles.AddData(cmbVL->itemText(i), cmbVL->itemData(i).toInt());
+    // With no saved list the index is an empty page: the unsaved entries must not stay on
+    // screen under commands that no longer apply to them.
     if (titles.Count() == 0)
-        return;
-    RvBibleUtil::RenderVerseListIndex(reader->Document(), &titles);
+        reader->Document().Clear();
+    else
+        RvBibleUtil::RenderVerseListIndex(reader->Document(), &titles);
     reader->Format();
 }
 

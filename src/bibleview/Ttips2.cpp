@@ -242,7 +242,7 @@ void Ttips2::ShowAt(QWidget* control)
     if (RvBibleUtil::AutoSizeImages(hidden, ContentModule, 2))
         reader->Format();
     // Never narrower than the hint line under the text, which would otherwise be cut.
-    const int contentWidth = std::max(reader->ContentWidth() + 20, lblBottom->sizeHint().width());
+    const int contentWidth = std::max(reader->ContentWidth(), lblBottom->sizeHint().width()) + 20;
     const int contentHeight = reader->DocumentHeight() + lblBottom->sizeHint().height();
     m_showPoint = p;
     m_pending = PlaceRect(p, contentWidth, contentHeight, w0, area);

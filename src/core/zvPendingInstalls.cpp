@@ -11,6 +11,7 @@
 #include "WideStringFile.h"
 #include "zvAccess.h"
 #include "zvFolders.h"
+#include "zvRestart.h"
 #include "zvStartup.h"
 
 namespace {
@@ -160,6 +161,27 @@ bool ApplyLine(const QString& line, const QStringList& others)
         RemoveEmptiedTempFolder(l.source, others);
     return true;
 }
+
+// Empties the staging folder of what an installation that ended without finishing (the
+// program was killed) left there; only when no other copy of the program runs (it might
+// be installing). The staged files are never loaded as modules either way: the module
+// scan skips the cache folder.
+void ClearAbandonedStaging()
+{
+    const QString staging = GetInstallStagingFolder();
+    if (!QFileInfo(staging).isDir() || !Utils::IsOnlyInstance())
+        return;  // another running copy may be installing right now
+    const QFileInfoList folders = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                               | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : folders) {
+        const QString root = Absolute(fi.absoluteFilePath());
+        DebugLog(QStringLiteral("Removed what an ended installation left: ") + root);
+        if (fi.isDir() && !fi.isSymLink())
+            QDir(root).removeRecursively();
+        else
+            QFile::remove(root);
+    }
+}
 }
 
 QString PendingModulesListPath()
@@ -237,7 +259,13 @@ void InstallPendingModules()
 {
     const QString listPath = PendingModulesListPath();
     QStringList lines;
-    if (!QFileInfo::exists(listPath) || !WideStringFile::Load(listPath, lines))
+    if (!QFileInfo::exists(listPath)) {
+        // Without a list nothing staged is waiting: what is there was left by an
+        // installation that never finished.
+        ClearAbandonedStaging();
+        return;
+    }
+    if (!WideStringFile::Load(listPath, lines))
         return;
     for (int i = 0; i < lines.size();) {
         QStringList others = lines;

@@ -1,11 +1,14 @@
 #include "zvSettings.h"
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 #include "SafeFileWriter.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
+#include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvSafeFormat.h"
 #include "zvSystem.h"
 
 QString ConfigFileName = QStringLiteral("config.ini");
@@ -85,8 +88,17 @@ TTntMemIniFileEx::TTntMemIniFileEx(const QString& fileName) : TTntMemIniFile(fil
     Reload();
 }
 
+// Real settings files hold some hundred kilobytes; a file of hundreds of megabytes (a
+// damaged or planted one) would take minutes and gigabytes to read and be written back
+// twice as large. It is refused like a file that cannot be read.
+constexpr qint64 kLargestSettingsFile = 32 * 1024 * 1024;
+
 void TTntMemIniFileEx::Reload()
 {
+    const QFileInfo info(FileName());
+    if (info.isFile() && info.size() > kLargestSettingsFile)
+        throw EZvError(TranslateFormat("rc_settings_too_large",
+                                       TFormatArgs{TFormatArg(int(kLargestSettingsFile / (1024 * 1024)))}));
     QString error;
     if (!LoadFile(&error))
         throw EZvError(error);
@@ -207,6 +219,45 @@ QString GetConfigFilePath()
     return folder + ConfigFileName;
 }
 
+namespace {
+// The template's settings in memory, for a run whose own file cannot be read: nothing
+// of this run is ever written, so the unreadable file stays exactly as it is.
+std::unique_ptr<TTntMemIniFileEx> DefaultSettingsInMemory(const QString& templateIni)
+{
+    auto ini = std::make_unique<TTntMemIniFileEx>();
+    try {
+        const TTntMemIniFile src(templateIni);
+        for (const QString& section : src.ReadSections()) {
+            ini->EnsureSection(section);
+            for (const QString& line : src.SectionLines(section))
+                ini->AppendLine(section, line);
+        }
+    } catch (const std::exception&) {
+        // Without a readable template the built-in defaults of every reader apply.
+    }
+    ini->WriteBool(kGeneral, QStringLiteral("ver.3"), true);
+    return ini;
+}
+
+// Asks whether to go on with the default settings; false when the user quits.
+bool AskToStartWithDefaults(const QString& path, const QString& reason)
+{
+    const QString text = TranslateFormat("rc_config_unreadable", TFormatArgs{TFormatArg(path), TFormatArg(reason)});
+    return AppMessageBox(text, MB_YESNO | MB_ICONERROR) == IDYES;
+}
+
+QString ReasonOf(const std::exception& e)
+{
+    if (const auto* z = dynamic_cast<const EZvError*>(&e))
+        return z->Message();
+    return QString::fromUtf8(e.what());
+}
+}
+
+// When config.ini exists but cannot be read (a folder in its place, another user's file
+// left by a run as root), the user is told the path and the reason and chooses: start
+// with the template's settings held in memory only (the file is never written in this
+// run), or quit, which leaves no settings object (GetConfig() is null).
 void OpenConfig()
 {
     const QString path = GetConfigFilePath();
@@ -216,14 +267,22 @@ void OpenConfig()
     SafeFile::RemoveStaleTemporaries(path);
     ConfigFileExisted = QFileInfo::exists(path);
     ConfigUpgraded = false;
-    if (PortableMode || GlobalUtils::IsWin9x()) {
-        g_config = std::make_unique<TTntMemIniFileEx>(path);
+    const bool beside = PortableMode || GlobalUtils::IsWin9x();
+    if (beside || ConfigFileExisted) {
+        try {
+            g_config = std::make_unique<TTntMemIniFileEx>(path);
+        } catch (const std::exception& e) {
+            g_config.reset();
+            if (AskToStartWithDefaults(QDir::toNativeSeparators(path), ReasonOf(e)))
+                g_config = DefaultSettingsInMemory(templateIni);
+            return;
+        }
+    }
+    if (beside) {
         if (!g_config->ReadBool(kGeneral, QStringLiteral("ver.3"), false))
             SeedAndMerge(*g_config, templateIni);
         return;
     }
-    if (ConfigFileExisted)
-        g_config = std::make_unique<TTntMemIniFileEx>(path);
     if (g_config && g_config->ReadBool(kGeneral, QStringLiteral("ver.3"), false))
         return;
     CopyTemplates(templates, GetUserDataFolder());

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMutex>
+#include <QSettings>
+#include <QStandardPaths>
 #include <sqlite3.h>
 #include "IScriptSupport.h"
 #include "WideStringFile.h"
@@ -59,6 +61,17 @@ void StartDebugMode()
         AppMessageBox(QStringLiteral("Running in debug mode. Speed is extremely low. "
                                      "Debug info is written in zv.debug.log (cache folder)"),
                       MB_OK);
+}
+
+// Qt keeps settings of its own (the file dialog's places and history: QtProject.conf)
+// in the user's configuration folder. A portable copy writes nothing outside its folder,
+// so they go to its cache folder instead; the end of the run puts the usual place back.
+void KeepQtSettingsInside(bool portable)
+{
+    const QString folder = portable ? GetCacheFolder()
+                                    : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
 }
 
 template <typename F>
@@ -145,9 +158,13 @@ void InitGlobals()
     ConfigFileName = QStringLiteral("config.ini");
     DecidePortableMode();
     CreateDataFolders(PortableMode);
+    if (PortableMode)
+        KeepQtSettingsInside(true);
     // Caches whose save was killed half-way leave their temporaries behind.
     SafeFile::RemoveStaleTemporariesIn(GetCacheFolder());
     OpenConfig();
+    if (!GetConfig())
+        return;  // the settings could not be read and the user chose to quit
     StartCrashReports();
     GetConfig()->AddDefaultBookTabLayouts();
     StartDebugMode();
@@ -168,6 +185,8 @@ void ShutdownGlobals()
     if (!g_initialized)
         return;
     g_initialized = false;
+    if (PortableMode)
+        KeepQtSettingsInside(false);
     Quietly([] { FreeLanguageManager(); });
     Quietly([] { SaveConfigAtExit(); });
     Quietly([] { FreeConfig(); });

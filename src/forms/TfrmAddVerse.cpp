@@ -43,6 +43,8 @@ TfrmAddVerse::TfrmAddVerse()
 {
     setObjectName(QStringLiteral("frmAddVerse"));
     setWindowTitle(QStringLiteral("frmAddVerse"));
+    // The user types the reference here: the keys, Escape too, belong to the drop-down.
+    TakeFocus = true;
     lblVerse = FormUtils::MakeLabel(this, "lblVerse", QStringLiteral("Enter verse reference:"));
     lblTip = FormUtils::MakeLabel(this, "lblTip", QStringLiteral("(press escape to cancel)"));
     vse = new TVerseSelectEdit(this);

@@ -197,6 +197,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
     try {
         // A file is only read until it has proved to be a module this program can use.
         db = OpenModuleDatabase(path, TModuleOpenMode::ReadOnly);
+        ModuleChecks::CheckPlainTables(db);
         ModuleChecks::CheckHasConfig(db);
         config->ReadFrom(db);
         QByteArray required = config->Value("requires");
@@ -209,6 +210,7 @@ void TModuleManager::LoadModuleFile(const QString& path)
             if (!checkedBefore)
                 ModuleChecks::CheckIntegrity(db);
             config->SetValue(kCacheChecked, "1");
+            ModuleChecks::CheckNoTriggers(db);
             ModuleChecks::CheckTables(db, type);
         }
         sql_close(db);

@@ -221,8 +221,11 @@ bool TModule::TopicHasChildren(int32_t id) const
 
 bool TModule::IsGroupTopic(int32_t id) const
 {
+    // Only a loaded node can be a made-up group: an id missing from the list (topics
+    // unloaded, a hidden topic reached by a link) is a stored topic or nothing, and
+    // calling it a group would let a save skip it as if it had been written.
     const TTopic* t = Topics.FindByKey(id);
-    return !t || t->IsGroup;
+    return t && t->IsGroup;
 }
 
 // ---- navigation ----------------------------------------------------------------------------

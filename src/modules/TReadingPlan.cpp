@@ -242,7 +242,7 @@ TReadingPlanSession TReadingPlan::GetSession(int32_t sid)
     return it == m_sessionIndex.end() ? EmptyReadingPlanSession : m_sessions[it->second];
 }
 
-void TReadingPlan::SetSessionDone(int32_t sid, bool done)
+bool TReadingPlan::SetSessionDone(int32_t sid, bool done)
 {
     try {
         TSqlTransaction transaction(Db);
@@ -253,7 +253,10 @@ void TReadingPlan::SetSessionDone(int32_t sid, bool done)
         transaction.Commit();
         if (const auto it = m_sessionIndex.find(sid); it != m_sessionIndex.end())
             m_sessions[it->second].Done = done;
+        return true;
     } catch (const std::exception&) {
+        // Rolled back: the session is as it was; the caller tells the user.
+        return false;
     }
 }
 
@@ -305,19 +308,19 @@ bool TReadingPlan::HasCalendar()
     return CalendarState == 0;
 }
 
-void TReadingPlan::RescheduleFromToday(bool reload)
+bool TReadingPlan::RescheduleFromToday(bool reload)
 {
     const QByteArray days = GetDaysOfWeek();
     if (!HasWeekdayDigit(days))
-        return;
+        return true;
     size_t k = 0;
     while (k < m_sessions.size() && (m_sessions[k].Date == 0 || m_sessions[k].Done))
         ++k;
     if (k == m_sessions.size())
-        return;
+        return true;
     const QDateTime now = TReadingPlan::Now();
     if (ZvDate::FromQDateTime(now) < m_sessions[k].Date)
-        return;
+        return true;
     try {
         TSqlTransaction transaction(Db);
         QDate day = NextScheduledDay(now.date(), days);
@@ -328,12 +331,16 @@ void TReadingPlan::RescheduleFromToday(bool reload)
         transaction.Commit();
         if (reload)
             GetSessions(true);
+        return true;
     } catch (const std::exception&) {
+        // Rolled back: the dates are as they were; the caller tells the user.
+        return false;
     }
 }
 
-void TReadingPlan::RestartPlan()
+bool TReadingPlan::RestartPlan()
 {
+    bool restarted = false;
     try {
         // Rescheduling works on the cached sessions; a plan restarted before anything read
         // them would otherwise keep its old dates.
@@ -341,13 +348,27 @@ void TReadingPlan::RestartPlan()
         for (TReadingPlanSession& s : m_sessions)
             s.Done = false;
         TSqlTransaction transaction(Db);
-        RescheduleFromToday(false);
-        sql_exec(Db, "delete from instance");
-        transaction.Commit();
-        StoreConfig("create.date", DateText(TReadingPlan::Now().date()));
+        if (RescheduleFromToday(false)) {
+            sql_exec(Db, "delete from instance");
+            transaction.Commit();
+            StoreConfig("create.date", DateText(TReadingPlan::Now().date()));
+            restarted = true;
+        } else {
+            transaction.Rollback();
+        }
+    } catch (const std::exception&) {
+        // Rolled back: the plan is as it was; the caller tells the user.
+    }
+    try {
+        // The cache was changed above: it reads what the file now holds.
         GetSessions(true);
     } catch (const std::exception&) {
+        // Unreadable now: nothing cached, so the next question reads the file again.
+        m_sessions.clear();
+        m_sessionIndex.clear();
+        return false;
     }
+    return restarted;
 }
 
 // ---- settings --------------------------------------------------------------------------------

@@ -61,18 +61,20 @@ public:
     void IndexSessions(const TReadingPlanSessions& sessions);
     // A copy of the session with the sid; EmptyReadingPlanSession when there is none.
     TReadingPlanSession GetSession(int32_t sid);
-    void SetSessionDone(int32_t sid, bool done);
+    // False when the file refused the change: the session stays as it was.
+    bool SetSessionDone(int32_t sid, bool done);
     // The session dated today; the first session not done (without its date). Sid 0 when
     // there is none.
     TReadingPlanSession GetTodaySession();
     TReadingPlanSession GetFirstOpenSession();
     bool HasCalendar();
     // Moves the first open dated session, once its day has come, and every later session
-    // onto today and the following chosen weekdays.
-    void RescheduleFromToday(bool reload);
+    // onto today and the following chosen weekdays. False when the file refused the
+    // change (the dates stay as they were); true also when nothing had to move.
+    bool RescheduleFromToday(bool reload);
     // Marks every session open, moves a started plan to start today and sets its creation
-    // date to today.
-    void RestartPlan();
+    // date to today. False when the file refused it: the plan stays as it was.
+    bool RestartPlan();
 
     QByteArray GetDaysOfWeek() const;
     void SetDaysOfWeek(const QByteArray& days);

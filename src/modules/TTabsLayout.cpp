@@ -73,8 +73,9 @@ TTabLayoutRecPtr TTabsLayout::CloneNode(const TTabLayoutRec& node)
 
 std::unique_ptr<TTabsLayout> TTabsLayout::Clone() const
 {
+    // A copy is the pane's own layout: it never claims the saved set it came from, or a
+    // pane whose tabs were changed would save only that set's name and lose the change.
     auto copy = std::make_unique<TTabsLayout>();
-    copy->Name = Name;
     copy->ByKind = ByKind;
     for (const TTabLayoutRecPtr& node : Nodes)
         copy->Add(CloneNode(*node));

@@ -217,11 +217,16 @@ void TUserDataManager::LoadLayouts()
         }
     }
     m_defaultLayouts.reset();
-    // The shipped file stands among the templates; a copy among the modules (a first
-    // start copies the templates into the user data folder) comes first.
-    QString shipped = TFileManager::FindFileByName("default.layouts.zvm");
-    if (shipped.isEmpty() && QFileInfo(GetTemplatesFolder() + "default.layouts.zvm").isFile())
-        shipped = GetTemplatesFolder() + "default.layouts.zvm";
+    // The shipped file stands among the templates or beside the program; the copy a
+    // first start puts in the user data folder itself comes first. A file of that name
+    // deeper in the module folders (an installed archive puts its files in subfolders) is
+    // never taken for the shipped one.
+    QString shipped;
+    for (const QString& folder : {GetUserDataFolder(), GetProgramFolder(), GetTemplatesFolder()})
+        if (QFileInfo(folder + "default.layouts.zvm").isFile()) {
+            shipped = folder + "default.layouts.zvm";
+            break;
+        }
     if (shipped.isEmpty())
         return;
     try {

@@ -30,6 +30,27 @@ QString WithDetail(const QString& text, const QString& detail)
 
 } // namespace
 
+void CheckPlainTables(sqlite3* db)
+{
+    // Names compare without regard to case, as the engine does.
+    const QByteArray name = sql_scalar_text(
+        db,
+        "select name from sqlite_master where type = 'view' and lower(name) in "
+        "('config', 'topics', 'content', 'bible_refs', 'content_search', 'content_orig', 'topics_wordindex', "
+        "'sessions', 'instance', 'calendar') limit 1",
+        QByteArray());
+    if (!name.isEmpty())
+        Raise("rc_modfail_views", QString::fromUtf8(name));
+}
+
+void CheckNoTriggers(sqlite3* db)
+{
+    const QByteArray name =
+        sql_scalar_text(db, "select name from sqlite_master where type = 'trigger' limit 1", QByteArray());
+    if (!name.isEmpty())
+        Raise("rc_modfail_views", QString::fromUtf8(name));
+}
+
 void CheckHasConfig(sqlite3* db)
 {
     if (!sql_table_exists(db, "config"))
@@ -76,6 +97,10 @@ QString DescribeFailure(const std::exception& e)
             return WithDetail(Translate("rc_modfail_notdb"), sql->Message());
         case SQLITE_CORRUPT:
             return WithDetail(Translate("rc_modfail_damaged"), sql->Message());
+        case SQLITE_INTERRUPT:
+        case SQLITE_TOOBIG:
+        case SQLITE_NOMEM:
+            return WithDetail(Translate("rc_modfail_costly"), sql->Message());
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
         case SQLITE_PERM:

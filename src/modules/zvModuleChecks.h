@@ -22,6 +22,14 @@ void CheckTables(sqlite3* db, int type);
 // The engine's quick check of the file's structure (pages, b-trees, record sizes); raises
 // EModuleFileFault on any finding, also for a file cut short.
 void CheckIntegrity(sqlite3* db);
+// A table the program reads that is a view is refused as damaged (EModuleFileFault)
+// before anything is read: a module is data, and a view would make reading it run the
+// file's own query.
+void CheckPlainTables(sqlite3* db);
+// A study module (not a personal file, whose views of verses are the program's own)
+// carrying a trigger is refused the same way: writing the program's own indexes into it
+// would run the file's code.
+void CheckNoTriggers(sqlite3* db);
 // The config table is read first: a database without one is no module (EModuleFileFault).
 void CheckHasConfig(sqlite3* db);
 

@@ -177,6 +177,11 @@ void TFileManager::ScanFolder(const QString& folder)
     // Folders already walked (by their real path) are not walked again: two roots may
     // overlap, and a link may point back up the tree.
     std::set<QString> seen;
+    // The cache (in portable mode inside the program folder) holds what the program made
+    // or staged, never a module: a file an installation left there half-way is not one.
+    const QString cache = QFileInfo(GetCacheFolder()).canonicalFilePath();
+    if (!cache.isEmpty())
+        seen.insert(cache);
     std::vector<QString> pending{WithSlash(folder)};
     TFileLists& l = Lists();
     while (!pending.empty()) {

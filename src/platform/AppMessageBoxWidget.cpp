@@ -83,7 +83,17 @@ int ShowWidgetMessageBox(const QString& text, const QString& caption, uint32_t t
     const QString title = caption.isEmpty() && captions ? captions->DialogCaption(KindFor(type)) : caption;
     QMessageBox box(IconFor(type), title, QString(), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    box.setText(MessageBoxLines(text));
+    // A long list (thousands of failed files) would make the box taller than the screen,
+    // its buttons out of reach: the box shows the first lines, the whole text scrolls in
+    // its details.
+    constexpr qsizetype kMostLinesShown = 20;
+    const QString lines = MessageBoxLines(text);
+    if (lines.count(u'\n') >= kMostLinesShown) {
+        box.setText(lines.section(u'\n', 0, kMostLinesShown - 6) + QStringLiteral("\n\u2026"));
+        box.setDetailedText(lines);
+    } else {
+        box.setText(lines);
+    }
     int ids[3];
     MessageBoxTypes::Buttons(type, ids);
     QHash<QAbstractButton*, int> answers;

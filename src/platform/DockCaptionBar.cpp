@@ -27,6 +27,7 @@ TDockCaptionBar::TDockCaptionBar(TDockablePanel* panel) : QWidget(panel), m_pane
     m_layout->setContentsMargins(2, 0, 2, 0);
     m_layout->setSpacing(1);
     m_label = new TElidedLabel(this);
+    m_label->setTextFormat(Qt::PlainText);  // captions name modules: never read as markup
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_layout->addWidget(m_label, 1);
     m_close = new QToolButton(this);

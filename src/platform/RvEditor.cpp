@@ -16,6 +16,8 @@ RvEditor::RvEditor(QWidget* parent) : RvReader(parent)
     // Until the user edits, the model is what the view shows.
     m_synced = document()->revision();
     connect(document(), &QTextDocument::undoCommandAdded, this, &RvEditor::OnUndoCommandAdded);
+    // A style chosen for the next typing belongs to the caret where it was chosen.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_typingPos = -1; });
 }
 
 RvDocument& RvEditor::Document()
@@ -39,6 +41,7 @@ void RvEditor::Format()
     m_undoNames.clear();
     m_undoIndex = 0;
     m_synced = document()->revision();
+    m_typingPos = -1;  // a new document: nothing chosen for its typing yet
 }
 
 bool RvEditor::Modified() const
@@ -108,7 +111,36 @@ bool RvEditor::IsProtected(int from, int to) const
     return false;
 }
 
+bool RvEditor::HasTypingFormat(const QTextCursor& c) const
+{
+    return m_typingPos >= 0 && !c.hasSelection() && c.position() == m_typingPos
+           && document()->revision() == m_typingRevision;
+}
+
+void RvEditor::SetTypingFormat(const QTextCharFormat& format)
+{
+    // The caret's own format too, so that what shows the caret's style shows this one.
+    // Setting the caret may report a move, which forgets an earlier choice: this one is
+    // noted after it.
+    QTextCursor c = textCursor();
+    c.setCharFormat(format);
+    setTextCursor(c);
+    m_typingFormat = format;
+    m_typingPos = c.position();
+    m_typingRevision = document()->revision();
+}
+
 bool RvEditor::PrepareInsert(QTextCursor& c, bool setFormat)
+{
+    const bool chosen = setFormat && HasTypingFormat(c);
+    if (!InsertAllowed(c, setFormat && !chosen))
+        return false;
+    if (chosen)
+        c.setCharFormat(m_typingFormat);
+    return true;
+}
+
+bool RvEditor::InsertAllowed(QTextCursor& c, bool setFormat)
 {
     if (c.hasSelection())
         return !IsProtected(c.selectionStart(), c.selectionEnd());

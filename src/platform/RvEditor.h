@@ -79,14 +79,17 @@ public:
 
     // ---- character formatting (RvEditorFontStyle.cpp): the selection's text becomes bold,
     // italic or underlined, or stops being so when the text at the selection's start
-    // already is; links and tags stay. One named undo step; false without a selection or
-    // on protected text. Ctrl+B, Ctrl+I and Ctrl+U run them.
+    // already is; links and tags stay. One named undo step. Protected text changes its look
+    // too (protection keeps the words, not how they look). Without a selection the flag
+    // goes to what is typed next at the caret (until the caret moves or the text changes);
+    // false where nothing may be typed. Ctrl+B, Ctrl+I and Ctrl+U run them.
     enum class FontFlag { Bold, Italic, Underline };
     bool ToggleFontFlag(FontFlag flag);
 
     // ---- text and paragraph formatting of the selection (RvEditorFormat.cpp): each one
-    // named undo step; false without a selection, on protected text, or when nothing
-    // changes. Text runs keep their links and tags; paragraphs their other properties.
+    // named undo step; false without a selection or when nothing changes. Protected text
+    // and read-only paragraphs change their look too; list markers, being text, are refused
+    // there. Text runs keep their links and tags; paragraphs their other properties.
     bool SetSelectionFontName(const QString& name, int charset = -1);
     bool SetSelectionFontSize(int halfPoints);
     // Every run grows (or shrinks) by whole points, never below 1 point.
@@ -155,12 +158,19 @@ protected:
 private:
     bool RangeForKey(const QKeyEvent* e, int& from, int& to) const;
     // May the caret insert here? With setFormat, moves the insertion format off protected
-    // text, and off the end of a link or tagged run.
+    // text, and off the end of a link or tagged run; a format chosen for the next typing
+    // at this caret (TypingFormat) wins over both.
     bool PrepareInsert(QTextCursor& c, bool setFormat = true);
+    bool InsertAllowed(QTextCursor& c, bool setFormat);
+    // The format chosen for what is typed next at the caret, while the caret and the text
+    // are as they were when it was chosen.
+    bool HasTypingFormat(const QTextCursor& c) const;
+    void SetTypingFormat(const QTextCharFormat& format);
     // The format typed text takes after a link or tagged run: its plain style, no tag.
     QTextCharFormat PlainFormatAfter(const QTextCharFormat& f);
     QTextCharFormat StyleFormat(int styleNo) const;
     int NewItemKey() { return ++m_itemKey; }
+    bool ToggleTypingFlag(FontFlag flag);
 
     // Undo support.
     void OnUndoCommandAdded();
@@ -187,4 +197,7 @@ private:
     std::vector<QString> m_undoNames;
     size_t m_undoIndex = 0;
     bool m_dropping = false;
+    QTextCharFormat m_typingFormat;
+    int m_typingPos = -1;
+    int m_typingRevision = -1;
 };

@@ -1,7 +1,8 @@
 // Bold, italic and underline of the selection. The editor's text runs carry a style of the
 // sheet rather than free formatting, so a toggled run takes a style made from its own with
 // the one property changed (reused when the sheet already has it): the run keeps its font,
-// colours, link and tag.
+// colours, link and tag. Without a selection the toggle is for the text typed next at the
+// caret, as in any word processor.
 #include "RvEditor.h"
 #include "RvQtFormats.h"
 
@@ -54,7 +55,7 @@ bool RvEditor::ToggleFontFlag(FontFlag flag)
 {
     QTextCursor probe = textCursor();
     if (!probe.hasSelection())
-        return false;
+        return ToggleTypingFlag(flag);
     // The text right after the selection's start decides: all on, or all off.
     probe.setPosition(probe.selectionStart());
     probe.movePosition(QTextCursor::NextCharacter);
@@ -73,4 +74,28 @@ bool RvEditor::ToggleFontFlag(FontFlag flag)
             return sheet.FindOrAddTextStyle(made);
         },
         FlagUndoName(flag));
+}
+
+bool RvEditor::ToggleTypingFlag(FontFlag flag)
+{
+    // The format typing would take here (a flag chosen before included), with the flag
+    // turned over: a new run of its own, keeping the tag of a run it goes on inside.
+    QTextCursor c = textCursor();
+    if (!PrepareInsert(c))
+        return false;
+    const QTextCharFormat base = c.charFormat();
+    RvStyleSheet& sheet = m_doc->Style();
+    const QVariant no = base.property(RvProp::StyleNo);
+    const int old = no.isValid() && no.toInt() >= 0 && no.toInt() < sheet.TextStyleCount() ? no.toInt() : 0;
+    if (sheet.TextStyleCount() == 0)
+        return false;
+    RvTextStyle made = sheet.TextStyles[size_t(old)];
+    SetFlag(made, flag, !HasFlag(made, flag));
+    made.standard = false;
+    QTextCharFormat format = StyleFormat(sheet.FindOrAddTextStyle(made));
+    if (base.hasProperty(RvProp::Tag))
+        format.setProperty(RvProp::Tag, base.property(RvProp::Tag));
+    format.setProperty(RvProp::ItemKey, NewItemKey());
+    SetTypingFormat(format);
+    return true;
 }

@@ -142,9 +142,8 @@ bool RvEditor::EditParagraphs(const std::function<bool(RvParaStyle&)>& fn, const
     RvStyleSheet& sheet = m_doc->Style();
     std::vector<std::pair<QTextBlock, int>> changes;
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        // A read-only paragraph may change its look; its copy stays read-only.
         const int old = b.blockFormat().intProperty(RvProp::ParaNo);
-        if (sheet.Para(old).readOnly)
-            return false;
         RvParaStyle made = sheet.Para(old);
         if (fn(made)) {
             made.standard = false;

@@ -102,8 +102,10 @@ int RvEditor::EditFormats(int from, int to, bool withObjects, const std::functio
 
 bool RvEditor::ConvertSelectionStyles(const std::function<int(int)>& convert, const QString& undoName)
 {
+    // Protection keeps the words as they are, not their look: protected text takes another
+    // style like any other (the style made from its own keeps the protection).
     const QTextCursor sel = textCursor();
-    if (!convert || !sel.hasSelection() || IsProtected(sel.selectionStart(), sel.selectionEnd()))
+    if (!convert || !sel.hasSelection())
         return false;
     BeginUndoGroup(undoName);
     const int changed = EditFormats(sel.selectionStart(), sel.selectionEnd(), false, [&](QTextCharFormat& f) {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -383,7 +384,29 @@ private:
     }
 };
 
-RvLayout::RvLayout() : m_doc(std::make_unique<QTextDocument>())
+namespace {
+// The laid-out document holds module and user text. Qt would load a picture or a style
+// sheet that an image tag or a link names straight from the local file (a named pipe
+// would hang the program); pictures of ours are objects drawn by the handler above, so
+// nothing is loaded but the program's own resources, and a picture named by anything
+// else is a blank point.
+class RvOwnResourcesDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (name.scheme() == QLatin1String("qrc") || name.toString().startsWith(u':'))
+            return QTextDocument::loadResource(type, name);
+        if (type != QTextDocument::ImageResource)
+            return QByteArray();
+        // A null picture would make Qt's image handler read the file itself.
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+};
+}
+
+RvLayout::RvLayout() : m_doc(std::make_unique<RvOwnResourcesDocument>())
 {
     m_objects = std::make_unique<RvObjectHandler>(*this);
     m_doc->setUndoRedoEnabled(false);

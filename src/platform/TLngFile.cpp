@@ -1,5 +1,6 @@
 #include "TLngFile.h"
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -90,9 +91,17 @@ QByteArray LngUnquoteValue(const QByteArray& value)
     return out;
 }
 
+// Language files hold some hundred kilobytes. A file of hundreds of megabytes (damaged
+// or planted) would cost seconds and gigabytes at every start, and a named pipe would
+// hang it: neither is read.
+constexpr qint64 kLargestLanguageFile = 16 * 1024 * 1024;
+
 bool TLngFile::LoadFromFile(const QString& path)
 {
     Clear();
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kLargestLanguageFile)
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;

@@ -49,8 +49,11 @@ void TPopupForm::Popup(QWidget* owner, int x, int y, int width, int height)
     setGeometry(PopupLeft(x, width, work), y, width, height);
     m_closed = false;
     m_closePending = false;
+    setAttribute(Qt::WA_ShowWithoutActivating, !TakeFocus);
     show();
     raise();
+    if (TakeFocus)
+        activateWindow();
 }
 
 void TPopupForm::SetPopupHeight(int height)
@@ -80,8 +83,11 @@ void TPopupForm::FinishClosing()
     m_closePending = false;
     hide();
     QPointer<QWidget> focus = m_ownerFocus;
+    QPointer<QWidget> owner = m_owner;
     Unhook();
     try {
+        if (TakeFocus && owner)
+            owner->window()->activateWindow();
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
     } catch (...) {

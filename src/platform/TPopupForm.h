@@ -1,6 +1,7 @@
 #pragma once
-// A borderless drop-down window that opens next to a control without taking the focus
-// from its owner form. It closes when the user presses Escape in it, when the owner
+// A borderless drop-down window that opens next to a control, by default without taking
+// the focus from its owner form; a drop-down the user types into takes it (TakeFocus)
+// and gives it back on closing. It closes when the user presses Escape in it, when the owner
 // moves, hides or closes, when the application is deactivated and, unless told
 // otherwise, when the drop-down itself is deactivated; it reports each closing once.
 // The base of the program's drop-down forms.
@@ -21,6 +22,10 @@ public:
     bool CloseOnDeactivate = true;
     // Stay above other windows while showing.
     bool Topmost = false;
+    // Become the active window when shown, so that keys (Escape included) go to the
+    // drop-down and never to the form under it; the owner's window is activated again on
+    // closing.
+    bool TakeFocus = false;
 
     // Shows the drop-down at screen point (x, y) with the given size for the owner form;
     // the left edge is moved to keep the drop-down on the owner's monitor.

@@ -53,6 +53,10 @@ TfrmStartup::TfrmStartup(const QString& versionCaption, QWidget* parent)
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblStatus = new QLabel(QStringLiteral("Initializing. Please wait..."), pnl);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    // Both show module titles while the library loads: shown as written, never read as
+    // markup (an image tag would open a local file before any window shows).
+    lblVersion->setTextFormat(Qt::PlainText);
+    lblStatus->setTextFormat(Qt::PlainText);
     prBar = new QProgressBar(pnl);
     prBar->setObjectName(QStringLiteral("prBar"));
     prBar->setRange(0, 100);

@@ -1,6 +1,7 @@
 // Passages into daily sessions, and what a done check box does when clicked.
 #include <QCoreApplication>
 #include "ReadingPlanUtils.h"
+#include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
 #include "zvStrings.h"
@@ -48,18 +49,34 @@ TBCVRs UnitsToRanges(std::span<const int> units, int unit)
 
 } // namespace
 
-void TDoneCheckState::DoneClicked()
+void TDoneCheckState::ShowDone(bool done)
 {
-    const bool checked = Checked();
-    const RvColor colour = checked ? RvRgb(0xE0, 0xED, 0xCB) : IsToday ? RvRgb(0xFE, 0xFD, 0xE0) : RvColorNone;
+    const RvColor colour = done ? RvRgb(0xE0, 0xED, 0xCB) : IsToday ? RvRgb(0xFE, 0xFD, 0xE0) : RvColorNone;
     for (RvCell* cell : {ContentCell, DateCell})
         if (cell)
             cell->Color = colour;
     RepaintCells();
     SetBackColor(colour == RvColorNone ? ViewColor : colour);
+}
+
+void TDoneCheckState::DoneClicked()
+{
+    if (m_undoing)
+        return;
+    const bool checked = Checked();
+    ShowDone(checked);
     if (!Plan)
         return;
-    Plan->SetSessionDone(Sid, checked);
+    if (!Plan->SetSessionDone(Sid, checked)) {
+        // The file refused it: the box goes back to what the plan holds, and the user
+        // hears why.
+        m_undoing = true;
+        SetChecked(!checked);
+        m_undoing = false;
+        ShowDone(!checked);
+        AppMessageBox(Translate("rc_rdp_updateerr"), MB_OK | MB_ICONERROR);
+        return;
+    }
     TReadingPlanSession session = Plan->GetSession(Sid);
     if (QObject* main = MainForm()) {
         TZvMessageEvent e(ZvMessages::WM_READING_PLAN_PROGRESS, reinterpret_cast<quintptr>(&session), 0);

@@ -41,8 +41,13 @@ public:
 
     // After the control toggled: the cells and the box take the colour of the new state,
     // the plan stores it, and the main window hears of the session (it brings the other
-    // views up to date before this returns).
+    // views up to date before this returns). When the plan cannot store it, the box goes
+    // back to its old state and the user is told.
     void DoneClicked();
+
+private:
+    void ShowDone(bool done);
+    bool m_undoing = false;
 };
 
 namespace ReadingPlanUtils {

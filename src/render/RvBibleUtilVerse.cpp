@@ -61,6 +61,15 @@ QByteArray RemoveParaMarks(const TParsingHelper& s, const QByteArray& text)
     return ReplaceEach(*s.ExprParaMarks, text, [&](const TPcreMatch& m) { return ParaMarkReplacement(m, text); });
 }
 
+// The marks at the end of a verse become one blank; the tags after them stay, since a hidden
+// block (an epistle's closing note, a title) sits there as a single placeholder tag.
+QByteArray RemoveTrailingParaMarks(const TParsingHelper& s, const QByteArray& text)
+{
+    return ReplaceEach(*s.ExprTrailingParaMarks, text, [&](const TPcreMatch& m) {
+        return NbBlank + text.mid(m.End(1), m.End() - m.End(1));
+    });
+}
+
 // Runs the step on the text with titles, notes and NB blocks out of its reach.
 template <typename Fn>
 void WithHidden(QByteArray& text, Fn&& step)
@@ -80,7 +89,7 @@ void ApplyParaMarkRules(const TParsingHelper& s, TVolume* volume, QByteArray& te
             WithHidden(text, [&](const QByteArray& t) { return RvBibleUtil::ZwsLeadingBlanks(RemoveParaMarks(s, t)); });
         if (hasTable)
             WithHidden(text, [&](const QByteArray& t) {
-                return RvBibleUtil::ZwsLeadingBlanks(s.ExprTrailingParaMarks->Replace(t, NbBlank));
+                return RvBibleUtil::ZwsLeadingBlanks(RemoveTrailingParaMarks(s, t));
             });
         return;
     }

@@ -2,6 +2,7 @@
 #include "zvSafeFormat.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <QFont>
 #include <QMimeData>
 #include "TDraggedVerses.h"
@@ -44,6 +45,7 @@ TSearchResultsModel::TSearchResultsModel(const TResultsList& results, QObject* p
 
 void TSearchResultsModel::Rebuild()
 {
+    m_focusedId = 0;
     beginResetModel();
     const int n = int(m_results.size());
     m_bibleOrder.resize(size_t(n));
@@ -67,6 +69,7 @@ void TSearchResultsModel::Rebuild()
 
 void TSearchResultsModel::Clear()
 {
+    m_focusedId = 0;
     beginResetModel();
     m_bibleOrder.clear();
     m_bibleRow.clear();
@@ -83,6 +86,45 @@ void TSearchResultsModel::SetBookNameStyle(int style)
     // ask every shown row again.
     Q_EMIT layoutAboutToBeChanged();
     Q_EMIT layoutChanged();
+}
+
+QModelIndex TSearchResultsModel::IndexOfId(quintptr id) const
+{
+    const size_t r = size_t(IdResults(id));
+    if (r >= m_rows.size())
+        return {};
+    switch (IdLevel(id)) {
+    case LevelBible: return createIndex(m_bibleRow[r], 0, id);
+    case LevelBook: return createIndex(m_rows[r].BookRow[size_t(IdBook(id))], 0, id);
+    default: return createIndex(IdVerseRow(id), 0, id);
+    }
+}
+
+void TSearchResultsModel::SetFocusedRow(const QModelIndex& row)
+{
+    const quintptr id = Level(row) > LevelBible ? row.internalId() : 0;
+    if (id == m_focusedId)
+        return;
+    const quintptr old = std::exchange(m_focusedId, id);
+    for (const quintptr changed : {old, id})
+        if (changed) {
+            const QModelIndex cell = IndexOfId(changed);
+            Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+        }
+}
+
+QString TSearchResultsModel::RowName(quintptr id) const
+{
+    const int r = IdResults(id);
+    switch (IdLevel(id)) {
+    case LevelBible: return BibleText(r);
+    case LevelBook: return BookName(IdBook(id), m_bookNameStyle);
+    default: {
+        const TBSearchRec& hit = *m_results[size_t(r)]->Hits[size_t(m_rows[size_t(r)].FirstHit[size_t(IdBook(id))] + IdVerseRow(id))];
+        const int last = std::min(hit.FirstVerse + int(hit.Extent), MaxVerseIndex);
+        return GlobalUtils::VerseRangeToDisplayText(hit.FirstVerse, m_bookNameStyle, hit.Extent ? last : 0);
+    }
+    }
 }
 
 template <class Fn>
@@ -248,11 +290,16 @@ QVariant TSearchResultsModel::data(const QModelIndex& index, int role) const
     case RoleHit: return HitOf(index);
     case RoleResults: return r;
     case RoleLevel: return level;
+    case RoleName: return RowName(id);
     default: break;
     }
+    if (role == Qt::DisplayRole && column == 0) {
+        // The focused book or verse row names its Bible after its text.
+        const QString name = RowName(id);
+        return level != LevelBible && id == m_focusedId ? name + " (" + m_results[size_t(r)]->Volume->ShortTitle + ")"
+                                                        : name;
+    }
     if (level == LevelBible) {
-        if (role == Qt::DisplayRole && column == 0)
-            return BibleText(r);
         if (role == Qt::FontRole && column == 0) {
             QFont bold;
             bold.setBold(true);
@@ -265,7 +312,7 @@ QVariant TSearchResultsModel::data(const QModelIndex& index, int role) const
     if (level == LevelBook) {
         switch (role) {
         case Qt::DisplayRole:
-            return column == 0 ? BookName(book, m_bookNameStyle) : column == 1 ? BookCountText(r, book) : QVariant();
+            return column == 1 ? BookCountText(r, book) : QVariant();
         case Qt::TextAlignmentRole:
             return column == 1 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         case Qt::ToolTipRole: {
@@ -279,11 +326,6 @@ QVariant TSearchResultsModel::data(const QModelIndex& index, int role) const
         }
         default: return {};
         }
-    }
-    if (role == Qt::DisplayRole && column == 0) {
-        const TBSearchRec& hit = *m_results[size_t(r)]->Hits[size_t(HitOf(index))];
-        const int last = std::min(hit.FirstVerse + int(hit.Extent), MaxVerseIndex);
-        return GlobalUtils::VerseRangeToDisplayText(hit.FirstVerse, m_bookNameStyle, hit.Extent ? last : 0);
     }
     return {};
 }

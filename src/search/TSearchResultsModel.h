@@ -20,7 +20,8 @@ class TSearchResultsModel final : public QAbstractItemModel {
 public:
     // The three fields of a row, on every column: book (-1 on Bible rows), hit index
     // (-1 on Bible and book rows), and the index of the row's results in the run.
-    enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults, RoleLevel };
+    // RoleName: column 0's text without the Bible a focused row adds (menu captions).
+    enum { RoleBook = Qt::UserRole + 1, RoleHit, RoleResults, RoleLevel, RoleName };
     enum { LevelBible = 0, LevelBook = 1, LevelVerse = 2 };
     using TResultsList = std::vector<std::unique_ptr<TSearchResults>>;
 
@@ -33,6 +34,9 @@ public:
 
     // Book names: 3 short, 1 full.
     void SetBookNameStyle(int style);
+    // The focused row (the tree's current one): a book or verse row then names its Bible
+    // after its text, so in a run over several Bibles the row says whose it is.
+    void SetFocusedRow(const QModelIndex& row);
     // Column 0 orders the Bible rows by title; column 1 the book rows of every Bible by
     // book, any other column by hits.
     void Sort(int column, bool ascending);
@@ -74,6 +78,9 @@ private:
     void Reorder(Fn reorder);
     QString BibleText(int results) const;
     QString BookCountText(int results, int book) const;
+    // Column 0's text of a row, without the Bible a focused row adds.
+    QString RowName(quintptr id) const;
+    QModelIndex IndexOfId(quintptr id) const;
 
     const TResultsList& m_results;
     std::vector<int> m_bibleOrder;  // results index of each Bible row
@@ -81,4 +88,5 @@ private:
     std::vector<TBibleRows> m_rows; // per results index
     QStringList m_headers{"Bible", "Book", "Count/Graph"};
     int m_bookNameStyle = 3;
+    quintptr m_focusedId = 0;  // 0: none (a Bible row's id may be 0, but it never names its Bible)
 };

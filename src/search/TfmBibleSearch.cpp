@@ -1,6 +1,7 @@
 // The pane's construction, settings, input, Bibles and range choices and history. The
 // run, the results tree and the hit actions are in TfmBibleSearchRun.cpp.
 #include "ISearchVerseTips.h"
+#include "TCountSpinBox.h"
 #include "TLangManager.h"
 #include "TfmBibleSearch.h"
 #include "TfmBibleSearchPaint.h"
@@ -101,9 +102,6 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
     BuildOptionsPage();
     BuildBiblesMenu();
     connect(tabs, &QTabBar::currentChanged, this, &TfmBibleSearch::tabsActiveTabChange);
-    ConfirmCancel = [this] {
-        return AppMessageBox(Translate("rc_booksearch_cancelsearch"), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
-    };
     InitInlineText();
     InitVirtualKeyboard();
     optBooleanClick();
@@ -145,14 +143,17 @@ void TfmBibleSearch::BuildHeader(QWidget* host)
     cmdSearchWhat->setPopupMode(QToolButton::InstantPopup);
     cmdDetailedSearch = Named<QPushButton>(header, "cmdDetailedSearch", "Search");
     lblResults = Named<QLabel>(header, "lblResults");
+    lblResults->setTextFormat(Qt::PlainText);  // names the Bible: never markup
     prg = Named<QProgressBar>(header, "prg");
     prg->setRange(1, 100);
-    // Shown only while a run works: they take what room there is and never hold the
-    // pane wide.
-    for (QWidget* w : std::initializer_list<QWidget*>{lblResults, prg}) {
-        w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        w->hide();
-    }
+    // Shown only while a run works, and never holding the pane wide: the label is as
+    // wide as its text while there is room (it may shrink to nothing), the bar takes the
+    // rest.
+    lblResults->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    lblResults->setMinimumWidth(1);
+    prg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblResults->hide();
+    prg->hide();
     row->addWidget(rvInput, 1);
     row->addWidget(lblResults);
     row->addWidget(prg, 1);
@@ -215,6 +216,7 @@ void TfmBibleSearch::BuildFastPage()
     // The count gives way first when the pane narrows, cut with an ellipsis: a right-aligned
     // label would show only the end of its words ("atch").
     lblMatchCount = Named<TElidedLabel>(bar, "lblMatchCount");
+    lblMatchCount->setTextFormat(Qt::PlainText);
     lblMatchCount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblMatchCount->setMinimumWidth(0);
     lblMatchCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -242,12 +244,13 @@ void TfmBibleSearch::BuildFastPage()
     vt->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vt->setFocusPolicy(Qt::ClickFocus);
     connect(vt->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { vtCurrentItemChanged(current); });
+            [this](const QModelIndex& current) {
+                ResultsModel->SetFocusedRow(current);
+                vtCurrentItemChanged(current);
+            });
     vt->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vt, &QTreeView::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (ISearchVerseTips* tips = FindService<ISearchVerseTips>())
-            tips->HideTip();
-        BuildContextMenu(vt->indexAt(p))->popup(vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
+        PopupContextMenu(vt->indexAt(p), vt->viewport()->mapToGlobal(p + QPoint(3, 3)));
     });
     vt->installEventFilter(this);
     layout->addWidget(vt, 1);
@@ -344,9 +347,8 @@ void TfmBibleSearch::BuildOptionsPage()
     chkShowParsedBoxAlways = Named<QCheckBox>(page, "chkShowParsedBoxAlways", "Always show the parsed expression");
     cmdSearchHistorySeparate = Named<QCheckBox>(page, "cmdSearchHistorySeparate", "Separate history for this window");
     cmdDeleteSearchHistoryOnExit = Named<QCheckBox>(page, "cmdDeleteSearchHistoryOnExit", "Delete history on exit");
-    txtSearchHistoryItems = Named<QSpinBox>(page, "txtSearchHistoryItems");
-    txtSearchHistoryItems->setRange(3, 99);
-    txtSearchHistoryItems->setValue(10);
+    txtSearchHistoryItems = new TCountSpinBox(3, 99, 10, page);
+    txtSearchHistoryItems->setObjectName("txtSearchHistoryItems");
     txtNearRange = Named<QLineEdit>(page, "txtNearRange", "3");
     txtNearWRange = Named<QLineEdit>(page, "txtNearWRange", "30");
     RadioPair(page, optNearDefVerses, "optNearDefVerses", "NEAR means verses", optNearDefWords, "optNearDefWords",
@@ -535,6 +537,18 @@ bool TfmBibleSearch::eventFilter(QObject* watched, QEvent* e)
         } catch (const std::exception&) {
         }
         rvInputChange();
+    }
+    if (watched == ContextMenu && e->type() == QEvent::MouseButtonRelease) {
+        // The tips window stays up while the right button is held (the press that opened
+        // this menu): now it is up, the verse tip goes.
+        if (ISearchVerseTips* tips = FindService<ISearchVerseTips>())
+            tips->HideTip();
+    }
+    if (watched == rvInput && (e->type() == QEvent::FocusOut || e->type() == QEvent::FocusIn)) {
+        // Seen before the input handles the event, so the selection is still there.
+        m_leftSelection = {};
+        if (e->type() == QEvent::FocusOut && rvInput->hasSelectedText())
+            m_leftSelection = {rvInput->selectionStart(), int(rvInput->selectedText().size()), rvInput->text()};
     }
     if (watched == vt && e->type() == QEvent::KeyPress && vtKeyDown(static_cast<QKeyEvent*>(e)))
         return true;

@@ -124,8 +124,12 @@ public:
     std::vector<TRowHit> SelectedHits() const;
     // The results menu for a row (null: no row under the pointer); rebuilt at every call.
     QMenu* BuildContextMenu(const QModelIndex& row);
+    // Builds the menu and opens it there, the verse tip hidden.
+    void PopupContextMenu(const QModelIndex& row, const QPoint& globalPos);
     void CopyOrList(const std::vector<TRowHit>& hits, bool copy, bool oneRow, bool direct);
     TBCVRs GetBookHitRanges(const QModelIndex& bookRow) const;
+    // Each hit from its first verse over its extent.
+    static TBCVRs HitRanges(const std::vector<TRowHit>& hits);
     QMenu* ContextMenu = nullptr;
     // The drag of the selected rows: every hit with the Bible of the first selected row;
     // null when the selection starts with a Bible row or is empty.
@@ -147,8 +151,6 @@ public:
     QString HintText;
     TBCVRs CustomRange;
     int BookNameStyle = 3;
-    // Answers the cancel question during a run; the default asks through AppMessageBox.
-    std::function<bool()> ConfirmCancel;
 
     // Components, named as the language file translates them.
     QTabBar* tabs = nullptr;
@@ -262,6 +264,9 @@ private:
     void LoadTextSettings(TTntMemIniFile& ini, const QString& section);
     void SaveTextSettings(TTntMemIniFile& ini, const QString& section);
     void BuildHeader(QWidget* host);
+    // A "Paste to editor" submenu of the results menu, filled with the open editors when
+    // it opens; verses gives the ranges then (and sets the Bibles they are copied from).
+    void AddPasteToEditorMenu(const QString& caption, std::function<TBCVRs(TVolumes&)> verses);
     int m_sortColumn = -1;
     bool m_sortAscending = false;
     void BuildFastPage();
@@ -307,7 +312,17 @@ private:
     TVolume* CurrentVolume = nullptr;
     bool m_cancelled = false;
     bool m_escPressed = false;
+    // The input's selection as it was when the focus left it (start -1: none), for the
+    // operator buttons: a click on one moves the focus and the input drops its selection.
+    struct TLeftSelection {
+        int Start = -1;
+        int Length = 0;
+        QString Text;
+    } m_leftSelection;
     QObject* m_runFilter = nullptr;  // swallows input while a run goes on
+    // Esc was noted during the run: asks whether to stop, with the input filter away
+    // while the question is up (its keys and clicks must reach the box).
+    bool ConfirmCancel();
     bool m_running = false;
     int m_visited = 0;
     int m_steps = 0;

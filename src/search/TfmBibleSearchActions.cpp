@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
+#include "ISearchVerseTips.h"
 #include "TDraggedVerses.h"
+#include "TdataModPopupVerses.h"
 #include "zvSafeFormat.h"
 #include "TSearchResultsModel.h"
 #include "TfmBibleSearch.h"
@@ -53,12 +55,31 @@ std::vector<TfmBibleSearch::TRowHit> TfmBibleSearch::SelectedHits() const
     return out;
 }
 
-TBCVRs TfmBibleSearch::GetBookHitRanges(const QModelIndex& bookRow) const
+TBCVRs TfmBibleSearch::HitRanges(const std::vector<TRowHit>& hits)
 {
     TBCVRs out;
-    for (const TRowHit& h : RowHits(bookRow))
+    for (const TRowHit& h : hits)
         out.push_back(VerseIndexesToBcvr(h.Hit->FirstVerse, std::min(h.Hit->FirstVerse + h.Hit->Extent, MaxVerseIndex)));
     return out;
+}
+
+TBCVRs TfmBibleSearch::GetBookHitRanges(const QModelIndex& bookRow) const
+{
+    return HitRanges(RowHits(bookRow));
+}
+
+void TfmBibleSearch::AddPasteToEditorMenu(const QString& caption, std::function<TBCVRs(TVolumes&)> verses)
+{
+    QMenu* sub = ContextMenu->addMenu(caption);
+    sub->setObjectName("mnuPasteToEditor");
+    TdataModPopupVerses& shared = TdataModPopupVerses::Instance();
+    sub->menuAction()->setEnabled(shared.HasEditorTargets());
+    // The editors open now, each time the submenu opens.
+    connect(sub, &QMenu::aboutToShow, this, [sub, verses = std::move(verses)] {
+        TVolumes bibles;
+        const TBCVRs ranges = verses(bibles);
+        TdataModPopupVerses::Instance().FillSendToEditorItems(ranges, sub, bibles);
+    });
 }
 
 void TfmBibleSearch::CopyOrList(const std::vector<TRowHit>& hits, bool copy, bool oneRow, bool direct)
@@ -127,7 +148,7 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
         if (level > 0) {
             ContextMenu->addAction(Translate("rc_searchview_ctxmenu_selectall"), vt, &QTreeView::selectAll);
             ContextMenu->addSeparator();
-            const QString one = level == 1 ? TranslateFormat("rc_searchview_ctxmenu_copyall", {QString::number(rowHits.size()), row.data().toString()})
+            const QString one = level == 1 ? TranslateFormat("rc_searchview_ctxmenu_copyall", {QString::number(rowHits.size()), row.data(TSearchResultsModel::RoleName).toString()})
                                            : TranslateFormat("rc_searchview_ctxmenu_copyone", {reference});
             connect(ContextMenu->addAction(one), &QAction::triggered, this,
                     [this, rowHits] { CopyOrList(rowHits, true, true, false); });
@@ -144,7 +165,7 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
         hint->setEnabled(false);
         ContextMenu->addSeparator();
         if (level > 0) {
-            const QString one = level == 1 ? TranslateFormat("rc_searchview_ctxmenu_pasteall", {QString::number(rowHits.size()), row.data().toString()})
+            const QString one = level == 1 ? TranslateFormat("rc_searchview_ctxmenu_pasteall", {QString::number(rowHits.size()), row.data(TSearchResultsModel::RoleName).toString()})
                                            : TranslateFormat("rc_searchview_ctxmenu_pasteone", {reference});
             QAction* a = ContextMenu->addAction(one);
             a->setShortcut(QKeySequence("Ctrl+L"));
@@ -154,6 +175,28 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
             connect(ContextMenu->addAction(TranslateFormat("rc_searchview_ctxmenu_paste_selected", {QString::number(int(selected.size())), QString::number(rows)})),
                     &QAction::triggered, this, [this] { CopyOrList(SelectedHits(), false, false, false); });
         ContextMenu->addSeparator();
+        // Into an editor: a verse row gives its first verse, a book row and the selection
+        // every hit over its extent; the selection in the Bible of its first row.
+        if (level > 0) {
+            const QString one = level == 1 ? TranslateFormat("rc_searchview_ctxmenu_pasteeditorall", {QString::number(rowHits.size()), row.data(TSearchResultsModel::RoleName).toString()})
+                                           : TranslateFormat("rc_searchview_ctxmenu_pasteeditorone", {reference});
+            AddPasteToEditorMenu(one, [rowHits, level](TVolumes& bibles) {
+                bibles = {rowHits.front().Results->Volume};
+                return level == 1 ? HitRanges(rowHits) : TBCVRs{VerseIndexToBcvr(rowHits.front().Hit->FirstVerse)};
+            });
+        }
+        if (rows > 0) {
+            AddPasteToEditorMenu(TranslateFormat("rc_searchview_ctxmenu_pasteeditor_selected",
+                                                 {QString::number(int(selected.size())), QString::number(rows)}),
+                                 [this](TVolumes& bibles) {
+                                     const std::vector<TRowHit> hits = SelectedHits();
+                                     if (!hits.empty())
+                                         bibles = {hits.front().Results->Volume};
+                                     return HitRanges(hits);
+                                 });
+        }
+        if (level > 0 || rows > 0)
+            ContextMenu->addSeparator();
         QAction* clear = ContextMenu->addAction(Translate("rc_searchview_ctxmenu_clear"), this,
                                                 [this] { cmdOpClick(nullptr); });
         clear->setData(2727);
@@ -166,12 +209,22 @@ QMenu* TfmBibleSearch::BuildContextMenu(const QModelIndex& index)
     return ContextMenu;
 }
 
+void TfmBibleSearch::PopupContextMenu(const QModelIndex& row, const QPoint& globalPos)
+{
+    // The menu would open under the verse tip: the tip goes first.
+    if (ISearchVerseTips* tips = FindService<ISearchVerseTips>())
+        tips->HideTip();
+    QMenu* menu = BuildContextMenu(row);
+    menu->installEventFilter(this);
+    menu->popup(globalPos);
+}
+
 bool TfmBibleSearch::vtKeyDown(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Menu) {
         const QModelIndex row = vt->currentIndex();
         const QPoint at = row.isValid() ? vt->visualRect(row).topLeft() : QPoint();
-        BuildContextMenu(row)->popup(vt->viewport()->mapToGlobal(at));
+        PopupContextMenu(row, vt->viewport()->mapToGlobal(at));
         return true;
     }
     if (!(e->modifiers() & Qt::ControlModifier))

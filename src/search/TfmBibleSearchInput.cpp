@@ -166,7 +166,10 @@ void TfmBibleSearch::rvInputChange()
     if (optBoolean->isChecked()) {
         bool ok = false;
         auto parser = CreateParser(volume, ok, &error);
-        if (parser) {
+        // Quotes or brackets around nothing parse, but leave nothing to look for.
+        if (parser && !parser->Root && !text.trimmed().isEmpty())
+            error = Translate("rc_searchview_query_nowords");
+        if (parser && error.isEmpty()) {
             QByteArray rtf;
             parser->QueryToRtf(GlobalUtils::WideToRtf(prefix), font, rtf, rvInput->height() > 25, QByteArray());
             ShowParsedRtf(rtf);
@@ -238,9 +241,17 @@ void TfmBibleSearch::cmdOpClick(QToolButton* button)
         return;
     }
     QString text = rvInput->text();
-    const bool hasSel = rvInput->hasSelectedText();
-    int p = hasSel ? rvInput->selectionStart() : rvInput->cursorPosition();
-    const QString selected = rvInput->selectedText();
+    int p = rvInput->cursorPosition();
+    QString selected;
+    if (rvInput->hasSelectedText()) {
+        p = rvInput->selectionStart();
+        selected = rvInput->selectedText();
+    } else if (!rvInput->hasFocus() && m_leftSelection.Start >= 0 && m_leftSelection.Text == text) {
+        // The click that brought us here took the focus, and with it the selection.
+        p = m_leftSelection.Start;
+        selected = text.mid(p, m_leftSelection.Length);
+    }
+    const bool hasSel = !selected.isEmpty();
     if (hasSel)
         text.remove(p, selected.size());
     if (p > 0 && text[p - 1] != u' ') {

@@ -196,20 +196,31 @@ void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
             results->InsertHit(std::move(rec));
         if (m_escPressed) {
             m_escPressed = false;
-            // The question needs the keys and clicks that the run's filter swallows: it
-            // waits while the question is up.
-            if (m_runFilter)
-                qApp->removeEventFilter(m_runFilter);
-            const bool cancel = ConfirmCancel && ConfirmCancel();
-            if (m_runFilter)
-                qApp->installEventFilter(m_runFilter);
-            if (cancel) {
+            if (ConfirmCancel()) {
                 m_cancelled = true;
                 break;
             }
         }
     }
     Results.push_back(std::move(results));
+}
+
+bool TfmBibleSearch::ConfirmCancel()
+{
+    // The question needs the keys and clicks that the run's filter swallows: the filter
+    // waits while the question is up.
+    if (m_runFilter)
+        qApp->removeEventFilter(m_runFilter);
+    const bool cancel =
+        AppMessageBox(Translate("rc_booksearch_cancelsearch"), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
+    if (m_runFilter) {
+        // Keys still queued from the box (the release of the key that answered it, a
+        // repeated Esc) are dropped, not taken as a new Esc.
+        qApp->installEventFilter(m_runFilter);
+        QApplication::processEvents();
+        m_escPressed = false;
+    }
+    return cancel;
 }
 
 bool TfmBibleSearch::EvaluateRegex(TVolume* volume, int verse, TBSearchRec& rec)

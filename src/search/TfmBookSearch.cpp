@@ -104,6 +104,7 @@ void TfmBookSearch::BuildLayout()
     cmdNewWindow = ToolCommand(tlbxSearch, "cmdNewWindow", QStringLiteral("New window"));
     lblInfo = new QLabel(QStringLiteral("0 matches "), tlbxSearch);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setTextFormat(Qt::PlainText);  // statuses name modules: never markup
     tlbxSearch->addWidget(lblInfo);
     connect(cmdOptions, &QAction::triggered, this, &TfmBookSearch::ShowOptions);
     connect(cmdExpandAll, &QAction::toggled, this, &TfmBookSearch::ExpandCollapse);
@@ -150,6 +151,7 @@ void TfmBookSearch::BuildTree()
 
     lblOverlay = new QLabel(vt);
     lblOverlay->setObjectName(QStringLiteral("lblOverlay"));
+    lblOverlay->setTextFormat(Qt::PlainText);
     lblOverlay->setAlignment(Qt::AlignCenter);
     lblOverlay->setWordWrap(true);
     lblOverlay->setAutoFillBackground(true);

@@ -52,6 +52,7 @@ TfrmVirtualKeyboard::TfrmVirtualKeyboard(QWidget* parent) : TPopupForm(parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     lblTop = new QLabel(this);
     lblTop->setObjectName(QStringLiteral("lblTop"));
+    lblTop->setTextFormat(Qt::PlainText);  // names the Bible: never markup
     lblTop->setAlignment(Qt::AlignCenter);
     rv = new RvReader(this);
     rv->setObjectName(QStringLiteral("rv"));

@@ -24,6 +24,7 @@
 #include "TVerseSelectEdit.h"
 #include "zvModuleFiles.h"
 #include "TVolumeManager.h"
+#include "TSpelling.h"
 #include "TfrmStartup.h"
 #include "WindowPositions.h"
 #include "zvLanguage.h"
@@ -46,6 +47,8 @@ QLabel* StatusCell(QStatusBar* bar, const char* name, int stretch)
 {
     auto* cell = new QLabel(bar);
     cell->setObjectName(QString::fromLatin1(name));
+    // The cells name Bibles, modules and words from them: shown as written, never as markup.
+    cell->setTextFormat(Qt::PlainText);
     bar->addPermanentWidget(cell, stretch);
     return cell;
 }
@@ -161,6 +164,7 @@ void TMainReaderForm::CreateActions()
     actNewBibleView->setShortcuts({QKeySequence(Qt::Key_F11), QKeySequence(Qt::SHIFT | Qt::Key_F11)});
     connect(actNewBibleView, &QAction::triggered, this, [this] { NewPane(BiblePaneFamily(), QString(), true); });
     addAction(actNewBibleView);
+    actNewBibleView->installEventFilter(this);
     actNewSearchView = new QAction(this);
     actNewSearchView->setObjectName(QStringLiteral("actNewSearchView"));
     actNewSearchView->setText(QStringLiteral("New Bible search view"));
@@ -264,8 +268,14 @@ void TMainReaderForm::FormShow()
         if (firstStart && m_panes.IsEmpty(BibleSearchPaneFamily()))
             actNewSearchView->trigger();
     }
-    if (ini && !isMinimized())
+    // A minimised start still takes its saved place first: restoring the window brings it
+    // there, and closing it while minimised keeps that place in the settings.
+    if (ini) {
+        const bool minimized = isMinimized();
         LoadFormPos(this, ini, "general", true);
+        if (minimized)
+            setWindowState(windowState() | Qt::WindowMinimized);
+    }
     DebugLog(QStringLiteral("Restore main window position"));
     // The first start's study pane was placed while the window had its initial size: now
     // that the window has its own, the pane under the Bible gets a third of it.
@@ -278,6 +288,9 @@ void TMainReaderForm::FormShow()
         ActivatePaneByName(*family, ReadConfigString(family->ActiveKey(), General, QString()));
     DebugLog(QStringLiteral("Activated views"));
     StartAutoUpdateCheck(this);
+    // Dictionaries load in the background; the panes start live spelling when told.
+    if (TSpelling* spelling = FindService<TSpelling>())
+        spelling->StartLoader(this);
     if (ini && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
         AppMessageBox(QStringLiteral("Load time: ") + QString::number(GetTickCount() - StartTicks) + QStringLiteral("ms"),
                       MB_OK, this);
@@ -299,6 +312,8 @@ bool TMainReaderForm::FormCloseQuery()
     if (!CommitStudyPanes())
         return false;
     StopUpdateCheckAtClose();
+    if (TSpelling* spelling = FindService<TSpelling>())
+        spelling->WaitForLoader();
     TTntMemIniFile* ini = Config();
     if (TfmBibleView* active = GetActiveBiblePane())
         active->SetActive(true);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include "AppMessageBoxWidget.h"
 #include "TfmBibleView.h"
 #include "TfmVerseList.h"
@@ -732,6 +733,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // Shortcuts of the new-pane commands: their key says whether the pane floats.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -748,6 +751,8 @@ private:
     void PlaceInMiddleFirst(TDockablePanel* panel);
     void PlaceAtTheSides(TDockablePanel* panel);
     void FloatIfShiftHeld(TDockablePanel* panel);
+    // The Shift of the key that asked for the pane being made, when a key asked for it.
+    std::optional<bool> m_paneKeyShift;
     void ApplyTemplates(QWidget* pane, TDockablePanel* panel, const TPaneFamily& family);
     void ApplyPositionTemplate(TDockablePanel* panel, const TPaneFamily& family);
     void SaveFamilyTemplates(QWidget* pane, TDockablePanel* panel, const TPaneFamily& family);

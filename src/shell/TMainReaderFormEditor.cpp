@@ -94,8 +94,9 @@ void TMainReaderForm::actInsertHyperlinkExecute()
     RvEditor* editor = FocusedStudyEditor(&pane);
     if (!editor || !pane)
         return;
-    // The dialog reads the topic as stored, anchors included.
-    pane->CommitEdits();
+    // The dialog reads the topic as stored, anchors included; a save that fails is said,
+    // and the text stays in the editor.
+    pane->cmdSaveClick();
     const int32_t topic = pane->RenderedTopicId ? pane->RenderedTopicId : pane->TopicId;
     EditHyperlink(*editor, pane->RenderedModule ? pane->RenderedModule : pane->Module, topic, this);
 }

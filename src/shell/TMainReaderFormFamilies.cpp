@@ -5,9 +5,11 @@
 #include <utility>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QShortcutEvent>
 #include "DockCaptionBar.h"
 #include "DockMultiDock.h"
 #include "DockPanel.h"
+#include "ISystemInput.h"
 #include "TMainReaderForm.h"
 #include "TTbxDockablePanelEx.h"
 #include "TTntMemIniFile.h"
@@ -157,10 +159,26 @@ void TMainReaderForm::PlaceAtTheSides(TDockablePanel* panel)
         p->SetDockedHeight(std::max(1, dock->height() / count));
 }
 
+bool TMainReaderForm::eventFilter(QObject* watched, QEvent* e)
+{
+    // A new-pane shortcut: Shift+F11 floats the pane because of its key, whatever is held
+    // by the time the pane is made; F11 docks it even when Shift is pressed meanwhile.
+    if (e->type() != QEvent::Shortcut || watched != actNewBibleView)
+        return QMainWindow::eventFilter(watched, e);
+    auto* shortcut = static_cast<QShortcutEvent*>(e);
+    if (shortcut->isAmbiguous() || shortcut->key().isEmpty())
+        return false;
+    m_paneKeyShift = shortcut->key()[0].keyboardModifiers().testFlag(Qt::ShiftModifier);
+    actNewBibleView->activate(QAction::Trigger);
+    m_paneKeyShift.reset();
+    return true;
+}
+
 void TMainReaderForm::FloatIfShiftHeld(TDockablePanel* panel)
 {
     // Shift held while a pane is made: it floats at a third of the window's size.
-    if (ApplyingLayout || !QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))
+    const bool shift = m_paneKeyShift.value_or(SystemInput().KeyboardModifiers().testFlag(Qt::ShiftModifier));
+    if (ApplyingLayout || !shift)
         return;
     panel->SetFloatingPosition(geometry().topLeft() + QPoint(20, 20));
     panel->SetFloatingSize(QSize(width() / 3, height() / 3));

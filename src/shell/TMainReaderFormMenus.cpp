@@ -222,6 +222,9 @@ void TMainReaderForm::BuildToolsWindowHelpMenus()
     mnuTools->addAction(actOrganizeXRefs);
     mnuTools->addSeparator();
     mnuTools->addAction(actDailyReading);
+    // The options belong to the active Bible pane: without one there is nothing to set.
+    connect(mnuTools, &QMenu::aboutToShow, this,
+            [this] { cmdBibleViewOptions->setVisible(GetActiveBiblePane() != nullptr); });
 
     mnuWindow->addAction(actNewBibleView);
     mnuWindow->addAction(actNewBookView);

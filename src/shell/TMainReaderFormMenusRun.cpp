@@ -234,6 +234,7 @@ void TMainReaderForm::WireStatusCells()
 {
     stBarMain = new QLabel(m_docks->stBar);
     stBarMain->setObjectName(QStringLiteral("stBarMain"));
+    stBarMain->setTextFormat(Qt::PlainText);  // statuses quote module texts
     QFont bold = stBarMain->font();
     bold.setBold(true);
     stBarMain->setFont(bold);

@@ -14,6 +14,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
+#include "zvSessionEnd.h"
 #include "zvStartup.h"
 
 namespace {
@@ -106,6 +107,7 @@ bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
         SendToSelf(this, ZvMessages::WM_DONATION_CHECK);
         if (OnDailyReadings)
             OnDailyReadings();
+        OfferRecoveredTexts(*this);
         return true;
     }
     if (e->type() == ZvMessages::WM_SHOW_FAILED_MODULES) {

@@ -264,8 +264,12 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
     QString paneText;
     if (viewType == vtList) {
         paneText = Translate("rc_vl_list");
-        if (ownCaption)
+        // The caption names the list: a verse there would be another pane's or a passage
+        // the list hides.
+        if (ownCaption) {
             stBarCurVerse->setText(u'[' + paneText + u']');
+            setWindowTitle(paneText + QStringLiteral(" - Zelvora") + suffix);
+        }
     } else {
         paneText = viewType == vtSingle ? full + QStringLiteral(" (") + title + QStringLiteral(") ") : full;
         if (ownCaption) {

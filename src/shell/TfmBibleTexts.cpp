@@ -197,8 +197,10 @@ void TBibleTextsDelegate::initStyleOption(QStyleOptionViewItem* option, const QM
 bool TBibleTextsDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     QWidget* editor = m_editor;
+    // The base filter takes what it watches for the view's editor, so only that editor may
+    // reach it: the font box's inner line is watched too and outlives the ended edit.
     if (!editor)
-        return QStyledItemDelegate::eventFilter(watched, event);
+        return false;
     const bool inFontBox = watched != editor && editor->isAncestorOf(qobject_cast<QWidget*>(watched));
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -239,7 +241,7 @@ bool TBibleTextsDelegate::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    return QStyledItemDelegate::eventFilter(watched, event);
+    return watched == editor && QStyledItemDelegate::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------

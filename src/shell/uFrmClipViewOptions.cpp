@@ -100,8 +100,6 @@ TfrmClipViewOptions::TfrmClipViewOptions(TVolumeManager* volumes, TMainReaderFor
     BuildFontsPage();
     BuildProofingPage();
     BuildAdvancedPage();
-    // No spelling engine: the page of its settings is not offered.
-    pages->setTabVisible(pages->indexOf(tabProofing), !Spell::SpellingDisabled);
     pages->setCurrentWidget(tabGeneral);
 
     cmdOK = Named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");

@@ -28,6 +28,7 @@
 #include "zvSafeFormat.h"
 #include "zvSettings.h"
 #include "zvSpTbxFontComboBox.h"
+#include "TSpelling.h"
 #include "zvSpell.h"
 
 namespace {
@@ -167,7 +168,8 @@ void TfrmClipViewOptions::LoadSettings()
     SetChecked(chkSpellIgnoreLinks, *ini, General, "spell.ignore.links", true);
     SetChecked(chkSpellIgnoreWordsWithNumber, *ini, General, "spell.ignore.words.with.numbers", true);
     clrSpellUnderline->SetColor(RvColor(ini->ReadInteger(General, QStringLiteral("spell.underline.color"), 0x0000FF)));
-    lblSpellDisabled->setVisible(!Spell::DictionariesReady);
+    const TSpeller* speller = FindService<TSpeller>();
+    lblSpellDisabled->setVisible(!speller || !speller->IsReady());
     LoadDictionaries();
 }
 
@@ -362,12 +364,14 @@ void TfrmClipViewOptions::SaveDictionaries()
     const QString path = txtCustomSpellDct->text().trimmed();
     if (!path.isEmpty() && path != Spell::CustomDictionaryPath(*ini)) {
         QString error;
-        if (!Spell::SetCustomDictionary(path, error))
+        TSpelling* spelling = FindService<TSpelling>();
+        if (spelling && !spelling->SetCustomDictionary(path, error))
             AppMessageBox(TranslateFormat("rc_spell_custom_save_failed", {Spell::CustomDictionaryPath(*ini), error}),
                           MB_OK | MB_ICONERROR, this);
         else
             Spell::WriteCustomDictionaryPath(*ini, path);
     }
     Spell::WriteDisabledDictionaries(*ini, m_dctsModel->DisabledPaths());
-    Spell::ApplyDictionarySelection();
+    if (TSpelling* spelling = FindService<TSpelling>())
+        spelling->ApplyDictionarySelection(*ini);
 }

@@ -185,8 +185,9 @@ void StartupCheck(QObject* target)
         const QString storedSerial = ini->ReadString(General, Serial, QString());
         const QString storedAdapter = ini->ReadString(General, SerialM, QString());
         if (Differs(storedSerial, serial) && Differs(storedAdapter, adapter)) {
-            // The settings came from another computer: its counters are not this user's.
-            for (const QString& key : {RunTimes, FirstRun, LastDisplay, InstallationId})
+            // The settings came from another computer: its counters and its answer to the
+            // notice are not this user's.
+            for (const QString& key : {Acknowledged, RunTimes, FirstRun, LastDisplay, InstallationId})
                 ini->DeleteKey(General, key);
         }
         if (!serial.isEmpty())

@@ -14,6 +14,7 @@
 #include "TSearchLibraryServices.h"
 #include "TSearchVerseTips.h"
 #include "TSearchWordMarker.h"
+#include "TSpelling.h"
 #include "TStudyToolsService.h"
 #include "IDonationEnvironment.h"
 #include "ITipsWindow.h"
@@ -78,6 +79,7 @@ struct TAppServices::TImpl {
     TToolsQuestionDialogs toolsQuestions{};
     // shell
     Donation::TMachineDonationEnvironment machine{};
+    TSpelling spelling;
 };
 
 TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
@@ -128,6 +130,9 @@ TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
     context.Provide<IShellQuestions>(&d->questions);
     context.Provide<IMainWindowKeys>(&d->mainWindow);
     context.Provide<IDonationEnvironment>(&d->machine);
+    // spelling: the editors' checker (core) and its loader and word file
+    context.Provide<TSpeller>(&d->spelling.Speller());
+    context.Provide<TSpelling>(&d->spelling);
 }
 
 TAppServices::~TAppServices() = default;

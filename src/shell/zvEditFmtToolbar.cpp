@@ -123,7 +123,9 @@ TEditFmtToolbar::TEditFmtToolbar(TMainReaderForm* main) : QObject(main), m_main(
         TfmBookView* pane = m_main->GetActiveStudyPane();
         if (!pane || !pane->Module || pane->reader->isReadOnly())
             return;
-        pane->CommitEdits();
+        // The dialog reads the topic as stored; a save that fails is said, and the text
+        // stays in the editor.
+        pane->cmdSaveClick();
         EditHyperlink(*pane->reader, pane->RenderedModule ? pane->RenderedModule : pane->Module,
                       pane->RenderedTopicId ? pane->RenderedTopicId : pane->TopicId, m_main);
     });

@@ -16,10 +16,14 @@ bool LayoutNamesAnything(const TTntMemIniFile& layout, const QList<const TPaneFa
 
 void DropLocalFileSettings(TTntMemIniFile& layout)
 {
-    static const QStringList keys{QStringLiteral("dbv.background.image")};
-    for (const QString& section : layout.ReadSections())
-        for (const QString& key : keys)
-            layout.DeleteKey(section, key);
+    // Every pane family names its background picture "<prefix>.background.image"; a new
+    // family must not reopen the hole, so the ending decides, not a list of families.
+    static const QString ending = QStringLiteral(".background.image");
+    for (const QString& section : layout.ReadSections()) {
+        for (const QString& key : layout.ReadSection(section))
+            if (key.trimmed().endsWith(ending, Qt::CaseInsensitive))
+                layout.DeleteKey(section, key);
+    }
 }
 
 QString LayoutMessage(const char* key, const char* fallback, const TFormatArg& value)

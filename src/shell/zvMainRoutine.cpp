@@ -21,6 +21,7 @@
 #include "zvRestart.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
+#include "zvSessionEnd.h"
 #include "zvSystem.h"
 #include "zvWidgetDialogs.h"
 
@@ -68,11 +69,13 @@ TZelvoraProgram::~TZelvoraProgram()
     m_services.reset();
 }
 
-void TZelvoraProgram::StartCoreServices()
+bool TZelvoraProgram::StartCoreServices()
 {
     InitCoreResources();
     m_coreStarted = true;
     InitGlobals();
+    // Without a settings object the user chose to quit: config.ini could not be read.
+    return GetConfig() != nullptr;
 }
 
 void TZelvoraProgram::StopCoreServices()
@@ -151,6 +154,10 @@ void TZelvoraProgram::CreateWindows()
     m_main = new TMainReaderForm(m_volumes.get());
     m_context.Provide(m_main);
     Log("Created mainform");
+    // SIGTERM, SIGHUP, SIGINT and the session manager close the window as the user's close
+    // does while it lives; once it is gone a signal ends the program the default way.
+    TMainReaderForm* main = m_main;
+    new TSessionEndWatcher([main] { EndSessionOf(*main); }, [main] { SaveSessionStateOf(*main); }, m_main);
     if (m_minimized)
         m_main->StartMinimized();
     m_tips = std::make_unique<Ttips2>();
@@ -224,8 +231,7 @@ int ZelvoraMain(int argc, char** argv)
     int code = 0;
     TZelvoraProgram program;
     try {
-        program.StartCoreServices();
-        if (program.Start(app.arguments().mid(1)))
+        if (program.StartCoreServices() && program.Start(app.arguments().mid(1)))
             code = program.Run();
         program.Finish();
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include "PlainToolTips.h"
 #include "zvAppContext.h"
 
 class TAppServices;
@@ -42,7 +43,8 @@ public:
     ~TZelvoraProgram();
 
     // The core services: the built-in resources, config.ini, the debug log, the language.
-    void StartCoreServices();
+    // False when the user chose to quit because config.ini could not be read.
+    bool StartCoreServices();
     // Writes the settings (when the main window showed) and frees the core services.
     void StopCoreServices();
 
@@ -68,6 +70,7 @@ private:
 
     TAppContext m_context;  // first: everything below is provided in it
     std::unique_ptr<TAppServices> m_services;
+    TPlainToolTips m_plainToolTips;  // module texts in tips never load local files
     bool m_coreStarted = false;
     bool m_hasBibles = false;
     bool m_minimized = false;

@@ -1,5 +1,6 @@
 #include "zvPaneFamilies.h"
 #include "zvSafeFormat.h"
+#include "zvStartup.h"
 #include "TTntMemIniFile.h"
 #include "zvLanguage.h"
 #include <Qt>
@@ -156,6 +157,11 @@ int DrawPaneNumber(int& counter, const TPaneFamily& family,
     return counter;
 }
 
+// More panes of one family than any screen holds come from a damaged or hostile file
+// (a layout of 3,000 panes froze the program for minutes): the first ones come back,
+// the rest are left out and logged.
+constexpr qsizetype kMostPanesPerFamily = 32;
+
 QStringList PanelsToRestore(const TTntMemIniFile& ini, const TPaneFamily& family)
 {
     const QString prefix = family.RestorePrefix();
@@ -169,6 +175,10 @@ QStringList PanelsToRestore(const TTntMemIniFile& ini, const TPaneFamily& family
             continue;
         if (family.RestoreOnlyVisible && !ini.ReadBool(section, QStringLiteral("Visible"), false))
             continue;
+        if (panels.size() == kMostPanesPerFamily) {
+            DebugLog(QStringLiteral("Too many panes to restore; left out from ") + panel);
+            break;
+        }
         panels.append(panel);
     }
     return panels;

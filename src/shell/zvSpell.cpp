@@ -1,25 +1,21 @@
 #include "zvSpell.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QThread>
+#include <algorithm>
 #include "TTntMemIniFile.h"
 #include "zvFolders.h"
+#include "zvModuleFiles.h"
+#include "zvSpeller.h"
 #include "zvStrings.h"
 
 namespace Spell {
-
-std::atomic<bool> DictionariesReady{false};
-std::atomic<bool> LoaderFinished{true};
 
 namespace {
 const QString General = QStringLiteral("general");
 const QString KnownKey = QStringLiteral("spell.dcts.known");
 const QString DisabledKey = QStringLiteral("spell.dcts.disabled");
 const QString CustomPathKey = QStringLiteral("spell.custom.dct.path");
-constexpr int LoaderWaitMs = 5000;
 } // namespace
 
 QStringList SplitList(const QString& text)
@@ -106,46 +102,51 @@ bool WriteCustomWords(const QString& path, const QStringList& words, QString& er
     return true;
 }
 
-TCustomWords& CustomWords()
+QStringList FindDictionaryFiles()
 {
-    static TCustomWords words;
-    return words;
-}
-
-void StartSpellingLoader()
-{
-    if (SpellingDisabled)
-        return;
-    // A build with an engine starts its loader thread here; this program has none.
-}
-
-void WaitForSpellingLoader()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!LoaderFinished && timer.elapsed() < LoaderWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
+    QStringList files;
+    TFileManager::GetFilesByExt(QStringLiteral(".dic"), files);
+    // The dictionaries the system's packages install (hunspell-en-us and its kin).
+    const QDir system(QStringLiteral("/usr/share/hunspell"));
+    for (const QString& name : system.entryList({QStringLiteral("*.dic")}, QDir::Files | QDir::Readable, QDir::Name)) {
+        const QString path = system.filePath(name);
+        if (!files.contains(path))
+            files.append(path);
     }
+    return files;
 }
 
-bool SetCustomDictionary(const QString& path, QString& error)
+TScanResult ScanDictionaries(const QStringList& files, const QList<TKnownDictionary>& known,
+                             const QStringList& disabled, const QString& customFile)
 {
-    TCustomWords& custom = CustomWords();
-    // A failed save keeps the words and the file they belong to: nothing is switched.
-    if (custom.Loaded && custom.Changed && !custom.FileName.isEmpty()
-        && !WriteCustomWords(custom.FileName, custom.Words, error))
-        return false;
-    custom.FileName = path;
-    custom.Changed = false;
-    custom.Loaded = ReadCustomWords(path, custom.Words);
-    return true;
+    TScanResult result;
+    result.Known = known;
+    for (const QString& path : files) {
+        if (path == customFile || disabled.contains(path))
+            continue;
+        std::unique_ptr<TSpellDictionary> d = TSpeller::Open(path);
+        if (!d)
+            continue;
+        const bool listed = std::any_of(result.Known.begin(), result.Known.end(),
+                                        [&](const TKnownDictionary& k) { return k.Path == path; });
+        if (!listed)
+            result.Known.append({path, d->Name});
+        result.Opened.push_back(std::move(d));
+    }
+    // Dictionaries whose files are gone leave both lists.
+    result.Known.removeIf([&](const TKnownDictionary& k) { return !files.contains(k.Path); });
+    for (const QString& path : disabled)
+        if (files.contains(path))
+            result.Disabled.append(path);
+    return result;
 }
 
-void ApplyDictionarySelection()
+void WriteKnownDictionaries(TTntMemIniFile& ini, const QList<TKnownDictionary>& known)
 {
-    // Unloading and loading need an engine; without one no dictionary is ever ready.
-    DictionariesReady = false;
+    QStringList pieces;
+    for (const TKnownDictionary& k : known)
+        pieces << k.Path << k.Language;
+    ini.WriteString(General, KnownKey, pieces.join(u'|'));
 }
 
 } // namespace Spell

@@ -1,10 +1,7 @@
 #pragma once
-// Spelling: the user's lists of known and switched-off dictionaries, the custom word file
-// and the background dictionary loader. No spelling engine is linked into this program:
-// SpellingDisabled keeps the loader from ever starting, so no dictionary is loaded,
-// DictionariesReady stays false and the preferences hide their "Proofing" page. The
-// settings and lists still round-trip, so a configuration written by a build with an
-// engine is kept intact.
+// Spelling settings: the user's lists of known and switched-off dictionaries, the custom
+// word file, and the scan that finds and opens dictionaries (TSpelling runs it on its
+// loader thread).
 //
 // Settings (section `general`):
 //   spell.dcts.known      "path|name|path|name..." every dictionary that ever loaded
@@ -14,19 +11,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <atomic>
+#include <memory>
+#include <vector>
 
+class TSpellDictionary;
 class TTntMemIniFile;
 
 namespace Spell {
-
-// No engine is linked: the loader returns at once and the Proofing page stays hidden.
-inline constexpr bool SpellingDisabled = true;
-
-// At least one dictionary is loaded in a working engine (never, without one).
-extern std::atomic<bool> DictionariesReady;
-// False only while a loader thread runs.
-extern std::atomic<bool> LoaderFinished;
 
 struct TKnownDictionary {
     QString Path;
@@ -57,26 +48,24 @@ bool ReadCustomWords(const QString& path, QStringList& words);
 // leaves the file as it is: an empty list never replaces the user's words.
 bool WriteCustomWords(const QString& path, const QStringList& words, QString& error);
 
-// The custom words the engine holds and the file they belong to.
-struct TCustomWords {
-    QString FileName;
-    QStringList Words;
-    bool Loaded = false;  // read from FileName in this run
-    bool Changed = false; // words added or removed since then
-};
-TCustomWords& CustomWords();
+// Where dictionaries are looked for: the files of the module folders (the program's own
+// folder among them) ending in ".dic", then the system's Hunspell folder.
+QStringList FindDictionaryFiles();
 
-// Starts the background loader, unless SpellingDisabled (always, in this program).
-void StartSpellingLoader();
-// Waits at most 5 s for a running loader (returns at once when none runs).
-void WaitForSpellingLoader();
-// The custom word file changed: changed words go to the old file first (atomically),
-// then the words of the new file are read. A file that cannot be read leaves the words
-// empty and unloaded, so nothing is ever written over it. False, with the reason and
-// nothing switched, when the changed words could not be saved.
-bool SetCustomDictionary(const QString& path, QString& error);
-// After spell.dcts.disabled changed: switched-off dictionaries are unloaded and known ones
-// loaded. Without an engine nothing is loaded and DictionariesReady stays false.
-void ApplyDictionarySelection();
+// What a scan of the dictionary files found: the dictionaries opened, and the lists of
+// known and switched-off dictionaries as they are to be stored.
+struct TScanResult {
+    std::vector<std::unique_ptr<TSpellDictionary>> Opened;
+    QList<TKnownDictionary> Known;
+    QStringList Disabled;
+};
+// Opens every file that is not switched off and not the custom word file; a dictionary
+// that opens joins the known list, one that does not is left out. Known and disabled
+// entries whose file is no longer among `files` are dropped. Touches no settings: it
+// runs on the loader thread.
+TScanResult ScanDictionaries(const QStringList& files, const QList<TKnownDictionary>& known,
+                             const QStringList& disabled, const QString& customFile);
+// Stores the known list as "path|name|path|name".
+void WriteKnownDictionaries(TTntMemIniFile& ini, const QList<TKnownDictionary>& known);
 
 } // namespace Spell

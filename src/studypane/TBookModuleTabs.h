@@ -153,6 +153,8 @@ public:
     // The module the tab menu works on, found from the item under a right click; opens
     // the menu at the global position (none for a group without a checked tab).
     bool OpenModuleMenu(QAction* item, const QPoint& globalPos);
+    // The module menu lets go of a module that is removed, so the module is freed now.
+    void ForgetMenuModule(const TModule* module);
     TModulePtr MenuModule() const { return m_menuModule; }
     QLineEdit* AbbrevEdit() const { return m_abbrevEdit; }
     // Stores the abbreviation typed into the menu; false (nothing stored) for an empty one.

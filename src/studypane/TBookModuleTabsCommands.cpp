@@ -132,7 +132,8 @@ void TfmBookView::RefreshTopicsTree(TModule* module, bool keep)
 {
     if (!module || Module.get() != module)
         return;
-    if (TopicId != 0 && !module->TopicExists(TopicId)) {
+    // The shown topic went elsewhere: text typed into it is the user's to keep or let go.
+    if (TopicId != 0 && !module->TopicExists(TopicId) && CommitOrAsk()) {
         TopicId = 0;
         RenderedTopicId = 0;
         reader->Clear();
@@ -155,10 +156,13 @@ void TfmBookView::RemoveModule(TModule* module)
         return;
     if (ModuleUnderMenu.get() == module)
         ModuleUnderMenu.reset();
+    Tabs->ForgetMenuModule(module);
     const TModulePtr held = FindModule(module);
     // A deleted module's topic cannot be saved anywhere: the text goes with it.
-    if (Module.get() == module)
+    if (Module.get() == module) {
+        DropRecovery();
         reader->SetModified(false);
+    }
     if (Layout && Layout->Automatic) {
         if (held)
             RefreshAutoTabs(held);

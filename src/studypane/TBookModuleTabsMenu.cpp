@@ -199,3 +199,9 @@ bool TBookModuleTabs::eventFilter(QObject* watched, QEvent* e)
     }
     return false;
 }
+
+void TBookModuleTabs::ForgetMenuModule(const TModule* module)
+{
+    if (module && m_menuModule.get() == module)
+        m_menuModule.reset();
+}

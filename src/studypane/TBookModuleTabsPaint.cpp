@@ -157,7 +157,9 @@ void TBookModuleTabs::PaintTab(QPainter& p, const QToolButton& button, QAction* 
     const bool fuzzy = mark == TMarkedStyle::msFuzzy;
     const bool dark = DarkSkin();
     if (stage == TTabPaintStage::Background) {
-        if (m_highlight) {
+        // The glow marks the other tabs; the shown module's tab keeps its own look, so
+        // it stays the one that stands out among marked tabs.
+        if (m_highlight && !button.isChecked()) {
             const QRect r = GlowRect(button);
             p.drawImage(r.topLeft(), BookTabsPaint::GlowImage(r.size(), TTabGlowSettings::Get().For(dark, fuzzy)));
         }

@@ -1,4 +1,5 @@
 #include "TTopicTreeView.h"
+#include "PlainToolTips.h"
 #include <algorithm>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -124,6 +125,7 @@ TTopicTreeView::TTopicTreeView(TfmBookTopics* frame, TTopicTreeModel* model)
 {
     setObjectName(QStringLiteral("vt"));
     setProperty("Tag", TfmBookTopics::TopicsTreeTag);
+    setProperty(OwnPlainToolTipsProperty, true);
     setModel(model);
     setItemDelegate(m_delegate);
     setHeaderHidden(true);
@@ -209,7 +211,8 @@ bool TTopicTreeView::viewportEvent(QEvent* e)
         // Long subjects wrap at the tree's width, and never narrower than 400 pixels.
         QString wrapped = GlobalUtils::WrapText(text, std::max(width(), 400));
         wrapped.replace(u'\r', u'\n');
-        QToolTip::showText(help->globalPos(), wrapped, viewport(), visualRect(index));
+        // Subjects come from the module: shown as written, never as markup.
+        QToolTip::showText(help->globalPos(), PlainToolTip(wrapped), viewport(), visualRect(index));
         return true;
     }
     if (e->type() == QEvent::Leave)

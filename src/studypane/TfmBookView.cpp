@@ -252,8 +252,10 @@ void TfmBookView::CreateToolbar()
     tlbxMain->addAction(cmdLinkAction);
     tlbxMain->addAction(cmdAutoResizeImagesAction);
     tlbxMain->addAction(cmdNavSearchMatch);
-    if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(cmdLinkAction)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    // "Edit" is a menu and nothing else: the whole button opens it.
+    for (QAction* menuOnly : {cmdLinkAction, cmdEditModuleAction})
+        if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(menuOnly)))
+            button->setPopupMode(QToolButton::InstantPopup);
     // The button switches fitting on and off; its arrow chooses how pictures are fitted.
     if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(cmdAutoResizeImagesAction)))
         button->setPopupMode(QToolButton::MenuButtonPopup);

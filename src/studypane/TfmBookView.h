@@ -65,6 +65,8 @@ class TTopicSelectEdit;
 class TTntMemIniFile;
 class QKeyEvent;
 class TVolume;
+class TLiveSpelling;
+class TSpeller;
 class TfmBookTopics;
 class TfrmBookTopics;
 class TfmBookView;
@@ -258,8 +260,27 @@ public:
     QAction* cmdSave = nullptr;
     QAction* actRemoveUserFormatting = nullptr;
 
+    // ---- unsaved text kept for after a crash (TfmBookViewRecovery.cpp) ----
+    // Started by the first change since the last copy; when it runs out the unsaved text
+    // goes to the topic's recovery file, so a copy is at most this old.
+    QTimer* RecoveryTimer = nullptr;
+    static constexpr int RecoveryIntervalMs = 30000;
+    // Copies the unsaved text of the shown topic to its recovery file now. False when
+    // there was nothing unsaved or the file could not be written.
+    bool WriteRecovery();
+    // The session ends and nobody can be asked: the typed text is saved, or when the save
+    // fails it stays in its recovery file for the next start. True when it is either.
+    bool SaveOrKeepForRecovery();
+    // Shows the topic with recovered text in the reader, marked as changed, so the user
+    // saves it as anything typed (nothing is written to the module here). False when the
+    // topic cannot be shown or the reader's text was kept instead.
+    bool ShowRecoveredText(const TModulePtr& module, int32_t topicId, const QByteArray& content);
+
 private:
     void InitEditing();
+    void InitRecovery();
+    // The shown topic's text was saved or let go: its recovery file goes.
+    void DropRecovery();
     // After a topic or the empty-topic page was shown: writable or not; fresh when its text
     // was put into the reader anew (the saved state the edits start from is noted).
     void EnterEditState(bool writable, bool fresh);
@@ -577,6 +598,26 @@ public:
     // "Insert bookmark..." or "Edit bookmark..." by the caret item, "Bookmarks..." where
     // bookmarks may only be gone to.
     void UpdateBookmarkCaption();
+
+public:
+    // ---- spelling (TfmBookViewSpelling.cpp) ----
+    // Live spelling runs in a writable reader of the user's own module once the
+    // dictionaries are loaded; the reader menu then offers suggestions for a marked word.
+    TLiveSpelling* liveSpelling = nullptr;
+    QAction* cmdIgnoreAll = nullptr;       // "Ignore all"
+    QAction* cmdAddToDictionary = nullptr; // "Add to dictionary"
+    QAction* cmdSpelling = nullptr;        // "Spelling..."
+    // The suggestion entries for the word at the document position (right click); earlier
+    // ones are removed first.
+    void PrepareSpellingMenu(int position);
+    void cmdAddToDictionaryClick();
+    void cmdIgnoreAllClick();
+    void cmdSpellingClick();
+
+private:
+    void CreateSpellingCommands();
+    TSpeller* ReadySpeller() const;
+    QString m_spellWord; // the misspelled word the menu was opened on
 
 public:
     // ---- context menus and lookups (TfmBookViewMouseMenu.cpp, TfmBookViewLookup.cpp,

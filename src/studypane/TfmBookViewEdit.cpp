@@ -54,6 +54,7 @@ void TfmBookView::InitEditing()
             readerExit();
     };
     reader->OnAfterPaste = [this](RvPart& part, int first, int last, bool) { CleanPasted(part, first, last); };
+    InitRecovery();
 }
 
 bool TfmBookView::IsModuleWritable(const TModule& module)
@@ -169,7 +170,9 @@ bool TfmBookView::CommitEdits()
     } catch (const std::exception&) {
         saved = false;
     }
-    if (!saved)
+    if (saved)
+        DropRecovery();
+    else
         reader->SetModified(true);
     return saved;
 }
@@ -183,6 +186,7 @@ bool TfmBookView::CommitOrAsk()
         if (answer == IDYES)
             continue;
         if (answer == IDNO) {
+            DropRecovery();
             reader->SetModified(false);
             return true;
         }
@@ -259,6 +263,7 @@ void TfmBookView::actRemoveUserFormattingExecute()
         return;
     }
     // The user chose to drop the formatting: pending edits go with it.
+    DropRecovery();
     reader->SetModified(false);
     ShowTopic(topicId, module, {.Force = true, .NoHistory = true, .KeepEdits = true});
     reader->verticalScrollBar()->setValue(scroll);

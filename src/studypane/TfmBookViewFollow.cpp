@@ -44,7 +44,18 @@ void TfmBookView::SyncToVerse(int verseIndex)
 {
     if (verseIndex <= 0)
         return;
-    CommitEdits();
+    const bool replaces = FollowsVerses(LinkOptions()) && !FollowMemo.IsSameVerse(verseIndex, Module.get(), TopicId)
+                          && Module && BookFollow::IsVerseSynced(*Module);
+    if (replaces) {
+        // The reader is about to show the verse's entry or page: a text that cannot be
+        // saved stays, with the verse it belongs to, unless the user lets it go.
+        if (!CommitOrAsk())
+            return;
+    } else {
+        // Nothing replaces the text here: a failed save leaves it marked as changed, and
+        // whatever replaces it later asks first.
+        CommitEdits();
+    }
     LastVerseIndex = verseIndex;
     if (!FollowsVerses(LinkOptions()))
         return;

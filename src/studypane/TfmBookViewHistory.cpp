@@ -33,6 +33,9 @@ void TfmBookView::GoBack()
 {
     if (HistoryIndex <= 0 || History.empty())
         return;
+    // Asked before the place in the history moves: kept text keeps the place too.
+    if (!CommitOrAsk())
+        return;
     // The entry being left remembers where the reader stands, so Forward comes back there.
     History[size_t(HistoryIndex)].ScrollPos = reader->verticalScrollBar()->value();
     --HistoryIndex;
@@ -42,6 +45,8 @@ void TfmBookView::GoBack()
 void TfmBookView::GoForward()
 {
     if (HistoryIndex >= int(History.size()) - 1)
+        return;
+    if (!CommitOrAsk())
         return;
     // The entry being left keeps its position too.
     if (HistoryIndex >= 0)

@@ -74,6 +74,9 @@ bool TfmBookView::FollowLinkItem(RvPart& part, int itemNo)
                 throw;
             }
             NavigatingHistory = false;
+            // The user kept unsaved text here: the link goes nowhere.
+            if (canShow && Module.get() != target)
+                return true;
         }
         if (!canShow) {
             if (OnModuleLink && target)

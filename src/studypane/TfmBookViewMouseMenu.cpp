@@ -2,8 +2,8 @@
 // reference, the picture commands, the jump to a commentary entry's verse, the clipboard,
 // the lookups of the word under the mouse, saving, bookmarks, links, taking back a
 // detected reference, removing the user's formatting from a publisher's topic, reference
-// detection and closing the pane. Spelling entries are not offered: no spelling engine is
-// linked into this program; nor is printing, which comes with the print preview.
+// detection and closing the pane; the spelling entries come from TfmBookViewSpelling.cpp.
+// Printing is not offered here: it comes with the print preview.
 #include <QAction>
 #include <QMenu>
 #include <QScrollBar>
@@ -64,6 +64,7 @@ void TfmBookView::CreateReaderMenu()
     // The picture submenu (cmdImage) is put here by CreatePictureCommands.
     popupReader->addAction(actJumpToVerse);
     popupReader->addSeparator();
+    CreateSpellingCommands();
 
     // The clipboard commands act on the reader; the program's own clipboard writes do not
     // wake the clipboard verse viewer.
@@ -102,8 +103,9 @@ void TfmBookView::CreateReaderMenu()
     connect(cmdHyperlink, &QAction::triggered, this, [this] {
         if (!Module || reader->isReadOnly())
             return;
-        // The dialog reads the topic as stored, anchors included.
-        CommitEdits();
+        // The dialog reads the topic as stored, anchors included; a save that fails is
+        // said, and the text stays in the editor.
+        cmdSaveClick();
         EditHyperlink(*reader, RenderedModule ? RenderedModule : Module, RenderedTopicId ? RenderedTopicId : TopicId,
                       this);
     });
@@ -219,4 +221,5 @@ void TfmBookView::popupReaderPopup(const QPoint& client)
     cmdAutoDetectVREFs->setVisible(user);
     cmdAutoDetectVREFs->setEnabled(CanDetectVerseRefs());
     cmdAutoDetectVREFs->setText(Translate(selection ? "rc_bookview_detectvrefsel" : "rc_bookview_detectvrefall"));
+    PrepareSpellingMenu(hit.Valid() ? reader->cursorForPosition(client).position() : -1);
 }

@@ -38,8 +38,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         switch (e->type()) {
-        case QEvent::KeyPress:
+        case QEvent::KeyPress: {
+            // The keyboard's browser keys walk the history as the mouse's extra buttons do.
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Back || key == Qt::Key_Forward) {
+                key == Qt::Key_Back ? m_pane->GoBack() : m_pane->GoForward();
+                return true;
+            }
             return m_pane->readerKeyDown(*static_cast<QKeyEvent*>(e));
+        }
         case QEvent::KeyRelease:
             m_pane->readerKeyUp(*static_cast<QKeyEvent*>(e));
             return false;

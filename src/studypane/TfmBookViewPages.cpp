@@ -47,6 +47,9 @@ QByteArray CommandTarget(const QByteArray& query)
 
 void TfmBookView::ShowSelectTopicPage(TBCV verse, bool clearTopic)
 {
+    // The page replaces the reader's text: typed text is saved first, or stays.
+    if (!CommitOrAsk())
+        return;
     reader->setLayoutDirection(Qt::LeftToRight);
     FireTopicShown(Module.get(), 0);
     if (clearTopic) {
@@ -100,6 +103,8 @@ void TfmBookView::ShowSelectTopicPage(TBCV verse, bool clearTopic)
 
 void TfmBookView::ShowEmptyTopicPage(int32_t topicId, const TBCVR& rangeIn)
 {
+    if (!CommitOrAsk())
+        return;
     RenderedTopicId = 0;
     RenderedModule.reset();
     reader->Clear();

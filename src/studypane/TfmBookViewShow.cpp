@@ -11,6 +11,8 @@
 #include "TVerseSelectEdit.h"
 #include "TdataMod.h"
 #include "TfmBookView.h"
+#include "TfmBookViewSettingsKeys.h"
+#include "zvSettings.h"
 
 bool TfmBookView::IsVerseSynced(const TModule& module) const
 {
@@ -27,7 +29,14 @@ void TfmBookView::ApplyStyleSet(bool topicStyles)
 {
     if (topicStyles) {
         // A fresh copy each time: a topic's RTF adds its own styles to the sheet.
-        reader->Document().SetStyleSheet(dataMod().CopyBookStyle());
+        std::shared_ptr<RvStyleSheet> sheet = dataMod().CopyBookStyle();
+        // Style 0 is what the user types in: it takes the font chosen for new text.
+        if (const TTntMemIniFile* ini = GetConfig(); ini && !sheet->TextStyles.empty()) {
+            const BookViewSettings::TGeneralOptions general = BookViewSettings::ReadGeneral(*ini);
+            sheet->TextStyles[0].fontName = general.UserFontName;
+            sheet->TextStyles[0].sizeHalfPt = general.UserFontSize * 2;
+        }
+        reader->Document().SetStyleSheet(std::move(sheet));
         m_placeholder = false;
         return;
     }
@@ -46,19 +55,15 @@ void TfmBookView::ApplyStyleSet(bool topicStyles)
     reader->Document().SetStyleSheet(std::move(sheet));
 }
 
-void TfmBookView::StartLiveSpelling()
-{
-    // Spelling runs only in a writable reader of the user's own module; the reader is
-    // read-only for every module, so there is nothing to start.
-}
-
 void TfmBookView::RefreshPlanSession(const TReadingPlanSession& session)
 {
     if (!Module || !session.Plan || session.Plan != Module.get() || RenderedTopicId == 0)
         return;
     // The plan's done boxes are controls of the rendered topic: render it again so that
-    // every box shows the stored state.
+    // every box shows the stored state, and leave the reader where the user had it.
+    const int scrolled = reader->verticalScrollBar()->value();
     ShowTopic(TopicId, Module, {.Force = true, .NoHistory = true, .KeepEdits = true});
+    reader->verticalScrollBar()->setValue(scrolled);
 }
 
 void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTopicFlags flags)

@@ -101,7 +101,8 @@ void TfmBookView::CloseModule()
     if (!Module)
         return;
     const TModulePtr old = Module;
-    old->UnloadTopics();
+    // The topics stay loaded: another pane may show the module, and its tree and saves
+    // read them. The main window lets them go once no pane shows the module.
     Module.reset();
     TopicId = 0;
     RenderedTopicId = 0;
@@ -215,6 +216,8 @@ void TfmBookView::SelectModuleTab(QAction* item)
     if (OnModuleLeft)
         OnModuleLeft(this, previous.get(), module.get());
     Module = module;
+    // The last topic's id means nothing in the new module's tree.
+    TopicId = 0;
     ReloadTopicsTree();
     ApplyModuleTreeMode(module);
 
@@ -233,8 +236,10 @@ void TfmBookView::SelectModuleTab(QAction* item)
     const TBCVR followed = TopicRange;
     ShowTopic(plan.Topic, module, {.Force = true, .NotifyWord = plan.NotifyWord});
     // The entry of a followed verse may cover more verses: the pane still follows the verse.
-    if (plan.JumpToRelRef)
+    if (plan.JumpToRelRef) {
         TopicRange = followed;
+        JumpToRelRef(plan.Topic, followed);
+    }
 }
 
 void TfmBookView::StartModuleMarking(const QString& word, const TBCVR& range)

@@ -13,7 +13,9 @@ void TfmBookView::ReloadTopicsTree()
         UpdateAutoResizeCommand();
         return;
     }
-    const int shown = TopicTreeModes::ShowModule(*fmTopics, Module);
+    // Called when the module's topics were loaded anew or another module is shown: either
+    // way the rows are taken again.
+    const int shown = TopicTreeModes::ShowModule(*fmTopics, Module, true);
     if (shown >= 0)
         ShownTreeMode = uint8_t(shown);
     UpdateAutoResizeCommand();

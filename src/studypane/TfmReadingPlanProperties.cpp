@@ -250,7 +250,8 @@ void TfmReadingPlanProperties::cmdCatchUpClick()
 {
     if (!m_plan || !AskUpdate())
         return;
-    m_plan->RescheduleFromToday(true);
+    if (!m_plan->RescheduleFromToday(true))
+        AppMessageBox(Translate("rc_rdp_updateerr"), MB_OK | MB_ICONERROR, window());
     ShowProgress();
 }
 
@@ -258,6 +259,7 @@ void TfmReadingPlanProperties::cmdRestartClick()
 {
     if (!m_plan || !AskUpdate())
         return;
-    m_plan->RestartPlan();
+    if (!m_plan->RestartPlan())
+        AppMessageBox(Translate("rc_rdp_updateerr"), MB_OK | MB_ICONERROR, window());
     ShowProgress();
 }

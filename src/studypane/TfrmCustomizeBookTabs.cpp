@@ -330,7 +330,8 @@ void TfrmCustomizeBookTabs::EditLayoutOf(const TTabsLayout& layout, std::unique_
     const bool automatic = layout.Automatic;
     const uint8_t kinds = layout.KindFlags;
     const uint8_t byKind = layout.ByKind;
-    const QString name = layout.Name;
+    // The list shows display names: a built-in set is named "rc_..." in the file.
+    const QString name = TTabsLayout::LayoutDisplayName(layout.Name);
 
     m_available->SetLayout(nullptr);
     m_availableLayout = std::make_unique<TTabsLayout>();

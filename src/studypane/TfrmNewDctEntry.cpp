@@ -41,6 +41,7 @@ TfrmNewDctEntry::TfrmNewDctEntry()
     txtSubject->setMinimumWidth(280);
     lblCurTopic = FormUtils::MakeLabel(this, "lblCurTopic", QStringLiteral("Current topic:"));
     lblCurTopicDescr = FormUtils::MakeLabel(this, "lblCurTopicDescr", QStringLiteral("[ - ]"), false, true);
+    lblCurTopicDescr->setTextFormat(Qt::PlainText);  // a topic subject from the module: never markup
     optBefore = FormUtils::MakeOption(this, "optBefore", QStringLiteral("Add it before the current one"));
     optAfter = FormUtils::MakeOption(this, "optAfter", QStringLiteral("Add it after the current one"));
     optChild = FormUtils::MakeOption(this, "optChild", QStringLiteral("Add it as a child of the current one"));

@@ -76,7 +76,7 @@ int RebuildTree(TfmBookTopics& tree, const TModulePtr& module, int mode, bool fo
     return module->TreeMode;
 }
 
-int ShowModule(TfmBookTopics& tree, const TModulePtr& module)
+int ShowModule(TfmBookTopics& tree, const TModulePtr& module, bool reload)
 {
     if (!module)
         return -1;
@@ -87,7 +87,7 @@ int ShowModule(TfmBookTopics& tree, const TModulePtr& module)
         tree.LoadTree(module);
         return module->TreeMode;
     }
-    return RebuildTree(tree, module, mode, false);
+    return RebuildTree(tree, module, mode, reload);
 }
 
 } // namespace TopicTreeModes

@@ -36,7 +36,10 @@ void StoreMode(const TModule& module, int mode);
 int RebuildTree(TfmBookTopics& tree, const TModulePtr& module, int mode, bool force);
 
 // Shows a module in the tree in its stored mode, loading its topics first when they are
-// not loaded. The mode shown comes back (-1 without a module).
-int ShowModule(TfmBookTopics& tree, const TModulePtr& module);
+// not loaded. With reload (the module's topics were loaded anew: a topic added, deleted
+// or moved) the tree takes its rows again even when it shows the module already, so it
+// never keeps a row of a topic that is gone or misses a new one. The mode shown comes
+// back (-1 without a module).
+int ShowModule(TfmBookTopics& tree, const TModulePtr& module, bool reload = false);
 
 } // namespace TopicTreeModes

@@ -126,6 +126,7 @@ void TfrmClipboardViewer::BuildUi()
     left->setContentsMargins(2, 0, 2, 0);
     lblTranslation = new QLabel(QStringLiteral("(translation)"), tlbxTopLeft);
     lblTranslation->setObjectName(QStringLiteral("lblTranslation"));
+    lblTranslation->setTextFormat(Qt::PlainText);  // names the Bible: never markup
     lblTop = new QLabel(tlbxTopLeft);
     lblTop->setObjectName(QStringLiteral("lblTop"));
     prg = new QProgressBar(tlbxTopLeft);

@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <climits>
+#include "DockCaptionBar.h"
 #include "IToolsQuestions.h"
 #include "TLangManager.h"
 #include "zvAppContext.h"
@@ -128,10 +129,13 @@ TfrmInstallModules::TfrmInstallModules()
     lstFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lblFiles = FormUtils::MakeLabel(this, "lblFiles", QStringLiteral("0 modules, 0 selected"));
     lblClearList = new TLinkLabel(QStringLiteral("Clear list"), this, "lblClearList");
-    lblProgress = FormUtils::MakeLabel(this, "lblProgress", QStringLiteral("Working hard..."));
     // It names archive items: their names are shown as written, never read as markup
-    // (an image tag would load a local file).
+    // (an image tag would load a local file), and a long one is cut with an ellipsis
+    // rather than widening the dialog past the screen.
+    lblProgress = new TElidedLabel(QStringLiteral("Working hard..."), this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
     lblProgress->setTextFormat(Qt::PlainText);
+    lblProgress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
@@ -151,7 +155,7 @@ TfrmInstallModules::TfrmInstallModules()
     countRow->addWidget(lblFiles, 1);
     countRow->addWidget(lblClearList);
     auto* progressRow = new QHBoxLayout;
-    progressRow->addWidget(lblProgress);
+    progressRow->addWidget(lblProgress, 1);
     progressRow->addWidget(ProgressBar, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

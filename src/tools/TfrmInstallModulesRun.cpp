@@ -187,8 +187,9 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
     } else {
         relative = SafeRelativePath(entry.Extract->DisplayPath);
         if (relative.isEmpty() || SafeRelativePath(entry.Extract->ItemPath).isEmpty()) {
-            Tell(TranslateFormat("rc_instmod_extractfail", {entry.Extract->ItemPath}), MB_OK | MB_ICONERROR,
-                  this);
+            Tell(TranslateFormat("rc_instmod_extractfail", {entry.Extract->ItemPath}) + QStringLiteral("\r\r")
+                     + Translate("rc_instmod_why_path"),
+                 MB_OK | MB_ICONERROR, this);
             return false;
         }
         if (!ExtractEntry(*entry.Extract, staged.Folder, from))
@@ -273,8 +274,10 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
         ProgressBar->show();
         lblProgress->repaint();
         bool ok = false;
+        QString why;
         try {
-            ok = ExtractArchiveItem(info.ArchivePath, info.FormatId, info.ItemPath, password, progress, true, folder);
+            ok = ExtractArchiveItem(info.ArchivePath, info.FormatId, info.ItemPath, password, progress, true, folder,
+                                    &why);
         } catch (...) {
             lblProgress->hide();
             ProgressBar->hide();
@@ -300,7 +303,10 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
         if (!ok) {
             RemoveStagingFolder(folder);
             folder.clear();
-            Tell(TranslateFormat("rc_instmod_extractfail", {info.ItemPath}), MB_OK | MB_ICONERROR, this);
+            if (why.isEmpty())
+                why = Translate("rc_instmod_why_damaged");
+            Tell(TranslateFormat("rc_instmod_extractfail", {info.ItemPath}) + QStringLiteral("\r\r") + why,
+                 MB_OK | MB_ICONERROR, this);
             return false;
         }
         return true;

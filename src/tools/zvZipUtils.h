@@ -29,11 +29,12 @@ void ListArchiveModules(const QString& archivePath, QStringList& items,
                         const TArchivePasswordCallback& password, QUuid& formatId);
 
 // Extracts one item (exact path match) into targetFolder; true when written and its size
-// checks out. Throws EZvError (src/core/zvErrors.h) when the archive cannot be opened.
+// checks out, else false with the reason in the reader's words in *why (when given).
+// Throws EZvError (src/core/zvErrors.h) when the archive cannot be opened.
 bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const QString& itemPath,
                         const TArchivePasswordCallback& password,
                         const TArchiveProgressCallback& progress, bool keepFolders,
-                        const QString& targetFolder);
+                        const QString& targetFolder, QString* why = nullptr);
 
 // Whether an item path stays inside a target folder: relative, no drive, every component
 // (split at "/" and "\") neither empty nor "." nor "..".

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "zvErrors.h"
+#include "zvLanguage.h"
 
 namespace {
 
@@ -130,10 +131,15 @@ bool WriteItem(ZipUtils::TArchiveReader& reader, int fd, qint64 declared,
 bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const QString& itemPath,
                         const TArchivePasswordCallback& password,
                         const TArchiveProgressCallback& progress, bool keepFolders,
-                        const QString& targetFolder)
+                        const QString& targetFolder, QString* why)
 {
-    if (!QFileInfo(archivePath).isFile())
+    const auto refuse = [why](const char* key) {
+        if (why)
+            *why = Translate(key);
         return false;
+    };
+    if (!QFileInfo(archivePath).isFile())
+        return refuse("rc_instmod_why_missing");
     if (!HasArchiveFormat(formatId))
         throw EZvError(QStringLiteral("No archive format for ") + archivePath);
     ZipUtils::TArchiveReader reader(archivePath, password);
@@ -149,7 +155,7 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
     for (;;) {
         const ZipUtils::TNext next = reader.Next();
         if (next == ZipUtils::TNext::End)
-            return false;
+            return refuse("rc_instmod_why_missing");
         if (next == ZipUtils::TNext::Broken)
             throw EZvError(QStringLiteral("Cannot read archive ") + archivePath
                            + QStringLiteral(": ") + reader.ErrorText());
@@ -157,7 +163,7 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
             break;
     }
     if (!IsSafeArchiveItemPath(itemPath))
-        return false;
+        return refuse("rc_instmod_why_path");
     QStringList parts = ZipUtils::ItemPathParts(itemPath);
     const QString fileName = parts.takeLast();
     if (!keepFolders)
@@ -165,16 +171,16 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
 
     const qint64 declared = reader.DeclaredSize();
     if (declared > ArchiveItemByteCap)
-        return false;
+        return refuse("rc_instmod_why_size");
     if (!QDir().mkpath(targetFolder))
-        return false;
+        return refuse("rc_instmod_why_write");
     const QStorageInfo storage(targetFolder);
     if (declared > 0 && storage.isValid() && storage.isReady() && declared > storage.bytesAvailable())
-        return false;
+        return refuse("rc_instmod_why_space");
 
     const int folderFd = OpenItemFolder(targetFolder, parts);
     if (folderFd < 0)
-        return false;
+        return refuse("rc_instmod_why_write");
     TFd folder(folderFd);
     const QByteArray name = QFile::encodeName(fileName);
     // An existing file of that name is removed and the item written as a new file, so
@@ -182,12 +188,12 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
     struct stat existing;
     if (::fstatat(folder.Get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(existing.st_mode) || ::unlinkat(folder.Get(), name.constData(), 0) != 0)
-            return false;
+            return refuse("rc_instmod_why_write");
     }
     TFd out(::openat(folder.Get(), name.constData(),
                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (out.Get() < 0)
-        return false;
+        return refuse("rc_instmod_why_write");
 
     bool ok;
     try {
@@ -204,7 +210,9 @@ bool ExtractArchiveItem(const QString& archivePath, const QUuid& formatId, const
         ok = ::fstatat(folder.Get(), name.constData(), &written, AT_SYMLINK_NOFOLLOW) == 0
              && qint64(written.st_size) == declared;
     }
-    if (!ok)
+    if (!ok) {
         ::unlinkat(folder.Get(), name.constData(), 0);
-    return ok;
+        return refuse("rc_instmod_why_damaged");
+    }
+    return true;
 }

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolBar>
 #include <QTest>
 #include <QWidgetAction>
 #include "BibleViewFixture.h"
@@ -132,6 +134,7 @@ TEST_F(ReaderLinks, CrossReferenceTipAndClick)
     QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, pointer);
     EXPECT_EQ(asked, MakeBcv(23, 7, 14));
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(40, 1, 23));
+    EXPECT_FALSE(tips.isVisible()) << "the tip goes also when another pane follows the link";
     take = false;
     QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, pointer);
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(23, 7, 14));
@@ -273,6 +276,12 @@ TEST_F(ReaderLinks, WordClickReportsWordsButNoNumbers)
     const TItem loved = FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" loved"); });
     QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, PointAt(pane->reader, loved, 2));
     EXPECT_EQ(words, QStringList{"loved"});
+
+    // A command link (the reading plan's "Done", the footer's links) is no word to look up.
+    words.clear();
+    loved.part->Items[size_t(loved.item)].tag = "cmd:scrollToTop";
+    QTest::mouseClick(pane->reader->viewport(), Qt::LeftButton, {}, PointAt(pane->reader, loved, 2));
+    EXPECT_TRUE(words.isEmpty()) << words.join(' ').toStdString();
 }
 
 namespace {
@@ -362,6 +371,50 @@ TEST_F(ReaderMenu, CopyUntilIsDisabledOnTheLastVerse)
     }), 1);
     ASSERT_TRUE(menu);
     EXPECT_FALSE(Named(menu, "mnuCopyUntil")->isEnabled());
+}
+
+// Regression: the menu had a toggle of its own that hid the bar behind the pane's back, so
+// Ctrl+T then did nothing and the hidden bar was not saved.
+TEST_F(ReaderMenu, ShowToolbarIsThePanesOneToggle)
+{
+    const TItem loved = FindItem(pane->reader, [](const RvItem& it) { return it.text == QLatin1String(" loved"); });
+    QMenu* menu = RightClick(loved, 2);
+    ASSERT_TRUE(menu);
+    QAction* toolbar = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Show toolbar"))
+            toolbar = a;
+    ASSERT_TRUE(toolbar && toolbar->isChecked());
+    toolbar->trigger();
+    EXPECT_TRUE(pane->tlbxBible->isHidden());
+    pane->SaveState(*GetConfig(), "tlbx.look");
+    EXPECT_FALSE(GetConfig()->ReadBool("tlbx.look", "dbv.tlb", true)) << "the hidden bar is saved";
+    menu->close();
+
+    QTest::keyClick(pane->reader, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(pane->tlbxBible->isHidden()) << "Ctrl+T brings it back at once";
+    menu = RightClick(loved, 2);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->actions().contains(pane->actShowHideViewerIcons) && pane->actShowHideViewerIcons->isChecked());
+}
+
+// Regression: the pane's Bible in parallel view ignored the column the menu was opened on.
+TEST_F(ReaderMenu, TheColumnOfTheLastMenuIsThePanesBibleSideBySide)
+{
+    pane->ShowParallel(VerseIndexToVsRefArray(Vi(43, 3, 16)), {s->Kjv(), s->Web()}, {}, false);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pane->ViewType(), vtParallel);
+    EXPECT_EQ(pane->ActiveVolume(), s->Kjv()) << "before any menu: the first chosen Bible";
+    for (TVolume* column : {s->Web(), s->Kjv()}) {
+        const QByteArray modid = "|modid:" + QFileInfo(column->GetFileName()).completeBaseName().toUtf8();
+        QMenu* menu = RightClick(FindItem(pane->reader, [&](const RvItem& it) {
+            return it.IsText() && it.text.trimmed().size() > 3 && it.tag.contains("verse:43.3.16|")
+                   && it.tag.endsWith(modid);
+        }), 1);
+        ASSERT_TRUE(menu) << column->ShortTitle.toStdString();
+        EXPECT_EQ(pane->ActiveVolume(), column) << column->ShortTitle.toStdString();
+        menu->close();
+    }
 }
 
 TEST_F(ReaderMenu, OnAStrongsNumberOffersItsLookups)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QToolBar>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -177,6 +180,34 @@ TEST_F(PaneMouse, AResizeKeepsTheCurrentVerseInView)
         QTest::qWait(50);
         EXPECT_TRUE(VerseInView(100)) << size.width() << "x" << size.height();
     }
+}
+
+TEST_F(PaneMouse, ASecondaryClickOnTheToolbarOffersToHideIt)
+{
+    pane->GoToVerseInVolume(Vi(43, 3, 16), s->Kjv());
+    auto rightClick = [](QWidget* w) {
+        const QPoint at = w->rect().center();
+        QTest::mouseClick(w, Qt::RightButton, {}, at);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    };
+    pane->SetActive(false);
+    rightClick(pane->tlbxBible->widgetForAction(pane->actBibleNextChapter));
+    QMenu* menu = pane->ToolbarMenu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_TRUE(pane->Active());
+    ASSERT_EQ(menu->actions(), QList<QAction*>{pane->actShowHideViewerIcons});
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Show toolbar"));
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_TRUE(pane->tlbxBible->isHidden());
+    QTest::keyClick(pane->reader, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_FALSE(pane->tlbxBible->isHidden());
+
+    // The zoom buttons' secondary click goes back to 100 % and opens nothing.
+    rightClick(pane->tlbxBible->widgetForAction(pane->actZoomIn));
+    EXPECT_FALSE(pane->ToolbarMenu()->isVisible());
 }
 
 TEST_F(PaneMouse, TheBiblePickerOffersBiblesAndShowsTheChosenOne)

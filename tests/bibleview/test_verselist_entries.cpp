@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QWheelEvent>
+#include "IBiblePrintPreview.h"
 
 using namespace VerseListTest;
 
@@ -86,6 +87,34 @@ TEST_F(VerseListEntries, EntryCommandsMoveDeleteAndSort)
     }
 }
 
+// Regression: activating a pane in the list view reported the Bible passage behind the list.
+TEST_F(VerseListEntries, ActivatingThePaneReportsTheListsCurrentEntry)
+{
+    TfmVerseList* list = Open({Rec(19, 23, 1), Rec(43, 3, 16)});
+    TfmBibleView* pane = panes.back().get();
+    list->SelectEntry(1, false);
+    std::vector<std::pair<int, TViewType>> reports;
+    pane->OnViewChanged = [&](TfmBibleView*, const TVsRef& ref, TVolume*, TViewType type) {
+        reports.emplace_back(ref.VerseIndex, type);
+    };
+    pane->SetActive(false);
+    pane->SetActive(true);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, BcvToVerseIndex(Bcv(43, 3, 16)));
+    EXPECT_EQ(reports[0].second, vtList);
+
+    // A list with no entry has nothing to report.
+    list->SelectEntry(0, false);
+    list->DoEntryCommand(TfmVerseList::ecDelete);
+    list->DoEntryCommand(TfmVerseList::ecDelete);
+    ASSERT_TRUE(list->Entries().empty());
+    reports.clear();
+    pane->SetActive(false);
+    pane->SetActive(true);
+    EXPECT_TRUE(reports.empty());
+    pane->OnViewChanged = nullptr;
+}
+
 TEST_F(VerseListEntries, TheMenuAndTheKeysRunTheCommands)
 {
     TfmVerseList* list = Open(Abcd);
@@ -110,6 +139,24 @@ TEST_F(VerseListEntries, TheMenuAndTheKeysRunTheCommands)
     Key(list->reader, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(Letters(*list), "ADC");
     EXPECT_EQ(list->CurrentEntry(), 1);
+}
+
+TEST_F(VerseListEntries, CtrlPPrintsTheList)
+{
+    struct TPrinted final : IBiblePrintPreview {
+        void PrintBibleText(TfmBibleView*) override { ++bible; }
+        void PrintVerseList(TfmVerseList* l) override { lists.push_back(l); }
+        int bible = 0;
+        std::vector<TfmVerseList*> lists;
+    } printed;
+    ZvTest::Provide<IBiblePrintPreview>(&printed);
+    TfmVerseList* list = Open(Abcd);
+    list->reader->setFocus();
+    Key(list->reader, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printed.lists, std::vector<TfmVerseList*>{list});
+    EXPECT_EQ(printed.bible, 0);
+    panes.clear();
+    ZvTest::Provide<IBiblePrintPreview>(nullptr);
 }
 
 TEST_F(VerseListEntries, EmptyOrShortenedListsIgnoreEntryKeysAndWheel)

@@ -109,6 +109,32 @@ TEST_F(VerseListSaved, ClearingDeletesTheShownListByItsNumber)
     EXPECT_FALSE(list->Modified());
 }
 
+TEST_F(VerseListSaved, ContentsShowsEverySavedTitleAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        QStringList saved;
+        QString shown;
+    } cases[] = {
+        {"no saved list: an empty page, not the unsaved entries", {}, QString()},
+        {"two saved lists", {"Promises", "Comfort"}, QStringLiteral("Comfort\nPromises")},
+    };
+    for (const Case& c : cases) {
+        for (const QString& title : c.saved)
+            Saved(title, {Rec(1, 1, 1)});
+        TfmVerseList* list = List(Pane());
+        list->AddEntry({Bcv(43, 3, 16), 0}, s->Web(), true);
+        ASSERT_TRUE(RvPlainText::FromDocument(list->reader->Document()).contains("John")) << c.name;
+        list->cmdVLContents->trigger();
+        EXPECT_EQ(RvPlainText::FromDocument(list->reader->Document()).trimmed().replace("\r\n", "\n"), c.shown) << c.name;
+        EXPECT_EQ(list->GetListId(), -2) << c.name;
+        for (QAction* a : {list->cmdVLRename, list->cmdCopy, list->cmdVLClear})
+            EXPECT_FALSE(a->isEnabled()) << c.name << " " << a->objectName().toStdString();
+        EXPECT_EQ(list->Entries().size(), 1u) << c.name << ": the unsaved entries are kept, only not shown";
+        panes.clear();
+    }
+}
+
 TEST_F(VerseListSaved, UnsavedChangesAreNeverDroppedSilently)
 {
     const struct {

@@ -16,6 +16,7 @@ class TContextPerTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         ReleaseHeldModifiers();
+        ClosePopups();
         ZvTest::BeginTestContext();
         ZvTest::TestContext().Provide<IFormTranslator>(&m_translator);
     }
@@ -29,6 +30,12 @@ class TContextPerTest : public ::testing::EmptyTestEventListener {
             return;
         QWidget sink;
         QTest::keyRelease(&sink, Qt::Key_Shift, Qt::NoModifier);
+    }
+    // A menu a test opened and never closed would take the next test's keys and clicks.
+    static void ClosePopups()
+    {
+        for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
     }
     TLngFormTranslator m_translator;
 };

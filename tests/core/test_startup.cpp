@@ -16,6 +16,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSettings.h"
+#include "zvRestart.h"
 #include "zvStartup.h"
 #include "zvSystem.h"
 
@@ -118,6 +119,45 @@ TEST_F(Startup, StartsAndShutsDownInATemporaryHome)
     VerseSpanSeparator = "-";
 }
 
+// Regression: a settings file that exists but cannot be read (here a folder in its
+// place; as root, permission bits would not stop the read) threw out of the start with
+// no word. The user chooses: the defaults, held in memory and never written, or quit.
+TEST_F(Startup, UnreadableSettingsAskAndAreNeverWrittenOver)
+{
+    WriteFile(program + "Templates/config.ini", "[general]\r\nverse.span.separator=~\r\n");
+    struct Case {
+        const char* name;
+        int answer;
+        bool settings;
+    };
+    const Case cases[] = {{"start with the defaults", IDYES, true}, {"quit", IDNO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetFolders();
+        const QString path = GetConfigFilePath();
+        ASSERT_TRUE(QDir().mkpath(path));
+        WriteFile(path + "/inside", "kept");
+        boxes.clear();
+        answer = c.answer;
+        InitGlobals();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(path)));
+        ASSERT_EQ(GetConfig() != nullptr, c.settings);
+        if (c.settings) {
+            EXPECT_TRUE(GetConfig()->FileName().isEmpty());
+            EXPECT_EQ(VerseSpanSeparator, "~") << "the template's settings";
+            SetGeneral("main.shown", "1");
+            StartupIncomplete = false;
+        }
+        ShutdownGlobals();
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        EXPECT_EQ(ReadFile(path + "/inside"), "kept");
+        QDir(path).removeRecursively();
+        VerseSpanSeparator = "-";
+        StartupIncomplete = true;
+    }
+}
+
 TEST_F(Startup, DebugModeSaysSoAndLogsWithTimesBetweenLines)
 {
     WriteFile(program + "Templates/config.ini", "[general]\r\ndebug=1\r\n");
@@ -212,6 +252,20 @@ TEST_F(PendingInstalls, ListWhoseSourcesVanishedIsDeletedAndTargetsUntouched)
     EXPECT_FALSE(QFileInfo::exists(list));
     EXPECT_EQ(ReadFile(modules + "kjv.ont"), "old");
     EXPECT_FALSE(QFileInfo::exists(modules + "web.ont"));
+}
+
+// Regression: a program killed while installing left the extracted file in the staging
+// folder for good.
+TEST_F(PendingInstalls, WhatAnEndedInstallationLeftGoesWhenNothingWaits)
+{
+    const QString left = Staged("half.zvm", "half written");
+    WriteFile(GetInstallStagingFolder() + "loose.zvm", "loose");
+    InstallPendingModules();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(left).absolutePath()));
+    EXPECT_FALSE(QFileInfo::exists(GetInstallStagingFolder() + "loose.zvm"));
+    EXPECT_TRUE(QFileInfo(GetInstallStagingFolder()).isDir());
+    Utils::ReleaseInstanceLock();
 }
 
 TEST_F(PendingInstalls, MovedModuleReplacesTheTargetInOneRename)

@@ -1,6 +1,8 @@
-// The add-verse drop-down: choices, cancelling, and suggestions limited to the volume.
+// The add-verse drop-down: choices, cancelling, suggestions limited to the volume, and the
+// keyboard, which goes to the drop-down while it shows and back to its owner after.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include "../modules/BibleFixtures.h"
 #include "../render/RenderFixtures.h"
@@ -86,6 +88,52 @@ TEST_F(AddVerse, EscapeClosesWithoutAChoice)
     Settle();
     EXPECT_FALSE(form->Chosen);
     EXPECT_EQ(form->Edit()->selectedText(), form->Edit()->text());
+}
+
+TEST_F(AddVerse, TheKeysGoToTheDropDownAndEscapeClosesOnlyIt)
+{
+    // The owner's box has the keyboard, and the owner counts every Escape that reaches it.
+    auto* box = new QLineEdit(&owner);
+    int ownerEscapes = 0;
+    struct TEscapeCounter : QObject {
+        int& count;
+        explicit TEscapeCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                ++count;
+            return false;
+        }
+    } counter(ownerEscapes);
+    owner.installEventFilter(&counter);
+    box->show();
+    QApplication::setActiveWindow(&owner);
+    box->setFocus();
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing == 0 ? "first showing" : "second showing");
+        form->Popup(&owner);
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), form);
+        ASSERT_EQ(QApplication::focusWidget(), form->Edit()) << "the typed reference must reach the drop-down";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Jn 3"));
+        EXPECT_EQ(form->Edit()->text(), QStringLiteral("Jn 3"));
+        EXPECT_TRUE(box->text().isEmpty());
+        // Escape closes the suggestions, then the drop-down; the owner never sees one.
+        for (int i = 0; i < 3 && form->isVisible() && QApplication::focusWidget() == form->Edit(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            Settle();
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->Chosen);
+        EXPECT_EQ(ownerEscapes, 0);
+        EXPECT_EQ(QApplication::activeWindow(), &owner);
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard goes back where it was";
+    }
+    EXPECT_EQ(closed, 2);
+    owner.removeEventFilter(&counter);
 }
 
 TEST_F(AddVerse, PickingAVerseWritesItsReference)

@@ -1,7 +1,6 @@
-# Fuzzing of the module markup converter; include()d by tests/fuzz/CMakeLists.txt, which
-# is built only with -DZV_BUILD_FUZZ=ON and never by CI. The converter's sources are
-# compiled again with address and undefined-behaviour checks; the libraries below them
-# are linked as they are.
+# Fuzzing of the module markup converter; include()d by tests/fuzz/CMakeLists.txt. The
+# converter's sources are compiled again with address and undefined-behaviour checks; the
+# libraries below them are linked as they are.
 set(_markup ${PROJECT_SOURCE_DIR}/src/render)
 add_executable(zv_fuzz_markup ${CMAKE_CURRENT_LIST_DIR}/fuzz_markup.cpp
   ${_markup}/TParsingHelper.cpp ${_markup}/TParsingHelperNotes.cpp ${_markup}/TFootnoteDictionary.cpp

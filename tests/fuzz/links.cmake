@@ -1,6 +1,6 @@
-# Fuzzing of the internal link parser; included by tests/fuzz/CMakeLists.txt (built only
-# with -DZV_BUILD_FUZZ=ON, never by CI). The link sources are compiled here again with
-# address and undefined-behaviour checks; the libraries below them are linked as they are.
+# Fuzzing of the internal link parser; included by tests/fuzz/CMakeLists.txt. The link
+# sources are compiled here again with address and undefined-behaviour checks; the
+# libraries below them are linked as they are.
 set(_links ${PROJECT_SOURCE_DIR}/src/render)
 add_executable(zv_fuzz_links ${CMAKE_CURRENT_LIST_DIR}/fuzz_links.cpp
   ${_links}/TURLData.cpp ${_links}/zvLinks.cpp)

@@ -163,6 +163,42 @@ TEST(ModuleOpen, SchemaOfTheFileCannotCallProgramFunctionsOrBeRewritten)
     sql_close(db);
 }
 
+// A module's statement may cost about a second of work and 100 MB per value: an endless
+// query and a gigabyte value fail at once instead of hanging or flooding the program,
+// and the connection goes on answering afterwards.
+TEST(ModuleOpen, EveryStatementIsBoundedInWorkAndSize)
+{
+    const QString path = ZvTest::MakeTempDir("open") + "/m.zvm";
+    CreateModuleFile(path, mkDictionary, {{"type", "1"}});
+    ExecOnFile(path, "create view endless as with recursive r(x) as (select 1 union all select x + 1 from r) "
+                     "select count(*) from r;");
+    struct Case {
+        const char* name;
+        const char* sql;
+        int code;
+    };
+    const Case cases[] = {
+        {"a view over an endless recursive query", "select * from endless", SQLITE_INTERRUPT},
+        {"a value of 900 MB", "select length(zeroblob(900000000))", SQLITE_TOOBIG},
+        {"a text grown past 100 MB", "select length(hex(zeroblob(60000000)))", SQLITE_TOOBIG},
+    };
+    sqlite3* db = OpenModuleDatabase(path, TModuleOpenMode::ReadOnly);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            sql_scalar_text(db, c.sql, "");
+            ADD_FAILURE() << "not refused";
+        } catch (const ESQLiteError& e) {
+            EXPECT_EQ(e.Code() & 0xFF, c.code);
+        }
+        // The budget is per statement: the next one runs in full.
+        EXPECT_EQ(sql_scalar_int(db, "with recursive r(x) as (select 1 union all select x + 1 from r where x < "
+                                     "100000) select count(*) from r", 0),
+                  100000);
+    }
+    sql_close(db);
+}
+
 TEST(ModuleLists, MembershipAndRemovalKeepOrder)
 {
     auto a = MakeModule(mkDictionary, ""), b = MakeModule(mkBook, "");

@@ -197,6 +197,27 @@ TEST_F(ModuleManagerTest, DamagedAndIncompleteFilesAreRecordedInPlainWords)
         {"a commentary without verse ranges",
          [&] { return Module("norefs.zvm", mkCommentary, {{"type", "2"}}, "drop table bible_refs"); },
          "rc_modfail_tables"},
+        // Regression: a config view over an endless recursive query hung the start forever.
+        {"settings that are a view over an endless query",
+         [&] {
+             return Module("endless.zvm", mkDictionary, {{"type", "1"}},
+                           "drop table config; create view config as with recursive r(n) as (select 1 union all "
+                           "select n + 1 from r) select 'type' as name, n as value from r");
+         },
+         "rc_modfail_views"},
+        {"topics that are a view",
+         [&] {
+             return Module("topicsview.zvm", mkBook, {{"type", "3"}},
+                           "drop table topics; create view topics as select 1 as id, 0 as pid, 'a' as subject, "
+                           "1 as rel_order, 'rtf' as content_type");
+         },
+         "rc_modfail_views"},
+        {"a dictionary carrying a trigger",
+         [&] {
+             return Module("trigger.zvm", mkDictionary, {{"type", "1"}},
+                           "create trigger t after insert on topics begin delete from content; end");
+         },
+         "rc_modfail_views"},
     };
     QStringList expectedPaths, expectedReasons;
     for (const Case& c : cases) {

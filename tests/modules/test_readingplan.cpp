@@ -197,3 +197,34 @@ TEST_F(ReadingPlanTest, CalendarMonthsBecomeLinkTopics)
     plan->LoadTopics(0);
     EXPECT_EQ(plan->Topics.Count(), 9) << "made once";
 }
+
+TEST_F(ReadingPlanTest, ChangesTheFileRefusesAreReportedAndChangeNothing)
+{
+    const struct {
+        const char* name;
+        std::function<bool(TReadingPlan&)> change;
+    } cases[] = {
+        {"a session marked done", [](TReadingPlan& p) { return p.SetSessionDone(2, true); }},
+        {"rescheduled from today", [](TReadingPlan& p) { return p.RescheduleFromToday(true); }},
+        {"restarted", [](TReadingPlan& p) { return p.RestartPlan(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetToday(QDate(2024, 1, 9));
+        auto plan = NewPlan();
+        plan->SetSessions({{Chapter(40, 1)}, {Chapter(40, 2)}}, {Day(2024, 1, 1), Day(2024, 1, 2)});
+        plan->SetDaysOfWeek("1234567");
+        ASSERT_TRUE(plan->SetSessionDone(1, true));
+        plan->GetSessions(true);
+        const std::vector<QByteArray> dates = CalendarDates(*plan);
+        for (const char* table : {"instance", "calendar"})
+            for (const char* change : {"insert", "update", "delete"})
+                sql_exec(plan->Db, QByteArray("create temp trigger refuse_") + table + change + " before " + change
+                                       + " on " + table + " begin select raise(abort, 'read-only'); end");
+        EXPECT_FALSE(c.change(*plan));
+        EXPECT_EQ(CalendarDates(*plan), dates);
+        EXPECT_EQ(Count(plan->Db, "select count(*) from instance where status=1"), 1);
+        EXPECT_TRUE(plan->GetSession(1).Done) << "what the plan holds is what the file holds";
+        EXPECT_FALSE(plan->GetSession(2).Done);
+    }
+}

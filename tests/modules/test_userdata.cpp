@@ -392,6 +392,19 @@ TEST_F(UserDataTest, ShippedDefaultLayoutsAreFound)
     EXPECT_NE(udm.GetLayouts(), udm.DefaultLayouts()) << "not one of the user's layouts";
 }
 
+// Regression: a default.layouts.zvm that an archive installed into a module subfolder
+// replaced the shipped predefined layouts.
+TEST_F(UserDataTest, ADefaultLayoutsFileInAModuleSubfolderIsNeverTakenForTheShippedOne)
+{
+    QDir().mkpath(data + "Books");
+    TLayouts(data + "Books/default.layouts.zvm", nullptr, "layouts", true).AddLayout(QStringLiteral("Evil"), "x", true);
+    EXPECT_EQ(Start().DefaultLayouts(), nullptr);
+    TLayouts(program + "default.layouts.zvm", nullptr, "layouts", true).AddLayout(QStringLiteral("Study"), "x", true);
+    TUserDataManager& udm = Start();
+    ASSERT_TRUE(udm.DefaultLayouts());
+    EXPECT_EQ(udm.DefaultLayouts()->FileName(), program + "default.layouts.zvm");
+}
+
 TEST_F(UserDataTest, FirstRunPersonalModulesGoToTheBooksFolderWhenNoCommentariesFolder)
 {
     QDir().mkpath(data + "Books");

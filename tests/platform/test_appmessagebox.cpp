@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include "AppMessageBoxWidget.h"
@@ -53,6 +54,29 @@ TEST(AppMessageBoxWidget, ShowsTheTypeAndReturnsThePressedButton)
     EXPECT_EQ(ShowWidgetMessageBox("Stop?", "Zelvora", MB_YESNOCANCEL | MB_ICONEXCLAMATION, nullptr), IDCANCEL);
     EXPECT_EQ(b.icon, QMessageBox::Warning);
     EXPECT_EQ(b.buttons.size(), 3);
+}
+
+// Regression: a start-up notice listing 2,002 failed modules made a box taller than the
+// screen, its buttons out of reach.
+TEST(AppMessageBoxWidget, ALongTextKeepsTheBoxWithinTheScreenAndScrollsInItsDetails)
+{
+    QStringList lines;
+    for (int i = 0; i < 2002; ++i)
+        lines << QStringLiteral("/modules/junk%1.zvm: not a module").arg(i);
+    int height = 0, screen = 0;
+    QString details;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        height = box->sizeHint().height();
+        screen = box->screen()->availableGeometry().height();
+        details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(ShowWidgetMessageBox(lines.join("\r"), "Zelvora", MB_OK | MB_ICONERROR, nullptr), IDOK);
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, screen);
+    EXPECT_EQ(details, lines.join("\n")) << "every line can still be read";
 }
 
 TEST(AppMessageBoxWidget, ActiveWindowIsActiveAgainAfterwards)

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <sys/stat.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,6 +58,33 @@ TEST(TLngFile, KeepsSectionsLinesAndFirstValues)
     EXPECT_FALSE(file.RawValue("Messages", "# rc_note", raw));
     ASSERT_NE(file.Section("messages"), nullptr);
     EXPECT_EQ(file.Section("messages")->Lines.size(), 4u);
+}
+
+// Regression: a language file of 300 MB cost 20 s and 1.9 GB at every start; a named
+// pipe in its place would hang the start.
+TEST(TLngFile, FilesNoLanguageFileIsAreNotRead)
+{
+    const QString dir = ZvTest::MakeTempDir("lngsize") + '/';
+    QFile big(dir + "big.lng");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("[Messages]\r\nrc_yes='Yes'\r\n");
+    ASSERT_TRUE(big.resize(20 * 1024 * 1024));  // sparse: cheap to make
+    big.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "pipe.lng").constData(), 0600), 0);
+    ZvTest::WriteFile(dir + "small.lng", "[Messages]\r\nrc_yes='Yes'\r\n");
+    struct Case {
+        const char* name;
+        const char* file;
+        bool read;
+    };
+    const Case cases[] = {{"far too large", "big.lng", false}, {"a named pipe", "pipe.lng", false},
+                          {"a folder", "", false}, {"a real one", "small.lng", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLngFile file;
+        EXPECT_EQ(file.LoadFromFile(dir + c.file), c.read);
+        EXPECT_EQ(file.IsEmpty(), !c.read);
+    }
 }
 
 class LangManager : public ::testing::Test {

@@ -1,6 +1,6 @@
 // Formatting the editor's selection: runs keep their tags (link targets) while their look changes,
-// paragraphs take alignment, indents and list markers, every command is one undo step,
-// and protected text or read-only paragraphs refuse.
+// paragraphs take alignment, indents and list markers, every command is one undo step;
+// protected text and read-only paragraphs change their look but refuse new words.
 #include <gtest/gtest.h>
 #include <QTextBlock>
 #include "RvEditor.h"
@@ -93,9 +93,14 @@ TEST(RvEditorFormat, RunsChangeTheirLookAndKeepTheirTags)
     f.editor.SetSelectionFontSize(2);
     EXPECT_TRUE(f.editor.GrowSelectionFont(-1) == false || f.StyleAt(0).sizeHalfPt == 2);
     EXPECT_EQ(f.StyleAt(0).sizeHalfPt, 2);
-    // Protected text refuses; without a selection nothing happens (the editor is not empty).
+    // Protected text takes another look and keeps its protection: its words still refuse.
     f.SelectParas(3, 3);
-    EXPECT_FALSE(f.editor.SetSelectionColor(0x0000FF));
+    EXPECT_TRUE(f.editor.SetSelectionColor(0x0000FF));
+    EXPECT_EQ(f.StyleAt(3).color, RvColor(0x0000FF));
+    EXPECT_NE(f.StyleAt(3).protection, 0);
+    EXPECT_FALSE(f.editor.InsertText(QStringLiteral("x")));
+    EXPECT_EQ(f.Block(3).text(), "LOCKED");
+    // Without a selection nothing happens (the editor is not empty).
     QTextCursor caret(f.editor.document());
     f.editor.setTextCursor(caret);
     EXPECT_FALSE(f.editor.SetSelectionFontSize(40));
@@ -141,9 +146,12 @@ TEST(RvEditorFormat, ParagraphsAlignIndentAndListAsOneUndoStepEach)
     f.editor.Redo();
     EXPECT_TRUE(RvPlainText::FromDocument(f.editor.Document()).startsWith("1.\tfirst line"));
 
-    // A read-only paragraph refuses every paragraph command.
+    // A read-only paragraph takes another alignment and stays read-only; list markers,
+    // being text, are refused.
     f.SelectParas(4, 4);
-    EXPECT_FALSE(f.editor.SetParagraphAlignment(RvAlign::Right));
+    EXPECT_TRUE(f.editor.SetParagraphAlignment(RvAlign::Right));
+    EXPECT_EQ(f.ParaOf(4).alignment, RvAlign::Right);
+    EXPECT_TRUE(f.ParaOf(4).readOnly);
     EXPECT_FALSE(f.editor.ToggleParagraphList(false));
     EXPECT_EQ(f.Block(4).text(), "fixed");
 }

@@ -1,6 +1,6 @@
 // Typing next to links and tagged runs, key by key: text typed right after one goes on
-// as plain text without the run's tag; text typed inside one stays part of it. Also the
-// key filter hook.
+// as plain text without the run's tag; text typed inside one stays part of it. Ctrl+B,
+// Ctrl+I and Ctrl+U without a selection style what is typed next. Also the key filter hook.
 #include <gtest/gtest.h>
 #include <QTest>
 #include "RvEditor.h"
@@ -80,6 +80,60 @@ TEST(RvEditorTyping, TextTypedAfterALinkOrTaggedRunIsPlain)
         // The run itself did not grow.
         const int run = c.item == 6 ? 7 : c.item;
         EXPECT_FALSE(doc.Main().Item(run).tag.isEmpty());
+    }
+}
+
+TEST(RvEditorTyping, FontKeysWithoutASelectionStyleWhatIsTypedNext)
+{
+    using Has = bool (*)(const RvTextStyle&);
+    const Has bold = [](const RvTextStyle& s) { return s.bold; };
+    const Has italic = [](const RvTextStyle& s) { return s.italic; };
+    const Has underlined = [](const RvTextStyle& s) { return s.underline != RvUnderline::None; };
+    struct Case {
+        const char* name;
+        int item, offset;             // the caret
+        std::vector<int> keys;        // pressed with Ctrl before typing
+        bool moveAway;                // the caret goes right and back before typing
+        Has has;
+        bool typedHasIt;
+    };
+    const Case cases[] = {
+        {"Ctrl+B after plain text", 0, 4, {Qt::Key_B}, false, bold, true},
+        {"Ctrl+I after plain text", 0, 4, {Qt::Key_I}, false, italic, true},
+        {"Ctrl+U after plain text", 0, 4, {Qt::Key_U}, false, underlined, true},
+        {"Ctrl+B after a link", 1, 9, {Qt::Key_B}, false, bold, true},
+        {"Ctrl+B after bold text: plain", 3, 6, {Qt::Key_B}, false, bold, false},
+        {"Ctrl+B twice: as it was", 0, 4, {Qt::Key_B, Qt::Key_B}, false, bold, false},
+        {"the caret moved: forgotten", 0, 2, {Qt::Key_B}, true, bold, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const QString before = f.editor.Document().Main().Item(c.item).text;
+        f.editor.SetCaret({&f.editor.Document().Main(), c.item, c.offset});
+        f.editor.setFocus();
+        for (int key : c.keys)
+            QTest::keyClick(&f.editor, Qt::Key(key), Qt::ControlModifier);
+        if (c.moveAway) {
+            QTest::keyClick(&f.editor, Qt::Key_Right);
+            QTest::keyClick(&f.editor, Qt::Key_Left);
+        }
+        EXPECT_EQ(c.has(f.editor.Style().Text(f.editor.CurrentTextStyle())), c.typedHasIt)
+            << "the caret shows the style typing takes";
+        QTest::keyClicks(&f.editor, QStringLiteral("abc"));
+        const RvDocument& doc = f.editor.Document();
+        const RvPart& m = doc.Main();
+        int at = -1;
+        for (int i = 0; i < m.ItemCount(); ++i)
+            if (m.Item(i).text.contains(QStringLiteral("abc")))
+                at = i;
+        ASSERT_GE(at, 0);
+        const RvItem& typed = m.Item(at);
+        EXPECT_EQ(c.has(doc.Style().Text(typed.styleNo)), c.typedHasIt);
+        if (c.typedHasIt) {
+            EXPECT_EQ(typed.text, QStringLiteral("abc")) << "a run of its own";
+            EXPECT_EQ(m.Item(c.item).text, before) << "the text before keeps its look";
+        }
     }
 }
 

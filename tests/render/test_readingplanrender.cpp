@@ -1,6 +1,6 @@
 // Reading plans rendered as calendars and lists (checked on the document: tables, cells,
-// checkpoints, links, colours), the done check box's click, and passages split into
-// daily sessions.
+// checkpoints, links, colours), the done check box's click (and a click the file refuses),
+// and passages split into daily sessions.
 #include <QPainter>
 #include "../modules/TestPlanClock.h"
 #include "IReadingPlanControls.h"
@@ -277,6 +277,21 @@ TEST_F(PlanRender, ClickingADoneCheckBox)
     ReadingPlanUtils::SyncDoneCheckbox(doc, done);
     EXPECT_TRUE(tomorrow.Checked());
     EXPECT_TRUE(plan->GetSession(2).Done);
+
+    // A file that refuses the change: the box goes back, nobody hears of a change, and
+    // the user is told why.
+    QStringList& boxes = StartCore();
+    boxes.clear();
+    const size_t heard = main.heard.size();
+    for (const char* change : {"insert", "update"})
+        sql_exec(plan->Db, QByteArray("create temp trigger refuse_") + change + " before " + change
+                               + " on instance begin select raise(abort, 'read-only'); end");
+    today.Click();
+    EXPECT_FALSE(today.Checked());
+    EXPECT_FALSE(plan->GetSession(1).Done);
+    EXPECT_EQ(today.ContentCell->Color, RvRgb(0xFE, 0xFD, 0xE0));
+    EXPECT_EQ(main.heard.size(), heard);
+    EXPECT_EQ(boxes, QStringList{Translate("rc_rdp_updateerr")});
 }
 
 TBCVRs Ranges(std::initializer_list<const char*> texts)

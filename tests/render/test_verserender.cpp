@@ -12,6 +12,7 @@ const int John317 = Vi(43, 3, 17);
 const int John318 = Vi(43, 3, 18);
 const int John319 = Vi(43, 3, 19);
 const int John320 = Vi(43, 3, 20);
+const int Rom1627 = Vi(45, 16, 27);
 const QString Zws = QString(QChar(0x200B));
 
 // A New Testament whose John 3:16-20 hold what the cases need; every other verse ends in
@@ -29,6 +30,8 @@ TVolume* Verses()
             return "one  two";
         if (vi == John320)
             return "  indented";
+        if (vi == Rom1627)  // an epistle's closing note, hidden block after the final mark
+            return "Amen. <CM><NB>Written to the Romans from Corinthus, <FI>and sent<Fi> by Phebe.<Nb>";
         return "v<CM>";
     });
     return volume.get();
@@ -106,6 +109,9 @@ TEST(VerseRender, ParagraphMarksAndBlanks)
         {"1", John317, QStringLiteral("one\r\ntwo")},
         // Leading blanks survive as zero-width spaces.
         {"1", John320, Zws + Zws + QStringLiteral("indented")},
+        // The note after a verse's final mark stays, marks shown or not.
+        {"0", Rom1627, QStringLiteral("Amen. Written to the Romans from Corinthus, and sent by Phebe.")},
+        {"1", Rom1627, QStringLiteral("Amen. Written to the Romans from Corinthus, and sent by Phebe.")},
     };
     for (const Case& c : cases) {
         Pane pane;

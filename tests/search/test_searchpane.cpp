@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QTreeView>
 #include <QTabBar>
+#include "AppMessageBoxWidget.h"
 #include "CoreFakes.h"
 #include "RvReader.h"
 #include <QToolButton>
@@ -295,6 +297,41 @@ TEST_F(SearchPane, ClickWithAltKeepsTheViewsBibleAndOnlyBiblesWithTheHitAnswer)
     EXPECT_FALSE(change[1]);  // Alt held: the view keeps its Bible
 }
 
+TEST_F(SearchPane, TheFocusedRowNamesItsBible)
+{
+    GetConfig()->WriteString("test.pane", "dsv.search.bibles.set", "kjv,web");
+    pane->WhichBibles = TfmBibleSearch::wbSelection;
+    Run("grace");
+    ASSERT_EQ(pane->Results.size(), 2u);
+    ASSERT_GT(pane->Results[1]->HitCount(), 0);
+    pane->resize(500, 700);
+    pane->show();
+    const QModelIndex kjvBible = ResultRow(*pane, 0), webBible = ResultRow(*pane, 1);
+    pane->vt->collapseAll();
+    pane->vt->expand(webBible);
+    const QModelIndex kjvBook = ResultRow(*pane, 0, 0), webBook = ResultRow(*pane, 1, 0);
+    pane->vt->expand(webBook);
+    const QModelIndex webVerse = ResultRow(*pane, 1, 0, 0);
+    const QString bibleText = kjvBible.data().toString(), bookText = webBook.data().toString(),
+                  verseText = webVerse.data().toString(), kjvBookText = kjvBook.data().toString();
+    const QString web = " (" + Volumes().FindByFileName("web")->ShortTitle + ")";
+    auto click = [&](const QModelIndex& row) {
+        pane->vt->scrollTo(row);
+        QTest::mouseClick(pane->vt->viewport(), Qt::LeftButton, {}, pane->vt->visualRect(row).center());
+        ASSERT_EQ(pane->vt->currentIndex().siblingAtColumn(0), row);
+    };
+    click(webVerse);
+    EXPECT_EQ(webVerse.data().toString(), verseText + web);
+    EXPECT_EQ(webBook.data().toString(), bookText);
+    click(webBook);
+    EXPECT_EQ(webBook.data().toString(), bookText + web);
+    EXPECT_EQ(webVerse.data().toString(), verseText);  // the row left behind drops it
+    EXPECT_EQ(kjvBook.data().toString(), kjvBookText);  // the other Bible's rows are other rows
+    click(kjvBible);  // a Bible row names its Bible already
+    EXPECT_EQ(kjvBible.data().toString(), bibleText);
+    EXPECT_EQ(webBook.data().toString(), bookText);
+}
+
 TEST_F(SearchPane, RangesLimitTheRun)
 {
     Run("Abraham");
@@ -452,22 +489,64 @@ TEST_F(SearchPane, RegularExpressionRunAndItsPositions)
     EXPECT_GT(pane->Results[0]->HitCount(), 100);
 }
 
-TEST_F(SearchPane, EscStopsTheRunKeepingWhatWasFound)
+TEST_F(SearchPane, EscAsksWhetherToStopAndTheBoxTakesItsKeys)
 {
     pane->show();
-    int asked = 0;
-    pane->ConfirmCancel = [&] { ++asked; return false; };
-    QCoreApplication::postEvent(pane->rvInput, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     Run("the");
-    EXPECT_EQ(asked, 1);
-    const size_t full = HitVerses().size();  // "No": the run went on to the end
-    pane->ConfirmCancel = [&] { ++asked; return true; };
-    QCoreApplication::postEvent(pane->rvInput, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    Run("the");
-    EXPECT_EQ(asked, 2);
-    ASSERT_EQ(pane->Results.size(), 1u);
-    EXPECT_LT(HitVerses().size(), full);
-    EXPECT_TRUE(pane->rvInput->isVisible());
+    const size_t full = HitVerses().size();
+    struct TCase {
+        const char* name;
+        Qt::Key key;
+        bool stops;
+    };
+    const TCase cases[] = {
+        {"Y answers Yes", Qt::Key_Y, true},
+        {"Return takes the default button, Yes", Qt::Key_Return, true},
+        {"N answers No", Qt::Key_N, false},
+        {"Esc closes the box, No", Qt::Key_Escape, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        QString progress;
+        int progressWidth = 0;
+        // The program's own box on screen, answered by a key pressed in it once it is up.
+        ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+            ++asked;
+            progress = pane->lblResults->text();
+            progressWidth = pane->lblResults->isVisible() ? pane->lblResults->width() : 0;
+            const Qt::Key key = c.key;
+            QTimer::singleShot(0, [key] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (!box) {
+                    ADD_FAILURE() << "no question on screen";
+                    return;
+                }
+                QTest::keyClick(box, key);
+                // A box that swallowed the key would wait for ever: fail, and close it.
+                QTimer::singleShot(3000, box, [box] {
+                    if (!box->isVisible())
+                        return;
+                    ADD_FAILURE() << "the question did not take the key";
+                    box->close();
+                });
+            });
+            return ShowWidgetMessageBox(r.text, r.caption, r.type, r.owner);
+        });
+        QCoreApplication::postEvent(pane->rvInput, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        Run("the");
+        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(pane->Results.size(), 1u);
+        if (c.stops)
+            EXPECT_LT(HitVerses().size(), full);
+        else
+            EXPECT_EQ(HitVerses().size(), full);
+        // While the run went on, its progress showed beside the bar.
+        EXPECT_TRUE(progress.startsWith("KJV: Verses: ")) << progress.toStdString();
+        EXPECT_GE(progressWidth, pane->lblResults->fontMetrics().horizontalAdvance("KJV"));
+        EXPECT_TRUE(pane->rvInput->isVisible());
+        EXPECT_FALSE(pane->lblResults->isVisible());
+    }
 }
 
 TEST_F(SearchPane, UnparsableQueryLeavesTheTreeEmpty)

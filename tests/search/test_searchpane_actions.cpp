@@ -2,6 +2,9 @@
 // dialogs: choosing Bibles with saved sets, and typing search ranges.
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +14,9 @@
 #include <QTreeView>
 #include "../modules/RefFixtures.h"
 #include "CoreFakes.h"
+#include "ISearchVerseTips.h"
+#include "IVerseMenuTargets.h"
+#include "TdataModPopupVerses.h"
 #include "TDraggedVerses.h"
 #include "TVolumeManager.h"
 #include "SearchPaneFixture.h"
@@ -135,6 +141,110 @@ TEST_F(SearchActions, MenuViewAndCloseRaiseTheirEvents)
     ASSERT_EQ(bare->actions().size(), 1);
     bare->actions().front()->trigger();
     EXPECT_EQ(closed, 1);
+}
+
+// The open editors as the shared verse menu sees them: none until the test adds one.
+class TEditorTargets final : public IVerseMenuTargets {
+public:
+    std::vector<TTarget> EditableStudyPanes() const override { return Editors; }
+    std::vector<TTarget> BiblePanes() const override { return {}; }
+    void PasteToEditor(QWidget*) override {}
+    void AddVersesToActivePane(const std::vector<uint32_t>&, const TVolumes&) override {}
+    void AddRangeToPane(QWidget*, const TBCVR&, TVolume*) override {}
+    TVolume* CurrentVolume() const override { return nullptr; }
+    std::vector<TTarget> Editors;
+};
+
+TEST_F(SearchActions, PasteToEditorSendsTheRowOrTheSelectionToAnOpenEditor)
+{
+    TEditorTargets targets;
+    TProvided<IVerseMenuTargets> provided(&targets);
+    const QModelIndex verse = RunNearHit();
+    ASSERT_TRUE(verse.isValid());
+    const QModelIndex book = verse.parent();
+    const TBCVR whole = VerseIndexesToBcvr(Index(40, 5, 3), Index(40, 5, 5));
+    const TBCVR first = VerseIndexToBcvr(Index(40, 5, 3));
+    auto submenu = [&](const QModelIndex& row, const QString& caption) -> QMenu* {
+        QAction* item = FindAction(pane->BuildContextMenu(row), caption);
+        return item ? item->menu() : nullptr;
+    };
+    // Without an open editor the items are there but cannot be chosen.
+    SelectOnly(verse);
+    // (The row's item comes first, the selection's after it.)
+    for (const QString caption : {"Paste ", "Paste selected to editor (1 verses in 1 rows)"}) {
+        QMenu* sub = submenu(verse, caption);
+        ASSERT_NE(sub, nullptr) << caption.toStdString();
+        EXPECT_FALSE(sub->menuAction()->isEnabled());
+    }
+
+    QWidget editor;
+    targets.Editors = {{&editor, "My notes"}};
+    struct Case {
+        const char* name;
+        QModelIndex row;
+        QString caption;
+        TBCVRs ranges;
+    } cases[] = {
+        {"a verse row: its first verse", verse, "Paste ", {first}},
+        {"a book row: every hit over its extent", book, "Paste 1 verses of ", {whole}},
+        {"the selection: every hit over its extent", verse, "Paste selected to editor (1 verses in 1 rows)", {whole}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMenu* sub = submenu(c.row, c.caption);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->menuAction()->isEnabled());
+        Q_EMIT sub->aboutToShow();  // filled as it opens
+        QStringList editors;
+        for (QAction* a : sub->actions())
+            editors.append(a->text());
+        EXPECT_TRUE(editors.contains("My notes")) << editors.join(", ").toStdString();
+        EXPECT_EQ(TdataModPopupVerses::Instance().Ranges(), c.ranges);
+        EXPECT_EQ(TdataModPopupVerses::Instance().Bibles(), TVolumes{Volumes().FindByFileName("kjv")});
+    }
+}
+
+// The verse tips of the run: whether one is up, and whether the right button was held when
+// the pane asked to hide it (the tips window stays open while it is).
+class TRecordedTips final : public ISearchVerseTips {
+public:
+    bool ShowVerseTip(const TSearchTipRequest&) override
+    {
+        Shown = true;
+        return true;
+    }
+    void HideTip() override
+    {
+        if (!(QGuiApplication::mouseButtons() & Qt::RightButton))
+            Shown = false;
+    }
+    bool Shown = false;
+};
+
+TEST_F(SearchActions, TheVerseTipGoesWhenTheMenuOpens)
+{
+    TRecordedTips tips;
+    TProvided<ISearchVerseTips> provided(&tips);
+    const QModelIndex verse = RunNearHit();
+    ASSERT_TRUE(verse.isValid());
+    pane->resize(500, 600);
+    pane->show();
+    pane->vt->scrollTo(verse);
+    const QRect rect = pane->vt->visualRect(verse);
+    const QPoint label(rect.left() + 4, rect.center().y());
+    QWidget* viewport = pane->vt->viewport();
+    QTest::mouseMove(viewport, label);
+    ASSERT_TRUE(tips.Shown);
+    // The right button opens the menu as it goes down (the desktop asks for the menu
+    // then), and comes up over the menu.
+    QTest::mousePress(viewport, Qt::RightButton, {}, label);
+    QContextMenuEvent ask(QContextMenuEvent::Mouse, label, viewport->mapToGlobal(label));
+    QCoreApplication::sendEvent(viewport, &ask);
+    ASSERT_NE(pane->ContextMenu, nullptr);
+    EXPECT_TRUE(pane->ContextMenu->isVisible());
+    QTest::mouseRelease(pane->ContextMenu, Qt::RightButton, {}, QPoint(-5, -5));
+    EXPECT_FALSE(tips.Shown);
+    pane->ContextMenu->hide();
 }
 
 TEST_F(SearchActions, DragCarriesHitsAndHeaderClicksSort)

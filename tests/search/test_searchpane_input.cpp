@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -72,6 +73,7 @@ TEST_F(SearchPaneInput, AQueryThatCannotBeSearchedSaysWhy)
         {"operator without its word", false, "love AND", "missing final search word"},
         {"operator as the only word", false, "or", "operator used as search word"},
         {"character class left open", true, "[", "missing terminating ]"},
+        {"quotes around nothing", false, "\"\"", "no word"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +97,78 @@ TEST_F(SearchPaneInput, AQueryThatCannotBeSearchedSaysWhy)
     // The next keystroke takes the stale reason away.
     Type("x");
     EXPECT_FALSE(pane->lblQueryError->isVisibleTo(pane.get()));
+}
+
+TEST_F(SearchPaneInput, BracketAndQuoteButtonsWrapTheSelectionTheFocusTookAway)
+{
+    ClickTab(1);
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    struct Case {
+        const char* name;
+        const char* button;
+        int from, length;  // the selection (or, length 0, the caret) in "one two three"
+        const char* result;
+    } cases[] = {
+        {"quotes around all of it", "cmdOpPhrase", 0, 13, "\"one two three\" "},
+        {"brackets around the last word", "cmdOpPar", 8, 5, "one two (three) "},
+        {"no selection: the pair at the caret", "cmdOpPhrase", 13, 0, "one two three \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->SetInputText("one two three");
+        pane->rvInput->setFocus(Qt::MouseFocusReason);
+        pane->rvInput->setCursorPosition(c.from);
+        if (c.length)
+            pane->rvInput->setSelection(c.from, c.length);
+        auto* button = pane->findChild<QToolButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        // A click that takes the focus: the input drops its selection as it loses it.
+        button->setFocus(Qt::MouseFocusReason);
+        ASSERT_FALSE(pane->rvInput->hasFocus());
+        ASSERT_FALSE(pane->rvInput->hasSelectedText());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(pane->rvInput->text(), QString::fromUtf8(c.result));
+    }
+    // Once the text changed, the selection the focus took away is not wrapped any more.
+    pane->SetInputText("one two three");
+    pane->rvInput->setFocus(Qt::MouseFocusReason);
+    pane->rvInput->setSelection(0, 3);
+    pane->tbxOps[0]->setFocus(Qt::MouseFocusReason);
+    pane->SetInputText("faith");
+    QTest::mouseClick(pane->findChild<QToolButton*>("cmdOpPar"), Qt::LeftButton);
+    EXPECT_EQ(pane->rvInput->text(), "faith ()");
+}
+
+TEST_F(SearchPaneInput, TheHistoryLengthFieldMakesSenseOfWhatIsTyped)
+{
+    ClickTab(2);
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    QSpinBox* field = pane->txtSearchHistoryItems;
+    ASSERT_TRUE(field->isVisible());
+    struct Case {
+        const char* name;
+        const char* typed;
+        int value;  // once the field is left
+    } cases[] = {
+        {"in the range", "25", 25},
+        {"under the bottom", "2", 3},
+        {"past the top", "150", 99},
+        {"far past the top", "99999999999", 99},
+        {"letters", "ab", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setValue(50);
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(field->text(), c.typed);  // no key refused while typing
+        pane->chkShowParsedBox->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(field->value(), c.value);
+        EXPECT_EQ(field->text(), QString::number(c.value));
+    }
 }
 
 TEST_F(SearchPaneInput, TheParsedBoxNeverShowsAnEarlierParse)

@@ -50,7 +50,8 @@ protected:
         SetProgramFolder(program);
         GlobalUtils::SetCommandLineParams(args);
         run = std::make_unique<TZelvoraProgram>();
-        run->StartCoreServices();
+        if (!run->StartCoreServices())
+            return false;
         return run->Start(args);
     }
     // Shows the main window as the event loop would.

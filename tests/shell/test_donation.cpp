@@ -188,6 +188,21 @@ TEST_F(Donate, MachineChangeResetsOnlyWhenBothPartsDiffer)
     EXPECT_EQ(ini->ReadString(General, QStringLiteral("info.serialm"), QString()), QStringLiteral("AAAAAAAAAAAA"));
 }
 
+// Regression: the answer was kept, so a settings file from another computer silenced the
+// notice here for good.
+TEST_F(Donate, AnAnswerGivenOnAnotherComputerIsForgotten)
+{
+    PortableMode = false;
+    ini->WriteBool(General, QStringLiteral("info.dialog"), true);
+    ini->WriteString(General, QStringLiteral("info.serial"), QStringLiteral("1"));
+    ini->WriteString(General, QStringLiteral("info.serialm"), QStringLiteral("AAAAAAAAAAAA"));
+    Counters(30, 90, 0);
+    EXPECT_EQ(Check(), 0) << "counting starts again on this computer";
+    EXPECT_FALSE(ini->ValueExists(General, QStringLiteral("info.dialog")));
+    Counters(30, 90, 0);
+    EXPECT_EQ(Check(), 1) << "the notice is due here once the counters say so";
+}
+
 TEST_F(Donate, AdapterAddressText)
 {
     struct Case {

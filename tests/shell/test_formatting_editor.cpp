@@ -1,6 +1,8 @@
 // The study editors' formatting toolbar: bound to the active study pane's editor, it
 // formats a topic of the user's own module (bold, size, colour, alignment, lists), every
-// step undoable; it offers only what the shown module allows.
+// step undoable; it offers only what the shown module allows. A publisher's topic takes
+// the look the user gives it but keeps its words, and gets its own look back on request.
+// Without a selection, bold and italic are for what is typed next.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -185,6 +187,133 @@ TEST_F(EditorFormatting, FormatsAUserTopicAndUndoesEachStep)
     fmt->Actions->Action(K::Redo)->trigger();
     SelectFirstLine(editor);
     EXPECT_NE(StyleAtSelection(editor).bold, before.bold);
+}
+
+TEST_F(EditorFormatting, APublishersTopicTakesTheUsersLookButKeepsItsWords)
+{
+    TfmBookView* pane = StartOnTopic(false);
+    RvEditor* editor = pane->reader;
+    ASSERT_FALSE(editor->isReadOnly());
+    main->BindEditToolbar(true);
+    const int32_t id = pane->TopicId;
+    QByteArray publisher;
+    ASSERT_TRUE(naves->GetTopicContent(id, publisher, false));
+    const QString words = RvPlainText::FromDocument(editor->Document());
+    // Selects the whole of paragraph n.
+    auto selectLine = [&](int n) {
+        editor->setFocus();
+        const QTextBlock block = editor->document()->findBlockByNumber(n);
+        QTextCursor c(block);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        editor->setTextCursor(c);
+        ASSERT_TRUE(editor->textCursor().hasSelection());
+    };
+    selectLine(0);
+    const RvTextStyle original = StyleAtSelection(editor);
+    RvTextStyle before;  // the look of the step's line before the step
+    const struct {
+        const char* name;
+        int line;
+        std::function<void()> run;
+        std::function<bool(const RvTextStyle&)> done;
+    } steps[] = {
+        {"Ctrl+B", 0, [&] { QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier); },
+         [&](const RvTextStyle& s) { return s.bold != before.bold; }},
+        {"the B button", 1, [&] { fmt->Actions->Action(K::Bold)->trigger(); },
+         [&](const RvTextStyle& s) { return s.bold != before.bold; }},
+        {"highlight", 0, [&] { fmt->BackDrop.Action->trigger(); },
+         [](const RvTextStyle& s) { return s.backColor == RvColor(0xFFFF); }},
+        {"text colour", 0,
+         [&] {
+             TColorPalette* palette = fmt->ForeDrop.Palette;
+             QTest::mouseClick(palette, Qt::LeftButton, {}, palette->CellRect(2, 1).center());  // "Plum"
+         },
+         [](const RvTextStyle& s) { return s.color == RvColor(RGBToColor(0x99, 0x33, 0x66)); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        selectLine(s.line);
+        before = StyleAtSelection(editor);
+        s.run();
+        selectLine(s.line);
+        EXPECT_TRUE(s.done(StyleAtSelection(editor)));
+    }
+    // The words refuse every change: typing over the selection, Delete, Enter.
+    selectLine(0);
+    QTest::keyClicks(editor, QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(RvPlainText::FromDocument(editor->Document()), words);
+
+    // Leaving the editor saves the look and keeps the publisher's content aside.
+    pane->edtTopics->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    QByteArray formatted;
+    ASSERT_TRUE(naves->GetTopicContent(id, formatted, false));
+    EXPECT_NE(formatted, publisher);
+    EXPECT_TRUE(naves->HasOriginalContent(id));
+
+    // "Remove user formatting" brings the publisher's content back, on screen too.
+    answer = IDYES;
+    pane->actRemoveUserFormatting->trigger();
+    QByteArray restored;
+    ASSERT_TRUE(naves->GetTopicContent(id, restored, false));
+    EXPECT_EQ(restored, publisher);
+    EXPECT_FALSE(naves->HasOriginalContent(id));
+    selectLine(0);
+    EXPECT_TRUE(StyleAtSelection(editor).SameAs(original));
+}
+
+TEST_F(EditorFormatting, BoldAndItalicWithoutASelectionAreForWhatIsTypedNext)
+{
+    TfmBookView* pane = StartOnTopic();
+    RvEditor* editor = pane->reader;
+    main->BindEditToolbar(true);
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        TRvAction* shown;  // the button that shows the state
+        std::function<bool(const RvTextStyle&)> has;
+    } cases[] = {
+        {"Ctrl+B", [&] { QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier); }, fmt->Actions->Action(K::Bold),
+         [](const RvTextStyle& s) { return s.bold; }},
+        {"the B button", [&] { fmt->Actions->Action(K::Bold)->trigger(); }, fmt->Actions->Action(K::Bold),
+         [](const RvTextStyle& s) { return s.bold; }},
+        {"Ctrl+I", [&] { QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier); }, fmt->Actions->Action(K::Italic),
+         [](const RvTextStyle& s) { return s.italic; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("plain "));
+        ASSERT_FALSE(c.has(editor->Style().Text(editor->CurrentTextStyle())));
+        c.press();
+        EXPECT_TRUE(c.shown->isChecked()) << "the button shows what typing will take";
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+        // "abc" as the last characters of the text.
+        QTextCursor probe(editor->document());
+        probe.movePosition(QTextCursor::End);
+        probe.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 3);
+        EXPECT_EQ(probe.selectedText(), QStringLiteral("abc"));
+        editor->setTextCursor(probe);
+        EXPECT_TRUE(c.has(StyleAtSelection(editor)));
+        probe.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, 2);
+        probe.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 3);
+        editor->setTextCursor(probe);
+        EXPECT_FALSE(c.has(StyleAtSelection(editor))) << "the text before keeps its look";
+        // The caret goes on after the styled text: typing goes on in its style, and the
+        // key again ends it.
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        c.press();
+        QTest::keyClicks(editor, QStringLiteral("d"));
+        probe.movePosition(QTextCursor::End);
+        probe.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        editor->setTextCursor(probe);
+        EXPECT_FALSE(c.has(StyleAtSelection(editor)));
+    }
 }
 
 TEST_F(EditorFormatting, TheModuleDecidesWhatTheToolbarOffers)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include "PlatformFakes.h"
 #include "RvEditor.h"
 #include "ShellFixture.h"
 #include "TTbxDockablePanelEx.h"
@@ -142,6 +143,29 @@ TEST_F(Keys, CtrlF11GoesToTheNextBiblePaneAndCtrlShiftF11ClosesTheActiveOne)
     QCoreApplication::processEvents();
     ASSERT_EQ(main->GetBiblePanes().size(), 1);
     EXPECT_EQ(main->GetBiblePanes().first(), first);
+}
+
+// Regression: the keyboard was read again when the pane was made, so a Shift let go (or
+// pressed) in between decided instead of the key.
+TEST_F(Keys, ShiftF11FloatsTheNewBiblePaneByTheKeyPressed)
+{
+    TMainReaderForm* main = StartShown();
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers pressed;
+        Qt::KeyboardModifiers heldWhenMade;
+        bool floats;
+    } cases[] = {
+        {"Shift+F11, Shift already let go", Qt::ShiftModifier, Qt::NoModifier, true},
+        {"F11, Shift pressed meanwhile", Qt::NoModifier, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        ZvTest::THeldKeys held(c.heldWhenMade);
+        const qsizetype before = main->GetBiblePanes().size();
+        Press(FocusReader(main), Qt::Key_F11, c.pressed);
+        ASSERT_EQ(main->GetBiblePanes().size(), before + 1) << c.name;
+        EXPECT_EQ(main->PanelOf(main->GetBiblePanes().last())->Floating(), c.floats) << c.name;
+    }
 }
 
 TEST_F(Keys, CtrlF10GoesToTheNextSearchPaneAndIntoItsInput)

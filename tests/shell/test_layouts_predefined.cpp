@@ -11,6 +11,7 @@
 #include "TestEnv.h"
 #include "TTntMemIniFile.h"
 #include "TfmBibleView.h"
+#include "zvLayoutText.h"
 
 namespace {
 
@@ -122,6 +123,33 @@ TEST_F(PredefinedLayouts, NameNoLocalFileWhileTheUsersOwnLayoutsKeepTheirPicture
     EXPECT_FALSE(main->CaptureLayout().contains("zelvora.png")) << "a predefined layout opens no local file";
     main->ApplyLayout(text);
     EXPECT_TRUE(main->CaptureLayout().contains("zelvora.png")) << "the user's own layout keeps its picture";
+}
+
+// Regression: only the Bible pane's picture was dropped, so a study pane's picture in a
+// layout from a module folder showed a local file.
+TEST(LayoutsFromOutside, EveryPanesPictureIsDroppedAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"Bible pane", "tlbx._bible_view_1", "dbv.background.image", true},
+        {"study pane", "tlbx._book_view_1", "bkv.background.image", true},
+        {"a family added later, any case", "tlbx._other_1", "XYZ.Background.Image", true},
+        {"a setting that names no file", "tlbx._book_view_1", "bkv.background.color", false},
+        {"a key that only contains the words", "general", "background.image.mode", false},
+    };
+    TTntMemIniFile layout;
+    for (const Case& c : cases)
+        layout.WriteString(c.section, c.key, "/etc/passwd");
+    DropLocalFileSettings(layout);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(layout.ValueExists(c.section, c.key), !c.dropped);
+    }
 }
 
 TEST_F(PredefinedLayouts, WithoutTheFileTheSubmenuStaysHiddenAndPreviewsDoNothing)

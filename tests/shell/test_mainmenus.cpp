@@ -265,6 +265,19 @@ TEST_F(MainMenusTest, ViewCommandsShowAndHideToolbarsAndCaptions)
     main->mnuView->hide();
 }
 
+TEST_F(MainMenusTest, BibleViewOptionsAreOfferedOnlyWithABiblePane)
+{
+    TMainReaderForm* main = StartShown();
+    EXPECT_TRUE(Shown(main->mnuTools).contains("Bible view options"));
+    while (!main->GetBiblePanes().isEmpty()) {
+        main->ClosePane(main->GetBiblePanes().first());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(Shown(main->mnuTools).contains("Bible view options"));
+    Choose(main->mnuWindow, "New Bible view");
+    EXPECT_TRUE(Shown(main->mnuTools).contains("Bible view options"));
+}
+
 TEST_F(MainMenusTest, ExitRunsTheCloseQuery)
 {
     TMainReaderForm* main = StartShown();

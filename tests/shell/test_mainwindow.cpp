@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLabel>
+#include <QTest>
 #include "DockMultiDock.h"
 #include "TTbxDockablePanelEx.h"
 #include "RvReader.h"
@@ -10,6 +11,7 @@
 #include "TTntMemIniFile.h"
 #include "Ttips2.h"
 #include "zvConst.h"
+#include "zvLanguage.h"
 #include "zvRestart.h"
 
 namespace {
@@ -145,6 +147,23 @@ TEST_F(MainWindowTest, LinkedPaneFollowsOnceAndTheCaptionFollowsOnlyTheMovedPane
     a->actVerseTarget->setChecked(true);
     a->GoToVerse(100);
     EXPECT_EQ(b->GetVerseAbsolute(), John316);
+}
+
+// Regression: a pane switched to its verse list left another pane's verse in the caption.
+TEST_F(MainWindowTest, APaneShowingItsVerseListNamesTheListInTheCaption)
+{
+    TMainReaderForm* main = StartShown();
+    main->actNewBibleView->trigger();
+    TfmBibleView* a = main->GetBiblePanes()[0];
+    TfmBibleView* b = main->GetBiblePanes()[1];
+    a->SetActive(true);
+    a->GoToVerse(John316);
+    ASSERT_TRUE(main->windowTitle().startsWith(GlobalUtils::VerseRangeToDisplayText(John316, 3, 0)));
+    b->reader->setFocus();
+    QTest::keyClick(b->reader, Qt::Key_L, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(b->ViewType(), vtList);
+    EXPECT_TRUE(main->windowTitle().startsWith(Translate("rc_vl_list"))) << main->windowTitle().toStdString();
 }
 
 TEST_F(MainWindowTest, TheBibleMenuOfTheReferenceBoxMovesTheActivePane)

@@ -46,6 +46,20 @@ TEST(PaneFamilies, RestoresVisibleBiblePanesAndSkipsBadSectionNames)
     EXPECT_EQ(PanelsToRestore(ini, StudyPaneFamily()), QStringList{"_book_view_dock_2"});
 }
 
+// Regression: a layout of 3,000 panes froze the program for over seven minutes.
+TEST(PaneFamilies, AtMostThirtyTwoPanesOfAFamilyComeBack)
+{
+    TTntMemIniFile ini;
+    QString text;
+    for (int i = 1; i <= 3000; ++i)
+        text += QStringLiteral("[tlbx._book_view_dock_%1]\r\n").arg(i);
+    ini.SetText(text);
+    const QStringList panels = PanelsToRestore(ini, StudyPaneFamily());
+    ASSERT_EQ(panels.size(), 32);
+    EXPECT_EQ(panels.first(), "_book_view_dock_1");
+    EXPECT_EQ(panels.last(), "_book_view_dock_32");
+}
+
 TEST(PaneFamilies, NamesOfEveryFamily)
 {
     EXPECT_EQ(BiblePaneFamily().FrameName(3), "_bible_view_3");

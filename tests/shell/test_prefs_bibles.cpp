@@ -17,6 +17,29 @@
 
 namespace {
 
+// The warnings Qt logs while it lives (they still reach the handler before it).
+class TQtWarnings {
+public:
+    TQtWarnings() : m_previous(qInstallMessageHandler(&Record)) { s_current = this; }
+    ~TQtWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList Texts;
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_current && type == QtWarningMsg)
+            s_current->Texts << text;
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, text);
+    }
+    static inline TQtWarnings* s_current = nullptr;
+    QtMessageHandler m_previous;
+};
+
 class PrefsBibles : public PrefsProgram {
 protected:
     // The captions of a Bible pane's Bible tabs, in their order.
@@ -248,6 +271,7 @@ TEST_F(PrefsBibles, CellsAreEditedInPlaceByMouseAndKeys)
     Ini().WriteString("bible:web", "font", font);
     // The font list of a Bible is read when it is opened: set it as the settings would.
     Bible("web")->Fonts = QStringList{font};
+    TQtWarnings warnings;
     ASSERT_TRUE(RunPrefs(main, [&](TfrmClipViewOptions* d) {
         d->pages->setCurrentWidget(d->tabTexts);
         QTreeView* vt = d->fmBibles->vt;
@@ -316,6 +340,7 @@ TEST_F(PrefsBibles, CellsAreEditedInPlaceByMouseAndKeys)
     EXPECT_TRUE(Ini().ValueExists("bible:web", "font"));
     EXPECT_EQ(Ini().ReadString("bible:web", "font", "?"), "") << "the default-font entry stores an empty font";
     EXPECT_TRUE(Bible("web")->Fonts.isEmpty());
+    EXPECT_TRUE(warnings.Texts.filter("commitData").isEmpty()) << warnings.Texts.join('\n').toStdString();
 }
 
 TEST_F(PrefsBibles, ScrollingDropsAnOpenEdit)

@@ -10,6 +10,7 @@
 #include "ShellAnswers.h"
 #include "TMainReaderForm.h"
 #include "zvSpTbxFontComboBox.h"
+#include "TSpelling.h"
 #include "zvSpell.h"
 #include "zvToolsHost.h"
 
@@ -254,17 +255,23 @@ TEST_F(Preferences, CancelWritesNothingAndTheNextShowingReloads)
     }, false);
 }
 
-TEST_F(Preferences, SpellingPageIsHiddenAndItsPathSurvivesAMissingFile)
+TEST_F(Preferences, ProofingPageListsTheDictionariesAndItsPathSurvivesAMissingFile)
 {
     TMainReaderForm* main = StartShown();
+    // The loader the first show started stores what it found: done before the lists here.
+    TSpelling* spelling = FindService<TSpelling>();
+    ASSERT_NE(spelling, nullptr);
+    spelling->WaitForLoader();
+    ASSERT_TRUE(spelling->LoaderFinished());
     const QString custom = ZvTest::MakeTempDir("removable") + "/not-mounted/words.txt";
     Ini().WriteString("general", "spell.custom.dct.path", custom);
     Ini().WriteString("general", "spell.dcts.known", "/d/en.dic|English|/d/de.dic|Deutsch");
     Ini().WriteString("general", "spell.dcts.disabled", "/d/de.dic|");
     ASSERT_TRUE(RunPrefs(main, [&](TfrmClipViewOptions* d) {
-        EXPECT_FALSE(d->pages->isTabVisible(d->pages->indexOf(d->tabProofing)));
+        EXPECT_TRUE(d->pages->isTabVisible(d->pages->indexOf(d->tabProofing)));
         EXPECT_EQ(d->txtCustomSpellDct->text(), custom);
-        EXPECT_TRUE(d->lblSpellDisabled->isVisibleTo(d->tabProofing)) << "no dictionary is ever ready";
+        EXPECT_FALSE(d->lblSpellDisabled->isVisibleTo(d->tabProofing)) << "the installed English dictionary is ready";
+        EXPECT_FALSE(d->lblSpellDctsLink->isVisibleTo(d->tabProofing)) << "the build names no web site";
         const QAbstractItemModel* list = d->lstSpellDcts->model();
         ASSERT_EQ(list->rowCount(), 2);
         EXPECT_EQ(list->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);

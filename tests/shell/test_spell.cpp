@@ -1,11 +1,16 @@
-// Spelling settings without an engine: the dictionary lists as config.ini keeps them,
-// the custom word file's format, and that nothing ever shortens or replaces the user's
-// word file.
+// Spelling settings and the dictionary loader: the dictionary lists as config.ini keeps
+// them, the custom word file's format, that nothing ever shortens or replaces the user's
+// word file, and what the loader finds, loads and tells the main window.
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
+#include "CoreFakes.h"
+#include "TSpelling.h"
 #include "TTntMemIniFile.h"
 #include "TestEnv.h"
+#include "zvFolders.h"
+#include "zvMessages.h"
+#include "zvSettings.h"
 #include "zvSpell.h"
 
 namespace {
@@ -88,42 +93,120 @@ TEST(SpellCustomWords, WritingNeverEmptiesTheFile)
     EXPECT_EQ(ZvTest::ReadFile(path), Utf16Le("alpha\r\nωμέγα\r\n")) << "an empty list replaced the user's words";
 }
 
-TEST(SpellCustomWords, SwitchingFilesSavesChangedWordsAndLeavesUnreadFilesAlone)
+// A window that counts the WM_SPELLING_READY it is sent.
+class TReadyCounter : public QObject {
+public:
+    int Count = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == ZvMessages::WM_SPELLING_READY)
+            ++Count;
+        return QObject::event(e);
+    }
+};
+
+class SpellLoader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateDataFolders(false);
+        OpenConfig();
+        ASSERT_NE(GetConfig(), nullptr);
+        folder = ZvTest::MakeTempDir("dicts") + "/";
+        // Copies of the installed English dictionary under names of our own.
+        for (const char* name : {"en_US", "en_GB"}) {
+            QFile::copy("/usr/share/hunspell/en_US.dic", folder + name + ".dic");
+            QFile::copy("/usr/share/hunspell/en_US.aff", folder + name + ".aff");
+        }
+        ZvTest::WriteFile(folder + "noaff.dic", "1\nword\n");
+    }
+    void TearDown() override { FreeConfig(); }
+    TTntMemIniFile& Ini() { return *GetConfig(); }
+
+    QString folder;
+};
+
+TEST_F(SpellLoader, LoadsFoundDictionariesAndKeepsTheListsUpToDate)
 {
-    const QString folder = ZvTest::MakeTempDir("switch") + "/";
-    const QByteArray odd = Utf16Le("mine\r\n") + "!";
-    ZvTest::WriteFile(folder + "odd.txt", odd);
-    ZvTest::WriteFile(folder + "good.txt", Utf16Le("kept\r\n"));
-    Spell::TCustomWords& custom = Spell::CustomWords();
-    QString error;
+    Ini().WriteString("general", "spell.dcts.known", folder + "gone.dic|gone|" + folder + "en_US.dic|en_US");
+    Ini().WriteString("general", "spell.dcts.disabled", folder + "en_GB.dic|" + folder + "gone2.dic|");
+    TSpelling spelling;
+    TReadyCounter window;
+    spelling.StartLoader(&window, {folder + "en_US.dic", folder + "en_GB.dic", folder + "noaff.dic"});
+    spelling.WaitForLoader();
+    ASSERT_TRUE(spelling.LoaderFinished());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Count, 1);
+    EXPECT_TRUE(spelling.Speller().IsReady());
+    EXPECT_FALSE(spelling.Speller().Check("recieve"));
+    // The switched-off dictionary stays off and listed; the one without .aff is not known;
+    // entries whose files are gone leave both lists.
+    EXPECT_EQ(spelling.Speller().Dictionaries(), (QList<TSpeller::TDictionaryInfo>{{folder + "en_US.dic", "en_US"}}));
+    EXPECT_EQ(Spell::ReadKnownDictionaries(Ini()), (QList<Spell::TKnownDictionary>{{folder + "en_US.dic", "en_US"}}));
+    EXPECT_EQ(Spell::ReadDisabledDictionaries(Ini()), QStringList{folder + "en_GB.dic"});
 
-    ASSERT_TRUE(Spell::SetCustomDictionary(folder + "odd.txt", error));
-    EXPECT_FALSE(custom.Loaded);
-    ASSERT_TRUE(Spell::SetCustomDictionary(folder + "good.txt", error));
-    EXPECT_EQ(ZvTest::ReadFile(folder + "odd.txt"), odd) << "a file that was never read is never written";
-    EXPECT_TRUE(custom.Loaded);
-    EXPECT_EQ(custom.Words, QStringList({"kept"}));
-
-    custom.Words.append("added");
-    custom.Changed = true;
-    ASSERT_TRUE(Spell::SetCustomDictionary(folder + "new.txt", error));
-    EXPECT_EQ(ZvTest::ReadFile(folder + "good.txt"), Utf16Le("kept\r\nadded\r\n"));
-    EXPECT_FALSE(custom.Loaded) << "new.txt does not exist yet";
-    custom = Spell::TCustomWords();
+    // Switched on in the preferences: loaded at once; en_US switched off: unloaded.
+    Ini().WriteString("general", "spell.dcts.known", folder + "en_US.dic|en_US|" + folder + "en_GB.dic|en_GB");
+    Spell::WriteDisabledDictionaries(Ini(), {folder + "en_US.dic"});
+    spelling.ApplyDictionarySelection(Ini());
+    EXPECT_EQ(spelling.Speller().Dictionaries(), (QList<TSpeller::TDictionaryInfo>{{folder + "en_GB.dic", "en_GB"}}));
+    Spell::WriteDisabledDictionaries(Ini(), {folder + "en_US.dic", folder + "en_GB.dic"});
+    spelling.ApplyDictionarySelection(Ini());
+    EXPECT_FALSE(spelling.Speller().IsReady()) << "no dictionary left";
 }
 
-TEST(SpellLoader, WithoutAnEngineNothingStartsAndNothingWaits)
+TEST_F(SpellLoader, WithoutDictionariesItStillTellsTheWindow)
 {
-    ASSERT_TRUE(Spell::SpellingDisabled);
-    Spell::StartSpellingLoader();
-    EXPECT_TRUE(Spell::LoaderFinished);
-    EXPECT_FALSE(Spell::DictionariesReady);
-    QElapsedTimer timer;
-    timer.start();
-    Spell::WaitForSpellingLoader();
-    EXPECT_LT(timer.elapsed(), 1000);
-    Spell::ApplyDictionarySelection();
-    EXPECT_FALSE(Spell::DictionariesReady);
+    TSpelling spelling;
+    TReadyCounter window;
+    spelling.StartLoader(&window, {folder + "noaff.dic"});
+    spelling.WaitForLoader();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Count, 1);
+    EXPECT_FALSE(spelling.Speller().IsReady());
+    EXPECT_EQ(Ini().ReadString("general", "spell.dcts.known", "?"), "");
+}
+
+TEST_F(SpellLoader, AddedWordsAreSavedAtOnceToTheWordFile)
+{
+    const QString words = folder + "mine.txt";
+    ZvTest::WriteFile(words, Utf16Le("Zelvora\r\n"));
+    Ini().WriteString("general", "spell.custom.dct.path", words);
+    TSpelling spelling;
+    spelling.StartLoader(nullptr, {folder + "en_US.dic"});
+    spelling.WaitForLoader();
+    EXPECT_TRUE(spelling.Speller().Check("Zelvora")) << "the word file is read when the loader starts";
+    spelling.Speller().AddWord("Ezrahite");
+    EXPECT_EQ(ZvTest::ReadFile(words), Utf16Le("Zelvora\r\nEzrahite\r\n"));
+    EXPECT_FALSE(spelling.Speller().CustomWords().Changed);
+
+    // Another word file: the words of the old one no longer count.
+    QString error;
+    ASSERT_TRUE(spelling.SetCustomDictionary(folder + "new.txt", error));
+    EXPECT_FALSE(spelling.Speller().Check("Ezrahite"));
+    spelling.Speller().AddWord("Jeduthun");
+    EXPECT_EQ(ZvTest::ReadFile(folder + "new.txt"), Utf16Le("Jeduthun\r\n"));
+}
+
+TEST_F(SpellLoader, AWordFileItCannotReadIsNeverOverwritten)
+{
+    QStringList asked;
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        asked.append(r.text);
+        return IDOK;
+    });
+    const QByteArray odd = Utf16Le("mine\r\n") + "!";
+    ZvTest::WriteFile(folder + "odd.txt", odd);
+    TSpelling spelling;
+    QString error;
+    ASSERT_TRUE(spelling.SetCustomDictionary(folder + "odd.txt", error));
+    spelling.Speller().AddWord("Ezrahite");
+    EXPECT_EQ(ZvTest::ReadFile(folder + "odd.txt"), odd);
+    ASSERT_EQ(asked.size(), 1) << "the failed save is told";
+    EXPECT_TRUE(asked[0].contains(folder + "odd.txt"));
+    // The word is kept: switching files is refused while it cannot be saved.
+    EXPECT_FALSE(spelling.SetCustomDictionary(folder + "other.txt", error));
+    EXPECT_TRUE(spelling.Speller().Check("Ezrahite"));
 }
 
 } // namespace

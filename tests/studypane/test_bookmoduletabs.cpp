@@ -212,6 +212,27 @@ TEST_F(BookModuleTabsTest, MarksArePaintedAndFollowTheirModule)
     EXPECT_TRUE(tabs->FindTab(naves.get())->font().bold());
 }
 
+// Regression: with several modules marked, the shown module's tab glowed like the others.
+TEST_F(BookModuleTabsTest, TheShownModulesTabStandsOutAmongMarkedTabs)
+{
+    tabs->Rebuild(Flat());
+    tabs->ApplyModuleMarks({{mhcc, naves, strongs}, {msExact, msExact, msExact}, {}, {}});
+    tabs->CheckTabItem(naves.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(Button(naves)->isChecked());
+    auto glowing = [](const QImage& shot) {
+        int pixels = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                pixels += c.red() > 180 && c.green() > 180 && c.blue() < 140;
+            }
+        return pixels;
+    };
+    EXPECT_GT(glowing(Shot(mhcc)), 0) << "the other marked tabs glow";
+    EXPECT_EQ(glowing(Shot(naves)), 0) << "the shown one does not";
+}
+
 TEST_F(BookModuleTabsTest, TheWorkersResultsMarkTheTabs)
 {
     tabs->Rebuild(Flat());

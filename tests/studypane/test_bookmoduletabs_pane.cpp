@@ -7,10 +7,34 @@
 #include "TBookModuleTabs.h"
 #include "TTabsLayout.h"
 #include "TVolumeTabBar.h"
+#include "zvSqlite.h"
 
 using namespace BookViewTest;
 
 namespace {
+
+// A book that follows verses: one long topic on John 3 whose place for verse 16 is far
+// down the page.
+TModulePtr VerseSyncedBook()
+{
+    const QString path = ZvTest::MakeTempDir("synced") + QStringLiteral("/synced.zvm");
+    ModuleTest::CreateModuleFile(path, mkBook, {{"verse.sync", "1"}, {"title", "Synced"}, {"id", "synced"}});
+    QByteArray rtf = "{\\rtf1\\ansi John 3\\par ";
+    for (int i = 0; i < 150; ++i)
+        rtf += "Line " + QByteArray::number(i) + "\\par ";
+    rtf += "{\\*\\bkmkstart v16}{\\*\\bkmkend v16}On verse 16\\par }";
+    sqlite3* db = sql_open(path);
+    sql_exec(db, "create table rel_refs(id integer primary key, topic_id integer, topic_pos text, fbi integer,"
+                 " fci integer, fvi integer, tci integer, tvi integer)");
+    sql_exec(db, "insert into topics(id, pid, rel_order, subject, content_type) values(1, 0, 1, 'John 3', 'rtf')");
+    sql_exec_params(db, "insert into content(topic_id, data) values(1, ?)", {TSqlBlob(rtf)});
+    sql_exec(db, "insert into rel_refs values(1, 1, '', 43, 3, 1, 3, 15)");
+    sql_exec(db, "insert into rel_refs values(2, 1, 'v16', 43, 3, 16, 3, 36)");
+    sql_close(db);
+    auto book = KindTest::OpenAs<TBook>(path);
+    book->LoadTopics(0);
+    return book;
+}
 
 class BookViewTabs : public BookViewFixture {
 protected:
@@ -99,6 +123,43 @@ TEST_F(BookViewTabs, AForcedSwitchHappensOnce)
     EXPECT_EQ(pane->TopicId, love);
 }
 
+TEST_F(BookViewTabs, ASwitchToAVerseSyncedModuleScrollsToTheFollowedVerse)
+{
+    const TModulePtr book = VerseSyncedBook();
+    ASSERT_TRUE(book->VerseSynced);
+    pane->SetModules({Samples().naves, book});
+    struct Case {
+        const char* name;
+        TBCV verse;
+        bool scrolled;
+    } cases[] = {
+        {"the verse's place is down the page", MakeBcv(43, 3, 16), true},
+        {"a verse at the top of the entry", MakeBcv(43, 3, 2), false},
+    };
+    for (const Case& c : cases) {
+        Click(Samples().naves);
+        pane->TopicRange = BcvToBcvr(c.verse);
+        Click(book);
+        ASSERT_EQ(pane->Module, book) << c.name;
+        EXPECT_TRUE(PageText().contains("On verse 16")) << c.name;
+        EXPECT_EQ(pane->reader->verticalScrollBar()->value() > 0, c.scrolled) << c.name;
+        EXPECT_EQ(pane->TopicRange, BcvToBcvr(c.verse)) << c.name << ": the pane still follows the verse";
+    }
+}
+
+// Regression: the new module's tree selected the row with the last module's topic id.
+TEST_F(BookViewTabs, TheNewModulesTreeDoesNotSelectTheOldTopicsId)
+{
+    const TModulePtr naves = Samples().naves, strongs = Samples().strongs;
+    const int32_t love = NavesTopic("LOVE");
+    ASSERT_FALSE(strongs->GetTopicSubject(love).isEmpty()) << "the id names a topic in both";
+    pane->ShowTopic(love, naves);
+    pane->DictionaryWord.clear();
+    Click(strongs);
+    EXPECT_TRUE(PageText().contains("Please, select a topic")) << PageText().toStdString();
+    EXPECT_TRUE(pane->fmTopics->SelectedTopicIds().empty());
+}
+
 TEST_F(BookViewTabs, AModuleGetsATabBeforeATopicIsShownThere)
 {
     const TModulePtr mhcc = Samples().mhcc, naves = Samples().naves, strongs = Samples().strongs;
@@ -126,6 +187,21 @@ TEST_F(BookViewTabs, AModuleThatLosesItsTabIsClosed)
     EXPECT_EQ(pane->Module, nullptr);
     EXPECT_EQ(pane->Tabs->CheckedTab(), nullptr);
     EXPECT_TRUE(PageText().isEmpty());
+}
+
+// Regression: the tab menu held a removed module until the next right click on a tab.
+TEST_F(BookViewTabs, ARemovedModuleIsLetGoByTheTabMenu)
+{
+    TModulePtr gone = RenderTest::MakeDictionary({{1, QStringLiteral("Word"), "{\\rtf1 word\\par }", "rtf"}},
+                                                 {{"type", "1"}, {"id", "gone"}, {"abbrev", "Gone"}});
+    pane->SetModules({Samples().naves, gone});
+    ASSERT_TRUE(pane->Tabs->OpenModuleMenu(pane->Tabs->FindTab(gone.get()), QPoint(10, 10)));
+    ASSERT_EQ(pane->Tabs->MenuModule(), gone);
+    pane->RemoveModule(gone.get());
+    EXPECT_EQ(pane->Tabs->MenuModule(), nullptr);
+    const std::weak_ptr<TModule> watch = gone;
+    gone.reset();
+    EXPECT_TRUE(watch.expired()) << "nothing in the pane keeps the module alive";
 }
 
 TEST_F(BookViewTabs, WorkerResultsMarkThePanesTabs)

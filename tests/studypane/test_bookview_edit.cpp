@@ -1,9 +1,12 @@
 // Writing in the study pane: a commentary entry typed key by key, formatted, linked and
 // saved on leaving the editor; failed saves that keep the text and ask; the publisher's
-// text kept and restored; empty topics; two panes on one topic; files that cannot be
+// text formatted by the keys, kept and restored, and a restore the file refuses reported
+// with nothing changed; empty topics; two panes on one topic; files that cannot be
 // written; deleting topics all or nothing.
+#include <QTextBlock>
 #include <QTreeView>
 #include "EditFixture.h"
+#include "RvQtFormats.h"
 #include "TfmBookTopics.h"
 #include "TTopicTreeView.h"
 #include "zvLinks.h"
@@ -30,6 +33,21 @@ const RvItem* ItemWithText(RvDocument& doc, const QString& text)
         if (main.Item(i).IsText() && main.Item(i).text.trimmed() == text)
             return &main.Item(i);
     return nullptr;
+}
+
+// Selects the whole of paragraph n.
+void SelectLine(TfmBookView* pane, int n)
+{
+    QTextCursor c(pane->reader->document()->findBlockByNumber(n));
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    pane->reader->setTextCursor(c);
+}
+
+bool SelectionIsBold(TfmBookView* pane)
+{
+    QTextCursor c = pane->reader->textCursor();
+    c.setPosition(c.selectionStart() + 1);
+    return pane->reader->Style().Text(c.charFormat().intProperty(RvProp::StyleNo)).bold;
 }
 
 void AddTrigger(TModule& module, const char* sql)
@@ -160,20 +178,14 @@ TEST_F(BookViewEditTest, PublisherTextIsKeptOnceAndRestoredExactly)
     TfmBookView* pane = NewPane(naves);
     pane->ShowTopic(id);
     ASSERT_FALSE(pane->reader->isReadOnly());
-    // The publisher's text cannot be changed, only formatted: a highlight on the first
-    // line, then another on the second.
-    RvTextStyle marked = pane->reader->Style().Text(0);
-    marked.backColor = 0x0000FFFF;
-    marked.standard = false;
-    const int markedStyle = pane->reader->Style().FindOrAddTextStyle(marked);
+    // The publisher's text cannot be changed, only formatted: the first line made bold,
+    // then the second italic, by their keys.
     for (int line : {0, 1}) {
         Enter(pane);
-        QTest::keyClick(pane->reader, Qt::Key_Home, Qt::ControlModifier);
-        for (int i = 0; i < line; ++i)
-            QTest::keyClick(pane->reader, Qt::Key_Down);
-        QTest::keyClick(pane->reader, Qt::Key_End, Qt::ShiftModifier);
+        SelectLine(pane, line);
         QTest::keyClicks(pane->reader, QStringLiteral("typed"));  // refused: protected text
-        pane->reader->ApplyTextStyle(markedStyle);
+        EXPECT_FALSE(pane->reader->Modified());
+        QTest::keyClick(pane->reader, line == 0 ? Qt::Key_B : Qt::Key_I, Qt::ControlModifier);
         EXPECT_TRUE(pane->reader->Modified());
         Leave(pane);
         EXPECT_FALSE(pane->reader->Modified());
@@ -194,6 +206,52 @@ TEST_F(BookViewEditTest, PublisherTextIsKeptOnceAndRestoredExactly)
     EXPECT_EQ(naves->GetTopicContentType(id, false), publisherType);
     EXPECT_FALSE(naves->HasOriginalContent(id));
     EXPECT_EQ(ReaderText(pane), StoredText(*naves, id));
+}
+
+TEST_F(BookViewEditTest, RemovingFormattingTheFileRefusesIsReportedAndChangesNothing)
+{
+    auto naves = KindTest::OpenAs<TDictionary>(ModuleTest::CopySample("naves.dct.zvm"));
+    naves->LoadTopics(0);
+    bool fuzzy = false;
+    const int32_t id = naves->FindTopicByWord(QStringLiteral("ABEL"), fuzzy);
+    ASSERT_NE(id, 0);
+    TfmBookView* pane = NewPane(naves);
+    pane->ShowTopic(id);
+    Enter(pane);
+    SelectLine(pane, 0);
+    const bool wasBold = SelectionIsBold(pane);
+    QTest::keyClick(pane->reader, Qt::Key_B, Qt::ControlModifier);
+    Leave(pane);
+    ASSERT_TRUE(naves->HasOriginalContent(id));
+    QByteArray formatted;
+    ASSERT_TRUE(naves->GetTopicContent(id, formatted, false));
+
+    const char* refuse =
+        "create temp trigger refuse_upd before update on content begin select raise(abort, 'refused'); end;"
+        "create temp trigger refuse_del before delete on content_orig begin select raise(abort, 'refused'); end;";
+    AddTrigger(*naves, refuse);
+    answers = {{IDYES}};
+    pane->actRemoveUserFormatting->trigger();
+    EXPECT_EQ(Asked("rc_bookview_removeuserformatting"), 1);
+    EXPECT_EQ(Asked("rc_bookview_errupdatecontent"), 1) << "the failure is said";
+    QByteArray after;
+    ASSERT_TRUE(naves->GetTopicContent(id, after, false));
+    EXPECT_EQ(after, formatted) << "the module is as it was";
+    EXPECT_TRUE(naves->HasOriginalContent(id)) << "the kept original stays for another try";
+    Enter(pane);
+    SelectLine(pane, 0);
+    EXPECT_NE(SelectionIsBold(pane), wasBold) << "the formatted topic stays on screen";
+
+    // Once the file takes it, the same command brings the publisher's look back.
+    AddTrigger(*naves, "drop trigger refuse_upd; drop trigger refuse_del;");
+    asked.clear();
+    answers = {{IDYES}};
+    pane->actRemoveUserFormatting->trigger();
+    EXPECT_EQ(Asked("rc_bookview_errupdatecontent"), 0);
+    EXPECT_FALSE(naves->HasOriginalContent(id));
+    Enter(pane);
+    SelectLine(pane, 0);
+    EXPECT_EQ(SelectionIsBold(pane), wasBold);
 }
 
 TEST_F(BookViewEditTest, FootnotesSurviveASave)

@@ -1,9 +1,14 @@
 // Managing the topics of the user's own modules through the pane's commands and their
-// dialogs, driven by keys: a new dictionary topic, a renamed one, and a commentary entry
-// moved to another verse (refused where an entry already stands).
+// dialogs, driven by keys: a new dictionary topic, a renamed one, a commentary entry
+// moved to another verse (refused where an entry already stands), and the topics tree of
+// one's own book following new, sub- and deleted topics at once.
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include "EditFixture.h"
+#include "TDictionary.h"
+#include "TTopicTreeModel.h"
+#include "TfmBookTopics.h"
 #include "TfrmNewComment.h"
 #include "TfrmNewDctEntry.h"
 #include "TfrmUpdateSubject.h"
@@ -107,4 +112,82 @@ TEST_F(BookViewTopicsTest, AnEntryMovesOnlyToAVerseWithoutEntry)
         panes.clear();
         TfrmNewComment::FreeInstance();
     }
+}
+
+namespace {
+
+// Every row of the pane's topics tree, a subtopic as "parent/child", in tree order.
+QStringList TreeRows(TfmBookView* pane)
+{
+    QStringList rows;
+    QAbstractItemModel* model = pane->fmTopics->Model();
+    std::function<void(const QModelIndex&, const QString&)> walk = [&](const QModelIndex& parent,
+                                                                      const QString& prefix) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex row = model->index(r, 0, parent);
+            const QString path = prefix + model->data(row).toString().trimmed();
+            rows << path;
+            walk(row, path + u'/');
+        }
+    };
+    walk({}, {});
+    return rows;
+}
+
+} // namespace
+
+TEST_F(BookViewTopicsTest, TheTreeOfOnesOwnBookShowsEveryChangeAtOnce)
+{
+    const QString path = ZvTest::MakeTempDir(QStringLiteral("book")) + QStringLiteral("/mine.bok.zvm");
+    auto book = TBook::CreateNew(path, {.Title = QStringLiteral("My book"), .ContentType = "rvf"});
+    const int32_t alpha = book->AddTopic(QStringLiteral("Alpha"), "{\\rtf1 a}", false, false, 0, QStringLiteral("a"));
+    const int32_t beta = book->AddTopic(QStringLiteral("Beta"), "{\\rtf1 b}", false, false, alpha, QStringLiteral("b"));
+    book->LoadTopics(0);
+    ASSERT_TRUE(book->IsUserModule());
+    TfmBookView* pane = NewPane(book);
+    pane->ShowTopic(alpha);
+    ASSERT_EQ(TreeRows(pane), (QStringList{"Alpha", "Beta"}));
+
+    bool fuzzy = false;
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        QStringList rows;
+    } steps[] = {
+        {"Edit > New topic after the shown one",
+         [&] {
+             WhenShown<TfrmNewDctEntry>([](TfrmNewDctEntry* d) {
+                 QTest::mouseClick(d->AfterOption(), Qt::LeftButton);
+                 QTest::keyClicks(d->SubjectEdit(), QStringLiteral("Gamma"));
+                 QTest::keyClick(d->SubjectEdit(), Qt::Key_Return);
+             });
+             pane->actNewTopic->trigger();
+         },
+         {"Alpha", "Gamma", "Beta"}},
+        {"Edit > New topic as a subtopic of the new one",
+         [&] {
+             WhenShown<TfrmNewDctEntry>([](TfrmNewDctEntry* d) {
+                 QTest::mouseClick(d->ChildOption(), Qt::LeftButton);
+                 QTest::keyClicks(d->SubjectEdit(), QStringLiteral("Child"));
+                 QTest::keyClick(d->SubjectEdit(), Qt::Key_Return);
+             });
+             pane->actNewTopic->trigger();
+         },
+         {"Alpha", "Gamma", "Gamma/Child", "Beta"}},
+        {"Edit > Delete the shown topic",
+         [&] {
+             pane->ShowTopic(beta);
+             answers = {{IDYES}};
+             pane->actDeleteSelTopics->trigger();
+         },
+         {"Alpha", "Gamma", "Gamma/Child"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.command();
+        Settle();
+        EXPECT_EQ(TreeRows(pane), s.rows);
+    }
+    EXPECT_EQ(book->FindTopicByWord(QStringLiteral("Beta"), fuzzy), 0);
+    EXPECT_EQ(Asked("rc_bookview_addtopicerr") + Asked("rc_bookview_deltopicerr2"), 0);
 }

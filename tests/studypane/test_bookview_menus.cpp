@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include "BookViewFixture.h"
 #include "CoreFakes.h"
@@ -256,6 +257,25 @@ TEST_F(BookViewMenus, TheMenuShowsWhatAppliesToTheModule)
     pane->OnCloseView = [&](TfmBookView*) { ++closed; };
     Click(pane->popupReader, pane->actClose);
     EXPECT_EQ(closed, 1);
+}
+
+// Regression: "Edit" was a split button whose main part did nothing.
+TEST_F(BookViewMenus, TheWholeEditButtonOpensItsMenu)
+{
+    Notes(true, "grace\\par ");
+    Settle();
+    ASSERT_TRUE(pane->cmdEditModuleAction->isVisible()) << "the user's own module";
+    auto* button = qobject_cast<QToolButton*>(pane->tlbxMain->widgetForAction(pane->cmdEditModuleAction));
+    ASSERT_TRUE(button && button->isVisible());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        opened = pane->cmdEditModule->isVisible();
+        pane->cmdEditModule->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    Settle();
+    EXPECT_TRUE(opened);
+    pane->cmdEditModule->close();
 }
 
 TEST_F(BookViewMenus, LookupListsOnlyTheDictionariesThatHaveTheWord)

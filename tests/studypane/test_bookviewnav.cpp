@@ -105,6 +105,18 @@ TEST(BookViewNav, ExtraMouseButtonsWalkTheHistory)
     EXPECT_EQ(p.Subject(), QStringLiteral("LOVE"));
 }
 
+TEST(BookViewNav, TheKeyboardsBrowserKeysWalkTheHistory)
+{
+    TPane p(Samples().naves);
+    p.pane->ShowTopic(p.Find("Aaron"));
+    p.pane->ShowTopic(p.Find("love"));
+    p.pane->reader->setFocus();
+    QTest::keyClick(p.pane->reader, Qt::Key_Back);
+    EXPECT_EQ(p.Subject(), QStringLiteral("AARON"));
+    QTest::keyClick(p.pane->reader, Qt::Key_Forward);
+    EXPECT_EQ(p.Subject(), QStringLiteral("LOVE"));
+}
+
 TEST(BookViewNav, ReadOnlyReaderPassesTabOn)
 {
     TPane p(Samples().naves);

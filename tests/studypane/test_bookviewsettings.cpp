@@ -160,6 +160,46 @@ TEST(BookViewSettings, OtherPanesTakeANamedModuleSet)
     config->EraseSection(QStringLiteral("BTL.Word study"));
 }
 
+// Regression: the copy a new tab goes into kept the set's name, so only the name was saved
+// and the added tab was gone at the next start.
+TEST(BookViewSettings, ATabAddedToANamedSetIsSavedWithThePane)
+{
+    TPane p;
+    TTntMemIniFile* config = GetConfig();
+    ASSERT_NE(config, nullptr);
+    config->WriteString(QStringLiteral("BTL.Word study"), QStringLiteral("btl.0.id"), QStringLiteral("Strongs"));
+    config->WriteString(QStringLiteral("BTL.Word study"), QStringLiteral("btl.0.modid"), QStringLiteral("Strongs"));
+    TTntMemIniFileEx ini;
+    p.pane->LoadSettings(ini, kSection);
+    p.pane->ApplyTabLayout(QStringLiteral("Word study"));
+    ASSERT_TRUE(p.pane->EnsureModuleTab(Samples().naves));
+    EXPECT_TRUE(p.pane->GetTabLayoutName().isEmpty()) << "the changed tabs are no longer the set";
+    p.pane->SaveSettings(ini, kSection);
+    EXPECT_FALSE(ini.ValueExists(kSection, QStringLiteral("bkv.layout")));
+
+    TPane restarted;
+    restarted.pane->LoadSettings(ini, kSection);
+    EXPECT_EQ(restarted.TabIds(), p.TabIds());
+    EXPECT_TRUE(restarted.TabIds().contains(Samples().naves->Id)) << restarted.TabIds().join(' ').toStdString();
+    config->EraseSection(QStringLiteral("BTL.Word study"));
+}
+
+TEST(BookViewSettings, NewTextTakesTheUsersFontForStudyPanes)
+{
+    TPane p;
+    TTntMemIniFile* config = GetConfig();
+    ASSERT_NE(config, nullptr);
+    config->WriteString(QStringLiteral("general"), QStringLiteral("default.bkv.user.font.name"), QStringLiteral("Courier New"));
+    config->WriteInteger(QStringLiteral("general"), QStringLiteral("default.bkv.user.font.size"), 14);
+    bool fuzzy = false;
+    p.pane->ShowTopic(Samples().naves->FindTopicByWord(QStringLiteral("LOVE"), fuzzy), Samples().naves);
+    const RvTextStyle& typed = p.pane->reader->Document().Style().Text(0);
+    EXPECT_EQ(typed.fontName, QStringLiteral("Courier New"));
+    EXPECT_EQ(typed.sizeHalfPt, 28);
+    config->DeleteKey(QStringLiteral("general"), QStringLiteral("default.bkv.user.font.name"));
+    config->DeleteKey(QStringLiteral("general"), QStringLiteral("default.bkv.user.font.size"));
+}
+
 TEST(BookViewSettings, ModuleSetsAreListedCheckedAndApplied)
 {
     TPane p;

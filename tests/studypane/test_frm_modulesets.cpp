@@ -423,6 +423,21 @@ TEST_F(ModuleSetsDialog, DeletingABuiltInSetMarksItDeleted)
     EXPECT_FALSE(dialog->optChooseFromSaved->isEnabled());
 }
 
+TEST_F(ModuleSetsDialog, ABuiltInSetInUseOpensAsTheChosenSavedSet)
+{
+    SaveAutomatic(QStringLiteral("Mine"), TabKind::Books, 1);
+    SaveAutomatic(QStringLiteral("rc_All_modules"), TabKind::All, 2);
+    dialog->EditLayout(Load(QStringLiteral("rc_All_modules")));
+    Open();
+    EXPECT_TRUE(dialog->optChooseFromSaved->isChecked());
+    ASSERT_EQ(dialog->lstLayouts->currentIndex().row(), 1);
+    Click(dialog->cmdOK);
+    ASSERT_FALSE(dialog->isVisible());
+    const std::unique_ptr<TTabsLayout> result = dialog->GetResultLayout();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->KindFlags, TabKind::All);
+}
+
 TEST_F(ModuleSetsDialog, SavingACombinationAsksBeforeOverwritingAnotherSet)
 {
     const struct {

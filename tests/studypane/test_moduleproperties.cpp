@@ -417,3 +417,33 @@ TEST_F(ModulePropertiesTest, DeletingUserFormattingRestoresTheSearchText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModulePropertiesTest, DeletingUserFormattingTheFileRefusesIsReportedAndChangesNothing)
+{
+    auto naves = KindTest::OpenAs<TDictionary>(ModuleTest::CopySample("naves.dct.zvm"));
+    naves->LoadTopics(0);
+    bool fuzzy = false;
+    const int32_t id = naves->FindTopicByWord(QStringLiteral("Love"), fuzzy);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(naves->UpdateTopic(id, QString(), false, true, QStringLiteral("Formatted"),
+                                   "{\\rtf1\\ansi \\b Formatted\\b0\\par}"));
+    QByteArray formatted;
+    ASSERT_TRUE(naves->GetTopicContent(id, formatted, false));
+    sql_exec(naves->Db, "create temp trigger refuse before delete on content_orig "
+                        "begin select raise(abort, 'refused'); end;");
+
+    ShowFor(naves);
+    dialog->Properties->setCurrentWidget(dialog->tabSettings);
+    QApplication::processEvents();
+    Choose(dialog->cmbActions, TfrmModuleProperties::acDeleteUserFormatting);
+    QTest::mouseClick(dialog->cmdExecuteAction, Qt::LeftButton);
+    EXPECT_TRUE(boxes.contains(Translate("rc_bookview_errupdatecontent"))) << boxes.join(u'|').toStdString();
+    QByteArray after;
+    ASSERT_TRUE(naves->GetTopicContent(id, after, false));
+    EXPECT_EQ(after, formatted) << "nothing restored";
+    EXPECT_TRUE(naves->HasOriginalContent(id)) << "the kept original stays for another try";
+}
+
+} // namespace

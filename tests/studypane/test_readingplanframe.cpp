@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include "../modules/TestPlanClock.h"
 #include "../render/RenderFixtures.h"
@@ -111,6 +112,34 @@ TEST_F(PlanFrame, TheStudyPaneShowsTheFrameWithTheChartsLabels)
         EXPECT_EQ(pane.TopicId, 1) << "the clicked topic is shown";
         EXPECT_FALSE(pane.popupCtxTopicsTree->isVisible());
     }
+}
+
+// Regression: marking a session rendered the plan again at its top.
+TEST_F(PlanFrame, AMarkedSessionLeavesThePlanWhereItWasScrolled)
+{
+    ProvidePlanControls();
+    auto plan = MakePlan(std::vector<const char*>(200, "43.3.16"), true);
+    plan->LoadTopics(0);
+    TfmBookView pane;
+    pane.resize(800, 600);
+    pane.show();
+    pane.SetModules({plan});
+    pane.ShowTopic(2, plan);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QScrollBar* bar = pane.reader->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    plan->SetSessionDone(100, true);
+    TReadingPlanSession session;
+    session.Plan = plan.get();
+    session.Sid = 100;
+    session.Done = true;
+    pane.RefreshPlanSession(session);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(PlanFrame, UndatedPlanShowsItsCreationDateAndCannotCatchUp)

@@ -336,12 +336,12 @@ TEST_F(InstallModules, EachSourceLandsInItsKindsFolderAndLoadsAtOnce)
         rows.replaceInStrings(QStringLiteral("*"), source);
         EXPECT_EQ(Rows(), rows);
         EXPECT_EQ(dialog->lblFiles->text(),
-                  QStringLiteral("%1 modules detected, %1 checked for installation").arg(rows.size()));
+                  QStringLiteral("Modules found: %1, checked for installation: %1").arg(rows.size()));
         ASSERT_TRUE(dialog->cmdInstallSelected->isEnabled());
         Install();
         EXPECT_FALSE(dialog->isVisible()) << "the run closes the dialog";
         ASSERT_FALSE(boxes.isEmpty());
-        EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("%1 new module(s) have been installed.").arg(rows.size())))
+        EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Modules installed: %1.").arg(rows.size())))
             << boxes.join(" / ").toStdString();
         EXPECT_FALSE(boxes.last().contains("no other instance")) << "nothing was deferred";
         EXPECT_EQ(passwordPrompts.size(), c.asksPassword ? 1 : 0) << "asked once, then remembered";
@@ -384,18 +384,18 @@ TEST_F(InstallModules, AddingFilesReportsWhatCannotBeListed)
                   "There were more archive files that did not contain any modules.\r"
                   "The \"Files to install\" list contains all identified modules.",
               }));
-    EXPECT_EQ(dialog->lblFiles->text(), "5 modules detected, 5 checked for installation");
+    EXPECT_EQ(dialog->lblFiles->text(), "Modules found: 5, checked for installation: 5");
 
     // Space on a row takes its check away; the counts follow.
     dialog->lstFiles->setCurrentIndex(dialog->Files()->index(1));
     QTest::keyClick(dialog->lstFiles, Qt::Key_Space);
     EXPECT_FALSE(dialog->Files()->Entry(1).Checked);
-    EXPECT_EQ(dialog->lblFiles->text(), "5 modules detected, 4 checked for installation");
+    EXPECT_EQ(dialog->lblFiles->text(), "Modules found: 5, checked for installation: 4");
 
     QTest::mouseClick(dialog->lblClearList, Qt::LeftButton);
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_FALSE(dialog->cmdInstallSelected->isEnabled());
-    EXPECT_EQ(dialog->lblFiles->text(), "0 modules detected, 0 checked for installation");
+    EXPECT_EQ(dialog->lblFiles->text(), "Modules found: 0, checked for installation: 0");
 }
 
 TEST_F(InstallModules, DroppedFilesKeepTheirFullPathsAndFoldersAreSkipped)
@@ -468,7 +468,7 @@ TEST_F(InstallModules, ModulesInUseAreDeferredAndTheRestartInstallsThem)
     EXPECT_TRUE(lines[0].startsWith(install + "Books/used.dct.zvm=" + GetInstallStagingFolder()));
     EXPECT_TRUE(lines[1].startsWith(install + "Bibles/b.ont=" + GetInstallStagingFolder()))
         << "a file from disk is staged too";
-    EXPECT_TRUE(boxes.last().contains("2 new module(s) have been installed."));
+    EXPECT_TRUE(boxes.last().contains("Modules installed: 2."));
     EXPECT_TRUE(boxes.last().contains("no other instance of Zelvora is running"));
     EXPECT_TRUE(boxes.last().endsWith("Would you like to restart Zelvora now?"));
     EXPECT_EQ(ended.Count, 1) << "the restart ends the program";
@@ -506,7 +506,7 @@ TEST_F(InstallModules, OneFailedEntryIsReportedAndTheRunKeepsWhatWasDecided)
     EXPECT_EQ(replaceQuestions.size(), 3);
     EXPECT_EQ(PendingLines().size(), 2) << "both confirmed replacements are kept";
     EXPECT_EQ(ZvTest::ReadFile(install + "Bibles/declined.ont"), "old bible");
-    EXPECT_TRUE(boxes.last().startsWith("2 new module(s) have been installed."));
+    EXPECT_TRUE(boxes.last().startsWith("Modules installed: 2."));
     EXPECT_EQ(boxes.filter("g.dct.zvm").size(), 1)
         << "the failed entry is reported: " << boxes.join(" / ").toStdString();
     // Only the two deferred files stay staged.
@@ -623,7 +623,7 @@ TEST_F(InstallModules, HostileArchivesInstallNothingOutsideAndLeaveNothingStaged
         {"a bomb bigger than the cap", TArchiveKind::Zip, {{"bomb.zvm", QByteArray(1024 * 1024, '\0')}}, {},
          failed + "bomb.zvm]"},
         {"duplicate names", TArchiveKind::Zip, {{"dup.dct.zvm", "first"}, {"dup.dct.zvm", "second"}},
-         {"Books/dup.dct.zvm"}, "1 new module(s) have been installed."},
+         {"Books/dup.dct.zvm"}, "Modules installed: 1."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -753,6 +753,35 @@ TEST_F(InstallModules, ArchiveNamesShowAsWrittenAndTheReplaceQuestionSpeaksTheUs
     EXPECT_EQ(buttons, QStringList({"&Ja", "&Nein", "Ja für &alle"}));
     EXPECT_EQ(ZvTest::ReadFile(install + item), "in use");
     EXPECT_TRUE(PendingLines().isEmpty()) << "declined";
+}
+
+// Regression: an item name of 300 characters widened the dialog to over 5,000 pixels
+// while it was extracted, its buttons off the screen.
+TEST_F(InstallModules, ALongItemNameIsCutNotWideningTheDialog)
+{
+    QString item;
+    for (int i = 0; i < 5; ++i)
+        item += QString(59, QChar(u'a' + i)) + u'/';
+    item += "long.dct.zvm";
+    ASSERT_GT(item.size(), 300);
+    WriteArchive(src + "long.zip", TArchiveKind::EncryptedZip, {{item, ModuleBytes(mkDictionary, 1, "long")}});
+    Browse({src + "long.zip"});
+    ASSERT_EQ(Rows().size(), 1);
+    const int before = dialog->width();
+    int during = 0, minimum = 0;
+    questions.password = [&](QWidget*, const QString&, const QString&, QString& pw) {
+        // Asked while the item is being extracted: its name is on show.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->lblProgress->text().contains(item));
+        during = dialog->width();
+        minimum = dialog->minimumSizeHint().width();
+        pw = QStringLiteral("secret");
+        return true;
+    };
+    Install();
+    EXPECT_GT(during, 0);
+    EXPECT_EQ(during, before);
+    EXPECT_LT(minimum, 1000);
 }
 
 TEST_F(InstallModules, ReportsAndQuestionsShowTheNormalPointer)

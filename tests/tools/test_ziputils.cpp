@@ -12,6 +12,7 @@
 #include "TestEnv.h"
 #include "zvErrors.h"
 #include "zvStartup.h"
+#include "zvLanguage.h"
 #include "zvZipUtils.h"
 
 namespace {
@@ -426,11 +427,14 @@ TEST(ArchiveExtract, ItemNotFoundOrArchiveMissing)
         {"file name only", "m.zip", "KJV.zvm"},
         {"missing archive", "none.zip", "Sub/KJV.zvm"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        QString why;
         EXPECT_FALSE(ExtractArchiveItem(dir + u'/' + QString::fromLatin1(c.archive),
                                         ArchiveFormatId(0x01), QString::fromLatin1(c.item), {}, {},
-                                        true, target))
+                                        true, target, &why))
             << c.name;
+        EXPECT_EQ(why, Translate("rc_instmod_why_missing")) << c.name;
+    }
     EXPECT_TRUE(QDir(target).isEmpty());
 }
 
@@ -475,21 +479,25 @@ TEST(ArchiveExtract, StopsAtTheDeclaredSizeOrTheCapAndLeavesNothing)
         int xx;
         const char* item;
         qint64 mostWritten;
+        const char* why;  // the reason the refusal gives
     } cases[] = {
-        {"entry holding more than it declares", "bomb.zip", 0x01, "bomb.zvm", 10},
-        {"entry holding less than it declares", "short.zip", 0x01, "short.zvm", kModule.size()},
-        {"declared size above the cap: nothing written", "big.zip", 0x01, "big.zvm", 0},
-        {"undeclared size runs into the cap", "big.zvm.gz", 0xEF, "big.zvm", cap},
+        {"entry holding more than it declares", "bomb.zip", 0x01, "bomb.zvm", 10, "rc_instmod_why_damaged"},
+        {"entry holding less than it declares", "short.zip", 0x01, "short.zvm", kModule.size(),
+         "rc_instmod_why_damaged"},
+        {"declared size above the cap: nothing written", "big.zip", 0x01, "big.zvm", 0, "rc_instmod_why_size"},
+        {"undeclared size runs into the cap", "big.zvm.gz", 0xEF, "big.zvm", cap, "rc_instmod_why_damaged"},
     };
     const qint64 savedCap = ArchiveItemByteCap;
     ArchiveItemByteCap = cap;
     for (const Case& c : cases) {
         const QString target = ZvTest::MakeTempDir();
         TProgressLog log;
+        QString why;
         EXPECT_FALSE(ExtractArchiveItem(dir + u'/' + QString::fromLatin1(c.archive),
                                         ArchiveFormatId(c.xx), QString::fromLatin1(c.item), {},
-                                        log.Callback(), true, target))
+                                        log.Callback(), true, target, &why))
             << c.name;
+        EXPECT_EQ(why, Translate(c.why)) << c.name;
         EXPECT_LE(log.MostDone, c.mostWritten) << c.name;
         EXPECT_TRUE(QDir(target).isEmpty()) << c.name;
     }

@@ -1,0 +1,96 @@
+// The end of a session that nobody attends (a signal, the desktop's session manager), and
+// the texts a run that ended early left in recovery files, offered back at the next start.
+#include <QFile>
+#include <QLocale>
+#include "RvEditor.h"
+#include "TMainReaderForm.h"
+#include "TModuleManager.h"
+#include "TfmBookView.h"
+#include "WindowPositions.h"
+#include "zvMessageBox.h"
+#include "zvSafeFormat.h"
+#include "zvSessionEnd.h"
+#include "zvSettings.h"
+#include "zvStartup.h"
+#include "zvTopicRecovery.h"
+
+namespace {
+
+// The module a recovery file names: by its file first (ids may repeat across folders),
+// else by its id.
+TModulePtr RecoveredModule(const TopicRecovery::TEntry& entry)
+{
+    TModuleManager* modules = ModuleManager();
+    if (!modules)
+        return {};
+    for (int i = 0; i < modules->Count(); ++i)
+        if (const TModulePtr& m = modules->GetModule(i); m && m->FileName == entry.ModulePath)
+            return m;
+    return modules->FindById(entry.ModuleId);
+}
+
+// Saves each study pane's typed text, or keeps it in its recovery file when the save
+// fails; with clearKept, a kept text counts as handled, so the close asks nothing.
+void SaveOrKeepTypedText(TMainReaderForm& main, bool clearKept)
+{
+    for (TfmBookView* pane : main.GetStudyPanes()) {
+        if (!pane->SaveOrKeepForRecovery()) {
+            DebugLog(QStringLiteral("A study pane's text could be neither saved nor kept for recovery"));
+            continue;
+        }
+        // Kept safe in its file: the close that follows has nothing left to ask about.
+        if (clearKept)
+            pane->reader->SetModified(false);
+    }
+}
+
+} // namespace
+
+void EndSessionOf(TMainReaderForm& main)
+{
+    SaveOrKeepTypedText(main, true);
+    main.close();
+}
+
+void SaveSessionStateOf(TMainReaderForm& main)
+{
+    SaveOrKeepTypedText(main, false);
+    TTntMemIniFileEx* ini = GetConfig();
+    if (!ini)
+        return;
+    SaveFormPos(&main, ini, "general");
+    ini->UpdateFile();
+}
+
+void OfferRecoveredTexts(TMainReaderForm& main)
+{
+    bool firstPane = true;
+    for (const TopicRecovery::TEntry& entry : TopicRecovery::Pending()) {
+        const TModulePtr module = RecoveredModule(entry);
+        if (!module) {
+            // The module is not installed now: the text waits for it.
+            DebugLog(QStringLiteral("Recovered text of a module not found: ") + entry.ModulePath);
+            continue;
+        }
+        const QString when = QLocale().toString(entry.Written.toLocalTime(), QLocale::ShortFormat);
+        const int answer = AppMessageBox(
+            TranslateFormat("rc_recovery_offer", {module->GetDisplayName(), entry.Subject, when}),
+            MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1, &main);
+        if (answer == IDCANCEL)
+            return;  // asked again at the next start
+        if (answer == IDNO) {
+            QFile::remove(entry.File);
+            continue;
+        }
+        // Each recovered text gets a pane of its own: putting a second one into the same
+        // pane would save the first without the user asking for it.
+        TfmBookView* pane = firstPane ? main.GetActiveStudyPane() : nullptr;
+        if (!pane)
+            pane = main.NewBookPane();
+        firstPane = false;
+        // The file stays until the text is saved from the pane (or let go there).
+        if (!pane || !pane->ShowRecoveredText(module, entry.TopicId, entry.Content))
+            AppMessageBox(TranslateFormat("rc_recovery_failed", {module->GetDisplayName(), entry.Subject}),
+                          MB_OK | MB_ICONWARNING, &main);
+    }
+}

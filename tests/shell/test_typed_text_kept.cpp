@@ -1,0 +1,273 @@
+// Text typed into one's own book is never lost on the way out of the program: another pane
+// letting go of the module, closing a pane, a layout or the program with a file that takes
+// no text, the session ending by a signal, and a run that died with text unsaved.
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include "RvBookUtil.h"
+#include "RvEditor.h"
+#include "RvPlainText.h"
+#include "ShellFixture.h"
+#include "TDictionary.h"
+#include "TModuleManager.h"
+#include "TTopicTreeView.h"
+#include "TVerseSelectEdit.h"
+#include "TdataMod.h"
+#include "TfmBookTopics.h"
+#include "TfmBookView.h"
+#include "zvSqlite.h"
+
+namespace {
+
+class TypedTextKept : public PortableProgram {
+protected:
+    void SetUp() override
+    {
+        PortableProgram::SetUp();
+        QFile::copy(ZvTest::SamplesDir() + "/naves.dct.zvm", program + "Modules/naves.dct.zvm");
+    }
+
+    // The user's own book made at the first start, with a topic of that subject (added
+    // when missing) holding "<subject> text".
+    static TModulePtr UserBook()
+    {
+        for (int i = 0; i < ModuleManager()->Count(); ++i)
+            if (const TModulePtr& m = ModuleManager()->GetModule(i); m->FileName.endsWith("Subject-notes.gbk.zvm"))
+                return m;
+        return {};
+    }
+    static int32_t BookTopic(const TModulePtr& book, const QString& subject)
+    {
+        AllowWrites(*book);
+        book->LoadTopics(0);
+        bool fuzzy = false;
+        if (const int32_t id = book->FindTopicByWord(subject, fuzzy); id != 0 && !fuzzy)
+            return id;
+        auto* dictionary = dynamic_cast<TDictionary*>(book.get());
+        const int32_t id = dictionary->AddTopic(subject, "{\\rtf1 " + subject.toUtf8() + " text}", false, false, 0,
+                                                subject + " text");
+        book->LoadTopics(0);
+        return id;
+    }
+    static void RefuseWrites(TModule& module)
+    {
+        ASSERT_EQ(ExecSql(module.Db,
+                                  "create trigger if not exists refuse_upd before update on content begin "
+                                  "select raise(abort, 'no'); end;"
+                                  "create trigger if not exists refuse_ins before insert on content begin "
+                                  "select raise(abort, 'no'); end;"),
+                  SQLITE_OK);
+    }
+    static void AllowWrites(TModule& module)
+    {
+        ExecSql(module.Db, "drop trigger if exists refuse_upd; drop trigger if exists refuse_ins;");
+    }
+    static int ExecSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    // Between two runs: a module carrying triggers is refused at start, so the next run must
+    // find the file as the program wrote it.
+    static void AllowWritesIn(const QString& file)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(ExecSql(db, "drop trigger if exists refuse_upd; drop trigger if exists refuse_ins;"), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    static void ShowTopicIn(TfmBookView* pane, const TModulePtr& book, int32_t id)
+    {
+        pane->SetSingleModuleLayout(book);
+        pane->ShowTopic(id, book);
+    }
+    static void TypeAtEnd(TfmBookView* pane, const QString& text)
+    {
+        QApplication::setActiveWindow(pane->window());
+        pane->reader->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClick(pane->reader, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(pane->reader, text);
+    }
+    static void Leave(TfmBookView* pane)
+    {
+        pane->edtTopics->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+    static QString Shown(TfmBookView* pane) { return RvPlainText::FromDocument(pane->reader->Document()).trimmed(); }
+    static QString Stored(TModule& module, int32_t id)
+    {
+        RvDocument doc;
+        doc.SetStyleSheet(dataMod().CopyBookStyle());
+        RvBookUtil::RenderTopic(doc, nullptr, &module, id, {}, RvBookUtil::StudyPaneFlags);
+        return RvPlainText::FromDocument(doc).trimmed();
+    }
+    QStringList RecoveryFiles() const { return QDir(program + "Cache/recovery").entryList(QDir::Files); }
+
+    // Runs the event loop as the program does until something ends it; false when the
+    // time ran out first.
+    bool RunUntilQuit()
+    {
+        bool late = false;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&late] {
+            late = true;
+            QCoreApplication::quit();
+        });
+        limit.start(20000);
+        run->Run();
+        return !late;
+    }
+};
+
+TEST_F(TypedTextKept, AnotherPaneLettingGoOfTheBookCostsNoText)
+{
+    TMainReaderForm* main = StartShown();
+    main->actNewBookView->trigger();
+    ASSERT_EQ(main->GetStudyPanes().size(), 2);
+    TfmBookView* first = main->GetStudyPanes()[0];
+    TfmBookView* second = main->GetStudyPanes()[1];
+    const TModulePtr book = UserBook();
+    ASSERT_TRUE(book);
+    const int32_t grace = BookTopic(book, "Grace");
+    ShowTopicIn(first, book, grace);
+    ShowTopicIn(second, book, grace);
+    boxes.clear();  // the start's own notices
+
+    // The first pane's module set no longer holds the book.
+    first->SetSingleModuleLayout(ModuleManager()->FindById("Naves"));
+    ASSERT_NE(first->Module, book);
+
+    TypeAtEnd(second, " typed");
+    second->cmdSave->trigger();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_FALSE(second->reader->Modified());
+    EXPECT_EQ(Stored(*book, grace), "Grace text typed");
+    EXPECT_GT(second->fmTopics->vt->model()->rowCount(), 0);
+}
+
+TEST_F(TypedTextKept, CancelKeepsTheTextWhenTheWindowWouldDropIt)
+{
+    const QString ask = Translate("rc_bookview_savefailed_ask");
+    const struct {
+        const char* name;
+        std::function<void(TMainReaderForm*, TfmBookView*)> moveOn;
+    } paths[] = {
+        {"pane close", [](TMainReaderForm* main, TfmBookView* pane) { main->ClosePane(pane); }},
+        {"layout", [](TMainReaderForm* main, TfmBookView*) { main->ApplyLayout(main->CaptureLayout()); }},
+        {"program close", [](TMainReaderForm* main, TfmBookView*) { main->close(); }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        TMainReaderForm* main = StartShown();
+        TfmBookView* pane = main->GetStudyPanes().first();
+        const TModulePtr book = UserBook();
+        const int32_t id = BookTopic(book, "Grace");
+        ShowTopicIn(pane, book, id);
+        const QString before = Shown(pane);
+        RefuseWrites(*book);
+        TypeAtEnd(pane, " typed");
+        Leave(pane);
+        boxes.clear();
+
+        answer = IDCANCEL;
+        path.moveOn(main, pane);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.count(ask), 1);
+        ASSERT_TRUE(main->GetStudyPanes().contains(pane));
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(pane->TopicId, id);
+        EXPECT_EQ(Shown(pane), before + " typed");
+        EXPECT_TRUE(pane->reader->Modified());
+
+        answer = IDNO;  // let it go, so the program can end
+        const QString file = book->FileName;
+        CloseAndStop();
+        AllowWritesIn(file);
+        boxes.clear();
+    }
+}
+
+TEST_F(TypedTextKept, SigtermSavesSettingsAndTextThenEndsTheLoop)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBookView* pane = main->GetStudyPanes().first();
+    const TModulePtr book = UserBook();
+    const int32_t id = BookTopic(book, "Grace");
+    ShowTopicIn(pane, book, id);
+    TypeAtEnd(pane, " typed");
+    boxes.clear();
+
+    raise(SIGTERM);
+    EXPECT_TRUE(RunUntilQuit());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_EQ(Stored(*book, id), "Grace text typed");
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+    Stop();
+    const TTntMemIniFile saved(ConfigPath());
+    EXPECT_FALSE(saved.ReadBool("general", "first.run", true));
+    EXPECT_TRUE(saved.ReadBool("general", "main.shown", false));
+}
+
+TEST_F(TypedTextKept, TextThatCouldNotBeSavedAtTheEndIsOfferedAtTheNextStart)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBookView* pane = main->GetStudyPanes().first();
+    TModulePtr book = UserBook();
+    const int32_t id = BookTopic(book, "Grace");
+    ShowTopicIn(pane, book, id);
+    RefuseWrites(*book);
+    TypeAtEnd(pane, " typed");
+
+    // The session ends with nobody to ask: the text goes to its recovery file.
+    boxes.clear();
+    raise(SIGTERM);
+    EXPECT_TRUE(RunUntilQuit());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_EQ(Stored(*book, id), "Grace text");
+    EXPECT_EQ(RecoveryFiles().size(), 1);
+    const QString file = book->FileName;
+    book.reset();
+    Stop();
+    AllowWritesIn(file);
+
+    const struct {
+        const char* name;
+        int answer;
+        bool restored;     // the text is back in a pane, unsaved
+        int filesAfter;    // recovery files left
+    } cases[] = {
+        {"Cancel asks again next time", IDCANCEL, false, 1},
+        {"Yes puts the text back into its topic", IDYES, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        answer = c.answer;
+        main = StartShown();
+        QCoreApplication::processEvents();
+        const QString offer = Translate("rc_recovery_offer").section('%', 0, 0);
+        EXPECT_EQ(boxes.filter(offer).size(), 1) << boxes.join('|').toStdString();
+        EXPECT_EQ(RecoveryFiles().size(), c.filesAfter);
+        book = UserBook();
+        // Nothing was written into the module by the recovery.
+        EXPECT_EQ(Stored(*book, id), "Grace text");
+        TfmBookView* shown = main->GetActiveStudyPane();
+        ASSERT_NE(shown, nullptr);
+        if (c.restored) {
+            EXPECT_EQ(shown->Module, book);
+            EXPECT_EQ(shown->TopicId, id);
+            EXPECT_EQ(Shown(shown), "Grace text typed");
+            EXPECT_TRUE(shown->reader->Modified());
+            // Saved as anything typed; then its recovery file goes.
+            AllowWrites(*book);
+            shown->cmdSave->trigger();
+            EXPECT_EQ(Stored(*book, id), "Grace text typed");
+            EXPECT_TRUE(RecoveryFiles().isEmpty());
+        }
+        book.reset();
+        CloseAndStop();
+    }
+}
+
+} // namespace
