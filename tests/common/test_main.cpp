@@ -20,7 +20,15 @@ class TContextPerTest : public ::testing::EmptyTestEventListener {
         ZvTest::BeginTestContext();
         ZvTest::TestContext().Provide<IFormTranslator>(&m_translator);
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { ZvTest::EndTestContext(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        ZvTest::EndTestContext();
+        // A test that ran the application's loop to its end leaves behind the quit request Qt
+        // posts when the last window closes. Delivered in a later test, outside any loop, it
+        // marks the thread as quitting for good, and every modal window after it returns at
+        // once, unseen.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    }
     // Qt takes the keys held from the last key event. A test whose Ctrl+W or Shift+Esc closed
     // the widget it typed into never sends the modifiers' releases, so without this the next
     // test would find Shift still held (and, say, float every pane it makes).
