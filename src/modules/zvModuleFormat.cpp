@@ -71,6 +71,25 @@ sqlite3* OpenWithFlags(const QByteArray& name, int flags)
     return db;
 }
 
+// A save that was cut short (the program ended, or the disk refused the file, in the middle
+// of writing) leaves the module's rollback journal beside it. Only a connection that may
+// write can roll the file back to its last saved state; until one has, every read-only
+// reader is refused, and a user's own notes would no longer load at all. Where the file
+// cannot be written either, the read that follows reports it as before.
+void FinishInterruptedSave(const QString& path)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) ==
+        SQLITE_OK) {
+        HardenModuleConnection(db);
+        // The first read of the schema is where the engine finds the journal and rolls back.
+        sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 } // namespace
 
 // Besides defensive mode and an untrusted schema, every statement is bounded: about a
@@ -91,8 +110,11 @@ sqlite3* OpenModuleDatabase(const QString& fileName, TModuleOpenMode mode)
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.isFile())
         RaiseOpenError(SQLITE_CANTOPEN, QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    const QString path = info.absoluteFilePath();
+    if (mode == TModuleOpenMode::ReadOnly)
+        FinishInterruptedSave(path);
     const int flags = mode == TModuleOpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    return OpenWithFlags(info.absoluteFilePath().toUtf8(), flags);
+    return OpenWithFlags(path.toUtf8(), flags);
 }
 
 sqlite3* OpenMemoryModuleDatabase()

@@ -573,3 +573,31 @@ TEST_F(ModuleManagerTest, ModuleListSurvivesAFullDisk)
     ASSERT_EQ(fresh.size(), 1u);
     EXPECT_EQ(fresh[0]->Id.size(), 3000);
 }
+
+// A save cut short leaves the module's journal behind. The file must come back as it was
+// last saved, not be refused as "readonly" for good.
+TEST_F(ModuleManagerTest, AModuleWhoseSaveWasCutShortLoadsAsLastSaved)
+{
+    const QString made = ZvTest::MakeTempDir("cut") + "/notes.cmt.zvm";
+    ModuleTest::CreateModuleFile(made, mkCommentary, {{"type", "2"}, {"id", "notes"}, {"title", "Saved title"}});
+    // A write in progress, larger than the engine's page cache: part of it is in the file
+    // already and the journal holds the pages as they were saved. A copy of both, taken
+    // now, is what a program killed at this moment leaves on disk.
+    sqlite3* writer = sql_open(made);
+    sql_exec(writer, "pragma cache_size=1; begin; update config set value='Unsaved title' where name='title';"
+                     "create table pad(x);"
+                     "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200)"
+                     " insert into pad select randomblob(2000) from n");
+    ASSERT_TRUE(QFile::exists(made + "-journal"));
+    ASSERT_TRUE(QFile::copy(made, folder + "notes.cmt.zvm"));
+    ASSERT_TRUE(QFile::copy(made + "-journal", folder + "notes.cmt.zvm-journal"));
+    sql_exec(writer, "rollback");
+    sql_close(writer);
+
+    TModuleManager& mm = Start();
+    EXPECT_TRUE(mm.FailedPaths.isEmpty()) << mm.FailedPaths.toStdString();
+    const TModulePtr notes = mm.FindById(QStringLiteral("notes"));
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->Title, QStringLiteral("Saved title"));
+    EXPECT_FALSE(QFile::exists(folder + "notes.cmt.zvm-journal"));
+}
