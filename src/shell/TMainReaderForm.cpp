@@ -85,7 +85,7 @@ TMainReaderForm::TMainReaderForm(TVolumeManager* volumes, QWidget* parent)
     CurrentBible = DefaultBible;
     CurrentRefIndex = 1;
     WireVerseReferenceBox();
-    InstallToolsHost();
+    InstallCopyVersesCommand();
     CreateXrefAndModuleCommands();
     // Text boxes anywhere show the program's translated edit menu, not the toolkit's.
     EditMenu::Install();
@@ -132,7 +132,6 @@ TMainReaderForm::~TMainReaderForm()
     // Nothing asks this window about its panes once it is going: the pane registry
     // goes before the window's own children do.
     ReleaseEditorCommands();
-    RemoveToolsHost();
     m_docks->FamilyPanels = nullptr;
     DestroyPanes();
     // A check the user started after the close is never reported now: the busy cursor it

@@ -372,6 +372,9 @@ public:
     // Adds packed verses (verse index, further verses in the high 16 bits) to the active
     // Bible pane's verse list, making a pane when there is none, and brings the window up.
     void AddVersesToList(const std::vector<uint32_t>& verses, const TVolumes& volumes);
+    // Shows a verse (in the Bible given, else the pane's own) in the active Bible pane,
+    // making one when there is none, and brings the window up; false for no verse.
+    bool ShowVerseFromTools(int verseIndex, TVolume* volume);
     // "Copy verses...": the copy dialog for the active Bible pane's selection or verse.
     void CopyVersesCommand();
     // One pane's verse list changed the saved lists: the other panes' lists follow.
@@ -595,6 +598,8 @@ public:
     // a window never shown in this run is restored for it and minimised again after.
     // True when the dialog closed with OK.
     bool PreferencesCommand(QWidget* page = nullptr);
+    // The clipboard viewer's button: the dialog on the viewer's page.
+    bool ClipboardPreferencesCommand();
     // A Bible pane's "Show/hide, reorder Bible texts...": the Bible texts page with the
     // current Bible chosen.
     void ReorderBibles();
@@ -766,8 +771,7 @@ private:
     TPaneRecipe BibleRecipe();
     TfmBibleView* CreateBiblePane(TTbxDockablePanelEx* panel, int n);
     void NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& notice);
-    void InstallToolsHost();
-    void RemoveToolsHost();
+    void InstallCopyVersesCommand();
     void WireSearchPaneTools(TfmBibleSearch* pane);
     void LinkBiblePane(TfmBibleView* pane);
     void UpdateSyncActions(bool afterClose);

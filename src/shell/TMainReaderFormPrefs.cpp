@@ -11,19 +11,17 @@
 #include "uFrmClipViewOptions.h"
 #include "zvMessages.h"
 #include "zvSettings.h"
-#include "zvToolsHost.h"
 
 void TMainReaderForm::CreatePrefsCommands()
 {
     connect(actOptions, &QAction::triggered, this, [this] { PreferencesCommand(); });
     actOptions->setVisible(true);
-    QPointer<TMainReaderForm> self(this);
-    ToolsHost().OpenClipboardPreferences = [self]() -> bool {
-        if (!self)
-            return false;
-        TfrmClipViewOptions* dialog = TfrmClipViewOptions::EnsureCreated(self->Volumes(), self);
-        return self->PreferencesCommand(dialog->tabClip);
-    };
+}
+
+bool TMainReaderForm::ClipboardPreferencesCommand()
+{
+    TfrmClipViewOptions* dialog = TfrmClipViewOptions::EnsureCreated(Volumes(), this);
+    return PreferencesCommand(dialog->tabClip);
 }
 
 bool TMainReaderForm::PreferencesCommand(QWidget* page)

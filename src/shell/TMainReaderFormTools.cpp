@@ -10,7 +10,6 @@
 #include "TfrmClipboardViewer.h"
 #include "TfrmCopyVerses.h"
 #include "zvStudyTools.h"
-#include "zvToolsHost.h"
 
 QString TMainReaderForm::GetActiveBibleSection() const
 {
@@ -32,37 +31,28 @@ void TMainReaderForm::AddVersesToList(const std::vector<uint32_t>& verses, const
     activateWindow();
 }
 
-void TMainReaderForm::InstallToolsHost()
+bool TMainReaderForm::ShowVerseFromTools(int verseIndex, TVolume* volume)
 {
-    TToolsHost& host = ToolsHost();
-    host.MainWindow = this;
-    host.GetActiveBibleSection = [this] { return GetActiveBibleSection(); };
-    host.CurrentBible = [this] { return CurrentBible; };
-    host.AddVersesToList = [this](const std::vector<uint32_t>& verses, const TVolumes& volumes) {
-        AddVersesToList(verses, volumes);
-    };
-    host.JumpToVerse = [this](int verseIndex, TVolume* volume) {
-        TfmBibleView* pane = EnsureActiveBiblePane();
-        if (!pane || verseIndex < 1 || verseIndex > MaxVerseIndex)
-            return;
-        if (volume)
-            pane->GoToVerseInVolume(verseIndex, volume);
-        else
-            pane->GoToVerse(verseIndex);
-        if (isMinimized())
-            showNormal();
-        raise();
-        activateWindow();
-    };
-    // The viewer's preferences button is served by the Preferences (CreatePrefsCommands).
-    connect(actCopyVerses, &QAction::triggered, this, [this] { CopyVersesCommand(); });
-    actCopyVerses->setVisible(true);
+    if (verseIndex < 1 || verseIndex > MaxVerseIndex)
+        return false;
+    TfmBibleView* pane = EnsureActiveBiblePane();
+    if (!pane)
+        return false;
+    if (volume)
+        pane->GoToVerseInVolume(verseIndex, volume);
+    else
+        pane->GoToVerse(verseIndex);
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    return true;
 }
 
-void TMainReaderForm::RemoveToolsHost()
+void TMainReaderForm::InstallCopyVersesCommand()
 {
-    if (ToolsHost().MainWindow == this)
-        ToolsHost() = TToolsHost();
+    connect(actCopyVerses, &QAction::triggered, this, [this] { CopyVersesCommand(); });
+    actCopyVerses->setVisible(true);
 }
 
 void TMainReaderForm::StartStudyTools()
@@ -78,7 +68,6 @@ void TMainReaderForm::EndStudyTools()
     TfrmCopyVerses::RenderOwnedCopy();
     CopyShownVerses = nullptr;
     TfrmClipboardViewer::Destroy();
-    RemoveToolsHost();
 }
 
 void TMainReaderForm::CopyVersesCommand()

@@ -50,3 +50,47 @@ bool TMainWindowServices::FloatingWindowKeyDown(QWidget*, QKeyEvent* e)
     const int digit = PhysicalDigitOfKey(*e);
     return main->FormKeyDown(digit >= 0 ? Qt::Key_0 + digit : e->key(), e->modifiers(), true);
 }
+
+QWidget* TMainWindowServices::ToolsOwner() const
+{
+    return MainWindow();
+}
+
+QString TMainWindowServices::ActiveBibleSection() const
+{
+    const TMainReaderForm* main = MainWindow();
+    return main ? main->GetActiveBibleSection() : QString();
+}
+
+TVolume* TMainWindowServices::ActiveBible() const
+{
+    const TMainReaderForm* main = MainWindow();
+    return main ? main->CurrentBible : nullptr;
+}
+
+bool TMainWindowServices::AddVersesToList(const std::vector<uint32_t>& verses, const TVolumes& volumes)
+{
+    TMainReaderForm* main = MainWindow();
+    if (!main)
+        return false;
+    main->AddVersesToList(verses, volumes);
+    return true;
+}
+
+bool TMainWindowServices::JumpToVerse(int verseIndex, TVolume* volume)
+{
+    TMainReaderForm* main = MainWindow();
+    return main && main->ShowVerseFromTools(verseIndex, volume);
+}
+
+bool TMainWindowServices::CanOpenClipboardPreferences() const
+{
+    const TMainReaderForm* main = MainWindow();
+    return main && main->actOptions->isVisible();
+}
+
+bool TMainWindowServices::OpenClipboardPreferences()
+{
+    TMainReaderForm* main = MainWindow();
+    return main && main->actOptions->isVisible() && main->ClipboardPreferencesCommand();
+}

@@ -123,9 +123,10 @@ TAppServices::TAppServices(TAppContext& context) : d(new TImpl{context})
     context.Provide<IXrefOrganizer>(&d->mainWindow);
     context.Provide<IProgramWebSite>(&d->mainWindow);
     context.Provide<IStudyPaneQuestions>(&d->questions);
-    // tools: the file questions and the other questions of the tools' dialogs
+    // tools: the file questions, the other questions of the tools' dialogs, the main window
     context.Provide<IFileQuestions>(&d->fileQuestions);
     context.Provide<IToolsQuestions>(&d->toolsQuestions);
+    context.Provide<IToolsHost>(&d->mainWindow);
     // shell: its own dialogs' questions, the main window's keys, the donation notice's machine
     context.Provide<IShellQuestions>(&d->questions);
     context.Provide<IMainWindowKeys>(&d->mainWindow);

@@ -20,7 +20,8 @@
 #include "zvLanguage.h"
 #include "zvSettings.h"
 #include "zvStudyTools.h"
-#include "zvToolsHost.h"
+#include "IToolsHost.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ TVolume* TfrmClipboardViewer::ChooseViewerBible(int verseIndex)
     if (choice.compare(QLatin1String("p:def"), Qt::CaseInsensitive) == 0) {
         chosen = defaultBible;
     } else if (choice.compare(QLatin1String("p:cur"), Qt::CaseInsensitive) == 0) {
-        chosen = ToolsHost().CurrentBible ? ToolsHost().CurrentBible() : nullptr;
+        if (const IToolsHost* host = FindService<IToolsHost>())
+            chosen = host->ActiveBible();
     } else {
         const QString id = choice.mid(2);
         if (volumes && !id.isEmpty())
@@ -100,7 +102,8 @@ void TfrmClipboardViewer::ShowReferences()
     m_hoverPart = nullptr;
     m_hoverItem = -1;
     RvPart& main = doc.Main();
-    const QString section = ToolsHost().GetActiveBibleSection ? ToolsHost().GetActiveBibleSection() : QString();
+    const IToolsHost* host = FindService<IToolsHost>();
+    const QString section = host ? host->ActiveBibleSection() : QString();
     for (size_t i = 0; i < m_refs.size(); ++i) {
         const TClipRef& ref = m_refs[i];
         if (ref.Book <= 0 || ref.Items.empty())
@@ -265,7 +268,8 @@ void TfrmClipboardViewer::CopyFirstAndHide()
 
 void TfrmClipboardViewer::AppendToList(const std::vector<int>& refIndexes, bool perItemBible)
 {
-    if (!ToolsHost().AddVersesToList)
+    IToolsHost* host = FindService<IToolsHost>();
+    if (!host)
         return;
     std::vector<uint32_t> packed;
     TVolumes bibles;
@@ -283,7 +287,7 @@ void TfrmClipboardViewer::AppendToList(const std::vector<int>& refIndexes, bool 
         }
     }
     if (!packed.empty())
-        ToolsHost().AddVersesToList(packed, bibles);
+        host->AddVersesToList(packed, bibles);
 }
 
 void TfrmClipboardViewer::AppendAllToList()
@@ -309,9 +313,9 @@ void TfrmClipboardViewer::ReaderJump(const QByteArray& tag)
             CopyReference(index);
             break;
         case 'g':
-            if (ToolsHost().JumpToVerse) {
+            if (IToolsHost* host = FindService<IToolsHost>()) {
                 const int first = m_refs[size_t(index)].Items.front().FirstIndex;
-                ToolsHost().JumpToVerse(first, ChooseViewerBible(first));
+                host->JumpToVerse(first, ChooseViewerBible(first));
             }
             break;
         case 'l':

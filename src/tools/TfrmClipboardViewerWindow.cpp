@@ -32,7 +32,8 @@
 #include "zvMessageBox.h"
 #include "zvMessages.h"
 #include "zvSettings.h"
-#include "zvToolsHost.h"
+#include "IToolsHost.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -259,7 +260,8 @@ bool TfrmClipboardViewer::clpViewerText(const QString& text)
         ReleaseViewerLock();
         return false;
     }
-    cmdOptions->setVisible(bool(ToolsHost().OpenClipboardPreferences));
+    const IToolsHost* host = FindService<IToolsHost>();
+    cmdOptions->setVisible(host && host->CanOpenClipboardPreferences());
     PlaceWindow();
     QCoreApplication::postEvent(this, new QEvent(ZvMessages::WM_CLIP_FIRST_NOTICE));
     show();
@@ -495,11 +497,12 @@ void TfrmClipboardViewer::ResetZoom()
 
 void TfrmClipboardViewer::OpenPreferences()
 {
-    if (!ToolsHost().OpenClipboardPreferences)
+    IToolsHost* host = FindService<IToolsHost>();
+    if (!host || !host->CanOpenClipboardPreferences())
         return;
     tmrMouse->stop();
     StopAutoClose();
-    const bool ok = ToolsHost().OpenClipboardPreferences();
+    const bool ok = host->OpenClipboardPreferences();
     if (isVisible() && ok) {
         HideViewer();
         // Read as Unicode text: the settings may have changed what is shown, not the text.

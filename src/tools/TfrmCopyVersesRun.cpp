@@ -10,7 +10,8 @@
 #include "zvSettings.h"
 #include "zvStrings.h"
 #include "zvStudyTools.h"
-#include "zvToolsHost.h"
+#include "IToolsHost.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ QString ReadTemplate(const char* key, const char* def)
 // of Jesus, ...) the copy is rendered with.
 QByteArray ActiveBibleSection()
 {
-    const auto& get = ToolsHost().GetActiveBibleSection;
-    return VerseCopy::ViewSection(get ? get().toUtf8() : QByteArray());
+    const IToolsHost* host = FindService<IToolsHost>();
+    return VerseCopy::ViewSection(host ? host->ActiveBibleSection().toUtf8() : QByteArray());
 }
 
 // The Bibles the dialog offers: the visible ones sorted by short title, or the given
@@ -78,8 +79,10 @@ TVerseCopyJob DirectJob(const TVolumes& volumes)
 
 TfrmCopyVerses* TfrmCopyVerses::Instance()
 {
-    if (!TheDialog())
-        TheDialog() = new TfrmCopyVerses(ToolsHost().MainWindow.data());
+    if (!TheDialog()) {
+        const IToolsHost* host = FindService<IToolsHost>();
+        TheDialog() = new TfrmCopyVerses(host ? host->ToolsOwner() : nullptr);
+    }
     return TheDialog();
 }
 

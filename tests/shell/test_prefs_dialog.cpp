@@ -12,7 +12,8 @@
 #include "zvSpTbxFontComboBox.h"
 #include "TSpelling.h"
 #include "zvSpell.h"
-#include "zvToolsHost.h"
+#include "IToolsHost.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -321,14 +322,14 @@ TEST_F(Preferences, TheCommandIsShownInTheFileMenuToolbarAndTray)
     EXPECT_TRUE(main->mnuFile->actions().contains(main->actOptions));
     EXPECT_TRUE(main->mnuTray->actions().contains(main->actOptions));
     // The clipboard viewer's button opens the dialog on its page.
-    ASSERT_TRUE(ToolsHost().OpenClipboardPreferences);
+    ASSERT_TRUE(NeedService<IToolsHost>().CanOpenClipboardPreferences());
     QWidget* shownPage = nullptr;
     QTimer::singleShot(0, [&] {
         TfrmClipViewOptions* d = TfrmClipViewOptions::Existing();
         shownPage = d->pages->currentWidget();
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     });
-    EXPECT_TRUE(ToolsHost().OpenClipboardPreferences());
+    EXPECT_TRUE(NeedService<IToolsHost>().OpenClipboardPreferences());
     EXPECT_EQ(shownPage, TfrmClipViewOptions::Existing()->tabClip);
 }
 

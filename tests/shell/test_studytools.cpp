@@ -16,7 +16,8 @@
 #include "TfrmCopyVerses.h"
 #include "FormsFakes.h"
 #include "zvPaneFamilies.h"
-#include "zvToolsHost.h"
+#include "IToolsHost.h"
+#include "zvAppContext.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(StudyToolsInWindow, VersesFromTheViewerGoToTheActivePanesList)
 {
     TMainReaderForm* main = StartShown();
     // John 3:16-18 as the viewer packs it: two further verses in the high 16 bits.
-    ToolsHost().AddVersesToList({uint32_t(John316) | (2u << 16)}, {Kjv()});
+    NeedService<IToolsHost>().AddVersesToList({uint32_t(John316) | (2u << 16)}, {Kjv()});
     TfmBibleView* pane = main->GetActiveBiblePane();
     ASSERT_NE(pane->VerseList(), nullptr);
     ASSERT_EQ(pane->VerseList()->Entries().size(), 1u);

@@ -23,12 +23,44 @@
 #include "zvFolders.h"
 #include "zvMessageBox.h"
 #include "../render/StudyToolsSpy.h"
-#include "zvToolsHost.h"
+#include "IToolsHost.h"
+#include "TestEnv.h"
 
 namespace {
 
 using BibleViewTest::TSamples;
 using BibleViewTest::Vi;
+
+// The main window's side of the viewer: records what the viewer hands it.
+struct TRecordingHost final : IToolsHost {
+    std::vector<uint32_t> listed;
+    TVolumes listedFrom;
+    int jumpedTo = 0;
+    TVolume* activeBible = nullptr;
+    bool offersPreferences = false;
+    int preferencesOpened = 0;
+
+    QWidget* ToolsOwner() const override { return nullptr; }
+    QString ActiveBibleSection() const override { return {}; }
+    TVolume* ActiveBible() const override { return activeBible; }
+    bool AddVersesToList(const std::vector<uint32_t>& verses, const TVolumes& volumes) override
+    {
+        listed = verses;
+        listedFrom = volumes;
+        return true;
+    }
+    bool JumpToVerse(int verseIndex, TVolume*) override
+    {
+        jumpedTo = verseIndex;
+        return true;
+    }
+    bool CanOpenClipboardPreferences() const override { return offersPreferences; }
+    bool OpenClipboardPreferences() override
+    {
+        ++preferencesOpened;
+        return true;
+    }
+};
 
 class ClipView : public ::testing::Test {
 protected:
@@ -44,12 +76,12 @@ protected:
         });
         area = QGuiApplication::primaryScreen()->availableGeometry();
         pointer = area.center();
+        ZvTest::Provide<IToolsHost>(&host);
         viewer = TfrmClipboardViewer::Create();
     }
     void TearDown() override
     {
         TfrmClipboardViewer::Destroy();
-        ToolsHost() = TToolsHost{};
     }
 
     // As another program copies: a new text on the clipboard, later than the last one.
@@ -102,6 +134,7 @@ protected:
         GetConfig()->WriteString(QStringLiteral("clipview"), QString::fromLatin1(key), value);
     }
 
+    TRecordingHost host;
     TfrmClipboardViewer* viewer = nullptr;
     TTestInput input;  // the clock of the duplicate rule, the pointer and the keys held
     qint64& now = input.now;
@@ -276,14 +309,9 @@ TEST_F(ClipView, LinksCopyGoAndAddToTheList)
 {
     TSamples& s = TSamples::Get();
     ZvTest::TStudyToolsSpy tools;
-    std::vector<uint32_t> listed;
-    TVolumes listedFrom;
-    ToolsHost().AddVersesToList = [&](const std::vector<uint32_t>& v, const TVolumes& b) {
-        listed = v;
-        listedFrom = b;
-    };
-    int jumpedTo = 0;
-    ToolsHost().JumpToVerse = [&](int verse, TVolume*) { jumpedTo = verse; };
+    const std::vector<uint32_t>& listed = host.listed;
+    const TVolumes& listedFrom = host.listedFrom;
+    const int& jumpedTo = host.jumpedTo;
 
     CopyElsewhere(QStringLiteral("John 3:16-18"));
     ASSERT_TRUE(viewer->isVisible());
@@ -339,8 +367,7 @@ TEST_F(ClipView, NextPreviousAndTheListOfAllReferences)
 
 TEST_F(ClipView, AppendButtonAddsEveryRangeOfEveryReference)
 {
-    std::vector<uint32_t> listed;
-    ToolsHost().AddVersesToList = [&](const std::vector<uint32_t>& v, const TVolumes&) { listed = v; };
+    const std::vector<uint32_t>& listed = host.listed;
     CopyElsewhere(QStringLiteral("John 3:16, 18; Romans 8:28"));
     ASSERT_TRUE(viewer->isVisible());
     QTest::mouseClick(viewer->tlbxTop->widgetForAction(viewer->cmdAppendToVerseList), Qt::LeftButton);
@@ -352,7 +379,7 @@ TEST_F(ClipView, ChoosesTheBibleOfTheSettings)
     TSamples& s = TSamples::Get();
     auto ntOnly = BibleRender::MakeBible(QStringLiteral("ntonly"), tsNewTestament, {});
     s.Volumes->VisibleVolumes.push_back(ntOnly.get());
-    ToolsHost().CurrentBible = [&] { return s.Rv(); };
+    host.activeBible = s.Rv();
     struct Case {
         const char* name;
         QString text;
@@ -457,11 +484,8 @@ TEST_F(ClipView, FirstShowTellsWhatTheWindowIsOnce)
 
 TEST_F(ClipView, PreferencesButtonShowsWithTheHookAndReshows)
 {
-    int opened = 0;
-    ToolsHost().OpenClipboardPreferences = [&] {
-        ++opened;
-        return true;
-    };
+    host.offersPreferences = true;
+    const int& opened = host.preferencesOpened;
     CopyElsewhere(QStringLiteral("John 3:16"));
     ASSERT_TRUE(viewer->cmdOptions->isVisible());
     QTest::mouseClick(viewer->tlbxTop->widgetForAction(viewer->cmdOptions), Qt::LeftButton);

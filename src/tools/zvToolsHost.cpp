@@ -1,7 +1,0 @@
-#include "zvToolsHost.h"
-
-TToolsHost& ToolsHost()
-{
-    static TToolsHost host;
-    return host;
-}
