@@ -56,7 +56,7 @@ public:
     static constexpr size_t MaxShownReferences = 100;
     static constexpr int MaxShownVerses = 1000;
     // The largest cut of a copied text, in K characters, whatever the settings say.
-    static constexpr int MaxCutKB = 1024;
+    static constexpr int MaxCutKB = 256;
     void ShowReferences();
     void HideViewer();
     // The Bible the verses are shown in (verseIndex 0: no particular verse).
