@@ -321,8 +321,9 @@ TEST_F(TopicRender, UnreadableContentShowsANoticeInsteadOfAnEmptyPage)
         const QString notice = tooLarge ? TranslateFormat(c.notice, {4}) : Translate(c.notice);
         EXPECT_NE(notice, "...");
         EXPECT_EQ(JoinedText(page.Main()), notice);
-        if (tooLarge)
+        if (tooLarge) {
             EXPECT_TRUE(notice.contains("more than 4 MB")) << notice.toStdString();
+        }
     }
     // One's own notes get more room: what the user wrote opens again.
     const QByteArray ownText(TopicLimits::PublishedTopicCap + 1, 'a');

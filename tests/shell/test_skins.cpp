@@ -163,8 +163,9 @@ TEST_F(SkinFile, LengthsPastTheScreenAreRefusedWithTheReason)
         TSkin skin;
         QString error;
         EXPECT_EQ(Parse(c.style, skin, &error), c.accepted) << error.toStdString();
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_TRUE(error.contains("beyond the 1000 pixels")) << error.toStdString();
+        }
     }
 }
 
