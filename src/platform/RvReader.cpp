@@ -59,16 +59,6 @@ void RvReader::Format()
     // while the document is rebuilt would change the text width and cost a second layout
     // of the whole document; laid out with the bar, a long document keeps it, and only a
     // document short enough to need none is laid out again, which is cheap.
-    // A reader that was never given a size (a pane restored at start, before its window is
-    // laid out) has the placeholder width of a new widget, a few characters a line: laying
-    // a long topic out at that width took minutes. It is laid out without wrapping, which
-    // costs little, and wrapped once, when its first real size arrives.
-    if (!isVisible() && !testAttribute(Qt::WA_Resized)) {
-        document()->setTextWidth(-1);
-        m_layout.Build(*m_doc, m_ppi);
-        AdoptControls();
-        return;
-    }
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     const bool keepBar = policy == Qt::ScrollBarAsNeeded;
     if (keepBar)

@@ -304,9 +304,6 @@ void RvReader::contextMenuEvent(QContextMenuEvent* e)
 void RvReader::resizeEvent(QResizeEvent* e)
 {
     QTextEdit::resizeEvent(e);
-    // A document formatted before the reader had a size is wrapped at the first real one.
-    if (document()->textWidth() < 0 && lineWrapMode() == QTextEdit::WidgetWidth)
-        document()->setTextWidth(viewport()->width());
     SchedulePlaceControls();
 }
 

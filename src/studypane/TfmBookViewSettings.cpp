@@ -3,7 +3,6 @@
 // small options of the pane's menus.
 #include <QAction>
 #include <QScrollBar>
-#include <QTextDocument>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TfmBookView.h"
@@ -35,32 +34,6 @@ TMultiDock* DockOf(TfmBookView& pane, int pos)
     default:
         return nullptr;
     }
-}
-
-// The reader of a pane restored at start is laid out only once its window gives it a
-// size: the stored scroll position is taken when the range first reaches it, unless the
-// reader shows something else by then.
-class TPendingScroll : public QObject {
-public:
-    TPendingScroll(RvReader& reader, int pos) : QObject(&reader)
-    {
-        QScrollBar* bar = reader.verticalScrollBar();
-        connect(bar, &QScrollBar::rangeChanged, this, [this, bar, pos](int, int max) {
-            if (max < pos)
-                return;
-            bar->setValue(pos);
-            deleteLater();
-        });
-        connect(reader.document(), &QTextDocument::contentsChanged, this, &QObject::deleteLater);
-    }
-};
-
-void RestoreScroll(RvReader& reader, int pos)
-{
-    QScrollBar* bar = reader.verticalScrollBar();
-    bar->setValue(pos);
-    if (pos > 0 && bar->value() != pos && !reader.isVisible())
-        new TPendingScroll(reader, pos);
 }
 
 } // namespace
@@ -123,7 +96,7 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
             if (SelectTab(module.get()) && o.ActiveTopicId > 0) {
                 try {
                     ShowTopic(o.ActiveTopicId, module);
-                    RestoreScroll(*reader, o.VScrollPos);
+                    reader->verticalScrollBar()->setValue(o.VScrollPos);
                 } catch (const std::exception&) {
                     // A topic that cannot be shown leaves the module's page.
                 }

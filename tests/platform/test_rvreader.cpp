@@ -4,9 +4,6 @@
 #include <QCheckBox>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include "RvReader.h"
 
 namespace {
@@ -58,32 +55,6 @@ struct Fixture {
         return reader.DocToClient(QPoint(r.left() + dx, r.center().y()));
     }
 };
-}
-
-// A pane restored at start formats its topic before its window is laid out, when the
-// reader still has the placeholder size of a new widget: a long text wrapped at that width
-// took minutes. It is left unwrapped then, and wrapped at the first real size, as a reader
-// opened later is.
-TEST(RvReader, ATextFormattedBeforeTheFirstSizeIsWrappedAtTheFirstRealSize)
-{
-    QWidget window;
-    auto* reader = new RvReader(&window);
-    QString words;
-    while (words.size() < 20000)
-        words += QStringLiteral("word ");
-    reader->Document().Main().AddText(words, 0, 0);
-    reader->Format();
-    EXPECT_LT(reader->document()->textWidth(), 0) << "wrapped at the placeholder width";
-
-    reader->setGeometry(0, 0, 600, 400);
-    window.resize(600, 400);
-    window.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reader->document()->textWidth(), reader->viewport()->width());
-    reader->document()->size();  // the whole layout
-    const int lines = reader->document()->firstBlock().layout()->lineCount();
-    EXPECT_GT(lines, 20000 * 5 / reader->viewport()->width()) << "wrapped at the real width";
-    EXPECT_LT(lines, 20000 / 20) << "not at a few characters a line";
 }
 
 TEST(RvReader, GrabModeKeepsLinksButSelectsNothing)
