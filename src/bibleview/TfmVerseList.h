@@ -98,6 +98,14 @@ public:
     int GetListId() const;
     // False only when the user cancelled (or the asked-for save did not happen).
     bool QuerySaveChanges();
+    // The session ends with nobody to answer: unsaved changes are saved without a
+    // question, a list never saved under the next free default title. False, with the
+    // reason, when the save failed; the list then stays unsaved.
+    bool SaveUnattended(QString* why);
+    // A list that could not be saved at the end of the session: its title and references
+    // go, as text, into a file of the recovery folder in the cache folder. The file's
+    // path, or empty when even that failed.
+    QString KeepUnsavedAsText() const;
     void ApplyListChange(TVerseListAction action, int vlid, const QString& title);
     void ReplaceVolume(TVolume* old, TVolume* now);
     void SetShowUserFormatting(bool on) { m_userFormatting = on; }
@@ -194,6 +202,11 @@ private:
     // The saved titles in the chooser (once).
     void LoadTitles();
     int FindTitle(const QString& title) const;
+    // "Verse list n" with the smallest n no saved list uses.
+    QString NextDefaultTitle() const;
+    // Writes the entries (and the rows the pane kept without showing) as the list titled
+    // so (vlid -1: a new list). False, with the reason, when the file refused it.
+    bool StoreList(const QString& title, int vlid, QString* why);
     int FindListItem(int vlid) const;
     void AddTitle(const QString& title, int vlid);
     void SetListCommandsEnabled(bool on);

@@ -6,12 +6,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
 #include <QStringList>
 #include "RvReader.h"
 #include "RvVerseListUtil.h"
 #include "TVolumeManager.h"
 #include "TfmBibleView.h"
 #include "zvClasses.h"
+#include "zvConst.h"
+#include "zvFolders.h"
 #include "zvInputQuery.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -265,21 +270,25 @@ void TfmVerseList::cmdVLNewClick()
     reader->setFocus();
 }
 
+QString TfmVerseList::NextDefaultTitle() const
+{
+    const QString prefix = Translate("rc_vl_default_prefix");
+    int n = 1;
+    while (FindTitle(prefix + u' ' + QString::number(n)) >= 0)
+        ++n;
+    return prefix + u' ' + QString::number(n);
+}
+
 void TfmVerseList::cmdVLSaveClick()
 {
-    TVerseLists* lists = Lists();
-    if (!lists)
+    if (!Lists())
         return;
     LoadTitles();
-    int item = cmbVL->currentIndex();
+    const int item = cmbVL->currentIndex();
     QString title;
     int vlid = -1;
     if (item < 0) {
-        const QString prefix = Translate("rc_vl_default_prefix");
-        int n = 1;
-        while (FindTitle(prefix + u' ' + QString::number(n)) >= 0)
-            ++n;
-        title = prefix + u' ' + QString::number(n);
+        title = NextDefaultTitle();
         for (;;) {
             if (!FormUtils::InputQuery(Translate("rc_msg_vl_save_title"), Translate("rc_msg_vl_save_body"), title, this))
                 return;
@@ -295,6 +304,32 @@ void TfmVerseList::cmdVLSaveClick()
         title = cmbVL->itemText(item);
         vlid = cmbVL->itemData(item).toInt();
     }
+    QString why;
+    if (!StoreList(title, vlid, &why))
+        AppMessageBox(why, MB_OK | MB_ICONERROR, this);
+}
+
+bool TfmVerseList::SaveUnattended(QString* why)
+{
+    if (!Modified())
+        return true;
+    if (!Lists()) {
+        if (why)
+            *why = QStringLiteral("The verse lists file is not open");
+        return false;
+    }
+    LoadTitles();
+    const int item = cmbVL->currentIndex();
+    if (item < 0)
+        return StoreList(NextDefaultTitle(), -1, why);
+    return StoreList(cmbVL->itemText(item), cmbVL->itemData(item).toInt(), why);
+}
+
+bool TfmVerseList::StoreList(const QString& title, int vlid, QString* why)
+{
+    TVerseLists* lists = Lists();
+    if (!lists)
+        return false;
     TWaitCursor wait;
     // Bibles that stood in for missing ones are saved under the missing ones' names.
     QStringList names;
@@ -322,13 +357,14 @@ void TfmVerseList::cmdVLSaveClick()
     try {
         saved = lists->SaveList(vlid, title, int16_t(m_columns), widths.toUtf8(), names.join(u'|'), rows);
     } catch (const std::exception& e) {
-        AppMessageBox(QString::fromUtf8(e.what()), MB_OK | MB_ICONERROR, this);
-        return;
+        if (why)
+            *why = QString::fromUtf8(e.what());
+        return false;
     }
     m_savedWidths = widths;
     if (vlid == -1) {
         AddTitle(title, saved);
-        item = FindListItem(saved);
+        const int item = FindListItem(saved);
         cmbVL->setCurrentIndex(item);
         m_shownItem = item;
         m_listId = saved;
@@ -337,6 +373,27 @@ void TfmVerseList::cmdVLSaveClick()
     SetModified(false);
     if (OnListChanged)
         OnListChanged(this, vlid == -1 ? vlsAdded : vlsUpdated, saved, title);
+    return true;
+}
+
+QString TfmVerseList::KeepUnsavedAsText() const
+{
+    QStringList lines;
+    const int item = cmbVL->currentIndex();
+    lines << (item >= 0 ? cmbVL->itemText(item) : NextDefaultTitle());
+    for (const TVLRec& e : m_entries)
+        lines << GlobalUtils::BcvrToDisplayText({TBCV(uint32_t(e.Fvi)), TBCV(uint32_t(e.Tvi))}, 3);
+    const QString folder = GetCacheFolder() + QStringLiteral("recovery/");
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString path = folder + QStringLiteral("verse list ")
+                         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
+                         + QStringLiteral(".txt");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(lines.join(QStringLiteral("\n")).toUtf8() + '\n');
+    return file.commit() ? path : QString();
 }
 
 void TfmVerseList::cmdVLRenameClick()

@@ -1,4 +1,5 @@
 #include "zvSettings.h"
+#include "zvSettingsWrite.h"
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -297,12 +298,13 @@ bool ShouldSaveConfigAtExit()
            && g_config->ReadBool(kGeneral, QStringLiteral("main.shown"), false);
 }
 
-bool SaveConfigAtExit()
+namespace {
+
+// Writes the file; a failure is shown in the program's box with the reason.
+bool UpdateOrReport(TTntMemIniFile& ini)
 {
-    if (!ShouldSaveConfigAtExit())
-        return false;
     try {
-        g_config->UpdateFile();
+        ini.UpdateFile();
         return true;
     } catch (const std::exception& e) {
         const QString reason = dynamic_cast<const EZvError*>(&e)
@@ -312,6 +314,22 @@ bool SaveConfigAtExit()
                       MB_OK | MB_ICONERROR);
         return false;
     }
+}
+
+} // namespace
+
+bool SaveConfigAtExit()
+{
+    if (!ShouldSaveConfigAtExit())
+        return false;
+    return UpdateOrReport(*g_config);
+}
+
+bool WriteSettingsNow(TTntMemIniFile& ini)
+{
+    if (&ini == g_config.get() && !ShouldSaveConfigAtExit())
+        return true;
+    return UpdateOrReport(ini);
 }
 
 void FreeConfig()

@@ -1,12 +1,14 @@
 // Topic content: reading and writing the stored bytes, content types, meta links to other
 // topics, saved originals and the compression of stored content.
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <QRegularExpression>
 #include "TModule.h"
 #include "zvContentType.h"
 #include "zvEncoding.h"
 #include "zvModuleFormat.h"
+#include "zvTopicLimits.h"
 #include "zvSqlite.h"
 
 namespace {
@@ -35,14 +37,48 @@ bool ParseDecimal(const QString& text, int32_t& value)
 
 // ---- reading ---------------------------------------------------------------------------------
 
+namespace {
+
+// Lowers the connection's longest value while a topic is read: a stored text over the cap,
+// and a compressed one that would inflate past it, then fail with SQLITE_TOOBIG instead of
+// being built whole in memory.
+class TValueCap {
+public:
+    TValueCap(sqlite3* db, qsizetype cap) : m_db(db)
+    {
+        if (m_db)
+            m_old = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, int(std::min<qsizetype>(cap, INT_MAX)));
+    }
+    ~TValueCap()
+    {
+        if (m_db)
+            sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_old);
+    }
+    TValueCap(const TValueCap&) = delete;
+    TValueCap& operator=(const TValueCap&) = delete;
+
+private:
+    sqlite3* m_db;
+    int m_old = 0;
+};
+
+} // namespace
+
 bool TModule::GetTopicContent(int32_t id, QByteArray& content, bool followMeta)
 {
     std::vector<int32_t> visited{id};
     int32_t current = id;
     bool found = false;
     m_contentFault = TContentFault::None;
+    const qsizetype cap = TopicLimits::TopicSizeCap(*this);
     try {
         for (;;) {
+            // The stored size first: a text over the cap is never read at all.
+            if (sql_scalar_int(Db, "select length(data) from content where topic_id=?", 0, {current}) > cap) {
+                m_contentFault = TContentFault::TooLarge;
+                return false;
+            }
+            const TValueCap limit(Db, cap);
             TSqlStatement st(Db, "select decompress(data) from content where topic_id=?", {current});
             if (!st.Step())
                 return false;

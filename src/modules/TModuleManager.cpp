@@ -353,17 +353,19 @@ void TModuleManager::WriteKnownModules() const
     WideStringFile::Save(KnownModulesFileName(), lines, TFileDurability::Rebuildable);
 }
 
-void TModuleManager::SaveModuleList() const
+bool TModuleManager::SaveModuleList(QString* why) const
 {
-    try {
-        // Replaced as a whole, never deleted first: a save that fails keeps the list of
-        // the last run, so that its modules are not announced as new again.
-        QStringList ids;
-        for (const TModulePtr& m : m_modules)
-            ids << WideStringFile::EscapeLine(m->Id);
-        WideStringFile::Save(ModuleListFileName(), ids, TFileDurability::Durable);
-    } catch (const std::exception&) {
-    }
+    // Replaced as a whole, never deleted first: a save that fails keeps the list of the
+    // last run, so that its modules are not announced as new again.
+    QStringList ids;
+    for (const TModulePtr& m : m_modules)
+        ids << WideStringFile::EscapeLine(m->Id);
+    QString error;
+    if (WideStringFile::Save(ModuleListFileName(), ids, TFileDurability::Durable, &error))
+        return true;
+    if (why)
+        *why = error.isEmpty() ? QStringLiteral("Cannot write the file") : error;
+    return false;
 }
 
 void TModuleManager::GetNewModules(TModules& result) const

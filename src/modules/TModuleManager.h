@@ -61,8 +61,9 @@ public:
     bool ContainsModule(const TModule* module) const;
     // The abbreviation, or "abbrev n" with the smallest n no module uses.
     QString MakeUniqueAbbrev(const QString& abbrev) const;
-    // Writes module.list (the ids of Modules, in order); failures are ignored.
-    void SaveModuleList() const;
+    // Writes module.list (the ids of Modules, in order). On failure the file of the last
+    // run stays, why gets the reason and the result is false.
+    bool SaveModuleList(QString* why = nullptr) const;
     // The modules whose id module.list does not hold; none when there is no such file.
     void GetNewModules(TModules& result) const;
     // Abbreviations in the 8-bit code page, compared ordinally with a..z folded to A..Z.

@@ -1,6 +1,11 @@
 #include "zvModuleChecks.h"
+#include <QFile>
+#include <QFileInfo>
+#include "TBibleFile.h"
 #include "TModule.h"
 #include "zvLanguage.h"
+#include "zvModuleFiles.h"
+#include "zvModuleFormat.h"
 #include "zvSqlite.h"
 
 namespace ModuleChecks {
@@ -85,6 +90,108 @@ void CheckIntegrity(sqlite3* db)
     }
     if (first != "ok")
         Raise("rc_modfail_damaged", QString::fromUtf8(first));
+}
+
+namespace {
+
+// A Bible text: UTF-8 (or UTF-16 with its byte-order mark) text with at least one line per
+// verse of its scope. Read in blocks; a file of zeros stops at its first block.
+void CheckBibleText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Raise("rc_modfail_unreadable", file.errorString());
+    if (file.size() > MaxBibleTextBytes)
+        Raise("rc_modfail_toolarge", QString::number(file.size()));
+    const QByteArray head = file.peek(2);
+    const bool utf16le = head == QByteArray("\xFF\xFE", 2);
+    const bool utf16be = head == QByteArray("\xFE\xFF", 2);
+    const int needed = ScopeLineCount(ScopeOfFileName(path));
+    qint64 lines = 0;
+    qint64 offset = 0;
+    char last = '\n';
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1024 * 1024);
+        if (block.isEmpty())
+            Raise("rc_modfail_unreadable", file.errorString());
+        if (utf16le || utf16be) {
+            // A line end is the code unit 0x000A, whichever half of the pair comes first.
+            for (qsizetype i = 0; i + 1 < block.size(); i += 2) {
+                const char lo = utf16le ? block[i] : block[i + 1];
+                const char hi = utf16le ? block[i + 1] : block[i];
+                if (lo == '\n' && hi == 0)
+                    ++lines;
+            }
+        } else {
+            if (block.contains('\0'))
+                Raise("rc_modfail_nottext", QStringLiteral("byte 0 near offset %1").arg(offset + block.indexOf('\0')));
+            lines += block.count('\n');
+            last = block.back();
+        }
+        offset += block.size();
+        if (lines >= needed)
+            return;
+    }
+    // The last line needs no line end.
+    if (!utf16le && !utf16be && last != '\n' && offset > 0)
+        ++lines;
+    if (lines < needed)
+        Raise("rc_modfail_fewlines", QStringLiteral("%1 of %2 lines").arg(lines).arg(needed));
+}
+
+bool IsBibleTextName(const QString& fileName)
+{
+    return TFileManager::IsBibleTextExt(QLatin1Char('.') + QFileInfo(fileName).suffix());
+}
+
+void CheckStudyModule(const QString& path)
+{
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            Raise("rc_modfail_unreadable", file.errorString());
+        CheckInstallableHead(path, file.read(HeadSize));
+    }
+    sqlite3* db = OpenModuleDatabase(path, TModuleOpenMode::ReadOnly);
+    try {
+        CheckPlainTables(db);
+        CheckHasConfig(db);
+        bool known = false;
+        const int type = sql_scalar_text(db, "select value from config where name = 'type'", QByteArray())
+                             .trimmed()
+                             .toInt(&known);
+        if (!known || type < 1 || type > 5)
+            Raise("rc_modfail_kind", {});
+        CheckIntegrity(db);
+        CheckNoTriggers(db);
+        CheckTables(db, type);
+    } catch (...) {
+        sql_close(db);
+        throw;
+    }
+    sql_close(db);
+}
+
+} // namespace
+
+void CheckInstallableHead(const QString& fileName, const QByteArray& head)
+{
+    if (!IsBibleTextName(fileName)) {
+        if (!head.startsWith(QByteArray("SQLite format 3\0", 16)))
+            Raise("rc_modfail_notdb", {});
+        return;
+    }
+    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    if (!utf16 && head.contains('\0'))
+        Raise("rc_modfail_nottext", QStringLiteral("byte 0 near offset %1").arg(head.indexOf('\0')));
+}
+
+void CheckInstallable(const QString& path)
+{
+    if (IsBibleTextName(path))
+        CheckBibleText(path);
+    else
+        CheckStudyModule(path);
 }
 
 QString DescribeFailure(const std::exception& e)

@@ -33,6 +33,21 @@ void CheckNoTriggers(sqlite3* db);
 // The config table is read first: a database without one is no module (EModuleFileFault).
 void CheckHasConfig(sqlite3* db);
 
+// A file offered for installation is checked to be a module of its kind before it is
+// installed, so junk is refused with the reason rather than installed and found out at
+// the next start. A Bible text (by its extension) is text, no larger than
+// MaxBibleTextBytes, with a line for every verse its scope holds; any other module file
+// is a database with a config table naming a known kind, no views where tables belong,
+// no triggers, a sound structure and every table its kind reads. Raises
+// EModuleFileFault, or the engine's error (see DescribeFailure for the words).
+void CheckInstallable(const QString& path);
+inline constexpr qint64 MaxBibleTextBytes = 256 * 1024 * 1024;
+// The same check on the first bytes of such a file alone (at least HeadSize of them, or
+// all of a shorter file), while it is still being extracted: a file of zeros is refused
+// after its first block, never written whole first.
+void CheckInstallableHead(const QString& fileName, const QByteArray& head);
+inline constexpr int HeadSize = 16;
+
 // The text a failure is recorded with: what is wrong in plain words, then the technical
 // detail in parentheses for a bug report.
 QString DescribeFailure(const std::exception& e);

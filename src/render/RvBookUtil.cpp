@@ -11,6 +11,8 @@
 #include "zvLanguage.h"
 #include "zvBibleViewKeys.h"
 #include "zvRtfColor.h"
+#include "zvSafeFormat.h"
+#include "zvTopicLimits.h"
 #include "zvSettings.h"
 #include "zvAppContext.h"
 #include "zvSysUtils.h"
@@ -167,10 +169,12 @@ void RenderRtf(RvDocument& editor, RvPart& target, TModule* module, QByteArray c
 
 // A topic whose content cannot be read is not shown as an empty page: the reader learns
 // why, and that the module file is at fault rather than the topic being empty.
-void RenderContentFault(RvPart& target, TContentFault fault)
+void RenderContentFault(RvPart& target, const TModule& module, TContentFault fault)
 {
-    const char* key = fault == TContentFault::TooLarge ? "rc_topic_too_large" : "rc_topic_damaged";
-    target.AddText(Translate(key), 0, 0);
+    if (fault == TContentFault::TooLarge)
+        target.AddText(TranslateFormat("rc_topic_too_large", {int(TopicLimits::TopicSizeCap(module) / (1024 * 1024))}), 0, 0);
+    else
+        target.AddText(Translate("rc_topic_damaged"), 0, 0);
 }
 
 bool RenderContent(RvDocument& editor, RvPart& target, TModule* module, int32_t topicId, const QString& text,
@@ -181,7 +185,7 @@ bool RenderContent(RvDocument& editor, RvPart& target, TModule* module, int32_t 
     if (module) {
         result = module->GetTopicContent(topicId, content, true);
         if (!result && module->LastContentFault() != TContentFault::None) {
-            RenderContentFault(target, module->LastContentFault());
+            RenderContentFault(target, *module, module->LastContentFault());
             return true;
         }
         // A plan's statistics topic has no stored content: the frame shows the plan itself.

@@ -15,6 +15,7 @@
 #include "TfrmLibraryModel.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
+#include "zvSettingsWrite.h"
 
 namespace {
 
@@ -41,18 +42,6 @@ QMenu* MakeMenu(QWidget* parent, const char* name, const QString& title)
 QString MenuText(QString text)
 {
     return text.replace(u'&', QStringLiteral("&&"));
-}
-
-// The program's settings reach the disk only when the shutdown save would write them too.
-void WriteSettings(TTntMemIniFile& ini)
-{
-    if (&ini == GetConfig() && !ShouldSaveConfigAtExit())
-        return;
-    try {
-        ini.UpdateFile();
-    } catch (const std::exception&) {
-        // kept in memory and written with the next save
-    }
 }
 
 } // namespace
@@ -300,5 +289,5 @@ void TfrmLibrary::DeleteSet(const QString& name)
     if (!ini)
         return;
     ini->EraseSection(TTabsLayout::ResolveSectionName(*ini, kSets + name, kSets));
-    WriteSettings(*ini);
+    WriteSettingsNow(*ini);
 }

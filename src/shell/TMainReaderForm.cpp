@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include "zvMessages.h"
 #include "zvAutoUpdate.h"
 #include "zvRestart.h"
+#include "zvSafeFormat.h"
 #include "zvSettings.h"
 #include "zvStartup.h"
 
@@ -348,8 +350,15 @@ bool TMainReaderForm::FormCloseQuery()
     // The picture window writes its own settings as it goes.
     FreeMapViewWindow();
     ini->WriteBool(General, QStringLiteral("first.run"), false);
-    if (ModuleManager())
-        ModuleManager()->SaveModuleList();
+    // A list that cannot be written announces this run's modules as new at the next start:
+    // said now, or only logged when the session ends with nobody to read it.
+    if (QString why; ModuleManager() && !ModuleManager()->SaveModuleList(&why)) {
+        const QString text = TranslateFormat("rc_modlist_save_failed", {QDir::toNativeSeparators(TModuleManager::ModuleListFileName()), why});
+        if (SessionEnding)
+            DebugLog(text);
+        else
+            AppMessageBox(text, MB_OK | MB_ICONWARNING, this);
+    }
     TFileManager::UnloadFonts();
     return true;
 }

@@ -70,6 +70,9 @@ public:
     TVolume* CurrentBible = nullptr;
     int CurrentRefIndex = 1;  // absolute verse index of the last reported position
     bool ApplyingLayout = false;
+    // The session ends with nobody to answer (a signal, the session manager): the close
+    // asks nothing and failures go to the log.
+    bool SessionEnding = false;
     QDateTime ShowTime;
 
     // The application's exception report: the message in debug mode, else silence.

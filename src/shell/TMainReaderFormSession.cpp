@@ -5,7 +5,9 @@
 #include "RvEditor.h"
 #include "TMainReaderForm.h"
 #include "TModuleManager.h"
+#include "TfmBibleView.h"
 #include "TfmBookView.h"
+#include "TfmVerseList.h"
 #include "WindowPositions.h"
 #include "zvMessageBox.h"
 #include "zvSafeFormat.h"
@@ -44,10 +46,31 @@ void SaveOrKeepTypedText(TMainReaderForm& main, bool clearKept)
     }
 }
 
+// Saves each Bible pane's changed verse list without asking; a list the file refuses is
+// written as text into the recovery folder, and the close that follows asks nothing.
+void SaveOrKeepVerseLists(TMainReaderForm& main)
+{
+    for (TfmBibleView* pane : main.GetBiblePanes()) {
+        TfmVerseList* list = pane->VerseList();
+        if (!list || !list->Modified())
+            continue;
+        QString why;
+        if (list->SaveUnattended(&why))
+            continue;
+        const QString kept = list->KeepUnsavedAsText();
+        DebugLog(kept.isEmpty() ? QStringLiteral("A verse list could be neither saved nor kept: ") + why
+                                : QStringLiteral("A verse list could not be saved (") + why
+                                      + QStringLiteral("); its references are kept in ") + kept);
+        list->SetModified(false);
+    }
+}
+
 } // namespace
 
 void EndSessionOf(TMainReaderForm& main)
 {
+    main.SessionEnding = true;
+    SaveOrKeepVerseLists(main);
     SaveOrKeepTypedText(main, true);
     main.close();
 }

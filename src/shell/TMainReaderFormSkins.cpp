@@ -93,9 +93,13 @@ void TMainReaderForm::ApplySavedSkin()
         const QString path = ReadConfigString(QStringLiteral("skin.path"), General, QString());
         if (!path.isEmpty()) {
             const QString file = QDir(GetProgramFolder()).absoluteFilePath(path);
-            const int index = skins.AddSkinFromFile(file);
+            QString why;
+            const int index = skins.AddSkinFromFile(file, &why);
             if (const TSkin* skin = skins.Skin(index))
                 SkinFiles.append(skin->Name + u'=' + skin->File);
+            else
+                DebugLog(QStringLiteral("Skin file refused, the platform's look is used: ") + file
+                         + QStringLiteral(": ") + why);
         }
     }
     // A skin that is gone leaves the platform's look.

@@ -173,6 +173,12 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
             StudyPaneCaption(p, p->Module.get(), p->Module ? p->TopicId : 0);
         }
     };
+    pane->OnModuleHasUnsavedText = [this](const TModule* module) {
+        for (TfmBookView* p : GetStudyPanes())
+            if (p->HoldsUnsavedTextOf(module))
+                return true;
+        return false;
+    };
     pane->OnTabLayoutChanged = [this](TfmBookView* sender, const QString& name) {
         for (TfmBookView* p : GetStudyPanes())
             if (p != sender)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <cmath>
@@ -75,6 +76,39 @@ bool IsInside(const QString& path, const QString& folder)
 }
 
 // Checks every url() of the style sheet and writes it back as an absolute path.
+// Every length of the style sheet, in pixels as the screen shows them, stays within
+// SkinLengthCap: a skin asking for a window 30,000 pixels wide makes the toolkit lay out
+// and paint that much at every start and leaves a window nobody can use. Lengths without
+// a unit are pixels; picture names (url(...)) and #names and colours are no lengths.
+bool LengthsWithinCap(const QString& sheet, QString* error)
+{
+    static const QRegularExpression skipped(QStringLiteral(R"(url\([^)]*\)|#[\w-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression length(QStringLiteral(R"((?<![\w.])(\d+(?:\.\d+)?)\s*(px|pt|em|ex|mm|cm|in)?)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString plain = sheet;
+    plain.replace(skipped, QStringLiteral(" "));
+    for (auto it = length.globalMatch(plain); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString unit = m.captured(2).toLower();
+        const double pixelsPer = unit == QLatin1String("pt")   ? 96.0 / 72
+                                 : unit == QLatin1String("em") ? 16
+                                 : unit == QLatin1String("ex") ? 8
+                                 : unit == QLatin1String("mm") ? 96 / 25.4
+                                 : unit == QLatin1String("cm") ? 96 / 2.54
+                                 : unit == QLatin1String("in") ? 96
+                                                               : 1;
+        if (m.captured(1).toDouble() * pixelsPer > Skins::SkinLengthCap) {
+            if (error)
+                *error = QStringLiteral("the length %1 is beyond the %2 pixels a skin may ask for")
+                             .arg(m.captured(0).trimmed())
+                             .arg(Skins::SkinLengthCap);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ResolveUrls(QString& sheet, const QString& folder, QString* error)
 {
     const QString root = QFileInfo(folder).canonicalFilePath();
@@ -223,7 +257,7 @@ bool ParseSkinFile(const QByteArray& text, const QString& folder, TSkin& skin, Q
     if (sheet.contains(u'\\') || sheet.contains(QLatin1String("@import"), Qt::CaseInsensitive)
         || sheet.contains(QLatin1String("qproperty-"), Qt::CaseInsensitive))
         return fail(QStringLiteral("escapes, imports and properties are not allowed in a skin's style"));
-    if (!ResolveUrls(sheet, folder, error))
+    if (!LengthsWithinCap(sheet, error) || !ResolveUrls(sheet, folder, error))
         return false;
     // Roles a file leaves out come from the skin list's default skin.
     const QList<TSkin>& builtIn = BuiltInSkins();

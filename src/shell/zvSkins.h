@@ -11,8 +11,8 @@
 //                     Text, Button, ButtonText, Highlight, ...), colours as "#rrggbb"
 //   [style]           the rest of the file is the style sheet
 // Lines starting with ';' before [style] are comments. A file over SkinFileSizeCap, an
-// unknown role or colour, a missing name, or a style sheet that could reach outside the
-// skin's own folder (see ParseSkinFile) is refused as a whole.
+// unknown role or colour, a missing name, a length over SkinLengthCap, or a style sheet
+// that could reach outside the skin's own folder (see ParseSkinFile) is refused as a whole.
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -32,6 +32,9 @@ inline const QString DefaultSkin = QStringLiteral("Default");
 // The skin of a fresh installation.
 inline const QString InitialSkin = QStringLiteral("Office 2007 Blue");
 constexpr qint64 SkinFileSizeCap = 64 * 1024;
+// The largest length (a width, a margin, a font size...) a skin's style sheet may ask for,
+// in screen pixels: a skin sizes parts of the window, never the window past the screen.
+constexpr int SkinLengthCap = 1000;
 
 // The built-in skins in the order of the skin list.
 const QList<TSkin>& BuiltInSkins();

@@ -68,9 +68,14 @@ void TfmBookView::actDeleteModuleExecute(const TModulePtr& chosen)
     TModulePtr module = chosen;
     if (!module)
         return;
-    if (AppMessageBox(TranslateFormat("rc_bookview_deletemod_confirm", {module->GetDisplayName()}),
-                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, this)
-        != IDYES)
+    // Text typed into the module and not saved goes with it: the question says so, and No
+    // keeps the module and the text.
+    const bool unsaved = OnModuleHasUnsavedText ? OnModuleHasUnsavedText(module.get())
+                                                : HoldsUnsavedTextOf(module.get());
+    const QString question =
+        TranslateFormat(unsaved ? "rc_bookview_deletemod_unsaved" : "rc_bookview_deletemod_confirm",
+                        {module->GetDisplayName()});
+    if (AppMessageBox(question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, this) != IDYES)
         return;
     TModule* m = module.get();
     if (ModuleManager())

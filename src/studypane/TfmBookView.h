@@ -206,6 +206,9 @@ public:
     std::function<void(TfmBookView* sender, TModule* module)> OnModuleChanged;
     std::function<void(TfmBookView* sender, TModule* module)> OnModuleTopicsChanged;
     std::function<void(TfmBookView* sender, TModule* module)> OnModuleDeleted;
+    // Whether any pane holds typed text of the module that is not saved (asked before the
+    // module is deleted); unset, the pane answers for itself.
+    std::function<bool(const TModule* module)> OnModuleHasUnsavedText;
     std::function<void(TfmBookView* sender, const QString& layoutName)> OnTabLayoutChanged;
     // The reader was entered: the window refreshes its font boxes (raised after the focus
     // change has settled).
@@ -233,6 +236,8 @@ public:
     // reader's text may now be replaced (saved, nothing to save, or discarded by the
     // user); false on Cancel, which keeps the topic and the text.
     bool CommitOrAsk();
+    // The reader holds text typed into a topic of the module and not saved yet.
+    bool HoldsUnsavedTextOf(const TModule* module) const;
     // Leaving the editor: saves, and says so when the save failed.
     void readerExit();
     // "Save changes now" (Ctrl+S).

@@ -195,6 +195,12 @@ bool TfmBookView::CommitOrAsk()
     return true;
 }
 
+bool TfmBookView::HoldsUnsavedTextOf(const TModule* module) const
+{
+    return module && (Module.get() == module || RenderedModule.get() == module) && reader->Modified()
+           && !reader->isReadOnly();
+}
+
 void TfmBookView::readerExit()
 {
     // A question of a save under way takes the focus: that is no second leave.

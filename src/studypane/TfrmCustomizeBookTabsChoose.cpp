@@ -13,24 +13,13 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSettings.h"
+#include "zvSettingsWrite.h"
 #include "zvStrings.h"
 #include "zvWindowPos.h"
 
 namespace {
 
 const QString kBtl = QString::fromLatin1(TTabsLayout::BtlPrefix);
-
-// The program's settings reach the disk only when the shutdown save would write them too.
-void WriteSettings(TTntMemIniFile& ini)
-{
-    if (&ini == GetConfig() && !ShouldSaveConfigAtExit())
-        return;
-    try {
-        ini.UpdateFile();
-    } catch (const std::exception&) {
-        // kept in memory and written with the next save
-    }
-}
 
 int SelectedRow(const QListView* list)
 {
@@ -134,7 +123,7 @@ void TfrmCustomizeBookTabs::cmdDeleteSavedLayoutClick()
         if (section.startsWith(kBtl + QStringLiteral("rc_"), Qt::CaseInsensitive))
             ini->WriteString(QStringLiteral("general"), section + QStringLiteral(".deleted"), QStringLiteral("1"));
         ini->EraseSection(section);
-        WriteSettings(*ini);
+        WriteSettingsNow(*ini);
         m_saved->Remove(row);
         if (m_saved->rowCount() > 0) {
             lstLayouts->setCurrentIndex(m_saved->index(std::min(row, m_saved->rowCount() - 1)));
@@ -183,7 +172,7 @@ void TfrmCustomizeBookTabs::WriteSetOrder()
         return;
     if (TTabsLayout::GetLayoutNames(*ini, kBtl, true) != m_saved->Names()) {
         TTabsLayout::SaveLayoutOrder(m_saved->Names(), *ini, kBtl);
-        WriteSettings(*ini);
+        WriteSettingsNow(*ini);
     }
 }
 

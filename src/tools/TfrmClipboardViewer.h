@@ -49,8 +49,14 @@ public:
 
     // Shows the viewer for a clipboard text; false when nothing was shown.
     bool clpViewerText(const QString& text);
-    // Fills the references from the text and renders them; true when any were found.
+    // Fills the references from the text and renders them; true when any were found. At
+    // most MaxShownReferences are kept, and only as many as make up MaxShownVerses (the one
+    // that crosses it included); lblTop says when some were left out.
     bool DetectReferences(const QString& text);
+    static constexpr size_t MaxShownReferences = 100;
+    static constexpr int MaxShownVerses = 1000;
+    // The largest cut of a copied text, in K characters, whatever the settings say.
+    static constexpr int MaxCutKB = 256;
     void ShowReferences();
     void HideViewer();
     // The Bible the verses are shown in (verseIndex 0: no particular verse).

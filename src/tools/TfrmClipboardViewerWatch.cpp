@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTimer>
+#include <algorithm>
 #include "ISystemInput.h"
 #include "TfrmClipboardViewer.h"
 #include "zvLanguage.h"
+#include "zvSafeFormat.h"
 #include "zvSettings.h"
 
 namespace {
@@ -100,11 +102,17 @@ void TfrmClipboardViewer::ClipboardChanged()
         const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
         if (!data || !data->hasText())
             return;
-        QString text = TrimBlanksAndControls(data->text());
         int maxSize = ReadConfigInteger("maxsize", "clipview", 100);
         if (maxSize < 1)
             maxSize = 100;  // a cut to nothing would only hide every copy
+        // However large the setting, a copy of many megabytes is never searched whole.
+        maxSize = std::min(maxSize, MaxCutKB);
         const qsizetype limit = qsizetype(maxSize) * 1024;
+        QString text = data->text();
+        // Leading blanks are trimmed below: what is kept beyond the cut leaves room for them.
+        if (text.size() > 2 * limit)
+            text.truncate(2 * limit);
+        text = TrimBlanksAndControls(text);
         if (text.size() > limit) {
             text.truncate(limit);
             lblTop->setText(QStringLiteral("  ") + Translate("rc_clip_truncate") + QString::number(maxSize)
@@ -128,6 +136,21 @@ void TfrmClipboardViewer::ClipboardChanged()
 bool TfrmClipboardViewer::DetectReferences(const QString& text)
 {
     m_refs = ClipRefs::DetectReferences(text);
+    // A copied list of thousands of references would keep the window busy for seconds
+    // laying out their verses: the first ones are shown, and the viewer says so.
+    size_t shown = 0;
+    int verses = 0;
+    while (shown < m_refs.size() && shown < MaxShownReferences && verses < MaxShownVerses) {
+        for (const TClipRefItem& item : m_refs[shown].Items)
+            verses += std::max(1, item.LastIndex - item.FirstIndex + 1);
+        ++shown;
+    }
+    if (shown < m_refs.size()) {
+        m_refs.resize(shown);
+        const QString cut = QStringLiteral("  ") + TranslateFormat("rc_clip_refs_cut", {int(shown)});
+        if (!lblTop->text().contains(cut))
+            lblTop->setText(lblTop->text() + cut);
+    }
     m_lastRef = int(m_refs.size()) - 1;
     m_currentRef = 0;
     cmdNext->setEnabled(!m_refs.empty());

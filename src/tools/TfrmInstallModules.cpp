@@ -143,6 +143,8 @@ TfrmInstallModules::TfrmInstallModules()
     ProgressBar->hide();
     cmdInstallSelected =
         FormUtils::MakeButton(this, "cmdInstallSelected", QStringLiteral("Install selected modules..."));
+    cmdCancelInstall = FormUtils::MakeButton(this, "cmdCancelInstall", QStringLiteral("Cancel"));
+    cmdCancelInstall->hide();
     cmdClose = FormUtils::MakeButton(this, "cmdClose", QStringLiteral("Close"));
 
     auto* browseRow = new QHBoxLayout;
@@ -160,6 +162,7 @@ TfrmInstallModules::TfrmInstallModules()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdInstallSelected);
+    buttons->addWidget(cmdCancelInstall);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitle);
@@ -176,6 +179,7 @@ TfrmInstallModules::TfrmInstallModules()
 
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
     connect(cmdInstallSelected, &QPushButton::clicked, this, [this] { cmdInstallSelectedClick(); });
+    connect(cmdCancelInstall, &QPushButton::clicked, this, [this] { cmdCancelInstallClick(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(lblClearList, &TLinkLabel::clicked, this, [this] {
         ClearList();
@@ -228,6 +232,17 @@ int TfrmInstallModules::Execute()
 {
     PrepareShow();
     return exec();
+}
+
+void TfrmInstallModules::reject()
+{
+    // Esc or the window's close while files are installed: the run stops, the dialog stays
+    // until it has.
+    if (m_installing) {
+        cmdCancelInstallClick();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfrmInstallModules::done(int result)

@@ -7,7 +7,9 @@
 // opens; the dialog then offers to restart at once. Made once and kept for the run.
 #include <QDialog>
 #include <QHash>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include "TfrmInstallModulesModel.h"
 
 class QLabel;
@@ -33,8 +35,16 @@ public:
     // "Browse...": the chosen files go to AddFiles.
     void cmdBrowseClick();
     // "Install selected modules...": installs every checked entry, reports, offers the
-    // restart when something was deferred or installed, and closes the dialog.
+    // restart when something was deferred or installed, and closes the dialog. The
+    // extraction, the check of each file and its copy run on a worker thread while the
+    // dialog shows the progress and "Cancel" (Esc and the window's close do the same):
+    // a cancelled entry leaves nothing installed and nothing staged, and the entries after
+    // it are not started. A file that is not a module of its kind is refused, and every
+    // refusal is listed, with its reason, in one report at the end.
     void cmdInstallSelectedClick();
+    // While an installation runs: stops it after the step under way.
+    void cmdCancelInstallClick();
+    bool Installing() const { return m_installing; }
     // One entry. True when it was installed or its installation deferred; a deferred one
     // gives its target and staged source (both empty otherwise).
     bool InstallOneModule(int index, QString& target, QString& source);
@@ -70,7 +80,12 @@ public:
     QLabel* lblProgress = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QPushButton* cmdInstallSelected = nullptr;
+    QPushButton* cmdCancelInstall = nullptr;  // shown while an installation runs
     QPushButton* cmdClose = nullptr;
+
+    // Esc, the window's close and "Close": while an installation runs they cancel it and the
+    // dialog stays.
+    void reject() override;
 
 protected:
     void done(int result) override;
@@ -88,6 +103,13 @@ private:
     // A message box of the program; inside the busy stretches of adding and installing
     // it shows the normal pointer, as the other questions do.
     int Tell(const QString& text, uint32_t type, QObject* owner);
+    // Runs the work on a thread of its own while the dialog's events go on (Cancel stays
+    // clickable, the progress paints); an exception of the work is raised again here.
+    void RunOffGui(const std::function<void()>& work);
+    // Turns the dialog's controls off for a run (all but Cancel), and on again.
+    void SetRunning(bool on);
+    // Whether the file may be installed: empty, or the reason it is refused.
+    static QString Refusal(const QString& file);
 
     TInstallFilesModel* m_files = nullptr;
     QString m_filter;
@@ -96,4 +118,11 @@ private:
     static QHash<QString, QString> s_passwords;
     // "Yes to all" was answered to the replace question in this install run.
     static bool s_yesToAll;
+    bool m_installing = false;
+    std::atomic<bool> m_cancelRequested{false};
+    // Files of this run that are no modules of their kind: "name: reason".
+    QStringList m_refused;
+    // The extraction's progress as last handed to the bar (worker side).
+    qint64 m_progressTotal = 0;
+    qint64 m_progressPosted = 0;
 };

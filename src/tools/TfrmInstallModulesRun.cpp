@@ -4,19 +4,26 @@
 // consent the new file stays staged and a line of install.modules.list defers the
 // replacement to the next start. One failed module is reported and the run goes on.
 #include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QThread>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QProgressBar>
 #include <sqlite3.h>
 #include "IToolsQuestions.h"
 #include "TfrmInstallModules.h"
 #include "TfrmInstallModulesCopy.h"
+#include "zvLinkLabel.h"
 #include "zvAccess.h"
 #include "zvAppContext.h"
 #include "zvErrors.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvModuleChecks.h"
 #include "zvModuleFiles.h"
 #include "zvPendingInstalls.h"
 #include "zvRestart.h"
@@ -33,6 +40,20 @@ struct TWaitCursor {
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// Raised from the extraction's progress once the user pressed Cancel: the extraction stops
+// and removes what it wrote, and the run ends.
+struct TInstallCancelled : std::exception {
+    const char* what() const noexcept override { return "installation cancelled"; }
+};
+
+// Raised from the extraction's progress when the first bytes written show the file is no
+// module of its kind: the extraction stops and removes what it wrote.
+struct TInstallRefused : std::exception {
+    explicit TInstallRefused(QString reason) : Reason(std::move(reason)) {}
+    const char* what() const noexcept override { return "refused"; }
+    QString Reason;
 };
 
 // Deletes a temporary installation folder (and all in it), only when it is one.
@@ -121,20 +142,94 @@ QString TfrmInstallModules::TargetSubfolderFor(const QString& fileName, const QS
     return QStringLiteral("Books/") + fileName;
 }
 
+QString TfrmInstallModules::Refusal(const QString& file)
+{
+    try {
+        ModuleChecks::CheckInstallable(file);
+        return {};
+    } catch (const std::exception& e) {
+        return ModuleChecks::DescribeFailure(e);
+    }
+}
+
+void TfrmInstallModules::RunOffGui(const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    QEventLoop loop;
+    QThread* thread = QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    // The end reaches the loop as a posted call, so it is not missed when the work ends
+    // before the loop runs.
+    connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TfrmInstallModules::SetRunning(bool on)
+{
+    m_installing = on;
+    if (on)
+        m_cancelRequested = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdBrowse, cmdInstallSelected, cmdClose, lstFiles, lblClearList})
+        w->setEnabled(!on);
+    setAcceptDrops(!on);
+    cmdCancelInstall->setEnabled(on);
+    cmdCancelInstall->setVisible(on);
+    lblProgress->setVisible(on);
+    ProgressBar->setVisible(on);
+    if (on)
+        cmdCancelInstall->setFocus();
+}
+
+void TfrmInstallModules::cmdCancelInstallClick()
+{
+    if (!m_installing)
+        return;
+    m_cancelRequested = true;
+    cmdCancelInstall->setEnabled(false);
+    lblProgress->setText(Translate("rc_instmod_cancelling"));
+}
+
 void TfrmInstallModules::cmdInstallSelectedClick()
 {
     int installed = 0;
     bool deferred = false;
+    bool cancelled = false;
+    m_refused.clear();
+    SetRunning(true);
     {
-        TWaitCursor wait;
+        // Busy, yet Cancel may be clicked.
+        TWaitCursor wait(Qt::BusyCursor);
         s_yesToAll = false;
+        const int total = m_files->CheckedCount();
+        int number = 0;
         for (int i = 0; i < m_files->Count(); ++i) {
+            if (m_cancelRequested) {
+                cancelled = true;
+                break;
+            }
             if (!m_files->Entry(i).Checked)
                 continue;
+            const TInstallEntry& shown = m_files->Entry(i);
+            lblProgress->setText(TranslateFormat(
+                "rc_instmod_installing",
+                {++number, total, QDir::toNativeSeparators(shown.Extract ? shown.Extract->DisplayPath : shown.Text)}));
             QString target, source;
             bool done = false;
             try {
                 done = InstallOneModule(i, target, source);
+            } catch (const TInstallCancelled&) {
+                cancelled = true;
+                break;
             } catch (const std::exception& e) {
                 // One archive that cannot be opened costs that module only; the report
                 // names the module and gives the reason.
@@ -145,6 +240,10 @@ void TfrmInstallModules::cmdInstallSelectedClick()
                 Tell(TranslateFormat("rc_instmod_extractfail", {item}) + QStringLiteral("\r\r") + reason,
                       MB_OK | MB_ICONERROR, this);
                 continue;
+            }
+            if (m_cancelRequested && !done) {
+                cancelled = true;
+                break;
             }
             if (!done)
                 continue;
@@ -161,6 +260,12 @@ void TfrmInstallModules::cmdInstallSelectedClick()
             ++installed;
         }
     }
+    SetRunning(false);
+    if (!m_refused.isEmpty())
+        Tell(Translate("rc_instmod_refused") + QStringLiteral("\r\r") + m_refused.join(u'\r'), MB_OK | MB_ICONWARNING,
+             this);
+    if (cancelled)
+        Tell(Translate("rc_instmod_cancelled"), MB_OK | MB_ICONINFORMATION, this);
     bool restart = false;
     if (installed > 0) {
         QString text = TranslateFormat("rc_instmod_instsuccess", {installed});
@@ -196,6 +301,17 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
             return false;
     }
 
+    // Junk is refused before it goes anywhere near the module folders.
+    QString refusal;
+    RunOffGui([&refusal, &from] { refusal = Refusal(from); });
+    if (m_cancelRequested)
+        throw TInstallCancelled();
+    if (!refusal.isEmpty()) {
+        m_refused << QDir::toNativeSeparators(entry.Extract ? entry.Extract->DisplayPath : entry.Text)
+                         + QStringLiteral(": ") + refusal;
+        return false;
+    }
+
     if (!relative.contains(u'/'))
         relative = TargetSubfolderFor(relative, InstallFolder(), from);
     const QString to = GlobalUtils::MergePaths(InstallFolder(), relative);
@@ -226,7 +342,11 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
                 return false;
             }
             const QString copy = staged.Folder + FileNameOf(from);
-            if (!InstallCopy::CopyNoReplace(from, copy)) {
+            bool copied = false;
+            RunOffGui([&] { copied = InstallCopy::CopyNoReplace(from, copy); });
+            if (m_cancelRequested)
+                throw TInstallCancelled();
+            if (!copied) {
                 Tell(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
                 return false;
             }
@@ -242,7 +362,11 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
         return true;
     }
 
-    const bool placed = entry.Extract ? InstallCopy::MoveNoReplace(from, to) : InstallCopy::CopyNoReplace(from, to);
+    // Placing is one step: a Cancel pressed meanwhile leaves the module whole, installed.
+    bool placed = false;
+    RunOffGui([&] {
+        placed = entry.Extract ? InstallCopy::MoveNoReplace(from, to) : InstallCopy::CopyNoReplace(from, to);
+    });
     if (!placed) {
         Tell(TranslateFormat("rc_instmod_copyfailed", {FileNameOf(to)}), MB_OK | MB_ICONERROR, this);
         return false;
@@ -254,11 +378,39 @@ bool TfrmInstallModules::InstallOneModule(int index, QString& target, QString& s
 
 bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder, QString& source)
 {
+    // The extraction runs on a worker: the password is asked on the dialog's thread, which
+    // waits in its event loop meanwhile; the progress goes to the bar about every half
+    // percent; a Cancel stops the extraction at its next block.
     const TArchivePasswordCallback password = [this](const QString& archive, QString& text) {
-        return ArchivePasswordCallback(archive, text);
+        bool given = false;
+        QMetaObject::invokeMethod(
+            this, [&] { given = ArchivePasswordCallback(archive, text); }, Qt::BlockingQueuedConnection);
+        return given;
     };
-    const TArchiveProgressCallback progress = [this](bool total, qint64 value) {
-        ExtractProgressCallback(total, value);
+    bool headChecked = false;
+    const TArchiveProgressCallback progress = [this, &source, &headChecked](bool total, qint64 value) {
+        if (m_cancelRequested)
+            throw TInstallCancelled();
+        if (!total && !headChecked && value >= ModuleChecks::HeadSize) {
+            headChecked = true;
+            QFile written(source);
+            try {
+                ModuleChecks::CheckInstallableHead(
+                    source, written.open(QIODevice::ReadOnly) ? written.read(ModuleChecks::HeadSize) : QByteArray());
+            } catch (const std::exception& e) {
+                throw TInstallRefused(ModuleChecks::DescribeFailure(e));
+            }
+        }
+        if (total) {
+            m_progressTotal = value;
+            m_progressPosted = 0;
+        } else if (value - m_progressPosted < m_progressTotal / 200 + 1) {
+            return;
+        } else {
+            m_progressPosted = value;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, total, value] { ExtractProgressCallback(total, value); }, Qt::QueuedConnection);
     };
     const QString relative = SafeRelativePath(info.ItemPath);
     for (;;) {
@@ -268,22 +420,30 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
             return false;
         }
         source = folder + relative;
+        headChecked = false;
         lblProgress->setText(TranslateFormat("rc_instmod_extracting", {QDir::toNativeSeparators(info.DisplayPath)}));
-        lblProgress->show();
         ProgressBar->setValue(0);
-        ProgressBar->show();
-        lblProgress->repaint();
         bool ok = false;
         QString why;
         try {
-            ok = ExtractArchiveItem(info.ArchivePath, info.FormatId, info.ItemPath, password, progress, true, folder,
-                                    &why);
+            RunOffGui([&] {
+                ok = ExtractArchiveItem(info.ArchivePath, info.FormatId, info.ItemPath, password, progress, true,
+                                        folder, &why);
+            });
+        } catch (const TInstallRefused& refused) {
+            RemoveStagingFolder(folder);
+            folder.clear();
+            m_refused << QDir::toNativeSeparators(info.DisplayPath) + QStringLiteral(": ") + refused.Reason;
+            return false;
         } catch (...) {
-            lblProgress->hide();
-            ProgressBar->hide();
             RemoveStagingFolder(folder);
             folder.clear();
             throw;
+        }
+        if (m_cancelRequested) {
+            RemoveStagingFolder(folder);
+            folder.clear();
+            throw TInstallCancelled();
         }
         const QFileInfo written(source);
         ok = ok && written.isFile() && !written.isSymLink();
@@ -298,8 +458,6 @@ bool TfrmInstallModules::ExtractEntry(const TExtractInfo& info, QString& folder,
                 == IDYES)
                 continue;
         }
-        lblProgress->hide();
-        ProgressBar->hide();
         if (!ok) {
             RemoveStagingFolder(folder);
             folder.clear();

@@ -555,7 +555,8 @@ TEST_F(ModuleManagerTest, LineBreaksInModuleTextsKeepEveryListOneLinePerModule)
 }
 
 // A disk that runs full while the list is written keeps the list of the last run, so
-// that modules it named are not announced as new, and the others still are.
+// that modules it named are not announced as new, and the others still are; the caller
+// learns that and why the save failed.
 TEST_F(ModuleManagerTest, ModuleListSurvivesAFullDisk)
 {
     Module("a.zvm", mkDictionary, {{"type", "1"}, {"id", "a"}});
@@ -563,10 +564,12 @@ TEST_F(ModuleManagerTest, ModuleListSurvivesAFullDisk)
     const QByteArray before = ZvTest::ReadFile(TModuleManager::ModuleListFileName());
     Module("b.zvm", mkDictionary, {{"type", "1"}, {"id", QByteArray(3000, 'b')}});
     Start();
+    QString why;
     {
         ZvTest::TFileSizeLimit full(4096);
-        manager->SaveModuleList();
+        EXPECT_FALSE(manager->SaveModuleList(&why)) << "a failed save is never reported as done";
     }
+    EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(ZvTest::ReadFile(TModuleManager::ModuleListFileName()), before);
     TModules fresh;
     manager->GetNewModules(fresh);

@@ -12,8 +12,10 @@
 #include "RvRtfWriter.h"
 #include "TMemDictionary.h"
 #include "zvLanguage.h"
+#include "zvSafeFormat.h"
 #include "InflateFixtures.h"
 #include "zvSqlFunctions.h"
+#include "zvTopicLimits.h"
 
 using namespace RenderTest;
 using RvBookUtil::RenderTopic;
@@ -285,7 +287,8 @@ TEST_F(TopicRender, EveryContentKind)
 }
 
 // A topic whose content cannot be read once showed an empty page (or, inflating to
-// hundreds of megabytes, took all memory): the reader now says why.
+// hundreds of megabytes, took all memory): the reader now says why. A topic past the
+// size the reader lays out quickly is refused before it is read whole.
 TEST_F(TopicRender, UnreadableContentShowsANoticeInsteadOfAnEmptyPage)
 {
     const QByteArray packed = SqlFunctions::CompressBlob(Rtf("fine"));
@@ -297,6 +300,10 @@ TEST_F(TopicRender, UnreadableContentShowsANoticeInsteadOfAnEmptyPage)
     };
     const Case cases[] = {
         {"inflates past the cap", ZvTest::CompressedFill(SqlFunctions::MaxInflatedSize + 1),
+         "rc_topic_too_large"},
+        {"inflates past a published topic's cap", ZvTest::CompressedFill(TopicLimits::PublishedTopicCap + 1),
+         "rc_topic_too_large"},
+        {"stored past a published topic's cap", QByteArray(TopicLimits::PublishedTopicCap + 1, 'a'),
          "rc_topic_too_large"},
         {"compressed stream cut short", stream.left(stream.size() / 2) + SqlFunctions::CompressedMarker(),
          "rc_topic_damaged"},
@@ -310,9 +317,24 @@ TEST_F(TopicRender, UnreadableContentShowsANoticeInsteadOfAnEmptyPage)
         EXPECT_TRUE(RenderTopic(page, nullptr, module.get(), 1, {}, RvBookUtil::StudyPaneFlags));
         EXPECT_EQ(module->LastContentFault(),
                   QByteArray(c.notice) == "rc_topic_too_large" ? TContentFault::TooLarge : TContentFault::Damaged);
-        EXPECT_NE(Translate(c.notice), "...");
-        EXPECT_EQ(JoinedText(page.Main()), Translate(c.notice));
+        const bool tooLarge = QByteArray(c.notice) == "rc_topic_too_large";
+        const QString notice = tooLarge ? TranslateFormat(c.notice, {4}) : Translate(c.notice);
+        EXPECT_NE(notice, "...");
+        EXPECT_EQ(JoinedText(page.Main()), notice);
+        if (tooLarge) {
+            EXPECT_TRUE(notice.contains("more than 4 MB")) << notice.toStdString();
+        }
     }
+    // One's own notes get more room: what the user wrote opens again.
+    const QByteArray ownText(TopicLimits::PublishedTopicCap + 1, 'a');
+    auto own = OneTopic(ownText, {{"user", "1"}});
+    QByteArray read;
+    ASSERT_TRUE(own->GetTopicContent(1, read, true));
+    EXPECT_EQ(read.size(), ownText.size());
+    EXPECT_EQ(own->LastContentFault(), TContentFault::None);
+    auto ownTooLarge = OneTopic(ZvTest::CompressedFill(TopicLimits::OwnTopicCap + 1), {{"user", "1"}});
+    EXPECT_FALSE(ownTooLarge->GetTopicContent(1, read, true));
+    EXPECT_EQ(ownTooLarge->LastContentFault(), TContentFault::TooLarge);
     // A readable topic clears the fault again.
     auto good = OneTopic(packed);
     RvDocument page;

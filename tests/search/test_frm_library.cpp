@@ -1,6 +1,7 @@
 // The book library dialog over a few fake modules and the program's settings: check marks
 // that survive regrouping, groups that check their modules and show a partial state, sets
-// saved (only the checked modules), loaded, refused for a blank name and deleted at once.
+// saved (only the checked modules), loaded, refused for a blank name and deleted at once,
+// and a deletion the settings file refuses said.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,9 @@
 #include "TTntMemIniFile.h"
 #include "TfrmLibrary.h"
 #include "TfrmLibraryModel.h"
+#include "CoreFakes.h"
+#include "TestEnv.h"
+#include "zvSettings.h"
 #include "zvLanguage.h"
 
 using namespace KindTest;
@@ -242,6 +246,40 @@ TEST_F(LibraryDialog, SetsAreSavedLoadedAndDeleted)
     EXPECT_FALSE(dialog->mnuLoad->isEnabled()) << "no sets left";
     EXPECT_FALSE(dialog->mnuDelete->isEnabled());
     CloseSets();
+}
+
+// A deletion the settings file refuses is said with the reason; the set is gone from the
+// settings held in memory all the same, so the shutdown save writes it out.
+TEST_F(LibraryDialog, ADeletionTheSettingsFileRefusesIsSaid)
+{
+    TTntMemIniFile& ini = *GetConfig();
+    // Writes happen at once only in a run whose main window was shown.
+    const bool wasIncomplete = StartupIncomplete;
+    const bool wasShown = ini.ReadBool("general", "main.shown", false);
+    StartupIncomplete = false;
+    ini.WriteBool("general", "main.shown", true);
+    Toggle("Beta");
+    SaveAs("Mine");
+    ASSERT_TRUE(ini.SectionExists("SETS.Mine"));
+
+    QStringList shown;
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        shown << r.text;
+        EXPECT_EQ(r.type & MB_ICONMASK, uint32_t(MB_ICONERROR));
+        return IDOK;
+    });
+    {
+        ZvTest::TFileSizeLimit full(0);
+        OpenSets();
+        Item(dialog->mnuDelete, QStringLiteral("Mine"))->trigger();
+        CloseSets();
+    }
+    ZvTest::AnswerBoxes({});
+    StartupIncomplete = wasIncomplete;
+    ini.WriteBool("general", "main.shown", wasShown);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Failed to update the configuration file (config.ini): ")) << shown[0].toStdString();
+    EXPECT_FALSE(ini.SectionExists("SETS.Mine"));
 }
 
 TEST_F(LibraryDialog, OkCallsTheHostAndTheLayoutIsTheHosts)

@@ -138,6 +138,37 @@ TEST_F(SkinFile, MalformedOrOversizedFilesAreRefused)
     EXPECT_LT(TSkinManager::Instance().AddSkinFromFile(folder + "/big.skn"), 0);
 }
 
+// A skin sizes parts of the window; a length past what a screen shows is refused with the
+// reason, whatever its unit, while ordinary lengths, numbered names and colours pass.
+TEST_F(SkinFile, LengthsPastTheScreenAreRefusedWithTheReason)
+{
+    const struct {
+        const char* name;
+        QByteArray style;
+        bool accepted;
+    } cases[] = {
+        {"a window 30,000 pixels wide", "QMainWindow{min-width:30000px}", false},
+        {"a length without unit", "QMainWindow { min-height: 5000 }", false},
+        {"points", "QLabel { font-size: 900pt }", false},
+        {"em", "QWidget { margin: 70em }", false},
+        {"inches", "QWidget { padding: 11in }", false},
+        {"ordinary lengths", "QPushButton { min-width: 80px; padding: 2px 4px; font-size: 10pt; margin: 0.5em }",
+         true},
+        {"the largest length allowed", "QWidget { min-width: 1000px }", true},
+        {"numbered names, colours and pictures", "QPushButton#b30000 { color: #300000; image: url(img/bar.png) }",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSkin skin;
+        QString error;
+        EXPECT_EQ(Parse(c.style, skin, &error), c.accepted) << error.toStdString();
+        if (!c.accepted) {
+            EXPECT_TRUE(error.contains("beyond the 1000 pixels")) << error.toStdString();
+        }
+    }
+}
+
 TEST(ShippedSkin, TheExampleSkinFileIsAcceptedAndReadable)
 {
     const QString file = ZvTest::SamplesDir() + "/../resources/skins/Evening.skn";

@@ -1,6 +1,7 @@
 // Text typed into one's own book is never lost on the way out of the program: another pane
 // letting go of the module, closing a pane, a layout or the program with a file that takes
-// no text, the session ending by a signal, and a run that died with text unsaved.
+// no text, the session ending by a signal (an unsaved verse list too), and a run that died
+// with text unsaved.
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -13,13 +14,20 @@
 #include "TDictionary.h"
 #include "TModuleManager.h"
 #include "TTopicTreeView.h"
+#include "TUserDataManager.h"
+#include "TVerseLists.h"
 #include "TVerseSelectEdit.h"
+#include "TVolumeManager.h"
 #include "TdataMod.h"
 #include "TfmBookTopics.h"
+#include "TfmBibleView.h"
 #include "TfmBookView.h"
+#include "TfmVerseList.h"
 #include "zvSqlite.h"
 
 namespace {
+
+const int John316 = 26137;
 
 class TypedTextKept : public PortableProgram {
 protected:
@@ -267,6 +275,120 @@ TEST_F(TypedTextKept, TextThatCouldNotBeSavedAtTheEndIsOfferedAtTheNextStart)
         }
         book.reset();
         CloseAndStop();
+    }
+}
+
+// Deleting a module whose text typed in a pane could not be saved: the question says the
+// text goes with it; No keeps the module and the text, Yes deletes both.
+TEST_F(TypedTextKept, DeletingAModuleWithUnsavedTextSaysSoAndNoKeepsBoth)
+{
+    const struct {
+        const char* name;
+        int answer;
+        bool deleted;
+    } cases[] = {
+        {"No keeps the module and the typed text", IDNO, false},
+        {"Yes deletes the module with the text", IDYES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainReaderForm* main = StartShown();
+        // The second run comes back with the panes of the first.
+        if (main->GetStudyPanes().size() < 2)
+            main->actNewBookView->trigger();
+        ASSERT_GE(main->GetStudyPanes().size(), 2);
+        TfmBookView* other = main->GetStudyPanes()[0];
+        TfmBookView* editing = main->GetStudyPanes()[1];
+        TModulePtr book = UserBook();
+        ASSERT_TRUE(book);
+        const QString file = book->FileName;
+        const int32_t id = BookTopic(book, "Grace");
+        ShowTopicIn(editing, book, id);
+        RefuseWrites(*book);
+        TypeAtEnd(editing, " typed");
+        ASSERT_FALSE(editing->CommitEdits()) << "the file refuses the text";
+        boxes.clear();
+
+        answer = c.answer;
+        other->actDeleteModuleExecute(book);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        EXPECT_TRUE(boxes[0].contains("not saved yet")) << boxes[0].toStdString();
+        if (c.deleted) {
+            EXPECT_EQ(UserBook(), nullptr);
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_FALSE(editing->reader->Modified());
+        } else {
+            EXPECT_EQ(UserBook(), book);
+            EXPECT_TRUE(QFile::exists(file));
+            EXPECT_EQ(editing->Module, book);
+            EXPECT_EQ(Shown(editing), "Grace text typed");
+            EXPECT_TRUE(editing->reader->Modified());
+            AllowWrites(*book);
+        }
+        book.reset();
+        CloseAndStop();
+        boxes.clear();
+    }
+}
+
+// A verse list changed and never saved when the session ends: nobody is there to answer
+// its question, so it is saved under the next free default title, or, when the file
+// refuses it, its references are kept as text in the recovery folder.
+TEST_F(TypedTextKept, TheSessionEndSavesAnUnsavedVerseListWithoutAQuestion)
+{
+    const struct {
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"kept as text when the file refuses it", true},
+        {"saved under its default title", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainReaderForm* main = StartShown();
+        TfmBibleView* pane = main->GetActiveBiblePane();
+        ASSERT_NE(pane, nullptr);
+        TVolume* bible = VolumeManager()->VisibleVolumes.at(0);
+        pane->AddVersesToList({uint32_t(John316)}, {bible});
+        ASSERT_TRUE(pane->VerseList() && pane->VerseList()->Modified());
+        TUserDataManager* data = UserDataManager();
+        TVerseLists* lists = data->VerseListsCount() > 0 ? data->GetVerseLists(0) : data->CreateVerseListsFile();
+        ASSERT_NE(lists, nullptr);
+        const QByteArray table = TSQLTable::QuoteName(lists->TableName());
+        if (c.refused)
+            ASSERT_EQ(ExecSql(lists->Db(), "create trigger refuse_vl before insert on " + table
+                                                 + " begin select raise(abort, 'no'); end;"),
+                      SQLITE_OK);
+        boxes.clear();
+
+        raise(SIGTERM);
+        EXPECT_TRUE(RunUntilQuit());
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        TTntStringListWin9x titles;
+        lists->ListTitles(titles);
+        const QString title = Translate("rc_vl_default_prefix") + QStringLiteral(" 1");
+        const QStringList kept = QDir(program + "Cache/recovery").entryList({"verse list *.txt"}, QDir::Files);
+        if (c.refused) {
+            EXPECT_EQ(titles.Count(), 0);
+            ASSERT_EQ(kept.size(), 1);
+            const QByteArray text = ZvTest::ReadFile(program + "Cache/recovery/" + kept[0]);
+            EXPECT_EQ(text, (title + "\nJohn 3:16\n").toUtf8());
+            ExecSql(lists->Db(), "drop trigger refuse_vl;");
+            QFile::remove(program + "Cache/recovery/" + kept[0]);
+        } else {
+            ASSERT_EQ(titles.Count(), 1);
+            EXPECT_EQ(titles.Strings(0), title);
+            int columns = 0;
+            QByteArray widths;
+            QString volumes;
+            TVLRecs rows;
+            lists->LoadList(int(titles.Data(0)), columns, widths, volumes, rows);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].Fvi, int32_t(VerseIndexToBcv(John316)));
+            EXPECT_TRUE(kept.isEmpty());
+        }
+        Stop();
     }
 }
 

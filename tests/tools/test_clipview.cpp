@@ -244,6 +244,50 @@ TEST_F(ClipView, LongTextIsCutAndSaysSo)
     EXPECT_TRUE(viewer->lblTop->text().isEmpty());
 }
 
+// A copied list of thousands of references once kept the window busy for seconds: the
+// text is cut to a bounded length whatever the settings say, and only the first references
+// (as many as make up a bounded number of verses) are shown, with a word that more exist.
+TEST_F(ClipView, AHugeReferenceListShowsItsFirstReferencesAndSaysSo)
+{
+    QString verses;
+    for (int i = 0; verses.size() < 3 * 1024 * 1024; ++i)
+        verses += QStringLiteral("John 3:%1; ").arg(1 + i % 36);
+    QString chapters;
+    for (int c = 1; c <= 150; ++c)
+        chapters += QStringLiteral("Psalm %1; ").arg(c);
+    const struct {
+        const char* name;
+        QString text;
+        size_t shown;  // 0: cut by the verses
+    } cases[] = {
+        {"three megabytes of verses", verses, TfrmClipboardViewer::MaxShownReferences},
+        {"every psalm, cut by its verses", chapters, 0},
+    };
+    Set("maxsize", QStringLiteral("100000"));  // a setting far past any sane cut
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyElsewhere(c.text);
+        ASSERT_TRUE(viewer->isVisible());
+        EXPECT_LE(viewer->LastText().size(), TfrmClipboardViewer::MaxCutKB * 1024);
+        const TClipRefs& refs = viewer->References();
+        if (c.shown) {
+            EXPECT_EQ(refs.size(), c.shown);
+        } else {
+            ASSERT_GT(refs.size(), 1u);
+            EXPECT_LT(refs.size(), 150u);
+            int before = 0;  // the verses of every reference but the one that crossed the bound
+            for (size_t i = 0; i + 1 < refs.size(); ++i)
+                before += refs[i].Items.front().LastIndex - refs[i].Items.front().FirstIndex + 1;
+            EXPECT_LT(before, TfrmClipboardViewer::MaxShownVerses);
+        }
+        EXPECT_TRUE(viewer->lblTop->text().contains(
+            QStringLiteral("Only the first %1 references are shown").arg(refs.size())))
+            << viewer->lblTop->text().toStdString();
+    }
+    CopyElsewhere(QStringLiteral("John 3:17"));
+    EXPECT_TRUE(viewer->lblTop->text().isEmpty());
+}
+
 TEST_F(ClipView, PlacementInTheWorkArea)
 {
     struct Case {

@@ -23,6 +23,7 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <deque>
+#include <sqlite3.h>
 #include "../render/RenderFixtures.h"
 #include "../modules/BibleFixtures.h"
 #include "AppMessageBoxWidget.h"
@@ -36,6 +37,7 @@
 #include "ToolsAnswers.h"
 #include "WideStringFile.h"
 #include "zvFolders.h"
+#include "zvLanguage.h"
 #include "zvLinkLabel.h"
 #include "zvMessageBox.h"
 #include "zvModuleFiles.h"
@@ -220,13 +222,26 @@ protected:
         ModuleTest::CreateModuleFile(path, kind, {{"type", QByteArray::number(type)}, {"id", id}});
         return ZvTest::ReadFile(path);
     }
+    // A whole Bible (".ont"): a line for each of its verses.
     QByteArray BibleBytes(const char* marker = "v")
     {
         Fixture::TBibleText text;
+        text.Scope = tsWholeBible;
         text.Verse = [marker](int vi) { return QByteArray(marker) + QByteArray::number(vi); };
         return Fixture::BuildBibleText(text);
     }
 
+    // The module's bytes after the statements ran on it.
+    QByteArray AlteredModule(TModuleKind kind, int type, const char* sql)
+    {
+        const QString path = ZvTest::MakeTempDir("altered") + "/m.zvm";
+        ModuleTest::CreateModuleFile(path, kind, {{"type", QByteArray::number(type)}, {"id", "altered"}});
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return ZvTest::ReadFile(path);
+    }
     QString Written(const QString& path, const QByteArray& bytes)
     {
         ZvTest::WriteFile(path, bytes);
@@ -613,6 +628,9 @@ TEST_F(InstallModules, HostileArchivesInstallNothingOutsideAndLeaveNothingStaged
     };
     const QString failed = QStringLiteral("Failed to extract file [");
     const QString noModules = QStringLiteral("does not seem to contain any modules");
+    std::vector<TMember> junk;
+    for (int i = 0; i < 300; ++i)
+        junk.push_back({QStringLiteral("junk%1.dct.zvm").arg(i), "junk"});
     const TCase cases[] = {
         {"climbing out with ..", TArchiveKind::Zip, {{"../../evil.zvm", "evil"}, {"x/../../evil2.ont", "evil"}}, {},
          failed + "x/../../evil2.ont]"},
@@ -622,7 +640,10 @@ TEST_F(InstallModules, HostileArchivesInstallNothingOutsideAndLeaveNothingStaged
         {"a FIFO", TArchiveKind::TarGz, {{"pipe.zvm", {}, TMember::Fifo}}, {}, noModules},
         {"a bomb bigger than the cap", TArchiveKind::Zip, {{"bomb.zvm", QByteArray(1024 * 1024, '\0')}}, {},
          failed + "bomb.zvm]"},
-        {"duplicate names", TArchiveKind::Zip, {{"dup.dct.zvm", "first"}, {"dup.dct.zvm", "second"}},
+        {"hundreds of junk modules, listed in one report", TArchiveKind::Zip, junk, {},
+         Translate("rc_instmod_refused")},
+        {"duplicate names", TArchiveKind::Zip,
+         {{"dup.dct.zvm", ModuleBytes(mkDictionary, 1, "first")}, {"dup.dct.zvm", ModuleBytes(mkDictionary, 1, "second")}},
          {"Books/dup.dct.zvm"}, "Modules installed: 1."},
     };
     for (const TCase& c : cases) {
@@ -649,7 +670,107 @@ TEST_F(InstallModules, HostileArchivesInstallNothingOutsideAndLeaveNothingStaged
         EXPECT_TRUE(everywhere.filter("pipe").isEmpty());
         EXPECT_FALSE(QFileInfo::exists(absolute));
     }
-    EXPECT_EQ(ZvTest::ReadFile(install + "Books/dup.dct.zvm"), "first");
+    EXPECT_EQ(ZvTest::ReadFile(install + "Books/dup.dct.zvm"), ModuleBytes(mkDictionary, 1, "first"));
+}
+
+// Junk offered as modules (a file of zeros, a database that is no module, a Bible text
+// that is no text or is cut short, a module carrying a trigger) is refused before it is
+// installed, each with its reason, all in one report; the real module beside them installs.
+TEST_F(InstallModules, FilesThatAreNoModulesOfTheirKindAreRefusedWithTheirReasons)
+{
+    Fixture::TBibleText shortText;
+    shortText.Scope = tsWholeBible;
+    shortText.Verse = [](int vi) { return QByteArray("v") + QByteArray::number(vi); };
+    const QByteArray cut = Fixture::BuildBibleText(shortText).left(2000);
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        const char* reason;  // the language file's key
+    } cases[] = {
+        {"zeros named as a module", "zeros.dct.zvm", QByteArray(4 * 1024 * 1024, '\0'), "rc_modfail_notdb"},
+        {"text named as a module", "words.cmt.zvm", "not a database at all", "rc_modfail_notdb"},
+        {"a database without module settings", "bare.dct.zvm",
+         AlteredModule(mkDictionary, 1, "drop table config;"), "rc_modfail_noconfig"},
+        {"settings naming no known kind", "odd.dct.zvm",
+         AlteredModule(mkDictionary, 1, "update config set value = '9' where name = 'type';"), "rc_modfail_kind"},
+        {"a dictionary without its topics", "half.dct.zvm", AlteredModule(mkDictionary, 1, "drop table topics;"),
+         "rc_modfail_tables"},
+        {"a module carrying a trigger", "trap.dct.zvm",
+         AlteredModule(mkDictionary, 1, "create trigger t after insert on content begin select 1; end;"),
+         "rc_modfail_views"},
+        {"zeros named as a Bible", "zeros.ont", QByteArray(4 * 1024 * 1024, '\0'), "rc_modfail_nottext"},
+        {"a Bible text cut short", "cut.ont", cut, "rc_modfail_fewlines"},
+    };
+    std::vector<TMember> members{{"good.dct.zvm", ModuleBytes(mkDictionary, 1, "good")}};
+    for (const auto& c : cases)
+        members.push_back({QString::fromLatin1(c.file), c.bytes});
+    WriteArchive(src + "mixed.zip", TArchiveKind::Zip, members);
+    ZvTest::WriteFile(src + "disk junk.ont", QByteArray(1024, '\0'));
+    Browse({src + "mixed.zip", src + "disk junk.ont"});
+    ASSERT_EQ(Rows().size(), int(std::size(cases)) + 2);
+    Install();
+
+    EXPECT_EQ(FilesBelow(install), QStringList({"Books/good.dct.zvm"}));
+    EXPECT_EQ(Staged(), QStringList());
+    const QStringList reports = boxes.filter(Translate("rc_instmod_refused"));
+    ASSERT_EQ(reports.size(), 1) << boxes.join(" / ").toStdString();
+    const QStringList lines = reports[0].split('\r');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList line = lines.filter(QString::fromLatin1(c.file) + ": ");
+        ASSERT_EQ(line.size(), 1) << reports[0].toStdString();
+        EXPECT_TRUE(line[0].contains(Translate(c.reason))) << line[0].toStdString();
+    }
+    EXPECT_EQ(lines.filter(src + "disk junk.ont: " + Translate("rc_modfail_nottext")).size(), 1);
+    EXPECT_TRUE(boxes.last().startsWith("Modules installed: 1.")) << boxes.join(" / ").toStdString();
+}
+
+// Cancel, Esc or the window's close while a module is extracted: that module is not
+// installed, the ones after it are not started, nothing stays staged, and the dialog says so.
+TEST_F(InstallModules, CancellingARunLeavesNothingHalfInstalled)
+{
+    WriteArchive(src + "three.zip", TArchiveKind::EncryptedZip,
+                 {{"a.dct.zvm", ModuleBytes(mkDictionary, 1, "a")},
+                  {"b.dct.zvm", ModuleBytes(mkDictionary, 1, "b")},
+                  {"c.dct.zvm", ModuleBytes(mkDictionary, 1, "c")}});
+    const struct {
+        const char* name;
+        std::function<void()> stop;
+    } cases[] = {
+        {"the Cancel button", [this] { QTest::mouseClick(dialog->cmdCancelInstall, Qt::LeftButton); }},
+        {"Esc", [this] { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"the window's close", [this] { dialog->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install).removeRecursively();
+        boxes.clear();
+        dialog->PrepareShow();
+        dialog->show();
+        Browse({src + "three.zip"});
+        ASSERT_EQ(Rows().size(), 3);
+        bool cancelShown = false, closeEnabled = true;
+        // The password is asked while the first module is extracted: the user stops the run
+        // there, then answers.
+        questions.password = [&](QWidget*, const QString&, const QString&, QString& pw) {
+            cancelShown = dialog->cmdCancelInstall->isVisible() && dialog->cmdCancelInstall->isEnabled();
+            closeEnabled = dialog->cmdClose->isEnabled();
+            c.stop();
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog stays until the run has stopped";
+            pw = QStringLiteral("secret");
+            return true;
+        };
+        Install();
+        EXPECT_TRUE(cancelShown);
+        EXPECT_FALSE(closeEnabled) << "only Cancel may be pressed during the run";
+        EXPECT_EQ(FilesBelow(install), QStringList());
+        EXPECT_EQ(Staged(), QStringList());
+        EXPECT_TRUE(PendingLines().isEmpty());
+        EXPECT_EQ(boxes.filter(Translate("rc_instmod_cancelled")).size(), 1) << boxes.join(" / ").toStdString();
+        EXPECT_TRUE(boxes.filter("Modules installed").isEmpty());
+        EXPECT_FALSE(dialog->cmdCancelInstall->isVisible());
+    }
 }
 
 TEST_F(InstallModules, TheKindProbeOnlyReadsAndFallsBackToBooks)
