@@ -199,6 +199,9 @@ public:
     // The active pane shows another Bible (null: parallel or list view): the tree takes it
     // for hover texts and drags and shows its testaments (both without one).
     void BibleTreeFollowBible(TVolume* volume);
+    // The tree's caption and numerals in the current language (Greek readers get Greek
+    // chapter numerals).
+    void ApplyBibleTreeLanguage();
     void CreateBibleTreeCommands(TTbxDockablePanelEx* panel);
     // The commands show the tree's options as they are.
     void SyncBibleTreeCommands();
