@@ -307,6 +307,9 @@ public:
     // predefined layouts may come from any module folder) names no local file: such
     // settings are dropped from it.
     bool ApplyLayout(const QString& text, bool fromOutside = false);
+    // A predefined layout: an arrangement, not a place in the Bible. The active Bible
+    // pane of the new arrangement shows the passage and Bible the reader had.
+    bool ApplyPredefinedLayout(const QString& text);
     // Preview: the predefined layout's text is applied without being marked or
     // remembered. Otherwise the predefined layout's menu item is clicked.
     void ApplyLayoutById(int id, bool preview);
