@@ -153,7 +153,7 @@ void TfmBibleView::CreateViewOptions()
 void TfmBibleView::ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage page)
 {
     if (IBibleViewOptionsDialog* dialog = FindService<IBibleViewOptionsDialog>())
-        dialog->Show(m_iniSection, page);
+        dialog->Show(m_iniSection, page, ActiveVolume());
     // Whatever the dialog changed, the menu's checks show it.
     UpdateViewOptionChecks();
 }
