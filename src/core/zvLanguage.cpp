@@ -12,6 +12,7 @@
 #include "zvConst.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
+#include "zvFontSubstitutes.h"
 #include "zvMessageBox.h"
 #include "zvSettings.h"
 #include "zvSysUtils.h"
@@ -100,7 +101,6 @@ bool IsSectionHeader(const QByteArray& line, QByteArray* name = nullptr)
     return true;
 }
 
-// The bytes of the English file: beside the current language files, in the current
 bool IsListedLanguage(const TLangManager* manager, const QString& name)
 {
     for (int i = 0; i < manager->LanguageCount(); ++i)
@@ -109,6 +109,7 @@ bool IsListedLanguage(const TLangManager* manager, const QString& name)
     return false;
 }
 
+// The bytes of the English file: beside the current language files, in the current
 // folder, or built in.
 bool ReadEnglishFile(QByteArray& bytes)
 {
@@ -383,15 +384,18 @@ void FinishLanguageSetup()
         if (!cache.isEmpty())
             LangManager()->AddLanguageFile(cache + kEnglishFile);
     }
-    SetupDefaultFont();
     if (!IsListedLanguage(LangManager(), LangManager()->CurrentLang()))
         LangManager()->SetCurrentLang(QStringLiteral("english"));
+    SetupDefaultFont();
     LangManager()->OnBeforeAllTranslate = [](TLangManager* sender) { TLangChangingDelegate().BeforeAllTranslate(sender); };
     LoadLanguageData();
 }
 
 void SetupDefaultFont()
 {
+    // Settings and styles name faces the system may lack: each then resolves to an
+    // installed face of its kind rather than to whatever the font system picks.
+    FontSubstitutes::SubstituteMissingDefaults();
     // The classic interface faces when the system has them; otherwise the desktop's own
     // font stays (a substitute for a missing face would look worse than the desktop's).
     DefaultFontName.clear();
