@@ -8,7 +8,9 @@ ZV_PACKAGES=(cmake ninja-build g++ ccache pkg-config
   libsqlite3-dev libpcre2-dev zlib1g-dev libarchive-dev libicu-dev libxcb1-dev
   googletest libgtest-dev libbenchmark-dev
   famfamfam-flag-png libhunspell-dev hunspell-en-us
-  poppler-utils)
+  poppler-utils
+  # toolbar pictures on a desktop without an icon theme (its SVG pictures need libqt6svg6)
+  breeze-icon-theme libqt6svg6)
 
 zv_install_missing() {
   local missing=()

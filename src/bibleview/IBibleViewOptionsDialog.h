@@ -5,6 +5,8 @@
 // that would lead to the dialog.
 #include <QByteArray>
 
+class TVolume;
+
 class IBibleViewOptionsDialog {
 public:
     // The pages a pane opens the dialog on.
@@ -12,6 +14,7 @@ public:
 
     virtual ~IBibleViewOptionsDialog() = default;
     // Shows the dialog modally for the section; a changed setting reaches the panes
-    // through the main window when the dialog closes with OK.
-    virtual void Show(const QByteArray& section, TPage page) = 0;
+    // through the main window when the dialog closes with OK. shownBible: the Bible the
+    // pane shows (null: none), for the options that only some Bibles can honour.
+    virtual void Show(const QByteArray& section, TPage page, TVolume* shownBible) = 0;
 };

@@ -31,6 +31,7 @@
 #include "zvLanguage.h"
 #include "zvSettings.h"
 #include "zvWindowPos.h"
+#include "zvThemeIcons.h"
 
 TfmBibleView::TfmBibleView(QWidget* owner)
     : QWidget(owner), m_history(std::make_unique<TBibleHistoryList>()), m_ph(std::make_unique<TParsingHelper>())
@@ -270,6 +271,7 @@ void TfmBibleView::CreateToolbars()
     glyph(actParallelSelect, QStringLiteral("\u2630"));
     glyph(actGrabMode, QStringLiteral("\u270b"));
     glyph(actSync, QStringLiteral("\u21c4"));
+    ThemeIcons::Apply(tlbxBible);
     ApplyToolTips();
 }
 

@@ -18,6 +18,7 @@
 #include "zvMessageBox.h"
 #include "zvSettings.h"
 #include "zvStudyTools.h"
+#include "zvThemeIcons.h"
 
 namespace {
 
@@ -120,12 +121,14 @@ void TfmBibleView::CreateViewOptions()
     // The last button of the pane's toolbar drops the menu down; its tip is the menu's
     // (translated) title.
     QAction* dropDown = cmdViewOptions->menuAction();
+    dropDown->setObjectName(QStringLiteral("cmdViewOptionsAction"));
     dropDown->setIconText(QStringLiteral("\u2611"));
     tlbxBible->addAction(dropDown);
     if (auto* button = qobject_cast<QToolButton*>(tlbxBible->widgetForAction(dropDown))) {
         button->setObjectName(QStringLiteral("tbitemViewOptions"));
         button->setPopupMode(QToolButton::InstantPopup);
     }
+    ThemeIcons::Apply(tlbxBible);
 
     actBiblePrintText = NamedAction(this, "actBiblePrintText", QStringLiteral("Print..."));
     actBiblePrintText->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -153,7 +156,7 @@ void TfmBibleView::CreateViewOptions()
 void TfmBibleView::ShowViewOptionsDialog(IBibleViewOptionsDialog::TPage page)
 {
     if (IBibleViewOptionsDialog* dialog = FindService<IBibleViewOptionsDialog>())
-        dialog->Show(m_iniSection, page);
+        dialog->Show(m_iniSection, page, ActiveVolume());
     // Whatever the dialog changed, the menu's checks show it.
     UpdateViewOptionChecks();
 }

@@ -41,6 +41,7 @@
 #include "zvSafeFormat.h"
 #include "zvSettings.h"
 #include "zvStudyTools.h"
+#include "zvThemeIcons.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ void TfmVerseList::CreateToolbar()
     for (QAction* a : {cmdCopy, cmdVLColumns})
         if (auto* b = qobject_cast<QToolButton*>(tlbxVsList->widgetForAction(a)))
             b->setPopupMode(QToolButton::InstantPopup);
+    ThemeIcons::Apply(tlbxVsList);
     // A right click on either zoom button brings the text back to its normal size.
     for (QAction* a : {cmdVLZoomIn, cmdVLZoomOut})
         if (QWidget* b = tlbxVsList->widgetForAction(a))

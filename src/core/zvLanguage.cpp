@@ -12,6 +12,7 @@
 #include "zvConst.h"
 #include "zvErrors.h"
 #include "zvFolders.h"
+#include "zvFontSubstitutes.h"
 #include "zvMessageBox.h"
 #include "zvSettings.h"
 #include "zvSysUtils.h"
@@ -100,12 +101,22 @@ bool IsSectionHeader(const QByteArray& line, QByteArray* name = nullptr)
     return true;
 }
 
+bool IsListedLanguage(const TLangManager* manager, const QString& name)
+{
+    for (int i = 0; i < manager->LanguageCount(); ++i)
+        if (manager->LanguageName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // The bytes of the English file: beside the current language files, in the current
 // folder, or built in.
 bool ReadEnglishFile(QByteArray& bytes)
 {
     QStringList candidates;
-    if (LangManager() && !LangManager()->LangsDir().isEmpty())
+    if (LangManager() && IsListedLanguage(LangManager(), QStringLiteral("english")))
+        candidates << LangManager()->LangFileName(QStringLiteral("english"));
+    else if (LangManager() && !LangManager()->LangsDir().isEmpty())
         candidates << LangManager()->LangsDir() + kEnglishFile;
     candidates << QDir::currentPath() + u'/' + kEnglishFile;
     for (const QString& path : std::as_const(candidates))
@@ -178,14 +189,6 @@ int DefaultNameStyle()
     bool ok = false;
     const int style = LngTrim(value).toInt(&ok);
     return ok && style >= 1 && style <= 3 ? style : 1;
-}
-
-bool IsListedLanguage(const TLangManager* manager, const QString& name)
-{
-    for (int i = 0; i < manager->LanguageCount(); ++i)
-        if (manager->LanguageName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
@@ -373,13 +376,16 @@ void FinishLanguageSetup()
 {
     if (!LangManager())
         CreateLanguageManager();
-    if (!IsListedLanguage(LangManager(), LangManager()->CurrentLang())) {
-        // No file for the language (not even english.lng): the built-in English file,
-        // written into the cache folder, is the one language of this run.
-        LangManager()->SetLangsDir(ExtractDefaultLanguageFile());
-        if (!IsListedLanguage(LangManager(), LangManager()->CurrentLang()))
-            LangManager()->SetCurrentLang(QStringLiteral("english"));
+    if (!IsListedLanguage(LangManager(), QStringLiteral("english"))) {
+        // The program folder may hold only added languages (or none): the built-in
+        // English file, written into the cache folder, is offered beside them, and the
+        // folder stays the one the added files are read from.
+        const QString cache = ExtractDefaultLanguageFile();
+        if (!cache.isEmpty())
+            LangManager()->AddLanguageFile(cache + kEnglishFile);
     }
+    if (!IsListedLanguage(LangManager(), LangManager()->CurrentLang()))
+        LangManager()->SetCurrentLang(QStringLiteral("english"));
     SetupDefaultFont();
     LangManager()->OnBeforeAllTranslate = [](TLangManager* sender) { TLangChangingDelegate().BeforeAllTranslate(sender); };
     LoadLanguageData();
@@ -387,6 +393,9 @@ void FinishLanguageSetup()
 
 void SetupDefaultFont()
 {
+    // Settings and styles name faces the system may lack: each then resolves to an
+    // installed face of its kind rather than to whatever the font system picks.
+    FontSubstitutes::SubstituteMissingDefaults();
     // The classic interface faces when the system has them; otherwise the desktop's own
     // font stays (a substitute for a missing face would look worse than the desktop's).
     DefaultFontName.clear();

@@ -84,8 +84,9 @@ QByteArray GetLocaleLanguageCode(int localeId);
 // Start-up, first half: creates LangManager over the program folder and makes the chosen
 // language current.
 void CreateLanguageManager();
-// Start-up, second half: falls back to the built-in English file when the program folder
-// has no language file, picks the user-interface font, hooks the reload on language
+// Start-up, second half: offers the built-in English file beside the program folder's
+// languages when the folder has no english.lng, falls back to English when the chosen
+// language has no file, picks the user-interface font, hooks the reload on language
 // changes and loads the language data.
 void FinishLanguageSetup();
 // The user-interface font of the current language (see DefaultFontName), applied to the

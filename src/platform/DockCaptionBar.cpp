@@ -16,7 +16,8 @@ void TElidedLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QRect r = contentsRect();
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-    p.setPen(palette().color(foregroundRole()));
+    const QColor ink = palette().color(foregroundRole());
+    p.setPen(InkFor ? InkFor(ink) : ink);
     p.drawText(r, int(alignment()) | Qt::TextSingleLine, shown);
 }
 

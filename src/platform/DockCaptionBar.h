@@ -16,6 +16,9 @@ class TElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
     QSize minimumSizeHint() const override;
+    // The colour the text is drawn in, given the palette's; unset draws the palette's.
+    // The caption's owner paints the background and knows what stays readable on it.
+    std::function<QColor(const QColor& ink)> InkFor;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

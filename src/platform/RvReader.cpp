@@ -368,9 +368,11 @@ void RvReader::SetCaret(const RvHit& at)
 void RvReader::SetColor(RvColor colour)
 {
     m_color = colour;
-    QPalette pal = viewport()->palette();
-    const QColor c = RvToQColor(colour);
-    pal.setColor(QPalette::Base, c.isValid() ? c : palette().color(QPalette::Base));
+    // A colour of the text's own stays; a system colour or none is left to the palette,
+    // so a new skin reaches the background as it reaches every other widget.
+    QPalette pal;
+    if (colour != RvColorNone && !RvIsSystemColor(colour))
+        pal.setColor(QPalette::Base, RvToQColor(colour));
     viewport()->setPalette(pal);
     setPalette(pal);
     viewport()->update();

@@ -33,10 +33,28 @@ void TLangManager::SetLangsDir(const QString& folder)
             if (!file.endsWith(kLngSuffix, Qt::CaseInsensitive) || file.size() <= kLngSuffix.size())
                 continue;
             m_languages << file.left(file.size() - kLngSuffix.size());
-            m_languageFiles << file;
+            m_languageFiles << m_langsDir + file;
         }
     }
     if (!m_currentLang.isEmpty())
+        LoadCurrentFile();
+}
+
+void TLangManager::AddLanguageFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString file = info.fileName();
+    if (!file.endsWith(kLngSuffix, Qt::CaseInsensitive) || file.size() <= kLngSuffix.size() || !info.isFile())
+        return;
+    const QString name = file.left(file.size() - kLngSuffix.size());
+    if (m_languages.contains(name, Qt::CaseInsensitive))
+        return;
+    qsizetype at = 0;
+    while (at < m_languages.size() && m_languages[at].compare(name, Qt::CaseInsensitive) < 0)
+        ++at;
+    m_languages.insert(at, name);
+    m_languageFiles.insert(at, info.absoluteFilePath());
+    if (m_currentLang.compare(name, Qt::CaseInsensitive) == 0)
         LoadCurrentFile();
 }
 
@@ -51,7 +69,7 @@ QString TLangManager::LangFileName(const QString& name) const
 {
     for (int i = 0; i < m_languages.size(); ++i)
         if (m_languages[i].compare(name, Qt::CaseInsensitive) == 0)
-            return m_langsDir + m_languageFiles[i];
+            return m_languageFiles[i];
     return m_langsDir + name + kLngSuffix;
 }
 
@@ -80,7 +98,8 @@ void TLangManager::TranslateEntry(const TForm& entry) const
 void TLangManager::LoadCurrentFile()
 {
     m_file.Clear();
-    if (m_currentLang.isEmpty() || m_langsDir.isEmpty())
+    const bool listed = m_languages.contains(m_currentLang, Qt::CaseInsensitive);
+    if (m_currentLang.isEmpty() || (m_langsDir.isEmpty() && !listed))
         return;
     const QString path = LangFileName(m_currentLang);
     if (QFileInfo::exists(path))

@@ -28,6 +28,10 @@ public:
     // Lists the *.lng files of the folder (by name, without regard to case) and, when a
     // language is current, reads its file from the new folder. Forms are not touched.
     void SetLangsDir(const QString& folder);
+    // Offers one more language whose file lies outside the folder (the built-in English
+    // when the folder holds only added languages), unless the folder has a language of
+    // that name already. Kept until the folder is set again; sorted in with the others.
+    void AddLanguageFile(const QString& path);
 
     // The languages found, named by file name without ".lng".
     int LanguageCount() const { return int(m_languages.size()); }
@@ -74,7 +78,7 @@ private:
 
     QString m_langsDir;
     QStringList m_languages;
-    QStringList m_languageFiles;  // file names, parallel to m_languages
+    QStringList m_languageFiles;  // full paths, parallel to m_languages
     QString m_currentLang;
     TLngFile m_file;
     struct TForm {

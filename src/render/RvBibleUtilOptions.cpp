@@ -313,6 +313,7 @@ void LoadViewOptions(TParsingHelper& state, TVolume* volume, const QByteArray& s
     state.Options.NbeFontStandard = volume && volume->NbeFontStandard;
     state.Options.ShowUserFormatting = k.Bool("dbv.show.fmt");
     state.BackColor = BackgroundRgb(k.Color("dbv.def.back.color"));
+    state.BackFollowsSkin = IsSystemColor(k.Color("dbv.def.back.color"));
     ReadStrongMorphOptions(state, *ini, sec, volume);
     ReadColorsAndSizes(state, k, volume);
     ReadXrefs(state, k, volume);

@@ -6,6 +6,7 @@
 #include "TVolume.h"
 #include "TdataMod.h"
 #include "zvBibleViewKeys.h"
+#include "zvReadableColor.h"
 #include "zvSettings.h"
 
 namespace {
@@ -81,6 +82,15 @@ void SetupStyles(RvDocument& editor, TVolume* volume, const TParsingHelper& stat
     p[psBibleText].leftIndent = p[psBibleTextR2L].leftIndent = 0;
 
     sheet.HoverColor = RvColor(o.HoverColor);
+    // On the skin's own background the fixed colours of numbers, headers and links are
+    // made readable: dark red verse numbers would vanish on a dark skin. A background of
+    // the user's own keeps the colours chosen with it.
+    if (state.BackFollowsSkin) {
+        const QColor back = ToQColor(state.BackColor);
+        for (RvTextStyle& style : t)
+            if (style.color != RvColorNone && !RvIsSystemColor(style.color))
+                style.color = RvFromQColor(ReadableColor::On(RvToQColor(style.color), back));
+    }
     editor.Clear();
 }
 

@@ -69,6 +69,8 @@ public:
     TTntMemIniFile* Ini = nullptr;
     QByteArray Section;
     TColor BackColor = 0;
+    // The background is the skin's (a system colour resolved into BackColor).
+    bool BackFollowsSkin = false;
     bool ParHeader = false;
     bool ParVertical = false;
     bool InlineHeader = false;

@@ -40,6 +40,7 @@
 #include "zvPcre.h"
 #include "zvSearchScope.h"
 #include "zvSettings.h"
+#include "zvThemeIcons.h"
 
 using namespace SearchScope;
 
@@ -210,6 +211,7 @@ void TfmBibleSearch::BuildFastPage()
     for (QAction* a : {cmdHistory, cmdOptions})
         if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(a)))
             button->setPopupMode(QToolButton::InstantPopup);
+    ThemeIcons::Apply(tools);
     lblESC = Named<QLabel>(bar, "lblESC", "Press ESC to cancel");
     lblESC->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblESC->hide();

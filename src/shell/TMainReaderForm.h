@@ -202,6 +202,9 @@ public:
     // The active pane shows another Bible (null: parallel or list view): the tree takes it
     // for hover texts and drags and shows its testaments (both without one).
     void BibleTreeFollowBible(TVolume* volume);
+    // The tree's caption and numerals in the current language (Greek readers get Greek
+    // chapter numerals).
+    void ApplyBibleTreeLanguage();
     void CreateBibleTreeCommands(TTbxDockablePanelEx* panel);
     // The commands show the tree's options as they are.
     void SyncBibleTreeCommands();
@@ -307,6 +310,9 @@ public:
     // predefined layouts may come from any module folder) names no local file: such
     // settings are dropped from it.
     bool ApplyLayout(const QString& text, bool fromOutside = false);
+    // A predefined layout: an arrangement, not a place in the Bible. The active Bible
+    // pane of the new arrangement shows the passage and Bible the reader had.
+    bool ApplyPredefinedLayout(const QString& text);
     // Preview: the predefined layout's text is applied without being marked or
     // remembered. Otherwise the predefined layout's menu item is clicked.
     void ApplyLayoutById(int id, bool preview);

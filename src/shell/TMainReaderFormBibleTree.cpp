@@ -62,9 +62,7 @@ void TMainReaderForm::CreateBibleTree()
         ApplyBibleTreeSettings(*ini);
     else
         fmBibleTree->SetTestaments(2, true);
-    // Greek readers get the Greek chapter numerals.
-    fmBibleTree->SetGreekNumerals(LangManager() &&
-                                  LangManager()->CurrentLang().compare(QStringLiteral("greek"), Qt::CaseInsensitive) == 0);
+    ApplyBibleTreeLanguage();
 
     CreateBibleTreeCommands(panel);
 
@@ -82,6 +80,16 @@ void TMainReaderForm::CreateBibleTree()
             fmBibleTree->vt->setFocus(Qt::ShortcutFocusReason);
         }
     });
+}
+
+void TMainReaderForm::ApplyBibleTreeLanguage()
+{
+    if (!fmBibleTree)
+        return;
+    if (m_docks && m_docks->BibleTreePanel)
+        m_docks->BibleTreePanel->SetCaption(Translate("rc_bibletreeview_title"));
+    fmBibleTree->SetGreekNumerals(LangManager() &&
+                                  LangManager()->CurrentLang().compare(QStringLiteral("greek"), Qt::CaseInsensitive) == 0);
 }
 
 void TMainReaderForm::BibleTreeShowBCV(TBCV bcv)

@@ -256,7 +256,8 @@ void TMainReaderForm::ApplyLayoutItem(QAction* item)
     if (!store || id <= 0)
         return;
     Reported(this, [&] {
-        if (!ApplyLayout(store->GetLayoutData(id), predefined))
+        const QString text = store->GetLayoutData(id);
+        if (!(predefined ? ApplyPredefinedLayout(text) : ApplyLayout(text)))
             return;  // a pane kept its unsaved work: nothing changed
         if (TTntMemIniFile* ini = GetConfig()) {
             ini->WriteInteger(QString::fromLatin1(General), LastIdKey, id);

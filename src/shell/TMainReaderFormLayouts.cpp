@@ -12,6 +12,7 @@
 #include "TMainReaderForm.h"
 #include "TTbxDockablePanelEx.h"
 #include "TTntMemIniFile.h"
+#include "TfmBibleView.h"
 #include "TUserDataManager.h"
 #include "WindowPositions.h"
 #include "WindowUtils.h"
@@ -229,6 +230,27 @@ bool TMainReaderForm::ApplyLayout(const QString& text, bool fromOutside)
     return true;
 }
 
+bool TMainReaderForm::ApplyPredefinedLayout(const QString& text)
+{
+    TVsRefArray passage;
+    TVolume* bible = nullptr;
+    if (TfmBibleView* reading = GetActiveBiblePane()) {
+        passage = reading->VsRef();
+        bible = reading->CurrentVolume();
+    }
+    if (!ApplyLayout(text, true))
+        return false;
+    TfmBibleView* pane = GetActiveBiblePane();
+    if (pane && !passage.empty())
+        Guarded([&] {
+            if (bible)
+                pane->ShowVolume(passage, bible, false);
+            else
+                pane->ShowPassage(passage);
+        });
+    return true;
+}
+
 void TMainReaderForm::ApplyLayoutById(int id, bool preview)
 {
     if (!preview) {
@@ -244,5 +266,5 @@ void TMainReaderForm::ApplyLayoutById(int id, bool preview)
         return;
     const QString text = store->GetLayoutData(id);
     if (!text.isEmpty())
-        ApplyLayout(text, true);
+        ApplyPredefinedLayout(text);
 }

@@ -16,6 +16,7 @@
 #include "TTntMemIniFile.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
+#include "zvThemeIcons.h"
 
 #ifndef ZV_WEBSITE_URL
 #define ZV_WEBSITE_URL ""
@@ -282,6 +283,9 @@ void TMainReaderForm::BuildViewOptionsToolbar()
     }
     tlbxApp->addAction(actShowHideDockCaptions);
     // The maximise command follows at the end.
+    cmdNewView->menuAction()->setObjectName(QStringLiteral("cmdNewViewAction"));
+    cmdLayout->menuAction()->setObjectName(QStringLiteral("cmdLayoutAction"));
+    ThemeIcons::Apply(tlbxApp);
 
     // "Verse: " before the verse reference box.
     auto* label = new QLabel(QStringLiteral("Verse: "), tlbxVerseRef);

@@ -133,7 +133,9 @@ void TMainReaderForm::NotifyBiblePane(TfmBibleView* pane, const TPaneNotice& not
         pane->RetranslateTabs();
         break;
     case TPaneNotice::ColorsChanged:
+        // Texts in the system's colours take the new ones, as at a start in this skin.
         pane->ApplyColors();
+        pane->RefreshText();
         break;
     case TPaneNotice::WindowShown:
         pane->ScrollToCurrentVerse();

@@ -111,7 +111,8 @@ void TMainReaderForm::ApplySavedSkin()
 
 void TMainReaderForm::UpdateOwnTitleBar()
 {
-    const bool active = ReadConfigBool("skin.caption", "general", false)
+    // The skin reaches the title bar too unless the user turned that off.
+    const bool active = ReadConfigBool("skin.caption", "general", true)
                         && TSkinManager::Instance().CurrentSkin() != Skins::DefaultSkin;
     OwnFrame->SetActive(active);
 }

@@ -216,6 +216,7 @@ void TMainReaderForm::polTrAfterTranslate()
         if (panel->Owner() == this)
             panel->Retranslate();
     m_panes.Notify(TPaneNotice{TPaneNotice::LanguageChanged});
+    ApplyBibleTreeLanguage();
     // Menus built at run time are built again in the new language: the skin menu at its
     // next opening.
     cmdSkin->clear();

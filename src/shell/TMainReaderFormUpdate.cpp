@@ -164,7 +164,7 @@ QStringList TMainReaderForm::ModulesUpdateInputs() const
     if (LangManager()) {
         const QStringList languages = LangManager()->Languages();
         for (int i = 0; i < languages.size(); ++i) {
-            const QString file = LangManager()->LangsDir() + languages[i] + QStringLiteral(".lng");
+            const QString file = LangManager()->LangFileName(languages[i]);
             const QString version = QString::fromUtf8(Utils::ReadIniValue(file, "_main_", "version", "n/a"));
             const QString name = QString::fromUtf8(Utils::ReadIniValue(file, "_main_", "name", "n/a"));
             inputs << HiddenInput(QStringLiteral("lang") + QString::number(i),

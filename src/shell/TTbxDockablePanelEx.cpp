@@ -1,4 +1,5 @@
 #include "TTbxDockablePanelEx.h"
+#include <QImage>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include "zvRtfColor.h"
 #include "zvSettings.h"
 #include "zvWindowPos.h"
+#include "zvReadableColor.h"
 
 using namespace CaptionPaint;
 
@@ -194,6 +196,12 @@ TTbxDockablePanelEx::TTbxDockablePanelEx(QWidget* owner) : TDockablePanel(owner)
     EnsureWatcher();
     Live().append(this);
     CaptionBar()->PaintBackground = [this](QPainter& p, const QRect& r) { PaintCaptionBackground(p, r); };
+    // The caption colours and washes are the panel's own: its text keeps a readable
+    // contrast on them in every skin.
+    CaptionBar()->Label()->InkFor = [this](const QColor& ink) {
+        // A little above the usual 4.5:1, for the softened edges of the letters.
+        return ReadableColor::On(ink, CaptionBackgroundBehind(CaptionBar()->Label()->geometry(), ink), 4.8);
+    };
     const QFont f = font();
     const int textHeight = GlobalUtils::GetScreenTextHeight(f.family().toUtf8(),
                                                             GlobalUtils::ScaleByDpi(std::max(1, f.pointSize())),
@@ -424,6 +432,33 @@ void TTbxDockablePanelEx::RepaintCaption()
     CaptionBar()->update();
     for (QToolButton* b : CaptionBar()->findChildren<QToolButton*>())
         b->update();
+}
+
+QColor TTbxDockablePanelEx::CaptionBackgroundBehind(const QRect& area, const QColor& ink)
+{
+    const QColor plain = CaptionBar()->palette().color(QPalette::Button);
+    const QSize size = CaptionBar()->size();
+    if (size.isEmpty() || area.isEmpty())
+        return plain;
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(plain);
+    {
+        QPainter p(&picture);
+        PaintCaptionBackground(p, picture.rect());
+    }
+    // Of the colours behind the text, the one the ink stands out least against.
+    const QRect r = area.intersected(picture.rect());
+    QColor worst = plain;
+    double least = 99;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = QColor::fromRgb(picture.pixel(x, y));
+            if (const double contrast = ReadableColor::ContrastRatio(ink, c); contrast < least) {
+                least = contrast;
+                worst = c;
+            }
+        }
+    return worst;
 }
 
 void TTbxDockablePanelEx::PaintCaptionBackground(QPainter& painter, const QRect& rect)

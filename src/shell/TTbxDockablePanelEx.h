@@ -113,6 +113,9 @@ private:
     void BuildOptionsMenu();
     QMenu* BuildCaptionColorMenu();
     void PaintCaptionBackground(QPainter& painter, const QRect& rect);
+    // The colour of the caption's background over an area of the caption bar that the
+    // ink stands out least against.
+    QColor CaptionBackgroundBehind(const QRect& area, const QColor& ink);
     void RepaintCaption();
     void UpdateBorder();
     void SetLabelColor(TColor color);

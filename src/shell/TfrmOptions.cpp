@@ -155,15 +155,18 @@ void TfrmOptions::FreeInstance()
     g_instance = nullptr;
 }
 
-int TfrmOptions::Execute(const QString& section, int page)
+int TfrmOptions::Execute(const QString& section, int page, TVolume* shownBible)
 {
     TfrmOptions* dialog = EnsureCreated();
     dialog->IniSection = section;
+    dialog->ShownBible = shownBible;
     // Handled once the dialog is on screen; the number is one above the page so that 0
     // means "no page".
     if (page >= 0 && page < PageCount)
         ZvPostMessage(dialog, ZvMessages::WM_OPTIONS_SHOW_PAGE, quintptr(page + 1));
-    return RunShellDialog(*dialog);
+    const int result = RunShellDialog(*dialog);
+    dialog->ShownBible = nullptr;  // the Bible may go before the next opening
+    return result;
 }
 
 TfrmOptions::TfrmOptions()

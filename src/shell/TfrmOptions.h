@@ -58,12 +58,15 @@ public:
     // The opening protocol of a pane: the section, the page to open on (posted, so it is
     // handled once the dialog is on screen; PageCount: none), then the modal showing.
     // Answers the dialog's result.
-    static int Execute(const QString& section, int page = PageCount);
+    // shownBible: the Bible the pane shows (null: none known), so that an option the
+    // Bible cannot honour is offered disabled with the reason.
+    static int Execute(const QString& section, int page = PageCount, TVolume* shownBible = nullptr);
     // The dialog runs through IShellQuestions (tests and benchmarks answer it); the
     // cross-reference organiser is the run's IXrefOrganizer ("Organize..." shows only
     // while there is one).
 
     QString IniSection;  // empty: "general"
+    TVolume* ShownBible = nullptr;
     bool FirstShow = true;
     // The dictionary sets while the dictionaries page is edited, in order: the ids joined by
     // "|", for a Bible or (null) for every Bible without a set of its own.

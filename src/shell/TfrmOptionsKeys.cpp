@@ -14,6 +14,7 @@
 #include "zvCheckListModel.h"
 #include "zvColorButton.h"
 #include "zvSpTbxFontComboBox.h"
+#include "zvFontSubstitutes.h"
 
 namespace {
 
@@ -256,8 +257,10 @@ void TfrmOptions::LoadSpecial(int page, const TTntMemIniFile& ini)
     const QString section = Section();
     switch (page) {
     case pgBible:
-        cmbBDefFont->SetText(BibleViewKeys::ReadText(ini, section, "font.name"));
-        cmbBOthersFont->SetText(BibleViewKeys::ReadText(ini, section, "font.name.others"));
+        // A face the system lacks shows as the installed face drawn in its place.
+        cmbBDefFont->SetText(FontSubstitutes::InstalledFamilyFor(BibleViewKeys::ReadText(ini, section, "font.name")));
+        cmbBOthersFont->SetText(
+            FontSubstitutes::InstalledFamilyFor(BibleViewKeys::ReadText(ini, section, "font.name.others")));
         LoadBackground(ini);
         break;
     case pgBibleParallel: {

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include "TVolume.h"
 #include "uFrmStrongMorphAdvanced.h"
+#include "zvLanguage.h"
 #include "zvCheckListModel.h"
 
 namespace {
@@ -135,9 +137,21 @@ void TfrmOptions::RuleHeadings()
 
 void TfrmOptions::RuleStrongs()
 {
+    const bool strongs = On(this, "chkBStrongs");
     SetEnabled({"lblBStrongsDct", "cmbBStrongsDct", "lblBStrongsColor", "clrBStrongs", "chkBStrongsInstead",
-                "chkBStrongsCTRL", "chkBStrongWordPopup", "lblBStrongsFontSize", "cmbBStrongsFontSize"},
-               On(this, "chkBStrongs"));
+                "chkBStrongsCTRL", "lblBStrongsFontSize", "cmbBStrongsFontSize"},
+               strongs);
+    // The hover needs numbers marked on the words themselves; a Bible whose numbers only
+    // follow the words would silently keep showing them.
+    bool wordMarkers = true;
+    try {
+        wordMarkers = !ShownBible || ShownBible->FirstVerseHasStrongMarker();
+    } catch (const std::exception&) {
+        wordMarkers = true;  // unreadable now: the option stays as the user left it
+    }
+    auto* popup = Ctl<QCheckBox>("chkBStrongWordPopup");
+    popup->setEnabled(strongs && wordMarkers);
+    popup->setToolTip(wordMarkers ? QString() : Translate("rc_strongs_popup_no_word_markers"));
     const bool instead = Active(this, "chkBStrongsInstead");
     SetEnabled({"optBStrongsInsteadText", "optBStrongsInsteadOrig", "txtBStrongsInstead"}, instead);
     SetEnabled({"chkUseOrigFont"}, Active(this, "optBStrongsInsteadOrig"));

@@ -30,6 +30,7 @@
 #include "zvSpTbxFontComboBox.h"
 #include "TSpelling.h"
 #include "zvSpell.h"
+#include "zvFontSubstitutes.h"
 
 namespace {
 
@@ -143,9 +144,15 @@ void TfrmClipViewOptions::LoadSettings()
     txtEmail->setText(ini->ReadString(General, QStringLiteral("contact.email"), QString()));
     chkAutoSendBugReportToggled(chkAutoSendBugReport->isChecked());
     Loading = false;
-    cmbGreekFont->SetText(ini->ReadString(General, QStringLiteral("font.greek.name"), QStringLiteral("Gentium")));
-    cmbHebrewFont->SetText(ini->ReadString(General, QStringLiteral("font.hebrew.name"), QStringLiteral("Cardo")));
-    cmbStudyFont->SetText(ini->ReadString(General, QStringLiteral("font.study.name"), QStringLiteral("Tahoma")));
+    // The boxes name the faces on the screen: a face the system lacks shows as the
+    // installed face drawn in its place.
+    auto shown = [ini](const char* key, const char* face) {
+        return FontSubstitutes::InstalledFamilyFor(
+            ini->ReadString(General, QString::fromLatin1(key), QString::fromLatin1(face)));
+    };
+    cmbGreekFont->SetText(shown("font.greek.name", "Gentium"));
+    cmbHebrewFont->SetText(shown("font.hebrew.name", "Cardo"));
+    cmbStudyFont->SetText(shown("font.study.name", "Tahoma"));
 
     LoadAutoStart();
     edtSeconds->setEnabled(chkAutoClose->isChecked());

@@ -33,6 +33,7 @@
 #include "zvMessageBox.h"
 #include "zvSafeFormat.h"
 #include "zvSettings.h"
+#include "zvThemeIcons.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ void TfrmPrintPreview::BuildToolbars()
     tlbMain->addAction(cmdLast);
     tlbMain->addSeparator();
     tlbMain->addAction(cmdClose);
+    ThemeIcons::Apply(tlbMain);
 
     tlbFont = new QToolBar(this);
     tlbFont->setObjectName(QStringLiteral("tlbFont"));

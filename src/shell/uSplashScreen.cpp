@@ -519,7 +519,7 @@ void TfrmSplash::FillFilesPage()
             const QString caption = version.isEmpty()
                                         ? name
                                         : name + QStringLiteral(" (ver. ") + QString::fromUtf8(version) + u')';
-            rows.push_back({caption, QStringLiteral(".lng"), file, QFileInfo(langs + name + QStringLiteral(".lng")).absolutePath()});
+            rows.push_back({caption, QStringLiteral(".lng"), file, QFileInfo(file).absolutePath()});
         }
     }
     m_files->SetRows(std::move(rows));

@@ -8,9 +8,9 @@ namespace {
 
 class TBibleViewOptionsDialog final : public IBibleViewOptionsDialog {
 public:
-    void Show(const QByteArray& section, TPage page) override
+    void Show(const QByteArray& section, TPage page, TVolume* shownBible) override
     {
-        TfrmOptions::Execute(QString::fromLatin1(section), DialogPage(page));
+        TfrmOptions::Execute(QString::fromLatin1(section), DialogPage(page), shownBible);
     }
 
 private:

@@ -24,6 +24,7 @@
 #include "zvSessionEnd.h"
 #include "zvSystem.h"
 #include "zvWidgetDialogs.h"
+#include "zvThemeIcons.h"
 
 QString CustomWelcomeFile;
 
@@ -97,6 +98,7 @@ bool TZelvoraProgram::Start(const QStringList& args)
     if (auto* app = TZvApplication::Instance())
         app->ShowHints = ReadConfigBool("show.hints", "general", true);
     QCoreApplication::setApplicationName(QStringLiteral("Zelvora"));
+    ThemeIcons::SetUpTheme();
     QDir::setCurrent(GetProgramFolder());
     m_hasBibles = true;
     Log("Basic initialization");

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <cmath>
+#include "zvReadableColor.h"
+#include "zvThemeIcons.h"
 
 namespace {
 QColor Mix(const QColor& a, const QColor& b, double t)
@@ -66,7 +68,7 @@ const TKeyColors BuiltIn[] = {
     {"Office XP", "#ece9d8", "#000000", "#ffffff", "#000000", "#dedbcb", "#316ac5", "#ffffff", "#0b4fb3"},
     {"Office 2003", "#d6e4f7", "#0d1f3c", "#ffffff", "#0d1f3c", "#c2d7f2", "#f9c56b", "#000000", "#1a4fa0"},
     {"Office 2007 Blue", "#dfe9f5", "#15294b", "#ffffff", "#15294b", "#c9dbf2", "#3d6fb5", "#ffffff", "#1d4e9a"},
-    {"Office 2007 Black", "#3b3e44", "#eceff3", "#2a2c30", "#eceff3", "#4a4e55", "#e5a93a", "#111111", "#f2c46d"},
+    {"Office 2007 Black", "#3b3e44", "#eceff3", "#2a2c30", "#eceff3", "#40444a", "#e5a93a", "#111111", "#f2c46d"},
     {"Office 2007 Silver", "#e9ecf0", "#1f2633", "#fdfdfe", "#1f2633", "#d8dde5", "#5d6c85", "#ffffff", "#2d5aa0"},
 };
 
@@ -180,15 +182,7 @@ const QList<TSkin>& BuiltInSkins()
     return skins;
 }
 
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double ContrastRatio(const QColor& a, const QColor& b) { return ReadableColor::ContrastRatio(a, b); }
 
 bool ParseSkinFile(const QByteArray& text, const QString& folder, TSkin& skin, QString* error)
 {
@@ -340,6 +334,7 @@ void TSkinManager::Apply(const TSkin* skin)
         qApp->setStyleSheet(sheet);
     // An empty palette falls back on the style's and the platform's own colours.
     qApp->setPalette(skin ? skin->Palette : QPalette());
+    ThemeIcons::FollowPalette(qApp->palette().color(QPalette::Window).lightnessF() < 0.5f);
     m_current = name;
 }
 

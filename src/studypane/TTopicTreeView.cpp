@@ -143,11 +143,20 @@ TTopicTreeView::TTopicTreeView(TfmBookTopics* frame, TTopicTreeModel* model)
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    // Rows draw their own selection shade; the style's selection fill stays invisible.
     m_highlight = FromQColor(palette().color(QPalette::Highlight));
-    QPalette pal = palette();
+    SetBaseColor(QColor());
+}
+
+void TTopicTreeView::SetBaseColor(const QColor& base)
+{
+    // Only the roles set here are the tree's own: every other colour, and the background
+    // when none is chosen, follows the skin as it changes.
+    QPalette pal;
+    // Rows draw their own selection shade; the style's selection fill stays invisible.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setColor(group, QPalette::Highlight, Qt::transparent);
+    if (base.isValid())
+        pal.setColor(QPalette::Base, base);
     setPalette(pal);
 }
 

@@ -46,6 +46,8 @@ public:
     TTopicTreeDelegate* Delegate() const { return m_delegate; }
     // Light the row under the pointer (the drop-down tree does, the pane's tree not).
     void SetHotTrack(bool on);
+    // The rows' background: a chosen colour, or (invalid) the skin's, followed as it changes.
+    void SetBaseColor(const QColor& base);
     bool HotTrack() const { return m_hotTrack; }
     QModelIndex HotIndex() const { return m_hot; }
     // Where the row's subject stands, in viewport coordinates; empty for no row.

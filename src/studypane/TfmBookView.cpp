@@ -24,6 +24,7 @@
 #include "TfrmBookTopics.h"
 #include "zvAppContext.h"
 #include "zvLanguage.h"
+#include "zvThemeIcons.h"
 
 TfmBookView::TfmBookView(QWidget* owner) : QWidget(owner)
 {
@@ -260,6 +261,7 @@ void TfmBookView::CreateToolbar()
     if (auto* button = qobject_cast<QToolButton*>(tlbxMain->widgetForAction(cmdAutoResizeImagesAction)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(cmdAutoResizeImagesAction, &QAction::triggered, this, [this] { cmdAutoResizeClick(); });
+    ThemeIcons::Apply(tlbxMain);
     for (QAction* a : {cmdAutoResizeBoth, cmdAutoResizeWidth, cmdAutoResizeHeight})
         connect(a, &QAction::triggered, this, [this] { cmdAutoResizeClick(); });
     addActions({actClose, actReplace, actParagraph, actParaBorder, actParaList, cmdPrint});
@@ -292,6 +294,7 @@ void TfmBookView::CreateTopicsPanel()
     tlbxTreeOptions->setObjectName(QStringLiteral("tlbxTreeOptions"));
     cmdTreeOptions = AddAction("cmdTreeOptions", QStringLiteral("Options"));
     tlbxTreeOptions->addAction(cmdTreeOptions);
+    ThemeIcons::Apply(tlbxTreeOptions);
     column->addWidget(tlbxTreeOptions);
     fmTopics = new TfmBookTopics(content);
     fmTopics->setObjectName(QStringLiteral("fmTopics"));

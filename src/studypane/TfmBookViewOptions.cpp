@@ -270,10 +270,9 @@ void TfmBookView::cmdOrganizeClick()
 
 void TfmBookView::ApplyTreeColor()
 {
+    // A system colour or none follows the skin; a colour of the user's own stays.
     const TColor color = TColor(reader->Color());
-    QPalette pal = fmTopics->vt->palette();
-    pal.setColor(QPalette::Base, color == clNone ? QApplication::palette().color(QPalette::Base) : ToQColor(color));
-    fmTopics->vt->setPalette(pal);
+    fmTopics->vt->SetBaseColor(color == clNone || IsSystemColor(color) ? QColor() : ToQColor(color));
 }
 
 void TfmBookView::SetReaderColor(TColor color)

@@ -115,6 +115,27 @@ TEST_F(LangManager, ListsLanguageFilesOfItsFolder)
     EXPECT_EQ(m.LangFileName("french"), dir + "french.lng");
 }
 
+// The built-in English lies in another folder than the added languages.
+TEST_F(LangManager, ALanguageFileFromElsewhereIsSortedInUnlessTheFolderHasItsName)
+{
+    const QString other = ZvTest::MakeTempDir("builtin") + '/';
+    ZvTest::WriteFile(other + "english.lng", "[Messages]\r\nrc_yes='Yes from elsewhere'\r\n");
+    ZvTest::WriteFile(other + "czech.lng", "[Messages]\r\nrc_yes='Ano'\r\n");
+    ZvTest::WriteFile(other + "notes.txt", "not a language");
+    TLangManager m;
+    m.SetLangsDir(dir);
+    m.SetCurrentLang("czech");
+    EXPECT_EQ(m.ReadString("Messages", "rc_yes", "..."), "...");
+    for (const char* file : {"english.lng", "czech.lng", "notes.txt", "absent.lng"})
+        m.AddLanguageFile(other + file);
+    EXPECT_EQ(m.Languages(), QStringList({"czech", "Deutsch", "english"}));
+    EXPECT_EQ(m.LangFileName("english"), dir + "english.lng") << "the folder's own file wins";
+    EXPECT_EQ(m.LangFileName("Czech"), other + "czech.lng");
+    EXPECT_EQ(m.ReadString("Messages", "rc_yes", "..."), "Ano") << "the current language is read once offered";
+    m.SetLangsDir(dir);
+    EXPECT_EQ(m.Languages(), QStringList({"Deutsch", "english"})) << "a new folder starts a new list";
+}
+
 TEST_F(LangManager, ReadsStringsAndSectionsOfTheCurrentLanguage)
 {
     TLangManager m;

@@ -469,6 +469,50 @@ TEST_F(BibleViewOptions, PagesOpenedByThePaneAndEnablingRules)
     EXPECT_EQ(Value(section, "dbv.strongs"), "<absent>") << "Cancel writes nothing";
 }
 
+// The hover option needs numbers marked on the words; the sample KJV only writes them
+// after its words, where the option would do nothing.
+TEST_F(BibleViewOptions, TheHoverStrongsOptionNeedsABibleWithMarkedWords)
+{
+    QByteArray marked = ZvTest::ReadFile(ZvTest::SamplesDir() + "/web.ont");
+    marked.replace("<Ts>In the beginning,", "<Ts><a href=\"_NOLINK_|_STRONG_H7225\">In the beginning</a>,");
+    marked.replace("short.title=WEB", "short.title=MRK").replace("id=WEB", "id=MRK");
+    marked.replace("description=World English Bible", "description=Marked words");
+    ZvTest::WriteFile(program + "Modules/marked.ont", marked);
+    StartShown();
+    const QString section = "tlbx.options_test";
+    Ini().EraseSection(section);
+    Ini().WriteBool(section, "dbv.strongs", true);
+    TVolume* kjv = run->MainWindow()->Volumes()->FindByFileName("kjv.ont");
+    TVolume* withMarks = run->MainWindow()->Volumes()->FindByFileName("marked.ont");
+    ASSERT_NE(kjv, nullptr);
+    ASSERT_NE(withMarks, nullptr);
+    const struct {
+        const char* name;
+        TVolume* bible;
+        bool enabled;
+    } cases[] = {
+        {"numbers after the words", kjv, false},
+        {"numbers marked on the words", withMarks, true},
+        {"no Bible known (the general settings)", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool enabled = !c.enabled;
+        QString tip;
+        Answer([&](TfrmOptions& d) {
+            Visit(d, TfrmOptions::pgBibleStrongMorph);
+            enabled = d.Ctl<QWidget>("chkBStrongWordPopup")->isEnabled();
+            tip = d.Ctl<QWidget>("chkBStrongWordPopup")->toolTip();
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        TfrmOptions::Execute(section, TfrmOptions::PageCount, c.bible);
+        answers.answer = nullptr;
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(tip.isEmpty(), c.enabled) << "a disabled option says why";
+        EXPECT_EQ(tip.contains("..."), false) << tip.toStdString();
+    }
+}
+
 TEST_F(BibleViewOptions, ColourButtonsShareTheCustomColours)
 {
     StartShown();

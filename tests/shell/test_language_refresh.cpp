@@ -1,20 +1,26 @@
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 #include "DockCaptionBar.h"
 #include "ShellFixture.h"
+#include "TBibleTreeModel.h"
 #include "TLangManager.h"
 #include "TTbxDockablePanelEx.h"
 #include "TVerseSelectEdit.h"
 #include "TfmBibleSearch.h"
+#include "TfmBibleTree.h"
+#include "zvDockAreas.h"
 #include "zvConst.h"
 
 namespace {
 
-// The program folder holds English and two test languages made from it: one with a comma
-// between chapter and verse and its own ten digits, one whose "digits" text is nine
-// characters long. Both rename menus, commands and pane captions.
+// The program folder holds only added languages, as an installed program does: English
+// is the built-in file. Two test languages are made from it: one with a comma between
+// chapter and verse and its own ten digits, one whose "digits" text is nine characters
+// long. Both rename menus, commands and pane captions; "greek" is English under the one
+// name that brings the Greek chapter numerals.
 class LanguageRefresh : public PortableProgram {
 protected:
     void SetUp() override
@@ -23,9 +29,10 @@ protected:
         savedSeparator = ChapterVerseSeparator;
         savedDigits = NativeDigits;
         const QByteArray english = ZvTest::ReadFile(ZvTest::SamplesDir() + "/../resources/english.lng");
-        ZvTest::WriteFile(program + "english.lng", english);
         ZvTest::WriteFile(program + "testdeutsch.lng",
                           Language(english, "Deutsch (DE)", "','", "'012345678'"));
+        QByteArray greek = english;
+        ZvTest::WriteFile(program + "greek.lng", greek.replace("name=English (EN)", "name=Greek (EL)"));
         ZvTest::WriteFile(program + "testarabic.lng",
                           Language(english, "Arabic (AR)", "'.'",
                                    "'\xD9\xA0\xD9\xA1\xD9\xA2\xD9\xA3\xD9\xA4\xD9\xA5\xD9\xA6\xD9\xA7\xD9\xA8\xD9\xA9'"));
@@ -49,6 +56,7 @@ protected:
         lng.replace("rc_morebuttons_hint='More buttons'", "rc_morebuttons_hint='Mehr Knöpfe'");
         lng.replace("actXRefs.Caption='Cross references'", "actXRefs.Caption='Querverweise'");
         lng.replace("cmdInlineCmts.Caption='Inline commentaries'", "cmdInlineCmts.Caption='Kommentare im Text'");
+        lng.replace("rc_bibletreeview_title='Bible tree (F8)'", "rc_bibletreeview_title='Bibelbaum (F8)'");
         return lng + "[TMainReaderForm]\r\nmnuFile.Caption='&Datei'\r\nactNewBibleView.Caption='Neue Bibelansicht'\r\n"
                      "actNewBibleView.Hint='Neue Bibelansicht|Eine neue Bibelansicht'\r\n";
     }
@@ -105,6 +113,46 @@ TEST_F(LanguageRefresh, SwitchRenamesMenusCommandsAndPanesAndSwitchingBackRestor
     EXPECT_EQ(main->txtVRef->TextWhenEmpty(), "Verse reference (F4)");
     EXPECT_EQ(TMainReaderForm::GetButtonCaption(TMsgDlgBtn::Yes), "&Yes");
     EXPECT_EQ(ChapterVerseSeparator, ":");
+}
+
+TEST_F(LanguageRefresh, AddedLanguagesAreOfferedBesideTheBuiltInEnglish)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    ASSERT_FALSE(QFileInfo::exists(program + "english.lng"));
+    Q_EMIT main->mnuLangs->aboutToShow();
+    QStringList offered;
+    for (QAction* item : main->mnuLangs->actions())
+        offered << item->objectName() + '=' + item->text();
+    EXPECT_EQ(offered, QStringList({"english=English (EN)", "greek=Greek (EL)", "testarabic=Arabic (AR)",
+                                    "testdeutsch=Deutsch (DE)"}));
+    EXPECT_EQ(main->mnuFile->title(), "&File") << "English texts come from the built-in file";
+}
+
+// The Bible tree is not a pane: its caption and numerals were left in the language the
+// program started with.
+TEST_F(LanguageRefresh, TheBibleTreeCaptionAndNumeralsFollowTheLanguage)
+{
+    ASSERT_TRUE(Start());
+    TMainReaderForm* main = Show();
+    ASSERT_NE(main->fmBibleTree, nullptr);
+    TTbxDockablePanelEx* tree = main->DockAreas()->BibleTreePanel;
+    ASSERT_NE(tree, nullptr);
+    struct Case {
+        const char* language;
+        const char* caption;
+        bool greekNumerals;
+    } const cases[] = {
+        {"testdeutsch", "Bibelbaum (F8)", false},
+        {"greek", "Bible tree (F8)", true},
+        {"english", "Bible tree (F8)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Choose(main, c.language);
+        EXPECT_EQ(tree->Caption(), c.caption);
+        EXPECT_EQ(main->fmBibleTree->Model()->GreekNumerals(), c.greekNumerals);
+    }
 }
 
 // A language with its own digits followed by one whose digit text is not ten characters

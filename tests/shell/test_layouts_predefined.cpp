@@ -11,26 +11,30 @@
 #include "TestEnv.h"
 #include "TTntMemIniFile.h"
 #include "TfmBibleView.h"
+#include "zvDockAreas.h"
+#include "zvPaneFamilies.h"
 #include "zvLayoutText.h"
 
 namespace {
 
-// Bible panes and Bible search panes of each predefined layout, in the order of their
-// names (rc_prefefined_layouts_1..8). Families that do not exist yet are left out.
+// What each predefined layout's name promises: the panes of each family and whether the
+// Bible tree shows, in the order of their names (rc_prefefined_layouts_1..8).
 struct TArrangement {
     const char* caption;
     int bibles;
+    int books;
     int searches;
+    bool tree;
 };
 const TArrangement Arrangements[] = {
-    {"1. Beginner (Bible+Tree)", 1, 0},
-    {"2. Novice (Bible+Search+Tree)", 1, 1},
-    {"3. Basic (Bible+Book+Search X2+Tree)", 1, 2},
-    {"4. Default (Bible+Book X2+Search+Tree)", 1, 1},
-    {"5. Common 1 (Bible+Book X2+Tree)", 1, 0},
-    {"6. Common 2 (Bible+Book X2+Search)", 1, 1},
-    {"7. Advanced 1 (Bible X2+Book X2)", 2, 0},
-    {"8. Advanced 2 (Bible X2+Book X2+Search X2)", 2, 2},
+    {"1. Beginner (Bible+Tree)", 1, 0, 0, true},
+    {"2. Novice (Bible+Search+Tree)", 1, 0, 1, true},
+    {"3. Basic (Bible+Book+Search X2+Tree)", 1, 1, 2, true},
+    {"4. Default (Bible+Book X2+Search+Tree)", 1, 2, 1, true},
+    {"5. Common 1 (Bible+Book X2+Tree)", 1, 2, 0, true},
+    {"6. Common 2 (Bible+Book X2+Search)", 1, 2, 1, false},
+    {"7. Advanced 1 (Bible X2+Book X2)", 2, 2, 0, false},
+    {"8. Advanced 2 (Bible X2+Book X2+Search X2)", 2, 2, 2, false},
 };
 
 QString ShippedFile()
@@ -60,8 +64,12 @@ protected:
             main->ApplyLayout("[general]\r\n");
             for (int i = 1; i < a.bibles; ++i)
                 main->actNewBibleView->trigger();
+            for (int i = 0; i < a.books; ++i)
+                main->actNewBookView->trigger();
             for (int i = 0; i < a.searches; ++i)
                 main->actNewSearchView->trigger();
+            if (main->actViewBibleTree->isChecked() != a.tree)
+                main->actViewBibleTree->trigger();
             QCoreApplication::processEvents();
             store.AddLayout(a.caption, main->CaptureLayout(), true);
         }
@@ -92,14 +100,9 @@ TEST_F(PredefinedLayouts, AreFoundAmongTheTemplatesAndAppliedOrPreviewed)
     EXPECT_EQ(GetConfig()->ReadInteger("general", "last.used.layout.id", 0), items[7]->data().toInt());
     EXPECT_TRUE(GetConfig()->ReadBool("general", "last.used.layout.def", false));
 
-    // Every predefined layout rebuilds its panes; a preview marks nothing.
-    for (int i = 0; i < 8; ++i) {
-        SCOPED_TRACE(Arrangements[i].caption);
+    // A preview marks nothing.
+    for (int i = 0; i < 8; ++i)
         main->ApplyLayoutById(items[i]->data().toInt(), true);
-        EXPECT_EQ(main->GetBiblePanes().size(), Arrangements[i].bibles);
-        EXPECT_EQ(SearchPanes().size(), Arrangements[i].searches);
-        EXPECT_NE(main->GetActiveBiblePane(), nullptr);
-    }
     EXPECT_EQ(GetConfig()->ReadInteger("general", "last.used.layout.id", 0), items[7]->data().toInt());
     EXPECT_TRUE(items[7]->font().bold());
 
@@ -108,6 +111,37 @@ TEST_F(PredefinedLayouts, AreFoundAmongTheTemplatesAndAppliedOrPreviewed)
     EXPECT_TRUE(items[1]->font().bold());
     EXPECT_FALSE(items[7]->font().bold());
     EXPECT_EQ(GetConfig()->ReadInteger("general", "last.used.layout.id", 0), items[1]->data().toInt());
+}
+
+TEST_F(PredefinedLayouts, EachHoldsWhatItsNameListsAndKeepsThePassageBeingRead)
+{
+    ASSERT_TRUE(QFile::copy(ShippedFile(), program + "Templates/default.layouts.zvm"));
+    main = StartShown();
+    TVolume* web = Bible("web.ont");
+    ASSERT_NE(web, nullptr);
+    const int john316 = BcvToVerseIndex(MakeBcv(43, 3, 16));
+    main->GetActiveBiblePane()->GoToVerseInVolume(john316, web);
+    Open(main->cmdLayout);
+    const QList<QAction*> items = main->cmdPredefinedLayouts->actions();
+    ASSERT_EQ(items.size(), 8);
+    CloseMenus();
+    for (int i = 0; i < 8; ++i) {
+        const TArrangement& a = Arrangements[i];
+        SCOPED_TRACE(a.caption);
+        items[i]->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->GetBiblePanes().size(), a.bibles);
+        EXPECT_EQ(main->Panes().Panes(StudyPaneFamily()).size(), a.books);
+        EXPECT_EQ(SearchPanes().size(), a.searches);
+        for (QWidget* pane : main->Panes().AllPanes())
+            EXPECT_TRUE(main->PanelOf(pane)->PanelVisible()) << pane->objectName().toStdString();
+        EXPECT_EQ(main->actViewBibleTree->isChecked(), a.tree);
+        EXPECT_EQ(main->DockAreas()->BibleTreePanel->PanelVisible(), a.tree);
+        TfmBibleView* reading = main->GetActiveBiblePane();
+        ASSERT_NE(reading, nullptr);
+        EXPECT_EQ(reading->GetVerseAbsolute(), john316);
+        EXPECT_EQ(reading->CurrentVolume(), web);
+    }
 }
 
 TEST_F(PredefinedLayouts, NameNoLocalFileWhileTheUsersOwnLayoutsKeepTheirPictures)

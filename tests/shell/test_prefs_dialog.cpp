@@ -3,6 +3,7 @@
 // the e-mail check, the start-up entry on disk, the default fonts, the spelling path
 // that must survive a missing file, and the refusals that keep the dialog open.
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -210,20 +211,31 @@ TEST_F(Preferences, AStartupEntryThatCannotBeWrittenIsReported)
     EXPECT_TRUE(boxes[0].contains("autostart/zelvora.desktop")) << boxes[0].toStdString();
 }
 
-TEST_F(Preferences, DefaultFontsAreWrittenAsShown)
+// The boxes name the face on the screen: a default face the system lacks shows as the
+// installed face drawn in its place.
+TEST_F(Preferences, DefaultFontsShowTheFaceDrawnAndAreWrittenAsShown)
 {
     TMainReaderForm* main = StartShown();
     Ini().WriteString("general", "font.hebrew.name", "SBL Hebrew");
-    ASSERT_TRUE(RunPrefs(main, [](TfrmClipViewOptions* d) {
-        EXPECT_EQ(d->cmbGreekFont->Text(), "Gentium");
-        EXPECT_EQ(d->cmbHebrewFont->Text(), "SBL Hebrew");
-        EXPECT_EQ(d->cmbStudyFont->Text(), "Tahoma");
+    const QStringList installed = QFontDatabase::families();
+    QString hebrew;
+    ASSERT_TRUE(RunPrefs(main, [&](TfrmClipViewOptions* d) {
+        const struct {
+            TSpTbxFontComboBox* box;
+            const char* setting;
+        } boxes[] = {{d->cmbGreekFont, "Gentium"}, {d->cmbHebrewFont, "SBL Hebrew"}, {d->cmbStudyFont, "Tahoma"}};
+        for (const auto& b : boxes) {
+            SCOPED_TRACE(b.setting);
+            EXPECT_TRUE(installed.contains(b.box->Text())) << b.box->Text().toStdString();
+            EXPECT_EQ(b.box->Text() == b.setting, installed.contains(b.setting));
+        }
+        hebrew = d->cmbHebrewFont->Text();
         d->pages->setCurrentWidget(d->tabFonts);
         d->cmbGreekFont->SetText("DejaVu Serif");
         d->cmbStudyFont->SetText("");
     }));
     EXPECT_EQ(Ini().ReadString("general", "font.greek.name", ""), "DejaVu Serif");
-    EXPECT_EQ(Ini().ReadString("general", "font.hebrew.name", ""), "SBL Hebrew");
+    EXPECT_EQ(Ini().ReadString("general", "font.hebrew.name", ""), hebrew);
     EXPECT_TRUE(Ini().ValueExists("general", "font.study.name")) << "written also when empty";
     EXPECT_EQ(Ini().ReadString("general", "font.study.name", "?"), "");
 }

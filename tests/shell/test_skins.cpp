@@ -335,10 +335,13 @@ TEST_F(SkinMenu, PausingOverASkinPreviewsItAndClosingWithoutAClickUndoesIt)
     }
 }
 
-TEST_F(SkinMenu, NoSkinHidesTheOwnTitleBarEvenWithTheSkinnedBorderChosen)
+TEST_F(SkinMenu, TheSkinnedBorderShowsByDefaultAndNoSkinHidesItEvenWhenChosen)
 {
     TMainReaderForm* main = StartShown();
-    EXPECT_FALSE(main->OwnFrame->Active()) << "the system title bar by default";
+    EXPECT_TRUE(main->OwnFrame->Active()) << "the skinned title bar by default";
+    Click(OpenSkinMenu(main), "cmd_skin_border_x1");
+    EXPECT_EQ(Setting("skin.caption"), "0");
+    EXPECT_FALSE(main->OwnFrame->Active()) << "the system title bar when the user turns the border off";
     Click(OpenSkinMenu(main), "cmd_skin_border_x1");
     EXPECT_EQ(Setting("skin.caption"), "1");
     EXPECT_TRUE(main->OwnFrame->Active());
@@ -369,8 +372,7 @@ TEST_F(SkinMenu, NoSkinHidesTheOwnTitleBarEvenWithTheSkinnedBorderChosen)
 TEST_F(SkinMenu, TheOwnFrameResizesTheWindowFromItsEdges)
 {
     TMainReaderForm* main = StartShown();
-    Click(OpenSkinMenu(main), "cmd_skin_border_x1");
-    ASSERT_TRUE(main->OwnFrame->Active());
+    ASSERT_TRUE(main->OwnFrame->Active()) << "the skinned border by default";
     main->setGeometry(100, 100, 900, 600);
     QCoreApplication::processEvents();
     QWindow* window = main->windowHandle();

@@ -17,6 +17,7 @@
 #include "TfmBookView.h"
 #include "uFrmCustomWelcome.h"
 #include "uFrmWelcome.h"
+#include "zvDockAreas.h"
 #include "zvDockGuide.h"
 #include "zvPaneFamilies.h"
 #include "zvWelcomeSettings.h"
@@ -267,6 +268,42 @@ TEST_F(WelcomeScreens, OnlyADragOnTheBackgroundOrTitleMovesTheWindow)
         w->close();
     });
     main->cmdWelcomeScreen->trigger();
+}
+
+// Each arrangement brings what its description promises: "Beginner" one Bible view and the
+// Bible tree; "Basic" the Bible, one Book view, two Bible search views and the tree;
+// "Default" the Bible, two Book views, a Bible search view and the tree.
+TEST_F(WelcomeScreens, EachArrangementHoldsWhatItsDescriptionSays)
+{
+    AddPredefinedLayouts();
+    MarkChooserShown();
+    main = StartShown();
+    RunNotices();
+    const struct {
+        const char* tab;
+        TWelcomePictureLabel* TfrmWelcome::*label;
+        int bibles, books, searches;
+    } arrangements[] = {
+        {"Beginner", &TfrmWelcome::lblTabBeginner, 1, 0, 0},
+        {"Basic", &TfrmWelcome::lblTabBasic, 1, 1, 2},
+        {"Default", &TfrmWelcome::lblTabDefault, 1, 2, 1},
+    };
+    for (const auto& a : arrangements) {
+        SCOPED_TRACE(a.tab);
+        if (main->actViewBibleTree->isChecked())
+            main->actViewBibleTree->trigger();  // hidden: the arrangement must bring it
+        WhenShown<TfrmWelcome>([&](TfrmWelcome* w) {
+            Hover(w->*a.label);
+            Click(w->lblGo);
+        });
+        main->cmdWelcomeScreen->trigger();
+        boxes.clear();
+        EXPECT_EQ(main->GetBiblePanes().size(), a.bibles);
+        EXPECT_EQ(main->Panes().Panes(StudyPaneFamily()).size(), a.books);
+        EXPECT_EQ(Searches(), a.searches);
+        EXPECT_TRUE(main->actViewBibleTree->isChecked()) << "every description names the Bible tree";
+        EXPECT_TRUE(main->DockAreas()->BibleTreePanel->PanelVisible());
+    }
 }
 
 TEST_F(WelcomeScreens, TheEscThatAnswersTheCloseQuestionDoesNotAskAgain)
