@@ -6,6 +6,7 @@
 #include "RvEditor.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
+#include "TModuleManager.h"
 #include "TfmBookView.h"
 #include "TVerseSelectEdit.h"
 #include "zvLanguage.h"
@@ -72,13 +73,24 @@ void TfmBookView::ShowSelectTopicPage(TBCV verse, bool clearTopic)
         Add(page, Module->GetDisplayName() + QLatin1Char(':'), StyleLink);
         Add(page, Translate("rc_bookview_nocmtentry"), StylePlain);
         Add(page, GlobalUtils::BcvrToDisplayText(BcvToBcvr(verse), 1), StyleLink, {}, true);
-        Add(page, Translate("rc_bookview_seeothercmts"), StylePlain);
-        for (const TModulePtr& other : m_modules) {
-            if (!other || !IsVerseSynced(*other))
+        // The other commentaries that have the verse: the pane's own modules first, then
+        // every other installed one. When none has it, the page says so instead of
+        // offering an empty list.
+        TModules candidates = m_modules;
+        if (ModuleManager())
+            for (const TModulePtr& m : ModuleManager()->Modules())
+                if (std::find(candidates.begin(), candidates.end(), m) == candidates.end())
+                    candidates.push_back(m);
+        std::vector<std::pair<TModulePtr, int32_t>> others;
+        for (const TModulePtr& other : candidates) {
+            if (!other || other == Module || other->GetKind() != mkCommentary || !IsVerseSynced(*other))
                 continue;
             const int32_t id = other->GetCommentTopicId(BcvToBcvr(verse));
-            if (id <= 0)
-                continue;
+            if (id > 0)
+                others.emplace_back(other, id);
+        }
+        Add(page, Translate(others.empty() ? "rc_bookview_noothercmts" : "rc_bookview_seeothercmts"), StylePlain);
+        for (const auto& [other, id] : others) {
             Add(page, QStringLiteral("  - "), StylePlain);
             if (HoldsLinkSyntax(other->Id))
                 Add(page, other->Title, StylePlain, {}, true);
