@@ -11,6 +11,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -467,6 +470,35 @@ TEST_F(BibleViewOptions, PagesOpenedByThePaneAndEnablingRules)
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
     EXPECT_EQ(Value(section, "dbv.strongs"), "<absent>") << "Cancel writes nothing";
+}
+
+// Every page fits the dialog's width: no page scrolls sideways and no caption is cut,
+// while the dialog stays on the screen.
+TEST_F(BibleViewOptions, EveryPageFitsTheDialogsWidth)
+{
+    StartShown();
+    const QString section = "tlbx.options_test";
+    Ini().EraseSection(section);
+    Use(section, [&](TfrmOptions& d) {
+        for (int page = 0; page < d.pages->count(); ++page) {
+            Visit(d, page);
+            QCoreApplication::processEvents();
+            auto* scroll = qobject_cast<QScrollArea*>(d.pages->widget(page));
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "page " << page;
+            // The check boxes and choices, whose captions were cut.
+            for (QAbstractButton* box : scroll->widget()->findChildren<QAbstractButton*>()) {
+                if (!box->inherits("QCheckBox") && !box->inherits("QRadioButton"))
+                    continue;
+                if (!box->isVisibleTo(scroll->widget()) || box->text().isEmpty())
+                    continue;
+                EXPECT_GE(box->width(), box->sizeHint().width())
+                    << "page " << page << ": " << box->text().toStdString();
+            }
+        }
+        EXPECT_LE(d.frameGeometry().width(), d.screen()->availableGeometry().width());
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
 }
 
 TEST_F(BibleViewOptions, ColourButtonsShareTheCustomColours)
