@@ -6,7 +6,6 @@
 #include "RvEditor.h"
 #include "TCommentary.h"
 #include "TDictionary.h"
-#include "TModuleManager.h"
 #include "TfmBookView.h"
 #include "TVerseSelectEdit.h"
 #include "zvLanguage.h"
@@ -73,16 +72,10 @@ void TfmBookView::ShowSelectTopicPage(TBCV verse, bool clearTopic)
         Add(page, Module->GetDisplayName() + QLatin1Char(':'), StyleLink);
         Add(page, Translate("rc_bookview_nocmtentry"), StylePlain);
         Add(page, GlobalUtils::BcvrToDisplayText(BcvToBcvr(verse), 1), StyleLink, {}, true);
-        // The other commentaries that have the verse: the pane's own modules first, then
-        // every other installed one. When none has it, the page says so instead of
-        // offering an empty list.
-        TModules candidates = m_modules;
-        if (ModuleManager())
-            for (const TModulePtr& m : ModuleManager()->Modules())
-                if (std::find(candidates.begin(), candidates.end(), m) == candidates.end())
-                    candidates.push_back(m);
+        // The pane's other commentaries that have the verse. When none has it, the page
+        // says so instead of offering an empty list.
         std::vector<std::pair<TModulePtr, int32_t>> others;
-        for (const TModulePtr& other : candidates) {
+        for (const TModulePtr& other : m_modules) {
             if (!other || other == Module || other->GetKind() != mkCommentary || !IsVerseSynced(*other))
                 continue;
             const int32_t id = other->GetCommentTopicId(BcvToBcvr(verse));

@@ -88,38 +88,23 @@ TEST(BookFollow, CommentaryFollowsVerses)
     }
 }
 
-// A verse the shown commentary has no entry for: the commentaries that have one are
-// listed with a link to their entry, whether or not the pane has a tab for them.
+// A verse the shown commentary has no entry for: the pane's commentaries that have one
+// are listed, each with a link to its entry.
 TEST(BookFollow, NoEntryPageListsTheCommentariesThatHaveTheVerse)
 {
     TPane p(Samples().mhcc);
     const TModulePtr notes = RenderTest::MakeCommentary(
         {{TBCVR{MakeBcv(43, 3, 16), 0}, "{\\rtf1 love\\par}"}},
         {{"type", "2"}, {"title", "Evening notes"}, {"id", "evening"}, {"abbrev", "EVN"}});
-    const struct {
-        const char* name;
-        bool tab;  // the pane has a tab for the other commentary
-    } cases[] = {{"a commentary of the pane", true}, {"an installed commentary without a tab", false}};
-    TModuleManager installed;
-    installed.AddModule(notes);
-    installed.AddModule(Samples().mhcc);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ZvTest::Provide<TModuleManager>(&installed);
-        if (c.tab)
-            p.pane->SetModules({Samples().mhcc, notes});
-        else
-            p.pane->SetModules({Samples().mhcc, Samples().naves});
-        p.pane->SelectTab(Samples().mhcc.get());
-        p.pane->SyncToVerse(VerseIndex(43, 3, 15));
-        p.pane->SyncToVerse(VerseIndex(43, 3, 16));
-        EXPECT_EQ(p.pane->TopicId, 0);
-        const QString text = p.ReaderText();
-        EXPECT_TRUE(text.contains(Translate("rc_bookview_seeothercmts"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("  - Evening notes"))) << text.toStdString();
-        EXPECT_FALSE(text.contains(Translate("rc_bookview_noothercmts")));
-        Samples().Install();
-    }
+    p.pane->SetModules({Samples().mhcc, notes});
+    p.pane->SelectTab(Samples().mhcc.get());
+    p.pane->SyncToVerse(VerseIndex(43, 3, 15));
+    p.pane->SyncToVerse(VerseIndex(43, 3, 16));
+    EXPECT_EQ(p.pane->TopicId, 0);
+    const QString text = p.ReaderText();
+    EXPECT_TRUE(text.contains(Translate("rc_bookview_seeothercmts"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  - Evening notes"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(Translate("rc_bookview_noothercmts")));
 }
 
 TEST(BookFollow, DictionaryFollowsWords)
