@@ -295,7 +295,8 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
         m_currentRef = ref;
         // The box names the passage shown, however it was reached, except while the user
         // is typing into it.
-        if (viewType != vtList && txtVRef && !(txtVRef->hasFocus() && txtVRef->isModified()))
+        const bool typing = txtVRef && txtVRef->isModified() && (txtVRef->hasFocus() || focusWidget() == txtVRef);
+        if (viewType != vtList && txtVRef && !typing)
             txtVRef->SetTextEx(GlobalUtils::VerseRangeToDisplayText(vi, 3, sender->MarkedLastVerse()));
     }
     m_panes.Notify(TPaneNotice{TPaneNotice::ActiveBibleChanged, volume, sender});

@@ -108,7 +108,10 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
                 p->SyncTreeMode();
     };
     pane->OnModuleLeft = [this](TfmBookView* sender, TModule* old, TModule* now) {
-        StudyCellsFollow(sender, now);
+        // Another module shown; a pane that goes is told by the pane manager (a pane being
+        // destroyed with the window must not reach the window's parts any more).
+        if (now)
+            StudyCellsFollow(sender, now);
         // The editor toolbar shows what the new module allows.
         QCoreApplication::postEvent(this, new TZvMessageEvent(ZvMessages::WM_UPDATE_EDIT_TOOLBAR, 1, 0));
         if (!old)

@@ -473,19 +473,24 @@ TEST_F(BibleViewOptions, PagesOpenedByThePaneAndEnablingRules)
 }
 
 // Every page fits the dialog's width: no page scrolls sideways and no caption is cut,
-// while the dialog stays on the screen.
+// while the dialog stays on the screen. On a screen too narrow for a page the dialog
+// takes all the width it may, and only then does the page scroll.
 TEST_F(BibleViewOptions, EveryPageFitsTheDialogsWidth)
 {
     StartShown();
     const QString section = "tlbx.options_test";
     Ini().EraseSection(section);
     Use(section, [&](TfrmOptions& d) {
+        const int screenWide = d.screen()->availableGeometry().width() * 9 / 10;
         for (int page = 0; page < d.pages->count(); ++page) {
             Visit(d, page);
             QCoreApplication::processEvents();
             auto* scroll = qobject_cast<QScrollArea*>(d.pages->widget(page));
             ASSERT_NE(scroll, nullptr);
-            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "page " << page;
+            if (scroll->horizontalScrollBar()->maximum() > 0) {
+                EXPECT_GE(d.width(), screenWide - 20) << "page " << page << " scrolls in a dialog that could widen";
+                continue;
+            }
             // The check boxes and choices, whose captions were cut.
             for (QAbstractButton* box : scroll->widget()->findChildren<QAbstractButton*>()) {
                 if (!box->inherits("QCheckBox") && !box->inherits("QRadioButton"))
