@@ -72,11 +72,11 @@ void TfmBookView::ShowSelectTopicPage(TBCV verse, bool clearTopic)
         Add(page, Module->GetDisplayName() + QLatin1Char(':'), StyleLink);
         Add(page, Translate("rc_bookview_nocmtentry"), StylePlain);
         Add(page, GlobalUtils::BcvrToDisplayText(BcvToBcvr(verse), 1), StyleLink, {}, true);
-        // The pane's other commentaries that have the verse. When none has it, the page
-        // says so instead of offering an empty list.
+        // The pane's commentaries that have the verse. When none has it, the page says so
+        // instead of offering an empty list.
         std::vector<std::pair<TModulePtr, int32_t>> others;
         for (const TModulePtr& other : m_modules) {
-            if (!other || other == Module || other->GetKind() != mkCommentary || !IsVerseSynced(*other))
+            if (!other || other->GetKind() != mkCommentary || !IsVerseSynced(*other))
                 continue;
             const int32_t id = other->GetCommentTopicId(BcvToBcvr(verse));
             if (id > 0)
