@@ -31,9 +31,16 @@ bool MarksTextItem(TfmBibleView& v, const RvPart& part, int itemNo)
     if (tag.contains("_IGNORE_"))
         return false;
     const TBCV verse = VerseIndexToBcv(v.GetVerseAbsolute());
-    if (!tag.contains("verse:" + BcvToStr(verse)))
+    if (v.MarkedLastVerse() == v.GetVerseAbsolute()) {
+        if (!tag.contains("verse:" + BcvToStr(verse)))
+            return false;
+        return TfmBibleView::VerseOfItem(part, itemNo) == verse;
+    }
+    // A marked range: every item of its verses.
+    if (!tag.contains("verse:"))
         return false;
-    return TfmBibleView::VerseOfItem(part, itemNo) == verse;
+    const TBCV of = TfmBibleView::VerseOfItem(part, itemNo);
+    return of >= verse && of <= VerseIndexToBcv(v.MarkedLastVerse());
 }
 
 QRect Rounded(const QRect& r)
@@ -96,7 +103,7 @@ void TBibleViewPainter::Install(TfmBibleView& pane, RvStyleSheet& sheet)
         const QRect box = Rounded(rect);
         p.save();
         p.setPen(ToQColor(ph.Options.FontColor));
-        if (verse == v->Verse() && !v->IsGrabSuppressed() && !v->ParasOutsideParagraphMode()) {
+        if (v->IsMarkedVerseNumber(verse) && !v->IsGrabSuppressed() && !v->ParasOutsideParagraphMode()) {
             QColor brush = ToQColor(v->ActiveVerseBrush());
             if (picture)
                 brush.setAlpha(128);

@@ -17,7 +17,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "RvBibleUtilView.h"
 #include "RvReader.h"
+#include "TTntMemIniFile.h"
+#include "RvReaderColumns.h"
 #include "TBibleHistory.h"
 #include "TBibleViewPainter.h"
 #include "TFlashHeader.h"
@@ -301,6 +304,27 @@ void TfmBibleView::ApplyToolTips()
         context->setToolTip(Translate("rc_bibleview_hint_tab_menu"));
 }
 
+void TfmBibleView::ColumnsDragged(RvPart& part, int item)
+{
+    // Only the verse table's widths are the pane's; they hold for the view they were
+    // dragged in and are kept at once, for the next rendering and the next run.
+    if (&part != &reader->Document().Main() || item != m_ph->VerseTableItemNo
+        || (m_viewType != vtSingle && m_viewType != vtParallel))
+        return;
+    QString widths;
+    RvBibleUtil::GetTableColumnWidths(reader->Document(), item, widths);
+    if (widths.isEmpty())
+        return;
+    QString& kept = m_viewType == vtSingle ? m_widthsSingle : ArrangementWidths();
+    kept = widths;
+    if (TTntMemIniFile* ini = Ini(); ini && !m_iniSection.isEmpty()) {
+        const char* key = m_viewType == vtSingle ? "dbv.col.widths"
+                          : ParVertical()        ? "dbv.col.widths.parallel.ver"
+                                                 : "dbv.col.widths.parallel.hor";
+        ini->WriteString(QString::fromLatin1(m_iniSection), QString::fromLatin1(key), widths);
+    }
+}
+
 void TfmBibleView::CreateReader()
 {
     reader = new RvReader(this);
@@ -322,6 +346,10 @@ void TfmBibleView::CreateReader()
     reader->installEventFilter(this);
     reader->viewport()->installEventFilter(this);
     reader->viewport()->setAcceptDrops(true);
+    // Made after the filters above, so that a press on a column border is a drag of the
+    // border, not a click on a verse or the start of a selection.
+    auto* columns = new RvReaderColumns(*reader);
+    columns->OnColumnsResized = [this](RvPart& part, int item) { ColumnsDragged(part, item); };
     connect(reader->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_flashHeader->isVisible())
             m_flashHeader->update();

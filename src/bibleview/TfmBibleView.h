@@ -144,6 +144,17 @@ public:
     // that asked (Alt splits a range), else those held now.
     bool AddSelectionToList(std::optional<Qt::KeyboardModifiers> keys = std::nullopt);
     void ShowPassage(const TVsRefArray& passage);
+    // Shows the verses first..last (verse indexes) with the first as the current verse and
+    // every verse of the range marked; a range that runs on into a later chapter is marked
+    // to the end of the first one's chapter. The range stays marked while its first verse
+    // is the current one (a refresh keeps it; moving to another verse ends it).
+    // With a volume, the verses show in that Bible.
+    void ShowRange(int firstVerseIndex, int lastVerseIndex, TVolume* volume = nullptr);
+    // The last verse marked together with the current one: the current verse itself when
+    // no range is shown.
+    int MarkedLastVerse() const;
+    // Whether the verse (by its number in the shown chapter) is marked as the one read.
+    bool IsMarkedVerseNumber(int verse) const;
     void GoToVerse(int verseIndex);
     void GoToVerseInVolume(int verseIndex, TVolume* volume);
     void RefreshText();
@@ -157,6 +168,9 @@ public:
     // ---- tab bar ----
     void BuildTabs(const TVolumes& volumes, TVolume* defaultVolume);
     void UpdateTabCaption(TVolume* volume);
+    // A Bible tab's caption: the short title, with the file's name when another Bible of
+    // the pane has the same title.
+    QString TabCaption(const TVolume* volume) const;
     void RetranslateTabs();
     void SelectTab(TVolume* volume, uint8_t kind);
     QAction* FindTabByVolume(TVolume* volume) const;
@@ -192,6 +206,11 @@ public:
     void ApplyColors();
     void ScrollToCurrentVerse();
     void ScrollToVerse(int verse, bool scroll, int mode);
+    // The top of the verse (its number in the shown chapter) in the reader's document, -2
+    // when the text holds no such verse.
+    int VerseTop(int verse);
+    // Whether the whole verse lies in the visible part of the reader.
+    bool VerseInView(int verse);
     int VerseNumberAtPoint(int x, int y);
     static int VerseNumberOfItem(const RvPart& part, int itemNo);
     static TBCV VerseOfItem(const RvPart& part, int itemNo);
@@ -303,6 +322,8 @@ private:
     // The toolbar buttons' tips in the current language.
     void ApplyToolTips();
     void CreateReader();
+    // A column border of the reader's table was dragged (the part and item of the table).
+    void ColumnsDragged(RvPart& part, int item);
     TfmVerseList* EnsureVerseList();
     void ShowListOrReader(TViewType viewType);
     // Ctrl+L and drops of verses on the reader; true when the event was used.
@@ -361,6 +382,8 @@ private:
     TVolume* m_missingVolumeStandIn = nullptr;
     TViewType m_viewType = vtNone;
     TVsRefArray m_vsRef;
+    // The range ShowRange marks (verse indexes), in force while m_rangeFirst is current.
+    int m_rangeFirst = 0, m_rangeLast = 0;
     int m_chapterIndex = 0;
     int m_book = 0;
     TVolumes m_parallelVolumes;

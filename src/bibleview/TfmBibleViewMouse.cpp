@@ -86,8 +86,10 @@ bool TfmBibleView::ReaderMouseEvent(QObject* watched, QEvent* e)
                 m_clickScrollTimer = new QTimer(this);
                 m_clickScrollTimer->setSingleShot(true);
                 connect(m_clickScrollTimer, &QTimer::timeout, this, [this] {
+                    // A verse the user can see whole stays where it is: only one partly
+                    // out of sight is brought into view.
                     if (m_clickScrollChapter == m_chapterIndex && m_clickScrollVerse == Verse() &&
-                        !reader->HasSelection() && m_drag == TDrag::None)
+                        !reader->HasSelection() && m_drag == TDrag::None && !VerseInView(m_clickScrollVerse))
                         ScrollToVerse(m_clickScrollVerse, true, -1);
                 });
             }

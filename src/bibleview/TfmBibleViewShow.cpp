@@ -128,6 +128,9 @@ TVsRefArray TfmBibleView::TakePassage(const TVsRefArray& passage, TViewType view
     TVsRefArray old = std::move(m_vsRef);
     m_vsRef = passage;
     const int r = passage.front().VerseIndex;
+    // Another passage ends a marked range; the same one (a refresh) keeps it.
+    if (r != m_rangeFirst)
+        m_rangeFirst = m_rangeLast = 0;
     m_chapterIndex = GlobalUtils::VerseIndexToChapterIndex(r);
     m_book = GlobalUtils::VerseIndexToBook(r);
     return old;
@@ -242,7 +245,36 @@ void TfmBibleView::ShowPassage(const TVsRefArray& passage)
 
 void TfmBibleView::GoToVerse(int verseIndex)
 {
+    m_rangeFirst = m_rangeLast = 0;
     ShowPassage(VerseIndexToVsRefArray(verseIndex));
+}
+
+void TfmBibleView::ShowRange(int firstVerseIndex, int lastVerseIndex, TVolume* volume)
+{
+    if (firstVerseIndex < 1 || firstVerseIndex > MaxVerseIndex)
+        return;
+    const int chapter = GlobalUtils::VerseIndexToChapterIndex(firstVerseIndex);
+    const int chapterEnd = ChapterFirstVerse[size_t(chapter)] + VersesPerChapter[size_t(chapter)] - 1;
+    m_rangeFirst = firstVerseIndex;
+    m_rangeLast = std::clamp(lastVerseIndex, firstVerseIndex, chapterEnd);
+    if (volume)
+        ShowVolume(VerseIndexToVsRefArray(firstVerseIndex), volume, false);
+    else
+        ShowPassage(VerseIndexToVsRefArray(firstVerseIndex));
+}
+
+int TfmBibleView::MarkedLastVerse() const
+{
+    const int current = GetVerseAbsolute();
+    return current > 0 && current == m_rangeFirst ? m_rangeLast : current;
+}
+
+bool TfmBibleView::IsMarkedVerseNumber(int verse) const
+{
+    const int current = Verse();
+    if (current < 1 || verse < current)
+        return false;
+    return verse - current <= MarkedLastVerse() - GetVerseAbsolute();
 }
 
 void TfmBibleView::GoToVerseInVolume(int verseIndex, TVolume* volume)
@@ -259,6 +291,14 @@ void TfmBibleView::RefreshText()
         return;
     }
     const int scroll = reader->ScrollY();
+    // The place being read keeps its place on screen, though a new font or size moves
+    // every line: the current verse when it is in sight, else the verse at the top.
+    int readVerse = Verse();
+    int readTop = readVerse > 0 ? VerseTop(readVerse) : -2;
+    if (readTop < scroll || readTop >= scroll + reader->viewport()->height()) {
+        readVerse = VerseNumberAtPoint(reader->viewport()->width() / 2, 1);
+        readTop = readVerse > 0 ? VerseTop(readVerse) : -2;
+    }
     m_refreshing = true;
     Utils::LockRedraw(reader, true);
     RvHit anchor, active;
@@ -282,7 +322,8 @@ void TfmBibleView::RefreshText()
         c.setPosition(std::min(to, end), QTextCursor::KeepAnchor);
         reader->setTextCursor(c);
     }
-    reader->ScrollTo(scroll);
+    const int newTop = readTop >= 0 ? VerseTop(readVerse) : -2;
+    reader->ScrollTo(newTop >= 0 ? std::max(0, newTop - (readTop - scroll)) : scroll);
     Utils::LockRedraw(reader, false);
 }
 
@@ -450,6 +491,8 @@ void TfmBibleView::SetVerse(int verse)
     if (m_chapterIndex < 1)
         return;
     const int first = ChapterFirstVerse[size_t(m_chapterIndex)];
+    // The user moved on from a marked range: only the new verse is marked.
+    m_rangeFirst = m_rangeLast = 0;
     if (verse >= 1 && verse <= VersesPerChapter[size_t(m_chapterIndex)]) {
         m_vsRef.front().VerseIndex = int16_t(first + verse - 1);
         ScrollToVerse(verse, true, -1);

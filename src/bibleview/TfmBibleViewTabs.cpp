@@ -212,7 +212,7 @@ void TfmBibleView::BuildTabs(const TVolumes& volumes, TVolume* defaultVolume)
     const bool haveSection = ini && !section.isEmpty();
     for (size_t i = 0; i < volumes.size(); ++i) {
         TVolume* v = volumes[i];
-        auto* tab = new QAction(v->ShortTitle, this);
+        auto* tab = new QAction(TabCaption(v), this);
         tab->setCheckable(true);
         auto* d = new TTlbxTabData{v, vtSingle, VolumeTabHint(v, int(i)), false, -1, -1};
         tab->setProperty(TabDataProperty, QVariant::fromValue<void*>(d));
@@ -319,12 +319,24 @@ void TfmBibleView::SetDefaultVolume(TVolume* volume)
         ApplyTabLook(a);
 }
 
+QString TfmBibleView::TabCaption(const TVolume* volume) const
+{
+    // Two Bibles of one title (a second copy installed) are told apart by their files.
+    for (const TVolume* other : m_volumes)
+        if (other && other != volume && other->ShortTitle.compare(volume->ShortTitle, Qt::CaseInsensitive) == 0)
+            return volume->ShortTitle + QStringLiteral(" (") + volume->Name + u')';
+    return volume->ShortTitle;
+}
+
 void TfmBibleView::UpdateTabCaption(TVolume* volume)
 {
-    if (QAction* tab = FindTabByVolume(volume)) {
-        tab->setText(volume->ShortTitle);
-        tabsVolumes->Relayout();
-    }
+    if (!FindTabByVolume(volume))
+        return;
+    // A new title may make another tab's title the same as this one, or no longer so.
+    for (QAction* tab : Tabs())
+        if (const TTlbxTabData* d = TabData(tab); d && d->Volume)
+            tab->setText(TabCaption(d->Volume));
+    tabsVolumes->Relayout();
 }
 
 void TfmBibleView::RetranslateTabs()

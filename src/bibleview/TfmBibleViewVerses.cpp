@@ -79,6 +79,23 @@ TColor TfmBibleView::ActiveVerseBrush() const
     return BibleViewColors::Lighten(back, GlobalUtils::IsDarkColor(back) ? m_activeDark : m_activeLight);
 }
 
+int TfmBibleView::VerseTop(int verse)
+{
+    return CheckpointY(reader, verse);
+}
+
+bool TfmBibleView::VerseInView(int verse)
+{
+    const int top = CheckpointY(reader, verse);
+    if (top < 0)
+        return false;
+    int bottom = CheckpointY(reader, verse + 1);
+    if (bottom < top)
+        bottom = reader->DocumentHeight();
+    const int from = reader->ScrollY(), to = from + reader->viewport()->height();
+    return top >= from && bottom <= to;
+}
+
 void TfmBibleView::ScrollToCurrentVerse()
 {
     ScrollToVerse(Verse(), true, -1);

@@ -35,6 +35,7 @@
 #include "TdataMod.h"
 #include "WindowUtils.h"
 #include "zvErrors.h"
+#include "RvHtmlExport.h"
 #include "zvHtmlClipboard.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -701,7 +702,8 @@ void TfmVerseList::cmdCopyContentClick()
     StudyTools::SuspendWatch();
     try {
         auto* data = new QMimeData;
-        data->setData(QStringLiteral("text/rtf"), RvRtfWriter::Write(reader->Document()));
+        data->setData(QStringLiteral("text/rtf"), RvRtfWriter::Write(reader->Document(), RvRtfForOtherPrograms()));
+        data->setHtml(RvHtmlExport::FromDocument(reader->Document()));
         data->setText(RvPlainText::ForClipboard(RvPlainText::FromDocument(reader->Document())));
         QGuiApplication::clipboard()->setMimeData(data);
     } catch (...) {

@@ -170,11 +170,15 @@ void TMultiDock::AddPanel(TDockablePanel* panel)
             break;
     }
     m_panels.insert(at, panel);
+    // The splitter first gives a new widget a size of its own choosing: that must not
+    // become the panel's docked size, which it comes back with.
+    ++m_placing;
     panel->ApplyVisibility(false);
     m_splitter->insertWidget(std::min<int>(at, m_splitter->count()), panel);
     panel->ApplyVisibility(panel->PanelVisible());
     if (!Updating())
-        Relayout();
+        Relayout(panel);
+    --m_placing;
 }
 
 void TMultiDock::RemovePanel(TDockablePanel* panel)
@@ -187,7 +191,7 @@ void TMultiDock::RemovePanel(TDockablePanel* panel)
         Relayout();
 }
 
-void TMultiDock::Relayout()
+void TMultiDock::Relayout(const TDockablePanel* keep)
 {
     m_panels.removeAll(nullptr);
     QList<int> sizes;
@@ -196,6 +200,25 @@ void TMultiDock::Relayout()
         if (m_splitter->indexOf(p) != i)
             m_splitter->insertWidget(i, p);
         sizes.append(std::max(1, IsVertical() ? p->DockedHeight() : p->DockedWidth()));
+    }
+    // The splitter would scale every size alike to fit; a panel coming back takes its own
+    // size, the panels that had its room give it back.
+    const int kept = keep ? int(m_panels.indexOf(const_cast<TDockablePanel*>(keep))) : -1;
+    const QList<TDockablePanel*> shown = VisiblePanels();
+    const int extent = IsVertical() ? m_splitter->height() : m_splitter->width();
+    const int room = extent - m_splitter->handleWidth() * int(std::max<qsizetype>(0, shown.size() - 1));
+    if (kept >= 0 && shown.size() > 1 && shown.contains(keep) && room > 0) {
+        const int want = std::min(sizes[kept], room - 20 * int(shown.size() - 1));
+        qint64 others = 0;
+        for (int i = 0; i < m_panels.size(); ++i)
+            if (i != kept && shown.contains(m_panels.at(i).data()))
+                others += sizes[i];
+        if (want > 0 && others > 0) {
+            for (int i = 0; i < m_panels.size(); ++i)
+                if (i != kept && shown.contains(m_panels.at(i).data()))
+                    sizes[i] = std::max(1, int(sizes[i] * qint64(room - want) / others));
+            sizes[kept] = want;
+        }
     }
     m_splitter->setSizes(sizes);
     RefreshPositions();

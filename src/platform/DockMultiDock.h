@@ -57,7 +57,7 @@ public:
     bool Updating() const { return m_updating > 0; }
     // Whether the panels' sizes now are their docked sizes (not while the dock is in
     // an update or waits for its size).
-    bool TracksSizes() const { return m_updating == 0 && m_pendingAcross == 0; }
+    bool TracksSizes() const { return m_updating == 0 && m_pendingAcross == 0 && m_placing == 0; }
 
     // Hosts the dock in a side area of the window.
     QDockWidget* AttachToMainWindow(QMainWindow* window, Qt::DockWidgetArea area);
@@ -80,7 +80,9 @@ private:
     void PanelVisibilityChanged();
     void ApplyPanelSize(TDockablePanel* panel);
     void RefreshPositions() const;
-    void Relayout();
+    // Gives every panel its docked size; with keep, that panel gets its size exactly and
+    // the others share the rest of the dock in their proportions.
+    void Relayout(const TDockablePanel* keep = nullptr);
     void UpdateHost();
     void ResizeHost(int across);
     bool LaidOut() const;
@@ -93,6 +95,7 @@ private:
     QList<QPointer<TDockablePanel>> m_panels;
     int m_updating = 0;
     int m_pendingAcross = 0;
+    int m_placing = 0;  // a panel is being put in: the passing sizes are not docked sizes
     QPointer<QDockWidget> m_host;
     QPointer<QMainWindow> m_window;
 };

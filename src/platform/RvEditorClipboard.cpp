@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include "RvEditor.h"
+#include "RvHtmlExport.h"
 #include "RvPlainText.h"
 #include "RvHtmlImport.h"
 #include "RvQtFormats.h"
@@ -78,7 +79,8 @@ QMimeData* RvEditor::SelectionMimeData() const
     RvLayout::ReadDocument(piece, m_layout.Ppi(), content, content.Main());
     auto* mime = new QMimeData;
     mime->setData(NativeMimeType, RvRtfWriter::WriteNative(content));
-    mime->setData(QStringLiteral("text/rtf"), RvRtfWriter::Write(content));
+    mime->setData(QStringLiteral("text/rtf"), RvRtfWriter::Write(content, RvRtfForOtherPrograms()));
+    mime->setHtml(RvHtmlExport::FromDocument(content));
     mime->setText(RvPlainText::ForClipboard(SelectedText()));
     return mime;
 }

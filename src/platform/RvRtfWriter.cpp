@@ -386,6 +386,15 @@ private:
         }
     }
 
+    // A link target another program can follow.
+    static bool LeadsOutside(const QByteArray& target)
+    {
+        for (const char* scheme : {"http://", "https://", "mailto:", "ftp://"})
+            if (target.startsWith(scheme))
+                return true;
+        return false;
+    }
+
     void Text(const RvItem& it, int from, int to)
     {
         const RvTextStyle& s = m_sheet.Text(it.styleNo);
@@ -398,7 +407,7 @@ private:
         if (text.isEmpty())
             return;
         const QByteArray run = "{" + CharWords(s) + EscapeText(text) + "}";
-        if (s.jump)
+        if (s.jump && (!m_opt.outsideLinksOnly || LeadsOutside(it.tag)))
             *m_out += "{\\field{\\*\\fldinst HYPERLINK \"" + EscapeTarget(it.tag) + "\"}{\\fldrslt" + run + "}}";
         else
             *m_out += run;

@@ -13,7 +13,18 @@
 
 struct RvRtfWriteOptions {
     bool native = false;
+    // For other programs (the clipboard): only links to the web or mail stay links; a
+    // link into this program would lead nowhere there, so its text is written plain.
+    bool outsideLinksOnly = false;
 };
+
+// The options for RTF that leaves the program.
+inline RvRtfWriteOptions RvRtfForOtherPrograms()
+{
+    RvRtfWriteOptions o;
+    o.outsideLinksOnly = true;
+    return o;
+}
 
 namespace RvRtfWriter {
 QByteArray Write(const RvDocument& doc, const RvRtfWriteOptions& options = {});

@@ -36,7 +36,7 @@ void AppendBuffered(QString& buffer, const QString& text)
 
 // The state a copy renders with: the first volume's options with the copy defaults, and
 // what never suits copied text switched off.
-void PrepareCopyState(TParsingHelper& state, TVolume* first, bool ownState)
+void PrepareCopyState(TParsingHelper& state, TVolume* first, bool ownState, const TCopyFormat& format)
 {
     if (ownState) {
         LoadViewOptions(state, first, {}, nullptr);
@@ -44,6 +44,10 @@ void PrepareCopyState(TParsingHelper& state, TVolume* first, bool ownState)
     }
     BuildColorTable(state);
     TBibleFormatOptions& o = state.Options;
+    if (format.NoStrongs)
+        o.ShowStrongs = false;
+    if (format.NoMorph)
+        o.ShowMorph = false;
     o.ShowParas = o.ShowXrefs = o.ShowFootnotes = o.ShowHeaderFooter = o.ParagraphMode = o.ShowHeadings = false;
     o.ShowUserFormatting = true;
     state.ColorTable.push_back(0x000080);
@@ -72,7 +76,7 @@ void PrepareCopyStyles(RvDocument& editor, TVolume* first, const TParsingHelper&
 void SaveCopy(const RvDocument& editor, int format, QIODevice& stream, uint16_t codePage)
 {
     if (format == 1) {
-        stream.write(RvRtfWriter::Write(editor));
+        stream.write(RvRtfWriter::Write(editor, RvRtfForOtherPrograms()));
     } else if (format == 2) {
         QStringEncoder utf16(QStringEncoder::Utf16LE);
         stream.write(QByteArray(utf16(RvPlainText::FromDocument(editor))));
@@ -107,6 +111,17 @@ struct TCopyJob {
     }
 };
 
+// Takes the Bible's paragraph signs (with the blank after one) out of the copied texts.
+void DropParaSigns(RvPart& part)
+{
+    RvForEachItem(part, false, [](RvPart& p, int i) {
+        RvItem& item = p.Items[size_t(i)];
+        if (item.IsText() && item.text.contains(u'\u00B6'))
+            item.text.remove(QStringLiteral("\u00B6 ")).remove(u'\u00B6');
+        return true;
+    });
+}
+
 int VerseParaStyle(const TVolume* volume, bool referencesOnly)
 {
     return volume->RightToLeft && !referencesOnly ? psBibleTextR2L : psBibleText;
@@ -123,6 +138,9 @@ TCopyFormat ReadCopyFormat()
     f.SmallSizeOffset = ReadConfigInteger("footer.rel.font.size", section, -2);
     f.Bold = ReadConfigBool("bold.non.verse", section, true);
     f.ReferencesOnly = ReadConfigBool("refs.only", section, false);
+    f.NoStrongs = ReadConfigBool("no.strongs", section, false);
+    f.NoMorph = ReadConfigBool("no.morph", section, false);
+    f.NoParaMarks = ReadConfigBool("no.para.marks", section, false);
     return f;
 }
 
@@ -189,7 +207,7 @@ void RenderCopyVerses(RvDocument* editor, const TVolumes& volumes, TParsingHelpe
         ownState = std::make_unique<TParsingHelper>();
         state = ownState.get();
     }
-    PrepareCopyState(*state, first, ownState != nullptr);
+    PrepareCopyState(*state, first, ownState != nullptr, format);
     PrepareCopyStyles(*editor, first, *state, format);
     TCopyJob job{*editor, *state, format, templates, VerseParaStyle(first, format.ReferencesOnly)};
     editor->Main().AddText({}, tsNormal, job.VerseParaNo);
@@ -223,11 +241,16 @@ void RenderCopyVerses(RvDocument* editor, const TVolumes& volumes, TParsingHelpe
         ExpandCopyTemplate(*editor, templates.Footer, {}, job.VerseParaNo, first->ShortTitle,
                            GlobalUtils::BcvrToDisplayText(range, format.NameStyle), -1, -1, tsVerseNumber);
 
+    if (format.NoParaMarks)
+        DropParaSigns(editor->Main());
     RvStyleSheet& sheet = editor->Style();
+    // Raised and lowered texts (Strong's numbers, morphology) are made larger to make up
+    // for the shrinking a word processor gives them, yet never as large as the verse text.
+    const int verseSize = format.FontSize * 2;
     for (int n = 16; n < sheet.TextStyleCount(); ++n) {
         RvTextStyle& s = sheet.TextStyles[size_t(n)];
         if (s.vAlign != RvVAlign::Normal)
-            s.sizeHalfPt = qRound(s.sizeHalfPt * 2 / 1.5);
+            s.sizeHalfPt = std::max(2, std::min(qRound(s.sizeHalfPt * 2 / 1.5), verseSize - 2));
     }
     sheet.DefCodePage = first->CodePage;
     if (stream)

@@ -31,6 +31,9 @@ struct TCopyFormat {
     int OutputFormat = 1;         // 1 RTF, 2 Unicode text (UTF-16LE), 3 text of the system code page
     int MaxVerses = 0;            // beyond the first verse; 0 for no limit
     int NameStyle = 1;            // book names: 0 none, 1 full, 3 short
+    bool NoStrongs = false;       // no.strongs: Strong's numbers left out
+    bool NoMorph = false;         // no.morph: morphology codes left out
+    bool NoParaMarks = false;     // no.para.marks: the Bible's own paragraph signs (¶) left out
 };
 // The format as the copy dialog stores it (the caller sets OutputFormat, MaxVerses and
 // NameStyle).

@@ -552,11 +552,17 @@ private:
     void CreateNoticeCommands();
     bool StartupNoticeEvent(QEvent* e);
     void ShowNewModules();
+    // Bibles that share a title (a second copy installed) are told of once: their tabs
+    // name their files, and one may be renamed.
+    void TellBiblesOfOneTitle();
 public:
     // ---- Study panes (TMainReaderFormStudy*.cpp) ----
     QList<TfmBookView*> GetStudyPanes() const;
     // Other study panes show a topic the sender just saved again, when they hold no edits.
     void RefreshStudyPanesAfterSave(TfmBookView* sender);
+    // The "Cmt:" and "Dct:" cells name what one study pane follows; a cell is cleared once
+    // that pane goes (nowShown null) or shows another module than the one it named.
+    void StudyCellsFollow(const TfmBookView* pane, const TModule* nowShown);
     // Saves the text of every study pane; false when the user chose to keep one open.
     bool CommitStudyPanes();
     TfmBookView* GetActiveStudyPane() const;
@@ -566,8 +572,9 @@ public:
     // Verses a study pane or another caller asks for: the verse-target Bible panes show
     // them when asked to and there are any, else the active Bible pane (made when there is
     // none). A reading-plan session goes along with them.
+    // A last verse after the first one marks the range (one verse in refs).
     void ShowVerses(const TVsRefArray& refs, bool toVerseTargets, const TReadingPlanSession& session,
-                    TVolume* bible);
+                    TVolume* bible, int lastVerse = 0);
     // A module topic asked for by a pane: the study pane that fits shows it, the user is
     // asked before a pane changes its module or a new pane is made. A null module clears
     // the active study pane's search marks.
@@ -626,6 +633,17 @@ public:
     void CreateReadingPlanCommands();
     bool ReadingPlanEvent(QEvent* e);
     QPointer<TfrmDailyReading> m_dailyReading;
+    // The verse box's text as typed, before a pick replaced it.
+    QString m_verseBoxTyped;
+    // The last verse of a range typed in the verse box whose first verse is firstVerse,
+    // else firstVerse.
+    static int TypedRangeEnd(const QString& typed, int firstVerse);
+    // The pane and module a status cell names.
+    struct TStudyCell {
+        QPointer<TfmBookView> Pane;
+        const TModule* Module = nullptr;
+    };
+    TStudyCell m_cmtCell, m_dctCell;
 
     // ---- Bible view options (TMainReaderFormOptions.cpp) ----
     // WM_OPTIONS_CHANGED: every pane hears of it, the active Bible pane last, which then

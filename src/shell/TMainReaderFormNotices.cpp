@@ -1,8 +1,9 @@
 // The notices after the main window's first show. The first show only posts a message,
 // so the window is on screen and painted before any box appears; each step then runs to
 // its end before the next one is sent: the welcome screens, the report of modules that
-// failed to load, the list of newly found modules, the donation decision and the daily
-// readings.
+// failed to load, the list of newly found modules (and Bibles that share a title), the
+// donation decision and the daily readings.
+#include <map>
 #include <QMenu>
 #include <QAction>
 #include <QCoreApplication>
@@ -10,11 +11,15 @@
 #include "TfrmMapView.h"
 #include "TModuleManager.h"
 #include "TTntMemIniFile.h"
+#include "TVolume.h"
+#include "TVolumeManager.h"
 #include "zvFailedModules.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvMessages.h"
+#include "zvSafeFormat.h"
 #include "zvSessionEnd.h"
+#include "zvSettings.h"
 #include "zvStartup.h"
 
 namespace {
@@ -79,6 +84,39 @@ void TMainReaderForm::ShowNewModules()
     ApplyDefaultBible();
 }
 
+void TMainReaderForm::TellBiblesOfOneTitle()
+{
+    TTntMemIniFileEx* ini = GetConfig();
+    if (!VolumeManager() || !ini)
+        return;
+    // Each group of Bibles sharing a title is told once, by the files it holds.
+    const QString toldKey = QStringLiteral("bibles.same.title.told");
+    QStringList told = ini->ReadString(QStringLiteral("general"), toldKey, {}).split(u'|', Qt::SkipEmptyParts);
+    std::map<QString, QStringList> byTitle;
+    for (const TVolume* v : VolumeManager()->VisibleVolumes)
+        if (v)
+            byTitle[v->ShortTitle.toCaseFolded()] << v->Name;
+    bool changed = false;
+    for (auto& [title, names] : byTitle) {
+        if (names.size() < 2)
+            continue;
+        names.sort(Qt::CaseInsensitive);
+        const QString group = names.join(u',');
+        if (told.contains(group))
+            continue;
+        told << group;
+        changed = true;
+        QString shown;
+        for (const TVolume* v : VolumeManager()->VisibleVolumes)
+            if (v && v->ShortTitle.toCaseFolded() == title)
+                shown = v->ShortTitle;
+        AppMessageBox(TranslateFormat("rc_bibles_same_title", {shown, names.join(QStringLiteral(", "))}),
+                      MB_OK | MB_ICONINFORMATION, this);
+    }
+    if (changed)
+        ini->WriteString(QStringLiteral("general"), toldKey, told.join(u'|'));
+}
+
 bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
 {
     if (e->type() == ZvMessages::WM_AFTER_FIRST_SHOW) {
@@ -117,6 +155,7 @@ bool TMainReaderForm::StartupNoticeEvent(QEvent* e)
     }
     if (e->type() == ZvMessages::WM_SHOW_NEW_MODULES) {
         ShowNewModules();
+        TellBiblesOfOneTitle();
         return true;
     }
     if (e->type() == ZvMessages::WM_DONATION_CHECK) {

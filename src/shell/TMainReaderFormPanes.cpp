@@ -295,6 +295,11 @@ void TMainReaderForm::BibleViewChanged(TfmBibleView* sender, const TVsRef& ref, 
     if (vi > 0) {
         CurrentRefIndex = vi;
         m_currentRef = ref;
+        // The box names the passage shown, however it was reached, except while the user
+        // is typing into it.
+        const bool typing = txtVRef && txtVRef->isModified() && (txtVRef->hasFocus() || focusWidget() == txtVRef);
+        if (viewType != vtList && txtVRef && !typing)
+            txtVRef->SetTextEx(GlobalUtils::VerseRangeToDisplayText(vi, 3, sender->MarkedLastVerse()));
     }
     m_panes.Notify(TPaneNotice{TPaneNotice::ActiveBibleChanged, volume, sender});
     FollowBibleVerse(sender, vi);
@@ -356,6 +361,21 @@ void TMainReaderForm::CloneBiblePane(TfmBibleView* sender, bool jump, TVolume* v
         pane->ShowParallel(sender->VsRef(), GetActiveBiblePane()->ParallelVolumes(), QString(), false);
 }
 
+int TMainReaderForm::TypedRangeEnd(const QString& typed, int firstVerse)
+{
+    // The typed text read as a range; its end counts when its start is the suggested
+    // verse's chapter and verse (the suggestion may read the book name otherwise).
+    TBCVR range;
+    TVolume::ParseReferenceRange(typed, range);
+    const TBCV first = VerseIndexToBcv(firstVerse);
+    if (!range.First || !range.Last || BcvChapter(range.First) != BcvChapter(first)
+        || BcvVerse(range.First) != BcvVerse(first) || BcvBook(range.Last) != BcvBook(range.First)
+        || BcvVerse(range.Last) == 0)
+        return firstVerse;
+    const int last = BcvToVerseIndex(MakeBcv(BcvBook(first), BcvChapter(range.Last), BcvVerse(range.Last)));
+    return last > firstVerse ? last : firstVerse;
+}
+
 void TMainReaderForm::WireVerseReferenceBox()
 {
     // F4 from anywhere in the window puts the keyboard into the box.
@@ -383,6 +403,9 @@ void TMainReaderForm::WireVerseReferenceBox()
         }
     };
     txtVRef->OnPopulate = [this](TVerseSelectEdit*, const QString& text, TSuggestionList& items) {
+        // A pick replaces the text with the suggestion, which names the first verse only:
+        // the typed text keeps the end of a range.
+        m_verseBoxTyped = text;
         TTntStringListWin9x found;
         ListVerseBoxSuggestions(text, CurrentBible, CurrentRefIndex, found);
         for (int i = 0; i < found.Count(); ++i)
@@ -396,7 +419,9 @@ void TMainReaderForm::WireVerseReferenceBox()
         TfmBibleView* pane = EnsureActiveBiblePane();
         if (!pane)
             return;
-        pane->GoToVerse(vi);
+        const int last = TypedRangeEnd(m_verseBoxTyped, vi);
+        pane->ShowRange(vi, last);
+        txtVRef->SetTextEx(GlobalUtils::VerseRangeToDisplayText(vi, 3, pane->MarkedLastVerse()));
         if (!ReadConfigBool("keep.focus.on.inputbox", "general", false)) {
             // Activated afresh, the pane takes the keyboard, so reading goes on at once.
             pane->SetActive(false);

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include "RvBiblePrint.h"
 #include "RvEditor.h"
 #include "TMainReaderForm.h"
 #include "TTbxDockablePanelEx.h"
@@ -24,7 +25,8 @@ void TMainReaderForm::PrintBibleText(TfmBibleView* pane)
     if (!pane)
         return;
     const bool headerFooter = ReadConfigBool("dbv.show.header.footer", pane->IniSection(), true);
-    TfrmPrintPreview::PreviewReader(this, pane->reader, headerFooter, 10, true);
+    TfrmPrintPreview::PreviewReader(this, pane->reader, headerFooter, 10, true,
+                                    [](RvDocument& copy) { RvBibleUtil::DropNavigation(copy); });
 }
 
 void TMainReaderForm::PrintVerseList(TfmVerseList* list)

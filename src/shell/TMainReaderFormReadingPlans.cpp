@@ -29,9 +29,9 @@ TfrmDailyReading* TMainReaderForm::DailyReading(bool create)
         connect(this, &QObject::destroyed, window, [window] { delete window; });
         window->OnBookVerseClick = [this](QObject*, int first, int last, TVolume* volume,
                                           const TReadingPlanSession& session) {
-            TVsRefArray refs = VerseIndexToVsRefArray(first);
+            // The plan's own bars mark the passage.
             (void)last;
-            ShowVerses(refs, true, session, volume);
+            ShowVerses(VerseIndexToVsRefArray(first), true, session, volume);
             raise();
             activateWindow();
         };

@@ -74,6 +74,7 @@ TPaneRecipe TMainReaderForm::StudyRecipe()
     r.Notify = [this](QWidget* pane, const TPaneNotice& notice) { NotifyStudyPane(AsStudy(pane), notice); };
     // A pane closes only once its text is saved, or the user let it go.
     r.CloseQuery = [](QWidget* pane) { return !AsStudy(pane) || AsStudy(pane)->CommitOrAsk(); };
+    r.Closed = [this](QWidget* pane) { StudyCellsFollow(AsStudy(pane), nullptr); };
     return r;
 }
 
@@ -82,15 +83,18 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
     auto* pane = new TfmBookView(panel);
     pane->setProperty("paneNumber", n);
     pane->setFocusPolicy(Qt::NoFocus);
-    pane->OnShowVerse = [this](TfmBookView*, int first, int, TVolume* volume, const TReadingPlanSession& session) {
+    pane->OnShowVerse = [this](TfmBookView*, int first, int last, TVolume* volume,
+                               const TReadingPlanSession& session) {
         if (first > 0)
-            ShowVerses(VerseIndexToVsRefArray(first), true, session, volume);
+            ShowVerses(VerseIndexToVsRefArray(first), true, session, volume, last);
     };
-    pane->OnCommentaryRefChanged = [this](TfmBookView*, const TBCVR& range) {
+    pane->OnCommentaryRefChanged = [this](TfmBookView* sender, const TBCVR& range) {
+        m_cmtCell = TStudyCell{sender, sender->Module.get()};
         stBarCmt->setText(
             TranslateFormat("rc_stbar_cmt", TFormatArgs{TFormatArg(range.First ? GlobalUtils::BcvrToDisplayText(range, 3) : QString())}));
     };
-    pane->OnDictionaryWordChanged = [this](TfmBookView*, const QString& word) {
+    pane->OnDictionaryWordChanged = [this](TfmBookView* sender, const QString& word) {
+        m_dctCell = TStudyCell{sender, sender->Module.get()};
         stBarDct->setText(TranslateFormat("rc_stbar_dct", TFormatArgs{TFormatArg(ShortWord(word))}));
     };
     pane->OnNewWindow = [this](TfmBookView* sender) { CloneStudyPane(sender); };
@@ -103,7 +107,11 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
             if (p != sender && p->Module.get() == module)
                 p->SyncTreeMode();
     };
-    pane->OnModuleLeft = [this](TfmBookView* sender, TModule* old, TModule*) {
+    pane->OnModuleLeft = [this](TfmBookView* sender, TModule* old, TModule* now) {
+        // Another module shown; a pane that goes is told by the pane manager (a pane being
+        // destroyed with the window must not reach the window's parts any more).
+        if (now)
+            StudyCellsFollow(sender, now);
         // The editor toolbar shows what the new module allows.
         QCoreApplication::postEvent(this, new TZvMessageEvent(ZvMessages::WM_UPDATE_EDIT_TOOLBAR, 1, 0));
         if (!old)
@@ -193,6 +201,18 @@ void TMainReaderForm::NotifyStudyPane(TfmBookView* pane, const TPaneNotice& noti
         return;
     if (notice.What == TPaneNotice::LanguageChanged)
         StudyPaneCaption(pane, pane->Module.get(), pane->Module ? pane->TopicId : 0);
+}
+
+void TMainReaderForm::StudyCellsFollow(const TfmBookView* pane, const TModule* nowShown)
+{
+    const std::pair<TStudyCell*, QLabel*> cells[] = {{&m_cmtCell, stBarCmt}, {&m_dctCell, stBarDct}};
+    for (const auto& [cell, label] : cells) {
+        if (cell->Pane && (cell->Pane != pane || cell->Module == nowShown))
+            continue;
+        *cell = TStudyCell{};
+        if (label)
+            label->clear();
+    }
 }
 
 void TMainReaderForm::RefreshStudyPanesAfterSave(TfmBookView* sender)

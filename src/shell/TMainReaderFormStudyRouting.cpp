@@ -15,13 +15,23 @@
 #include "zvSettings.h"
 
 void TMainReaderForm::ShowVerses(const TVsRefArray& refs, bool toVerseTargets, const TReadingPlanSession& session,
-                                 TVolume* bible)
+                                 TVolume* bible, int lastVerse)
 {
     TfmBibleView* active = EnsureActiveBiblePane();
     if (!active || refs.empty())
         return;
+    const int first = refs.front().VerseIndex;
+    // A passage of whole chapters is the chapter shown, not verses to mark.
+    bool wholeChapters = true;
+    if (first >= 1 && first <= MaxVerseIndex && lastVerse > first) {
+        const int chapter = GlobalUtils::VerseIndexToChapterIndex(first);
+        wholeChapters = GlobalUtils::VerseIndexToVerse(first) == 1
+                        && lastVerse >= ChapterFirstVerse[size_t(chapter)] + VersesPerChapter[size_t(chapter)] - 1;
+    }
     auto show = [&](TfmBibleView* pane) {
-        if (bible)
+        if (refs.size() == 1 && lastVerse > first && !wholeChapters)
+            pane->ShowRange(first, lastVerse, bible);
+        else if (bible)
             pane->ShowVolume(refs, bible, false);
         else
             pane->ShowPassage(refs);

@@ -1,6 +1,9 @@
 // The Bible view options dialog: creation, the category tree, showing and hiding, the
 // buttons and the texts set after each translation.
 #include "TfrmOptions.h"
+#include <QScreen>
+#include <QScrollBar>
+#include <QScrollArea>
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -323,6 +326,23 @@ void TfrmOptions::AfterTranslate()
     lblBStrongMorphAdvanced2->setText(link);
     Ctl<QLineEdit>("editBDctsDelay")->setToolTip(Ctl<QLabel>("lblBDctsDelay")->toolTip());
     LayOutBackgroundRow();
+    FitPagesWidth();
+}
+
+void TfrmOptions::FitPagesWidth()
+{
+    int widest = 0;
+    int scrollBar = 0;
+    for (int i = 0; i < pages->count(); ++i)
+        if (auto* scroll = qobject_cast<QScrollArea*>(pages->widget(i))) {
+            widest = std::max(widest, scroll->widget()->sizeHint().width());
+            scrollBar = std::max(scrollBar, scroll->verticalScrollBar()->sizeHint().width());
+        }
+    // A long page scrolls down: room for its scroll bar beside the widest line.
+    int wanted = widest + scrollBar + 2;
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10 - vt->width());
+    pages->setMinimumWidth(std::max(0, wanted));
 }
 
 void TfrmOptions::LayOutBackgroundRow()

@@ -185,6 +185,9 @@ private:
     QListView* MakeCheckList(QWidget* parent, const char* name, TCheckListModel*& model, bool movable);
     void AfterTranslate();
     void LayOutBackgroundRow();
+    // The pages' area as wide as the widest page wants in the current language (within
+    // the screen), so that no caption is cut and no page scrolls sideways.
+    void FitPagesWidth();
     void RebuildTree();
     // Loading and saving.
     void LoadKeys(int page, const TTntMemIniFile& ini);

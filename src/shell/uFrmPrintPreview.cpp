@@ -280,6 +280,8 @@ bool TfrmPrintPreview::PrepareDocument(RvReader* source, bool refresh, bool whit
                 m_controlStands = new QObject(this);
                 const bool selection = chkSelection->isChecked();
                 RvCopyForPrint(*from, selection, reader->Document(), m_controlStands);
+                if (m_tidy)
+                    m_tidy(reader->Document());
                 if (!selection && !chkBHeaderFooter->isChecked()) {
                     RvDeleteSection(reader->Document(), QStringLiteral("_HEADER_SECTION_"));
                     RvDeleteSection(reader->Document(), QStringLiteral("_FOOTER_SECTION_"));
@@ -331,11 +333,12 @@ int TfrmPrintPreview::ShowModal()
 }
 
 void TfrmPrintPreview::PreviewReader(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle,
-                                     bool whiteTables)
+                                     bool whiteTables, std::function<void(RvDocument&)> tidy)
 {
     if (!reader)
         return;
     TfrmPrintPreview* preview = EnsureCreated(owner);
+    preview->m_tidy = std::move(tidy);
     preview->SetShowBibleHeaderFooter(headerFooter);
     preview->HeaderFont = StyleFont(reader->Style().Text(fontStyle));
     if (preview->PrepareDocument(reader, false, whiteTables))

@@ -50,7 +50,10 @@ public:
     // What every reader's Print does: the window (owned by owner) told whether a Bible
     // header and footer can exist, its header font taken from one of the reader's text
     // styles, the copy made, the window shown.
-    static void PreviewReader(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle, bool whiteTables);
+    // tidy: what is taken out of the copy before it is laid out (a Bible chapter drops its
+    // navigation), applied to every copy made from the reader while the window shows it.
+    static void PreviewReader(QWidget* owner, RvReader* reader, bool headerFooter, int fontStyle, bool whiteTables,
+                              std::function<void(RvDocument&)> tidy = {});
 
     // The font of the page header and footer; callers set it before each preparation.
     QFont HeaderFont;
@@ -109,6 +112,7 @@ private:
     QObject* m_controlStands = nullptr;  // owner of the copy's control stand-ins
     QPointer<RvReader> m_source;
     bool m_whiteTables = false;
+    std::function<void(RvDocument&)> m_tidy;
     bool m_headerFooterAllowed = true;
     int m_appliedOffset = 0;
     std::vector<int> m_baseSizes;  // half points of every text style after the last full preparation

@@ -72,13 +72,18 @@ void TfmBookView::ShowSelectTopicPage(TBCV verse, bool clearTopic)
         Add(page, Module->GetDisplayName() + QLatin1Char(':'), StyleLink);
         Add(page, Translate("rc_bookview_nocmtentry"), StylePlain);
         Add(page, GlobalUtils::BcvrToDisplayText(BcvToBcvr(verse), 1), StyleLink, {}, true);
-        Add(page, Translate("rc_bookview_seeothercmts"), StylePlain);
+        // The pane's commentaries that have the verse. When none has it, the page says so
+        // instead of offering an empty list.
+        std::vector<std::pair<TModulePtr, int32_t>> others;
         for (const TModulePtr& other : m_modules) {
-            if (!other || !IsVerseSynced(*other))
+            if (!other || other->GetKind() != mkCommentary || !IsVerseSynced(*other))
                 continue;
             const int32_t id = other->GetCommentTopicId(BcvToBcvr(verse));
-            if (id <= 0)
-                continue;
+            if (id > 0)
+                others.emplace_back(other, id);
+        }
+        Add(page, Translate(others.empty() ? "rc_bookview_noothercmts" : "rc_bookview_seeothercmts"), StylePlain);
+        for (const auto& [other, id] : others) {
             Add(page, QStringLiteral("  - "), StylePlain);
             if (HoldsLinkSyntax(other->Id))
                 Add(page, other->Title, StylePlain, {}, true);

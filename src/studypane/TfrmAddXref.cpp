@@ -104,6 +104,7 @@ TfrmAddXref::TfrmAddXref()
     txtVRefFrom->OnVerseClick = [this](TVerseSelectEdit*, uint16_t b, uint16_t c, uint16_t v) {
         ChooseVerse(MakeBcv(b, c, v));
     };
+    connect(txtVRefFrom, &QLineEdit::textEdited, this, [this](const QString& text) { TakeTypedReference(text); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOrganize, &QPushButton::clicked, this, [this] { cmdOrganizeClick(); });
@@ -164,6 +165,20 @@ TBXrefs* TfrmAddXref::GetSelectedSet() const
     return i >= 0 && size_t(i) < m_sets.size() ? m_sets[size_t(i)] : nullptr;
 }
 
+bool TfrmAddXref::SetTargetRange(TBCVR range)
+{
+    if (range.Last == 0)
+        range.Last = range.First;
+    ExpandBcvrToVerses(range);
+    const int first = BcvToVerseIndex(range.First), last = BcvToVerseIndex(range.Last);
+    // A range typed backwards counts from its earlier end.
+    const int span = std::abs(last - first);
+    if (first < 1 || span >= 256)
+        return false;
+    Target = (VerseIndexToBcv(std::min(first, last)) & ~TBCV(0xFF)) | TBCV(span);
+    return true;
+}
+
 void TfrmAddXref::ChooseRange(const TBCVR& chosen)
 {
     TBCVR range = chosen;
@@ -172,15 +187,23 @@ void TfrmAddXref::ChooseRange(const TBCVR& chosen)
     ExpandBcvrToVerses(range);
     txtVRefFrom->SetTextEx(GlobalUtils::BcvrToDisplayText(range, 1));
     txtVRefFrom->setCursorPosition(int(txtVRefFrom->text().size()));
-    const int first = BcvToVerseIndex(range.First), last = BcvToVerseIndex(range.Last);
-    // A range typed backwards counts from its earlier end.
-    const int span = std::abs(last - first);
-    if (span >= 256) {
+    if (!SetTargetRange(range)) {
+        Target = 0;
+        cmdOK->setEnabled(false);
         AppMessageBox(Translate("rc_addxref_range_too_big"), MB_OK | MB_ICONWARNING, this);
         return;
     }
-    Target = (VerseIndexToBcv(std::min(first, last)) & ~TBCV(0xFF)) | TBCV(span);
     cmdOK->setEnabled(true);
+}
+
+void TfrmAddXref::TakeTypedReference(const QString& text)
+{
+    Target = 0;
+    TSuggestionList items;
+    if (!text.trimmed().isEmpty())
+        FormUtils::FillVerseSuggestions(text, Volume, items);
+    const TBCVR range = items.IsEmpty() ? TBCVR{} : FormUtils::SuggestionRange(items, 0, Volume);
+    cmdOK->setEnabled(range.First != 0 && SetTargetRange(range));
 }
 
 void TfrmAddXref::ChooseVerse(TBCV verse)
@@ -194,11 +217,14 @@ void TfrmAddXref::ChooseVerse(TBCV verse)
 void TfrmAddXref::cmdOKClick()
 {
     if (txtVRefFrom->PopupVisible()) {
-        // The highlighted suggestion is taken, as Enter in the edit would.
+        // The highlighted suggestion is taken, as Enter in the edit would, and the same
+        // click goes on to store it.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(txtVRefFrom, &press);
-        return;
+        txtVRefFrom->ClosePopup();
     }
+    if (Target == 0 || !cmdOK->isEnabled())
+        return;
     if (cmbSets->currentIndex() < 0 && cmbSets->count() > 0)
         cmbSets->setCurrentIndex(0);
     TBXrefs* set = GetSelectedSet();

@@ -30,7 +30,8 @@ public:
     QString IniSection;
     bool Modified = false;
 
-    // The reference edit's choices (its suggestion and picker events come here).
+    // The reference edit's choices (its suggestion and picker events come here). A range
+    // of more than 256 verses is refused with a warning and leaves OK disabled.
     void ChooseRange(const TBCVR& range);
     void ChooseVerse(TBCV verse);
     void cmdOKClick();
@@ -50,6 +51,11 @@ private:
     TfrmAddXref();
     void FillSets();
     void SelectStoredSet();
+    // Typed text that reads as a reference is enough for OK: its first reading becomes the
+    // target (the text stays as typed); text that reads as none disables OK again.
+    void TakeTypedReference(const QString& text);
+    // The target for a range, false (nothing set) when it is too long to store.
+    bool SetTargetRange(TBCVR range);
 
     std::vector<TBXrefs*> m_sets;
     QLabel* lblVerse = nullptr;

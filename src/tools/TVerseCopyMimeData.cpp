@@ -1,5 +1,6 @@
 #include "TVerseCopyMimeData.h"
 #include "RvPlainText.h"
+#include "RvHtmlExport.h"
 #include <QBuffer>
 #include <QStringDecoder>
 #include "RvBibleUtilOptions.h"
@@ -64,15 +65,17 @@ QByteArray RenderJob(const TVerseCopyJob& job, TRenderKind kind)
         return {};
     TWatchPause pause(job.SuspendViewer);
     ++RenderCount;
-    TRenderSetup setup = PrepareRender(job, kind == rkRtf ? 1 : 2, 0);
+    TRenderSetup setup = PrepareRender(job, kind == rkText ? 2 : 1, 0);
     RvBibleUtil::TCopyFormat& format = setup.Format;
     RvBibleUtil::TCopyTemplates& templates = setup.Templates;
     std::unique_ptr<TParsingHelper>& state = setup.State;
     RvDocument doc(dataMod().CopyBibleStyle());
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    RvBibleUtil::RenderCopyVerses(&doc, job.Volumes, state.get(), format, &stream, templates, job.Ranges,
-                                  job.Range);
+    RvBibleUtil::RenderCopyVerses(&doc, job.Volumes, state.get(), format, kind == rkHtml ? nullptr : &stream,
+                                  templates, job.Ranges, job.Range);
+    if (kind == rkHtml)
+        return RvHtmlExport::FromDocument(doc).toUtf8();
     if (kind == rkRtf)
         return stream.data();
     return RvPlainText::ForClipboard(QStringDecoder(QStringDecoder::Utf16LE)(stream.data())).toUtf8();
@@ -82,7 +85,7 @@ QStringList OfferedFormats(const TVerseCopyJob& job)
 {
     QStringList formats;
     if (!job.AsTextOnly && ReadConfigBool("clipboard.format.bible.rtf", "general", true))
-        formats << RtfMime;
+        formats << RtfMime << HtmlMime;
     if (ReadConfigBool("clipboard.format.bible.unicode", "general", true)
         || ReadConfigBool("clipboard.format.bible.text", "general", true))
         formats << TextMime;
@@ -106,7 +109,9 @@ QVariant TVerseCopyMimeData::retrieveData(const QString& mimeType, QMetaType typ
         return {};
     auto it = m_rendered.find(mimeType);
     if (it == m_rendered.end()) {
-        const auto kind = mimeType == VerseCopy::RtfMime ? VerseCopy::rkRtf : VerseCopy::rkText;
+        const auto kind = mimeType == VerseCopy::RtfMime    ? VerseCopy::rkRtf
+                          : mimeType == VerseCopy::HtmlMime ? VerseCopy::rkHtml
+                                                            : VerseCopy::rkText;
         it = m_rendered.emplace(mimeType, VerseCopy::RenderJob(*m_job, kind)).first;
     }
     if (type.id() == QMetaType::QString)

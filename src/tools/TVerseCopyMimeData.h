@@ -39,9 +39,10 @@ namespace VerseCopy {
 
 inline const QString RtfMime = QStringLiteral("text/rtf");
 inline const QString TextMime = QStringLiteral("text/plain");
+inline const QString HtmlMime = QStringLiteral("text/html");
 
 // The forms a job is rendered in.
-enum TRenderKind { rkRtf = 1, rkText = 2 };
+enum TRenderKind { rkRtf = 1, rkText = 2, rkHtml = 3 };
 
 // The settings section whose view options a copy is rendered with: the given pane's, or
 // the template section of new Bible panes.
@@ -58,8 +59,8 @@ struct TRenderSetup {
 };
 TRenderSetup PrepareRender(const TVerseCopyJob& job, int outputFormat, int maxVerses);
 
-// Renders the job: RTF bytes, or the plain text as UTF-8. The clipboard viewer is kept
-// from reacting meanwhile when the job says so.
+// Renders the job: RTF bytes, or the plain text or HTML as UTF-8. The clipboard viewer is
+// kept from reacting meanwhile when the job says so.
 QByteArray RenderJob(const TVerseCopyJob& job, TRenderKind kind);
 
 // How many renderings were done since the start (a seam for tests: a copy renders
@@ -67,8 +68,8 @@ QByteArray RenderJob(const TVerseCopyJob& job, TRenderKind kind);
 extern int RenderCount;
 
 // The formats offered for a job, from the settings of section "general":
-// clipboard.format.bible.rtf (and the job not text-only) offers RTF; .unicode or .text
-// offer the one plain text.
+// clipboard.format.bible.rtf (and the job not text-only) offers RTF, and HTML with it for
+// the programs that read no RTF; .unicode or .text offer the one plain text.
 QStringList OfferedFormats(const TVerseCopyJob& job);
 
 } // namespace VerseCopy

@@ -376,7 +376,20 @@ void TfrmClipboardViewer::ShowFirstNotice()
         return;
     if (TTntMemIniFile* ini = GetConfig())
         ini->WriteBool(QStringLiteral("clipview"), QStringLiteral("showed.init.notice"), true);
+    // The notice speaks of the viewer, so the viewer stays while the user reads it and
+    // goes to its button: it neither closes by itself nor when the pointer leaves it.
+    // Both start again afterwards, from where the pointer is then.
+    const bool counting = tmr->isActive();
+    tmrMouse->stop();
+    StopAutoClose();
     AppMessageBox(Translate("rc_clip_init_notice"), MB_OK | MB_ICONINFORMATION, nullptr);
+    if (!isVisible())
+        return;
+    raise();
+    if (counting)
+        StartAutoClose();
+    m_startPoint = SystemInput().CursorPos();
+    StartMouseWatch();
 }
 
 bool TfrmClipboardViewer::eventFilter(QObject* watched, QEvent* e)

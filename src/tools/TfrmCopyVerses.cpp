@@ -306,6 +306,10 @@ QMenu* TfrmCopyVerses::BuildAdvancedMenu()
     cmdAsTextOnly = addCheck("cmdAsTextOnly", "Copy as text only (no formatting)");
     cmdRefsOnly = addCheck("cmdRefsOnly", "Copy only verse references");
     cmdNoStep4ForSingleVerses = addCheck("cmdNoStep4ForSingleVerses", "No verse reference ('Step 4') for single verses");
+    menu->addSeparator();
+    cmdNoStrongs = addCheck("cmdNoStrongs", "Leave out Strong's numbers");
+    cmdNoMorph = addCheck("cmdNoMorph", "Leave out morphology");
+    cmdNoParaMarks = addCheck("cmdNoParaMarks", "Leave out paragraph signs (\xB6)");
     connect(menu, &QMenu::aboutToShow, this, &TfrmCopyVerses::UpdateAdvancedItems);
     return menu;
 }
@@ -407,6 +411,9 @@ void TfrmCopyVerses::PrepareDialog(const TBCVR& range, TVolume* bible, const QBy
     cmdRefsOnly->setChecked(ReadConfigBool("refs.only", kSection, false));
     cmdBoldNonVerse->setChecked(ReadConfigBool("bold.non.verse", kSection, true));
     cmdNoStep4ForSingleVerses->setChecked(ReadConfigBool("no.step4.for.single.verse", kSection, false));
+    cmdNoStrongs->setChecked(ReadConfigBool("no.strongs", kSection, false));
+    cmdNoMorph->setChecked(ReadConfigBool("no.morph", kSection, false));
+    cmdNoParaMarks->setChecked(ReadConfigBool("no.para.marks", kSection, false));
 
     cmbVol->clear();
     int chosen = -1;
@@ -502,6 +509,9 @@ TVerseCopyJob TfrmCopyVerses::MakeJob() const
     job.Format.SmallSizeOffset = optFooterFontSize->value();
     job.Format.Bold = cmdBoldNonVerse->isChecked();
     job.Format.ReferencesOnly = cmdRefsOnly->isChecked();
+    job.Format.NoStrongs = cmdNoStrongs->isChecked();
+    job.Format.NoMorph = cmdNoMorph->isChecked();
+    job.Format.NoParaMarks = cmdNoParaMarks->isChecked();
     job.NoStep4ForSingleVerse = cmdNoStep4ForSingleVerses->isChecked();
     job.Section = m_section;
     return job;
@@ -552,6 +562,9 @@ void TfrmCopyVerses::WriteSettings()
     ini->WriteBool(s, "refs.only", cmdRefsOnly->isChecked());
     ini->WriteBool(s, "bold.non.verse", cmdBoldNonVerse->isChecked());
     ini->WriteBool(s, "no.step4.for.single.verse", cmdNoStep4ForSingleVerses->isChecked());
+    ini->WriteBool(s, "no.strongs", cmdNoStrongs->isChecked());
+    ini->WriteBool(s, "no.morph", cmdNoMorph->isChecked());
+    ini->WriteBool(s, "no.para.marks", cmdNoParaMarks->isChecked());
 }
 
 void TfrmCopyVerses::ShowQuickHelp()

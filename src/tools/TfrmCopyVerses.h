@@ -118,6 +118,10 @@ public:
     QAction* cmdAsTextOnly = nullptr;
     QAction* cmdRefsOnly = nullptr;
     QAction* cmdNoStep4ForSingleVerses = nullptr;
+    // What of the Bible's own markup stays out of the copy.
+    QAction* cmdNoStrongs = nullptr;
+    QAction* cmdNoMorph = nullptr;
+    QAction* cmdNoParaMarks = nullptr;
     QMenu* popupFormat = nullptr;
     QMenu* popupFormatHeader = nullptr;
     QLabel* lblQuickHelpTitle = nullptr;

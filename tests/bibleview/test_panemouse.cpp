@@ -32,8 +32,9 @@ QPoint PointAt(RvReader* reader, RvPart* part, int item)
     return {r.left() + 2, r.center().y()};
 }
 
-// The last text item whose tag names the verse (in parallel view: the last column).
-QPoint VerseTextPoint(RvReader* reader, int book, int chapter, int verse)
+// The last text item whose tag names the verse (in parallel view: the last column), or
+// with first the first one.
+QPoint VerseTextPoint(RvReader* reader, int book, int chapter, int verse, bool first = false)
 {
     const QByteArray mark = "verse:" + QByteArray::number(book) + '.' + QByteArray::number(chapter) + '.' +
                             QByteArray::number(verse) + '|';
@@ -44,6 +45,7 @@ QPoint VerseTextPoint(RvReader* reader, int book, int chapter, int verse)
         if (it.IsText() && it.text.trimmed().size() > 2 && (it.tag + '|').contains(mark)) {
             part = &p;
             item = i;
+            return !first;
         }
         return true;
     });
@@ -117,6 +119,74 @@ TEST_F(PaneMouse, AClickMakesTheClickedVerseCurrent)
         EXPECT_TRUE(VerseInView(c.verse) || c.parallel);
         pane->OnViewChanged = nullptr;
     }
+}
+
+// A verse the user sees whole stays where it is on screen when clicked: the view moves
+// only for a verse partly out of sight.
+TEST_F(PaneMouse, AClickOnAVerseInSightLeavesTheTextWhereItIs)
+{
+    pane->GoToVerseInVolume(Vi(19, 119, 1), s->Kjv());
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        int verse;
+        bool moves;
+    } cases[] = {
+        {"a verse near the top of the view", 3, false},
+        {"a verse near the bottom of the view", 0, false},  // 0: the last verse wholly in sight
+        {"a verse cut by the bottom edge", -1, true},        // -1: the first verse partly out of sight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->reader->ScrollTo(0);
+        int verse = c.verse;
+        if (verse <= 0) {
+            int last = 1;
+            while (pane->VerseInView(last + 1))
+                ++last;
+            verse = c.verse == 0 ? last : last + 1;
+        }
+        ASSERT_EQ(pane->VerseInView(verse), !c.moves) << "verse " << verse;
+        const QPoint at = VerseTextPoint(pane->reader, 19, 119, verse, true);
+        ASSERT_TRUE(at.y() >= 0 && at.y() < Viewport()->height()) << "the point clicked is in sight";
+        QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(pane->GetVerseAbsolute(), Vi(19, 119, verse));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        EXPECT_EQ(pane->reader->ScrollY() != 0, c.moves);
+        EXPECT_TRUE(pane->VerseInView(verse));
+    }
+}
+
+// A refresh after a change of the look (a font, the Strong's numbers) keeps the verse
+// being read at its place on screen, though every line of the text moved.
+TEST_F(PaneMouse, AChangeOfTheLookKeepsTheVerseBeingReadInItsPlace)
+{
+    const QString section = QStringLiteral("tlbx.mouse");
+    const struct {
+        const char* name;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Strong's numbers hidden", "dbv.strongs", "0"},
+        {"Strong's numbers shown", "dbv.strongs", "1"},
+        {"another font", "font.name", "DejaVu Sans Mono"},
+    };
+    pane->GoToVerseInVolume(Vi(19, 119, 80), s->Kjv());
+    QApplication::processEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The verse read a third of the way down the view.
+        pane->reader->ScrollTo(pane->VerseTop(80) - Viewport()->height() / 3);
+        const int offset = pane->VerseTop(80) - pane->reader->ScrollY();
+        const int documentHeight = pane->reader->DocumentHeight();
+        GetConfig()->WriteString(section, QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        pane->RefreshText();
+        QApplication::processEvents();
+        EXPECT_NE(pane->reader->DocumentHeight(), documentHeight) << "the change moved the lines";
+        EXPECT_EQ(pane->VerseTop(80) - pane->reader->ScrollY(), offset);
+        EXPECT_EQ(pane->GetVerseAbsolute(), Vi(19, 119, 80));
+    }
+    GetConfig()->DeleteKey(section, QStringLiteral("font.name"));
 }
 
 TEST_F(PaneMouse, CtrlLAfterAClickAddsTheClickedVerse)

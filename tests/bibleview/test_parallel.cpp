@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTextTable>
+#include "RvBibleUtilView.h"
+#include "RvReaderColumns.h"
 #include <QToolButton>
 #include "BibleViewFixture.h"
 #include "FakeSystemInput.h"
@@ -160,3 +163,52 @@ TEST(ParallelPopup, OpensInsideTheWorkArea)
 }
 
 } // namespace
+
+// The border between two Bibles of the Compare view is dragged as in the verse list: the
+// columns change, the drag selects nothing and picks no verse, and the widths are kept
+// for the arrangement they were dragged in, at once and for the next rendering.
+TEST_F(ParallelChoice, DraggingAColumnBorderKeepsTheWidths)
+{
+    const struct {
+        const char* name;
+        bool vertical;
+        const char* key;
+    } cases[] = {{"side by side", false, "dbv.col.widths.parallel.hor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->actParHorizontal->trigger();
+        pane->ShowParallel(VerseIndexToVsRefArray(Vi(43, 3, 16)), {s->Kjv(), s->Web()}, {}, false);
+        QApplication::processEvents();
+        const int verse = pane->GetVerseAbsolute();
+        auto* columns = pane->reader->findChild<RvReaderColumns*>();
+        ASSERT_NE(columns, nullptr);
+        QWidget* vp = pane->reader->viewport();
+        QPoint at(-1, -1);
+        QTextTable* table = nullptr;
+        int col = -1;
+        for (int y = vp->height() / 2; y < vp->height() && at.x() < 0; y += 4)
+            for (int x = vp->width() / 4; x < vp->width(); ++x)
+                if (columns->BorderAt({x, y}, table, col)) {
+                    at = {x, y};
+                    break;
+                }
+        ASSERT_GE(at.x(), 0) << "no column border between the Bibles";
+        const QString before = GetConfig()->ReadString(Section, c.key, {});
+        QTest::mousePress(vp, Qt::LeftButton, {}, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(-60, 0)), vp->mapToGlobal(QPointF(at + QPoint(-60, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, at + QPoint(-60, 0));
+        QApplication::processEvents();
+        const QString after = GetConfig()->ReadString(Section, c.key, {});
+        EXPECT_FALSE(after.isEmpty());
+        EXPECT_NE(after, before);
+        EXPECT_FALSE(pane->reader->HasSelection()) << "the drag selects no text";
+        EXPECT_EQ(pane->GetVerseAbsolute(), verse) << "nor picks a verse";
+        // Rendered again (a new passage), the table keeps the dragged widths.
+        pane->ShowParallel(VerseIndexToVsRefArray(Vi(43, 3, 17)), {s->Kjv(), s->Web()}, {}, false);
+        QString shown;
+        RvBibleUtil::GetTableColumnWidths(pane->reader->Document(), pane->ParsingHelper().VerseTableItemNo, shown);
+        EXPECT_EQ(shown, after);
+    }
+}

@@ -206,3 +206,29 @@ TEST_F(TabBar, ColoursAndIconsComeFromTheSectionAtLoad)
     pane->LoadState(*GetConfig(), Section);
     EXPECT_EQ(pane->TabButton(kjv)->toolButtonStyle(), Qt::ToolButtonTextOnly) << "icons switched off";
 }
+
+// A second Bible of the same title (another copy installed) gets a tab that names its
+// file, and so does the first; a title that becomes unique again drops the file name.
+TEST_F(TabBar, BiblesOfOneTitleAreToldApartByTheirFiles)
+{
+    TVolume* kjv = s->Kjv();
+    TVolume* web = s->Web();
+    const QString webTitle = web->ShortTitle;
+    struct TRestore {
+        TVolume* volume;
+        QString title;
+        ~TRestore() { volume->ShortTitle = title; }
+    } restore{web, webTitle};
+    web->ShortTitle = kjv->ShortTitle;
+    auto pane = Pane();
+    auto caption = [&](TVolume* v) { return pane->FindTabByVolume(v)->text(); };
+    EXPECT_EQ(caption(kjv), kjv->ShortTitle + " (" + kjv->Name + ")");
+    EXPECT_EQ(caption(web), kjv->ShortTitle + " (" + web->Name + ")");
+    EXPECT_NE(caption(kjv), caption(web));
+    EXPECT_EQ(caption(s->Rv()), s->Rv()->ShortTitle) << "a title of its own stays as it is";
+
+    web->ShortTitle = webTitle;  // renamed by the user
+    pane->UpdateTabCaption(web);
+    EXPECT_EQ(caption(web), webTitle);
+    EXPECT_EQ(caption(kjv), kjv->ShortTitle) << "the other tab is alone with its title again";
+}

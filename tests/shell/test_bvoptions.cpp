@@ -11,6 +11,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -511,6 +514,40 @@ TEST_F(BibleViewOptions, TheHoverStrongsOptionNeedsABibleWithMarkedWords)
         EXPECT_EQ(tip.isEmpty(), c.enabled) << "a disabled option says why";
         EXPECT_EQ(tip.contains("..."), false) << tip.toStdString();
     }
+}
+
+// Every page fits the dialog's width: no page scrolls sideways and no caption is cut,
+// while the dialog stays on the screen. On a screen too narrow for a page the dialog
+// takes all the width it may, and only then does the page scroll.
+TEST_F(BibleViewOptions, EveryPageFitsTheDialogsWidth)
+{
+    StartShown();
+    const QString section = "tlbx.options_test";
+    Ini().EraseSection(section);
+    Use(section, [&](TfrmOptions& d) {
+        const int screenWide = d.screen()->availableGeometry().width() * 9 / 10;
+        for (int page = 0; page < d.pages->count(); ++page) {
+            Visit(d, page);
+            QCoreApplication::processEvents();
+            auto* scroll = qobject_cast<QScrollArea*>(d.pages->widget(page));
+            ASSERT_NE(scroll, nullptr);
+            if (scroll->horizontalScrollBar()->maximum() > 0) {
+                EXPECT_GE(d.width(), screenWide - 20) << "page " << page << " scrolls in a dialog that could widen";
+                continue;
+            }
+            // The check boxes and choices, whose captions were cut.
+            for (QAbstractButton* box : scroll->widget()->findChildren<QAbstractButton*>()) {
+                if (!box->inherits("QCheckBox") && !box->inherits("QRadioButton"))
+                    continue;
+                if (!box->isVisibleTo(scroll->widget()) || box->text().isEmpty())
+                    continue;
+                EXPECT_GE(box->width(), box->sizeHint().width())
+                    << "page " << page << ": " << box->text().toStdString();
+            }
+        }
+        EXPECT_LE(d.frameGeometry().width(), d.screen()->availableGeometry().width());
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
 }
 
 TEST_F(BibleViewOptions, ColourButtonsShareTheCustomColours)

@@ -301,6 +301,39 @@ TEST_F(DockPanel, AlwaysFloatingFloatsADockedPaneWhereItWasAtItsSize)
     EXPECT_EQ(window.size(), before.size()) << "not the size of a panel that never floated";
 }
 
+// A pane taken out of its dock and docked again comes back at the size it had there, in
+// whichever dock it left, beside panes that took its room meanwhile.
+TEST_F(DockPanel, APaneDockedAgainGetsItsFormerSize)
+{
+    const struct {
+        const char* name;
+        int kind;  // the dock
+    } cases[] = {{"the middle dock", 4}, {"the bottom dock", 3}, {"the left dock", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainFixture f(true, QSize(900, 700));
+        TTbxDockablePanelEx* first = f.NewPanel("first", c.kind);
+        TTbxDockablePanelEx* second = f.NewPanel("second", c.kind);
+        Settle();
+        const bool vertical = first->CurrentDock()->IsVertical();
+        auto along = [&](QWidget* w) { return vertical ? w->height() : w->width(); };
+        if (vertical)
+            second->SetDockedHeight(along(first) / 2);
+        else
+            second->SetDockedWidth(along(first) / 2);
+        Settle();
+        const int former = along(second);
+        ASSERT_GT(former, 100);
+        second->SetFloating(true);
+        Settle();
+        ASSERT_TRUE(second->Floating());
+        second->SetFloating(false);
+        Settle();
+        ASSERT_EQ(second->CurrentDock(), first->CurrentDock());
+        EXPECT_NEAR(along(second), former, 2);
+    }
+}
+
 TEST_F(DockPanel, DockToPlacesThePanelAtTheChosenCell)
 {
     TMainFixture f;

@@ -1,4 +1,6 @@
 #include <QFile>
+#include "TfmBibleView.h"
+#include <QAction>
 #include <QRegularExpression>
 #include "ShellFixture.h"
 #include "TModuleManager.h"
@@ -100,6 +102,34 @@ TEST_F(StartupNotices, AfterTheFirstShowFailedThenNewModulesAreReported)
     // The failures were not suppressed (No), the modules are no longer new.
     ASSERT_EQ(boxes.size(), 1) << boxes.join("\n---\n").toStdString();
     EXPECT_TRUE(boxes[0].startsWith(Translate("rc_modfail_err")));
+}
+
+// A second copy of a Bible under another file name: the user is told once which files
+// share the title, and their tabs tell them apart.
+TEST_F(StartupNotices, BiblesSharingATitleAreToldOfOnce)
+{
+    QFile::copy(ZvTest::SamplesDir() + "/kjv.ont", program + "Modules/kjv2.ont");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first start with both" : "the next start");
+        boxes.clear();
+        ASSERT_TRUE(Start());
+        TMainReaderForm* main = Show();
+        RunNotices();
+        const QStringList told = boxes.filter("kjv2");
+        if (run == 0) {
+            ASSERT_EQ(told.size(), 1) << boxes.join("\n---\n").toStdString();
+            EXPECT_TRUE(told[0].contains("kjv, kjv2")) << told[0].toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << "told once";
+        }
+        TfmBibleView* pane = main->EnsureActiveBiblePane();
+        QStringList captions;
+        for (QAction* tab : pane->Tabs())
+            if (TfmBibleView::TabData(tab)->Volume)
+                captions << tab->text();
+        EXPECT_EQ(captions.filter(" (kjv").size(), 2) << captions.join(", ").toStdString();
+        CloseAndStop();
+    }
 }
 
 TEST_F(StartupNotices, YesOffersEveryNewModuleInTurnUntilOneDeclines)

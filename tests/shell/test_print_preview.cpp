@@ -384,7 +384,8 @@ TEST_F(Printing, SelectionHeaderFooterSectionsAndFontSizes)
         // Back to the whole chapter, then without the Bible header and footer.
         QTest::mouseClick(p->chkSelection, Qt::LeftButton, {}, QPoint(5, p->chkSelection->height() / 2));
         EXPECT_TRUE(p->chkBHeaderFooter->isEnabled());
-        // The header table and the footer's links are the marked sections.
+        // The header table is the marked section (the footer holds only links, never
+        // printed).
         auto marked = [p] {
             int n = 0;
             for (const RvItem& it : p->Copy()->Document().Main().Items)
@@ -394,7 +395,7 @@ TEST_F(Printing, SelectionHeaderFooterSectionsAndFontSizes)
         };
         const int whole = p->Copy()->Document().Main().ItemCount();
         EXPECT_GT(whole, 20);
-        EXPECT_EQ(marked(), 2);
+        EXPECT_EQ(marked(), 1);
         QTest::mouseClick(p->chkBHeaderFooter, Qt::LeftButton, {}, QPoint(5, p->chkBHeaderFooter->height() / 2));
         EXPECT_EQ(marked(), 0);
         EXPECT_LT(p->Copy()->Document().Main().ItemCount(), whole);
@@ -422,6 +423,45 @@ TEST_F(Printing, SelectionHeaderFooterSectionsAndFontSizes)
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("loved"));
     EXPECT_FALSE(text.contains("world")) << "only the selection is printed";
+}
+
+// A printed chapter is the text: the title stays, the chapter links beside it, the links
+// to the chapters around and the commentary marks after the verses do not.
+TEST_F(Printing, AChapterPrintsItsTextWithoutTheNavigation)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = main->EnsureActiveBiblePane();
+    const QString section = QString::fromLatin1(bible->IniSection());
+    GetConfig()->WriteBool(section, "dbv.cmt.links", true);
+    GetConfig()->WriteBool(section, "dbv.cmt.links.all", true);
+    GetConfig()->WriteBool(section, "dbv.show.header.footer", true);
+    bible = BibleAt(main, 43, 3, 16);
+    bible->RefreshText();
+    // What the pane shows on screen, and what the printed copy keeps of it.
+    auto tags = [](RvDocument& doc) {
+        QByteArrayList found;
+        RvForEachItem(doc.Main(), false, [&](RvPart& part, int i) {
+            for (const char* mark : {"_CMTLINK_", "cmd:viewCh", "cmd:scrollToTop"})
+                if (part.Items[size_t(i)].tag.contains(mark) && !found.contains(mark))
+                    found << mark;
+            return true;
+        });
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const QByteArrayList all{"_CMTLINK_", "cmd:scrollToTop", "cmd:viewCh"};
+    ASSERT_EQ(tags(bible->reader->Document()), all) << "the pane shows every kind of navigation";
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        ASSERT_TRUE(p->chkBHeaderFooter->isChecked());
+        EXPECT_EQ(tags(p->Copy()->Document()), QByteArrayList());
+        p->cmdPrint->trigger();
+    }));
+    EXPECT_EQ(tags(bible->reader->Document()), all) << "the pane keeps its links";
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains("John 3")) << "the title stays";
+    EXPECT_TRUE(text.contains("loved")) << text.left(300).toStdString();
+    EXPECT_FALSE(text.contains("[MHCC")) << text.left(300).toStdString();
+    EXPECT_FALSE(text.contains("1 2 3 4 5")) << "no row of chapter numbers";
 }
 
 TEST_F(Printing, CommentaryTopicPrintsAndReopeningRestoresTheView)

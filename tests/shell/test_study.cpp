@@ -200,6 +200,34 @@ TEST_F(StudyPanes, TheCommentaryFollowsTheVerseOfTheBiblePane)
     EXPECT_EQ(Subject(study).trimmed(), "John 3:1-8");
 }
 
+// The status bar names the commentary verse and dictionary word a study pane follows,
+// and lets go of them once that pane moves to another module or closes.
+TEST_F(StudyPanes, TheStatusCellsLetGoOfWhatNoPaneShowsAnyMore)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBookView* study = main->GetActiveStudyPane();
+    ASSERT_NE(study, nullptr);
+    const TModulePtr mhcc = ModuleManager()->FindById("MHCC");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
+    ASSERT_TRUE(study->SelectTab(mhcc.get()));
+    MoveBible(main, Verse(43, 3, 1));
+    ASSERT_TRUE(main->stBarCmt->text().contains("John 3:1")) << main->stBarCmt->text().toStdString();
+    ASSERT_TRUE(study->SelectTab(naves.get()));
+    EXPECT_EQ(main->stBarCmt->text(), QString()) << "the pane moved on to a dictionary";
+    study->SyncToWord(QStringLiteral("Aaron"), false);
+    ASSERT_TRUE(main->stBarDct->text().contains("Aaron")) << main->stBarDct->text().toStdString();
+
+    // Another pane closing leaves the cells alone; the pane they name closing clears them.
+    main->actNewBookView->trigger();
+    ASSERT_EQ(Study(main).size(), 2);
+    main->ClosePane(Study(main).last());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->stBarDct->text().contains("Aaron")) << main->stBarDct->text().toStdString();
+    main->ClosePane(study);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->stBarDct->text(), QString());
+}
+
 TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
 {
     TMainReaderForm* main = StartShown();

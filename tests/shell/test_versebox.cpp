@@ -1,6 +1,8 @@
 // The main window's verse box, typed into key by key in the running program: Enter or a
 // click goes to the verse the box suggests, numbers alone are read in the book shown, a
 // name of no book goes nowhere and says so, and F4 reaches the box from anywhere.
+#include <functional>
+#include <QAction>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
@@ -76,6 +78,79 @@ TEST_F(VerseBox, EnterGoesToTheSuggestedVerse)
     // (The window's own focus child: an offscreen window is not always the active one.)
     ASSERT_NE(main->focusWidget(), nullptr);
     EXPECT_TRUE(main->GetActiveBiblePane()->isAncestorOf(main->focusWidget()));
+}
+
+TEST_F(VerseBox, ARangeIsShownAndMarkedWhole)
+{
+    TMainReaderForm* main = StartShown();
+    const struct {
+        const char* name;
+        const char* text;
+        int first, last;  // the current verse and the last one marked with it
+    } cases[] = {
+        {"a range in one chapter", "1 Cor 13:4-7", Vi(46, 13, 4), Vi(46, 13, 7)},
+        {"one verse", "1 Cor 13:4", Vi(46, 13, 4), Vi(46, 13, 4)},
+        {"a range into the next chapter is marked to the chapter's end", "Ps 22:30-23:2", Vi(19, 22, 30),
+         Vi(19, 22, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfmBibleView* pane = main->GetActiveBiblePane();
+        pane->GoToVerse(Vi(40, 1, 1));
+        Type(main, QString::fromUtf8(c.text));
+        Enter(main);
+        EXPECT_EQ(Shown(main), c.first) << Name(Shown(main));
+        EXPECT_EQ(pane->MarkedLastVerse(), c.last) << Name(pane->MarkedLastVerse());
+        EXPECT_EQ(main->txtVRef->text(), GlobalUtils::VerseRangeToDisplayText(c.first, 3, c.last));
+        const int from = GlobalUtils::VerseIndexToVerse(c.first), to = GlobalUtils::VerseIndexToVerse(c.last);
+        for (int verse = from - 1; verse <= to + 1; ++verse)
+            EXPECT_EQ(pane->IsMarkedVerseNumber(verse), verse >= from && verse <= to) << "verse " << verse;
+    }
+    // A refresh (a font or colour change) keeps the range; moving on ends it.
+    TfmBibleView* pane = main->GetActiveBiblePane();
+    Type(main, QStringLiteral("1 Cor 13:4-7"));
+    Enter(main);
+    pane->RefreshText();
+    EXPECT_EQ(pane->MarkedLastVerse(), Vi(46, 13, 7));
+    pane->actBibleNextVerse->trigger();
+    EXPECT_EQ(pane->MarkedLastVerse(), Vi(46, 13, 5));
+    EXPECT_FALSE(pane->IsMarkedVerseNumber(6));
+    EXPECT_EQ(main->txtVRef->text(), GlobalUtils::VerseRangeToDisplayText(Vi(46, 13, 5), 3, 0));
+}
+
+// The box names the passage shown, whatever brought it there.
+TEST_F(VerseBox, TheBoxFollowsThePassageHoweverItWasReached)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* pane = main->GetActiveBiblePane();
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        int shown, last;  // last: the end of the range marked, 0 for the verse alone
+    } cases[] = {
+        {"the pane's own navigation", [&] { pane->GoToVerse(Vi(43, 3, 16)); }, Vi(43, 3, 16), 0},
+        {"the next chapter button", [&] { pane->actBibleNextChapter->trigger(); }, Vi(43, 4, 1), 0},
+        {"a verse a study pane asks for",
+         [&] { main->ShowVerses(VerseIndexToVsRefArray(Vi(19, 23, 1)), true, {}, nullptr); }, Vi(19, 23, 1), 0},
+        {"a range a study pane's link asks for",
+         [&] { main->ShowVerses(VerseIndexToVsRefArray(Vi(43, 3, 16)), true, {}, nullptr, Vi(43, 3, 18)); },
+         Vi(43, 3, 16), Vi(43, 3, 18)},
+        {"a link to a whole chapter marks no range",
+         [&] { main->ShowVerses(VerseIndexToVsRefArray(Vi(19, 23, 1)), true, {}, nullptr, Vi(19, 23, 6)); },
+         Vi(19, 23, 1), 0},
+        {"history back", [&] { pane->HistoryBack(); }, Vi(43, 3, 16), 0},
+    };
+    for (const auto& c : cases) {
+        c.step();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Shown(main), c.shown) << c.name << " shows " << Name(Shown(main));
+        EXPECT_EQ(pane->MarkedLastVerse(), c.last ? c.last : c.shown) << c.name;
+        EXPECT_EQ(main->txtVRef->text(), GlobalUtils::VerseRangeToDisplayText(c.shown, 3, c.last)) << c.name;
+    }
+    // What the user is typing is never replaced.
+    Type(main, QStringLiteral("Rom 8"));
+    pane->GoToVerse(Vi(1, 1, 1));
+    EXPECT_EQ(main->txtVRef->text(), QStringLiteral("Rom 8"));
 }
 
 TEST_F(VerseBox, AClickOnASuggestionGoesToIt)

@@ -80,8 +80,31 @@ TEST(BookFollow, CommentaryFollowsVerses)
             EXPECT_TRUE(p.ReaderText().contains(Translate("rc_bookview_nocmtentry").trimmed()));
             EXPECT_FALSE(p.ReaderText().contains(QStringLiteral("  - ")))
                 << "no other commentary of the pane has an entry to list";
+            EXPECT_TRUE(p.ReaderText().contains(Translate("rc_bookview_noothercmts")))
+                << "the page says that no other commentary has the verse";
+            EXPECT_FALSE(p.ReaderText().contains(Translate("rc_bookview_seeothercmts")))
+                << "no heading above an empty list";
         }
     }
+}
+
+// A verse the shown commentary has no entry for: the pane's commentaries that have one
+// are listed, each with a link to its entry.
+TEST(BookFollow, NoEntryPageListsTheCommentariesThatHaveTheVerse)
+{
+    TPane p(Samples().mhcc);
+    const TModulePtr notes = RenderTest::MakeCommentary(
+        {{TBCVR{MakeBcv(43, 3, 16), 0}, "{\\rtf1 love\\par}"}},
+        {{"type", "2"}, {"title", "Evening notes"}, {"id", "evening"}, {"abbrev", "EVN"}});
+    p.pane->SetModules({Samples().mhcc, notes});
+    p.pane->SelectTab(Samples().mhcc.get());
+    p.pane->SyncToVerse(VerseIndex(43, 3, 15));
+    p.pane->SyncToVerse(VerseIndex(43, 3, 16));
+    EXPECT_EQ(p.pane->TopicId, 0);
+    const QString text = p.ReaderText();
+    EXPECT_TRUE(text.contains(Translate("rc_bookview_seeothercmts"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  - Evening notes"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(Translate("rc_bookview_noothercmts")));
 }
 
 TEST(BookFollow, DictionaryFollowsWords)

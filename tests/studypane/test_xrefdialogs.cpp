@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include "../render/BibleRenderFixtures.h"
 #include "../render/RenderFixtures.h"
@@ -280,6 +281,41 @@ TEST_F(XrefDialogsTest, AddDialogRefusesRangesOfMoreThan255Verses)
     dialog->ChooseVerse(MakeBcv(19, 23, 1));
     EXPECT_EQ(dialog->Target, MakeBcv(19, 23, 1));
     EXPECT_EQ(dialog->Edit()->text(), GlobalUtils::BcvrToDisplayText(BcvToBcvr(MakeBcv(19, 23, 1)), 1));
+}
+
+// Typed key by key and confirmed with one click on OK, as a user does: no suggestion needs
+// to be picked first, and the click that closes the suggestions also stores the pair.
+TEST_F(XrefDialogsTest, AddDialogTakesATypedReferenceWithOneClick)
+{
+    AddSet("Set A", {});
+    const struct {
+        const char* name;
+        const char* typed;
+        bool ok;        // OK enabled by the typing
+        TBCV target;    // what one click on OK stores (0: nothing, the dialog stays)
+    } cases[] = {
+        {"a range", "John 3:16-18", true, John3_16 | 2},
+        {"one verse", "Gen 2:1", true, Gen2_1},
+        {"a name of no book", "Xyz 1:1", false, 0},
+        {"a range longer than a set can store", "Gen 1:1-11:1", false, 0},
+    };
+    TfrmAddXref* dialog = TfrmAddXref::EnsureCreated();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->Prepare(nullptr, MakeBcv(19, 23, 1), {});
+        dialog->show();
+        QTest::keyClicks(dialog->Edit(), QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->OkButton()->isEnabled(), c.ok);
+        EXPECT_EQ(dialog->Edit()->text(), QString::fromUtf8(c.typed)) << "what was typed stays while typing";
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->Accepted, c.target != 0);
+        EXPECT_EQ(dialog->isVisible(), c.target == 0);
+        if (c.target)
+            EXPECT_EQ(dialog->Target, c.target);
+        dialog->hide();
+    }
 }
 
 TEST_F(XrefDialogsTest, DeleteDialogListsSetsHoldingThePair)

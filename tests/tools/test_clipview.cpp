@@ -526,6 +526,31 @@ TEST_F(ClipView, FirstShowTellsWhatTheWindowIsOnce)
     EXPECT_EQ(boxes.size(), 1);
 }
 
+// The notice speaks of the viewer: while the user reads it and goes to its button far
+// from the viewer, the viewer stays, and it is still there once the notice is gone.
+TEST_F(ClipView, TheFirstNoticeLeavesTheViewerOpen)
+{
+    GetConfig()->WriteBool(QStringLiteral("clipview"), QStringLiteral("showed.init.notice"), false);
+    Set("autoclose", "1");
+    Set("seconds", "1");
+    Set("cancelonmouse", "0");
+    bool openWhileRead = false;
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        boxes.append(r.text);
+        pointer = viewer->frameGeometry().topLeft() - QPoint(200, 200);  // off to the box's button
+        QTest::qWait(1500);  // longer than the automatic closing
+        openWhileRead = viewer->isVisible();
+        return IDOK;
+    });
+    CopyElsewhere(QStringLiteral("John 3:16"));
+    QTRY_COMPARE(boxes.size(), 1);
+    EXPECT_TRUE(openWhileRead);
+    QTest::qWait(500);
+    EXPECT_TRUE(viewer->isVisible()) << "the pointer has not moved since the notice";
+    EXPECT_TRUE(viewer->tmrMouse->isActive()) << "leaving it closes it again from now on";
+    EXPECT_TRUE(viewer->tmr->isActive()) << "and so does the time";
+}
+
 TEST_F(ClipView, PreferencesButtonShowsWithTheHookAndReshows)
 {
     host.offersPreferences = true;

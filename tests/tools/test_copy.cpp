@@ -1,6 +1,8 @@
 // Copying verses without the dialog: templates, the saved settings a direct copy uses,
 // list copies taking each verse from its own Bible, the formats offered and rendered only
 // when a program asks, and the copy keeping the settings it was made with.
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include "CopyFixture.h"
 
 using namespace CopyTest;
@@ -91,10 +93,10 @@ TEST_F(Copy, FormatsOfferedAndRenderedOnlyWhenAsked)
         bool textOnly, rtf, unicode, text;
         QStringList formats;
     } cases[] = {
-        {"defaults", false, true, true, true, {"text/rtf", "text/plain"}},
+        {"defaults", false, true, true, true, {"text/rtf", "text/html", "text/plain"}},
         {"text only", true, true, true, true, {"text/plain"}},
         {"only the code-page text setting", false, false, false, true, {"text/plain"}},
-        {"only rich text", false, true, false, false, {"text/rtf"}},
+        {"only rich text", false, true, false, false, {"text/rtf", "text/html"}},
         {"nothing", false, false, false, false, {}},
     };
     for (const auto& c : cases) {
@@ -108,8 +110,10 @@ TEST_F(Copy, FormatsOfferedAndRenderedOnlyWhenAsked)
         EXPECT_EQ(VerseCopy::RenderCount, renders) << c.name << ": nothing rendered when placed";
         for (const QString& format : c.formats) {
             const QByteArray data = Clip()->data(format);
-            EXPECT_TRUE(format == "text/rtf" ? data.startsWith("{\\rtf") : data.startsWith("John 3:16"))
-                << c.name << " " << format.toStdString();
+            const bool looksRight = format == "text/rtf"    ? data.startsWith("{\\rtf")
+                                    : format == "text/html" ? data.contains("<html") && data.contains("John 3:16")
+                                                            : data.startsWith("John 3:16");
+            EXPECT_TRUE(looksRight) << c.name << " " << format.toStdString();
             EXPECT_EQ(Clip()->data(format), data);
         }
         EXPECT_EQ(VerseCopy::RenderCount, renders + c.formats.size()) << c.name << ": once per format asked";
@@ -164,7 +168,7 @@ TEST_F(Copy, OwnedCopyIsRenderedBeforeExit)
     const QByteArray rtf = Clip()->data("text/rtf");
     TfrmCopyVerses::RenderOwnedCopy();
     EXPECT_EQ(qobject_cast<const TVerseCopyMimeData*>(Clip()), nullptr) << "a plain copy the desktop can keep";
-    EXPECT_EQ(Clip()->formats(), QStringList({"text/rtf", "text/plain"}));
+    EXPECT_EQ(Clip()->formats(), QStringList({"text/rtf", "text/html", "text/plain"}));
     EXPECT_EQ(PastedText(), text);
     EXPECT_EQ(Clip()->data("text/rtf"), rtf);
 
@@ -174,3 +178,59 @@ TEST_F(Copy, OwnedCopyIsRenderedBeforeExit)
 }
 
 } // namespace
+
+// What the copy dialog can leave out of the Bible's own markup, in every format.
+TEST_F(Copy, StrongsNumbersAndParagraphSignsCanBeLeftOut)
+{
+    GetConfig()->WriteBool(QStringLiteral("tlbx.bibleview.template"), QStringLiteral("dbv.strongs"), true);
+    static const QRegularExpression strongs(QStringLiteral("\\b[GH]?\\d{3,4}\\b"));
+    const struct {
+        const char* name;
+        bool noStrongs, noParaMarks;
+    } cases[] = {
+        {"everything the view shows", false, false},
+        {"without Strong's numbers", true, false},
+        {"without paragraph signs", false, true},
+        {"without both", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCopy("no.strongs", c.noStrongs ? "1" : "0");
+        SetCopy("no.para.marks", c.noParaMarks ? "1" : "0");
+        TfrmCopyVerses::CopyRange({kjv}, Range(43, 3, 16), true, true);
+        const QString text = PastedText();
+        EXPECT_TRUE(text.contains("loved")) << text.toStdString();
+        EXPECT_EQ(text.contains(strongs), !c.noStrongs) << text.toStdString();
+        EXPECT_EQ(text.contains(u'\u00B6'), !c.noParaMarks) << text.toStdString();
+        const QString html = Clip()->html();
+        EXPECT_EQ(html.contains(u'\u00B6'), !c.noParaMarks);
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(html).toPlainText().contains(strongs), !c.noStrongs);
+    }
+    GetConfig()->WriteBool(QStringLiteral("tlbx.bibleview.template"), QStringLiteral("dbv.strongs"), false);
+}
+
+// Rich text for a word processor: no link into this program, and Strong's numbers smaller
+// than the verse text.
+TEST_F(Copy, RichTextHasNoInternalLinksAndSmallStrongsNumbers)
+{
+    GetConfig()->WriteBool(QStringLiteral("tlbx.bibleview.template"), QStringLiteral("dbv.strongs"), true);
+    TfrmCopyVerses::CopyRange({kjv}, Range(43, 3, 16, 3, 17), true, true);
+    const QByteArray rtf = Clip()->data("text/rtf");
+    ASSERT_TRUE(rtf.startsWith("{\\rtf"));
+    EXPECT_FALSE(rtf.contains("zv://")) << "links into the program lead nowhere elsewhere";
+    EXPECT_FALSE(rtf.contains("HYPERLINK"));
+    EXPECT_FALSE(Clip()->html().contains("zv://"));
+    // Each raised run (the Strong's numbers) against the verse text's size (10 points).
+    static const QRegularExpression raised(QStringLiteral("\\{[^{}]*\\\\super[^{}]*\\}"));
+    static const QRegularExpression size(QStringLiteral("\\\\fs(\\d+)"));
+    int runs = 0;
+    for (auto it = raised.globalMatch(QString::fromLatin1(rtf)); it.hasNext();) {
+        const QRegularExpressionMatch run = it.next();
+        const QRegularExpressionMatch fs = size.match(run.captured(0));
+        ASSERT_TRUE(fs.hasMatch()) << run.captured(0).toStdString();
+        EXPECT_LT(fs.captured(1).toInt(), 20) << run.captured(0).toStdString();
+        ++runs;
+    }
+    EXPECT_GT(runs, 5) << "the Strong's numbers are raised runs";
+    GetConfig()->WriteBool(QStringLiteral("tlbx.bibleview.template"), QStringLiteral("dbv.strongs"), false);
+}

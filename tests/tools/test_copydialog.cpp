@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +213,33 @@ TEST_F(CopyDialog, TextOnlyPreviewAndAdvancedItems)
     EXPECT_EQ(PreviewText(d).trimmed(), formatted.trimmed());
     d->cmdAsTextOnly->trigger();
     EXPECT_TRUE(d->cmdBoldNonVerse->isEnabled());
+}
+
+// The Bible's Strong's numbers and paragraph signs can be left out: the preview shows it
+// at once, the copy follows, and the choice is kept for the next copy.
+TEST_F(CopyDialog, StrongsNumbersAndParagraphSignsCanBeLeftOut)
+{
+    GetConfig()->WriteBool(QStringLiteral("tlbx.bibleview.template"), QStringLiteral("dbv.strongs"), true);
+    static const QRegularExpression strongs(QStringLiteral("\\b[GH]?\\d{3,4}\\b"));
+    TfrmCopyVerses* d = Open(Range(43, 3, 16));
+    ASSERT_TRUE(PreviewText(d).contains(strongs));
+    ASSERT_TRUE(PreviewText(d).contains(u'\u00B6'));
+    d->cmdNoStrongs->trigger();
+    EXPECT_FALSE(PreviewText(d).contains(strongs)) << PreviewText(d).toStdString();
+    EXPECT_TRUE(PreviewText(d).contains(u'\u00B6'));
+    d->cmdNoParaMarks->trigger();
+    EXPECT_FALSE(PreviewText(d).contains(u'\u00B6'));
+    QTest::mouseClick(d->cmdCopyAndClose, Qt::LeftButton);
+    const QString text = PastedText();
+    EXPECT_TRUE(text.contains("loved")) << text.toStdString();
+    EXPECT_FALSE(text.contains(strongs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'\u00B6')) << text.toStdString();
+    EXPECT_TRUE(ReadConfigBool("no.strongs", "CopyVerses", false));
+    EXPECT_TRUE(ReadConfigBool("no.para.marks", "CopyVerses", false));
+    EXPECT_FALSE(ReadConfigBool("no.morph", "CopyVerses", true));
+    d = Open(Range(43, 3, 16));
+    EXPECT_TRUE(d->cmdNoStrongs->isChecked() && d->cmdNoParaMarks->isChecked()) << "kept for the next copy";
+    GetConfig()->WriteBool(QStringLiteral("tlbx.bibleview.template"), QStringLiteral("dbv.strongs"), false);
 }
 
 TEST_F(CopyDialog, WheelAndPageKeysStepTheRange)
