@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 #include <QString>
-#include <QStringMatcher>
 
 class TaaSearchParser;
 class TaaRPNNode;
@@ -26,6 +25,14 @@ public:
     bool RulesOut() const { return m_root >= 0; }
 
 private:
+    // One word looked for with skips (Horspool): a table by the low byte of each UTF-16
+    // unit, taking the shortest skip of the units that share it.
+    struct TWordMatcher {
+        QString Word;
+        unsigned char Skip[256];
+        explicit TWordMatcher(const QString& word);
+        bool In(const QString& text) const;
+    };
     // A condition on the text: one word occurs in it, or both / either of two conditions.
     struct TNeed {
         enum TKind : uint8_t { Word, Both, Either } Kind;
@@ -36,6 +43,6 @@ private:
     bool Holds(int need, const QString& subject) const;
 
     std::vector<TNeed> m_needs;
-    std::vector<QStringMatcher> m_words;
+    std::vector<TWordMatcher> m_words;
     int m_root = -1;  // -1: nothing is needed
 };
