@@ -1,30 +1,6 @@
 #include "zvSearchPrefilter.h"
-#include <algorithm>
-#include <cstring>
+#include "SearchWordMatch.h"
 #include "TaaSearchParser.h"
-
-TSearchPrefilter::TWordMatcher::TWordMatcher(const QString& word) : Word(word)
-{
-    const qsizetype n = Word.size();
-    std::fill(std::begin(Skip), std::end(Skip), (unsigned char)std::min<qsizetype>(n, 255));
-    for (qsizetype i = 0; i + 1 < n; ++i)
-        Skip[Word[i].unicode() & 0xFF] = (unsigned char)std::min<qsizetype>(n - 1 - i, 255);
-}
-
-bool TSearchPrefilter::TWordMatcher::In(const QString& text) const
-{
-    const qsizetype n = Word.size();
-    const char16_t* w = reinterpret_cast<const char16_t*>(Word.constData());
-    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t last = w[n - 1];
-    for (qsizetype at = n - 1; at < text.size();) {
-        const char16_t c = t[at];
-        if (c == last && std::memcmp(t + at - (n - 1), w, size_t(n - 1) * sizeof(char16_t)) == 0)
-            return true;
-        at += Skip[c & 0xFF];
-    }
-    return false;
-}
 
 TSearchPrefilter::TSearchPrefilter(const TaaSearchParser& parser)
 {
@@ -50,7 +26,7 @@ int TSearchPrefilter::Needs(const TaaRPNNode* node)
         const auto* word = static_cast<const TaaRPNWord*>(node);
         if (!word->WildcardWord.isEmpty() || word->Word.isEmpty())
             return -1;
-        m_words.emplace_back(word->Word);
+        m_words.push_back(word->Word);
         return add({TNeed::Word, int(m_words.size()) - 1});
     }
     case TRpnKind::And: {
@@ -79,7 +55,9 @@ bool TSearchPrefilter::Holds(int need, const QString& subject) const
     const TNeed& n = m_needs[size_t(need)];
     switch (n.Kind) {
     case TNeed::Word:
-        return m_words[size_t(n.Matcher)].In(subject);
+        // Verse texts are short: the vectorised search for the word's first character
+        // that the word finder uses beats skipping along them.
+        return IndexOfUnits(subject, m_words[size_t(n.Matcher)]) >= 0;
     case TNeed::Both:
         return Holds(n.First, subject) && Holds(n.Second, subject);
     case TNeed::Either:

@@ -1,9 +1,10 @@
 #pragma once
 // A quick look that rules out most verses before a query is evaluated on them. Most
 // verses lack the words a query asks for, and evaluating the whole query on each costs
-// far more than looking for one word with a skipping substring search. The look only
-// answers "cannot match" where the evaluation would surely say no; every other verse is
-// evaluated as before, so the hits are the same.
+// far more than looking for one word (the finder's vectorised search for its first
+// character, then a compare). The look only answers "cannot match" where the
+// evaluation would surely say no; every other verse is evaluated as before, so the
+// hits are the same.
 #include <memory>
 #include <vector>
 #include <QString>
@@ -25,14 +26,6 @@ public:
     bool RulesOut() const { return m_root >= 0; }
 
 private:
-    // One word looked for with skips (Horspool): a table by the low byte of each UTF-16
-    // unit, taking the shortest skip of the units that share it.
-    struct TWordMatcher {
-        QString Word;
-        unsigned char Skip[256];
-        explicit TWordMatcher(const QString& word);
-        bool In(const QString& text) const;
-    };
     // A condition on the text: one word occurs in it, or both / either of two conditions.
     struct TNeed {
         enum TKind : uint8_t { Word, Both, Either } Kind;
@@ -43,6 +36,6 @@ private:
     bool Holds(int need, const QString& subject) const;
 
     std::vector<TNeed> m_needs;
-    std::vector<TWordMatcher> m_words;
+    std::vector<QString> m_words;  // the words looked for
     int m_root = -1;  // -1: nothing is needed
 };
