@@ -2,7 +2,8 @@
 // a run (the tree built from the hits and painted once), for a common word with thousands
 // of hits and a rarer one, the search itself done once outside the timing; opening and
 // closing every row; and a whole search from Enter to the painted results, first and
-// warm, over one and three Bibles.
+// warm, over one and three Bibles, and first with the texts made ahead as the pane makes
+// them after it is painted (waited for, as when the user types, or not yet done).
 #include "BenchKeep.h"
 #include <benchmark/benchmark.h>
 
@@ -123,6 +124,32 @@ void EnterToResults(benchmark::State& state, const QString& bibles, bool first)
     b.UseBibles({});
 }
 
+// The first search of a session for "love" in the active Bible, its searchable texts made
+// ahead on their own thread as the pane starts them once it is painted. waited: they are
+// done when Enter comes (a user types for longer than they take); else Enter comes at
+// once and the search takes over what is not made yet.
+void EnterAfterPreparing(benchmark::State& state, bool waited)
+{
+    TBenchSearchPane& b = Bench();
+    b.UseBibles({});
+    b.pane->cmdExpandAll->setChecked(false);
+    b.pane->SetInputText("love");
+    TVolume* kjv = b.volumes->FindByFileName("kjv");
+    for (auto _ : state) {
+        state.PauseTiming();
+        TSearchTextCache::ForgetAll();
+        auto ahead = TSearchTextCache::Prepare(*kjv, nullptr);
+        if (waited)
+            ahead->Wait();
+        state.ResumeTiming();
+        Q_EMIT b.pane->rvInput->returnPressed();
+        b.pane->vt->viewport()->repaint();
+    }
+}
+
+void BM_EnterToResults_Love_FirstPrepared(benchmark::State& state) { EnterAfterPreparing(state, true); }
+void BM_EnterToResults_Love_FirstWhilePreparing(benchmark::State& state) { EnterAfterPreparing(state, false); }
+
 void BM_EnterToResults_Love_First(benchmark::State& state) { EnterToResults(state, {}, true); }
 void BM_EnterToResults_Love_Warm(benchmark::State& state) { EnterToResults(state, {}, false); }
 void BM_EnterToResults_Love_ThreeBibles_First(benchmark::State& state) { EnterToResults(state, "kjv,web,rv1909", true); }
@@ -136,5 +163,7 @@ BENCHMARK(BM_FillResults_TheExpandAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandThenCollapseAll_The)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToResults_Love_First)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToResults_Love_Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToResults_Love_FirstPrepared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToResults_Love_FirstWhilePreparing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToResults_Love_ThreeBibles_First)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToResults_Love_ThreeBibles_Warm)->Unit(benchmark::kMillisecond);

@@ -166,6 +166,9 @@ bool TSearchVerseTexts::EvaluateVerse(const TaaSearchParser& parser, int verse, 
         m_parserReadsPlain = false;
         for (const TaaRPNNode* n = parser.RpnList.get(); n; n = n->Next.get())
             m_parserReadsPlain = m_parserReadsPlain || n->Kind() == TRpnKind::Word;
+        m_prefilter = std::make_unique<TSearchPrefilter>(parser);
+        if (!m_prefilter->RulesOut())
+            m_prefilter.reset();
     }
     TNearWData state;
     fromOffset = toOffset = 0;
@@ -177,6 +180,9 @@ bool TSearchVerseTexts::EvaluateVerse(const TaaSearchParser& parser, int verse, 
     // A parser told another code page than the Bible's decodes the bytes its own way.
     if (!m_utf8 && parser.CodePage != texts.CodePage())
         return parser.Evaluate(texts.Plain(verse), parser.Root, state, toOffset, fromOffset, verse);
-    return parser.EvaluatePrepared(texts.PlainWide(verse), texts.Folded(verse), !m_utf8, parser.Root, state,
-                                   toOffset, fromOffset, verse);
+    const QString plain = texts.PlainWide(verse);
+    const QString folded = texts.Folded(verse);
+    if (m_prefilter && !m_prefilter->MayMatch(parser.IgnoreCase ? folded : plain))
+        return false;
+    return parser.EvaluatePrepared(plain, folded, !m_utf8, parser.Root, state, toOffset, fromOffset, verse);
 }

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include "TaaSearchParser.h"
+#include "zvSearchPrefilter.h"
 
 class TVolume;
 class TOptionSwitches;
@@ -71,4 +72,5 @@ private:
     std::shared_ptr<const TSearchTextCache> m_texts;
     const TaaSearchParser* m_parser = nullptr;  // the last parser EvaluateVerse saw
     bool m_parserReadsPlain = true;
+    std::unique_ptr<TSearchPrefilter> m_prefilter;  // for the last parser
 };

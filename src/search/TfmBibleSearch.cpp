@@ -113,6 +113,7 @@ TfmBibleSearch::TfmBibleSearch(TVolumeManager& volumes, QWidget* parent) : QWidg
 
 TfmBibleSearch::~TfmBibleSearch()
 {
+    m_preparations.clear();  // their threads stop now
     // The child widgets outlive this body, and some of them signal while they are torn
     // down (a header resizing its sections, a combo box losing its items). Their handlers
     // use members that are freed before the children: cut those calls first, and take

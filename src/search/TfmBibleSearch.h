@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 #include "TSearchResults.h"
+#include "TSearchTextCache.h"
 #include "zvSearchHistory.h"
 
 class QButtonGroup;
@@ -309,6 +310,12 @@ private:
     std::unique_ptr<TfrmSelectBibles> m_selectBibles;
     std::shared_ptr<TPcre> m_regex;
     std::unique_ptr<TSearchVerseTexts> m_texts;  // the Bible being searched
+    // The searchable texts being made ahead on threads of their own: of the active Bible
+    // once the pane is first painted, and of every Bible of a run while the run searches
+    // the first ones.
+    std::vector<std::shared_ptr<TSearchTextCache::TPreparation>> m_preparations;
+    bool m_preparedAfterPaint = false;
+    void PrepareSearchTexts(const TVolumes& volumes, TOptionSwitches* options);
     TVolume* CurrentVolume = nullptr;
     bool m_cancelled = false;
     bool m_escPressed = false;
@@ -327,4 +334,5 @@ private:
     int m_visited = 0;
     int m_steps = 0;
     qint64 m_lastUpdate = 0;
+    qint64 m_lastShown = 0;  // when the bar and the count were last changed
 };

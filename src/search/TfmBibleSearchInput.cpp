@@ -12,10 +12,12 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include "zvSafeFormat.h"
 #include "RvReader.h"
 #include <QToolButton>
 #include <QTreeView>
+#include "TParsingHelper.h"
 #include "TfmBibleSearch.h"
 #include "TSearchResultsModel.h"
 #include "TVolumeManager.h"
@@ -97,6 +99,16 @@ bool TfmBibleSearch::event(QEvent* e)
     if (e->type() == ZvMessages::WM_AUTOSIZE_SEARCH_INPUT) {
         AutoSizeInput();
         return true;
+    }
+    if (e->type() == QEvent::Paint && !m_preparedAfterPaint) {
+        // The first search should not wait for the Bible's searchable texts: they are
+        // made once the window is up, without holding up the start.
+        m_preparedAfterPaint = true;
+        QTimer::singleShot(0, this, [this] {
+            const TActiveView view = AskActiveView();
+            if (view.Volume && m_preparations.empty())
+                PrepareSearchTexts({view.Volume}, view.Helper);
+        });
     }
     return QWidget::event(e);
 }

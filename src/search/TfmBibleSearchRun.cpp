@@ -106,6 +106,9 @@ void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
     m_runFilter = &filter;
     m_cancelled = false;
     SetBusy(true);
+    // Bibles after the first have their texts made on other threads while the first is
+    // searched; a Bible's own search takes over what is not made yet.
+    PrepareSearchTexts(volumes, ParsingHelper);
     try {
         for (TVolume* volume : volumes) {
             SearchVolume(volume, LastSearch.RegexMode);
@@ -150,6 +153,15 @@ void TfmBibleSearch::cmdDetailedSearchClick(bool fromButton)
     QApplication::restoreOverrideCursor();
 }
 
+void TfmBibleSearch::PrepareSearchTexts(const TVolumes& volumes, TOptionSwitches* options)
+{
+    std::vector<std::shared_ptr<TSearchTextCache::TPreparation>> preparations;
+    for (TVolume* volume : volumes)
+        if (volume && volume->Module)
+            preparations.push_back(TSearchTextCache::Prepare(*volume, options));
+    m_preparations = std::move(preparations);
+}
+
 void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
 {
     std::unique_ptr<TaaSearchParser> parser;
@@ -174,26 +186,26 @@ void TfmBibleSearch::SearchVolume(TVolume* volume, bool regex)
     prg->setTextVisible(prg->width() >= 31);  // a narrow bar has no room for its percentage
     prg->setValue(1);
     m_steps = m_visited = 0;
-    m_lastUpdate = 0;
+    m_lastUpdate = m_lastShown = 0;
     lblMatchCount->setText(Translate("rc_searchview_searching"));
     for (int v = 1; v <= MaxVerseIndex; ++v) {
         if (!flags[size_t(v)])
             continue;
         Progress(volume, total, results->HitCount());
-        auto rec = std::make_unique<TBSearchRec>();
-        bool match = false;
         if (regex) {
-            match = EvaluateRegex(volume, v, *rec);
+            // A record is made for a hit only: most verses are none.
+            TBSearchRec rec;
+            if (EvaluateRegex(volume, v, rec))
+                results->InsertHit(std::make_unique<TBSearchRec>(std::move(rec)));
         } else {
             int from = 0, to = 0;
-            match = m_texts->EvaluateVerse(*results->Parser, v, from, to);
-            if (match) {
+            if (m_texts->EvaluateVerse(*results->Parser, v, from, to)) {
+                auto rec = std::make_unique<TBSearchRec>();
                 rec->FirstVerse = std::max(v + from, 1);
                 rec->Extent = uint16_t(std::clamp(to - from, 0, 65535));
+                results->InsertHit(std::move(rec));
             }
         }
-        if (match)
-            results->InsertHit(std::move(rec));
         if (m_escPressed) {
             m_escPressed = false;
             if (ConfirmCancel()) {
@@ -245,8 +257,14 @@ void TfmBibleSearch::Progress(TVolume* volume, int total, int hits)
     if (now - m_lastUpdate <= 10)
         return;
     m_lastUpdate = now;
-    prg->setValue(std::min(100, m_steps));
-    lblResults->setText(volume->ShortTitle + ": " + WithNumber(Translate("rc_searching_verses"), hits));
+    // Each change of the bar or the count repaints them, which costs about as much as
+    // searching a Bible between two looks: they change a few times a second, while
+    // input (Esc) is taken at every look.
+    if (m_lastShown == 0 || now - m_lastShown >= 150) {
+        m_lastShown = now;
+        prg->setValue(std::min(100, m_steps));
+        lblResults->setText(volume->ShortTitle + ": " + WithNumber(Translate("rc_searching_verses"), hits));
+    }
     // Pending input is taken now; the run's filter drops all of it but notes Esc.
     QApplication::processEvents();
 }

@@ -137,6 +137,9 @@ TEST(SearchCache, KjvQueriesGiveTheSameResultsColdWarmAndUncached)
         {"God", false, true},       // case counts: the text as stored, not folded
         {"lov", true, false},       // inside words
         {"love xor not hate"},
+        {"faith or hope"},
+        {"love @2 God"},
+        {"charity and not envieth"},
     };
     for (const TQuery& q : queries)
         ExpectSameEverywhere(*kjv, q);
@@ -315,4 +318,114 @@ TEST(SearchCache, SearchedTextsKeepNoBlankAtEitherEnd)
     EXPECT_GT(cut, 100);
     EXPECT_TRUE(texts->PlainWide(BcvToVerseIndex(MakeBcv(45, 1, 1))).startsWith("Paul, a servant"));
     TSearchTextCache::Forget(kjv.get());
+}
+
+namespace {
+
+// Every verse's texts as a cache holds them.
+struct TAllTexts {
+    std::vector<QString> Wide, Folded;
+    std::vector<QByteArray> Bytes;
+    std::vector<int> Leading;
+    bool operator==(const TAllTexts&) const = default;
+};
+
+TAllTexts AllTexts(const TSearchTextCache& texts, const TVolume& volume)
+{
+    TAllTexts all;
+    for (int vi = volume.GetFirstVerse(); vi <= volume.GetLastVerse(); ++vi) {
+        all.Wide.push_back(texts.PlainWide(vi));
+        all.Folded.push_back(texts.Folded(vi));
+        all.Bytes.push_back(texts.Plain(vi));
+        all.Leading.push_back(texts.LeadingBlanks(vi));
+    }
+    return all;
+}
+
+// The first verse where two sets of texts part, for a readable failure.
+std::string FirstDifference(const TAllTexts& a, const TAllTexts& b)
+{
+    for (size_t i = 0; i < std::min(a.Wide.size(), b.Wide.size()); ++i)
+        if (a.Wide[i] != b.Wide[i] || a.Folded[i] != b.Folded[i] || a.Bytes[i] != b.Bytes[i]
+            || a.Leading[i] != b.Leading[i])
+            return "verse #" + std::to_string(i) + ": " + a.Wide[i].toStdString() + " | " + b.Wide[i].toStdString();
+    return a.Wide.size() == b.Wide.size() ? "none" : "verse counts";
+}
+
+} // namespace
+
+// Texts made ahead on a thread of their own, with the verse rules and switches of the
+// moment, are the texts a search makes from the volume; and a search that comes while
+// they are made (or after the making was stopped) finishes them with the same result.
+TEST(SearchCache, TextsMadeAheadAreTheTextsASearchMakes)
+{
+    Fixture::TBibleText rules{.Bom = true};
+    rules.Info = "\nverse.rule.1=\"v(\\d+)\",\"word$1 [vref]\",\"onsearch=1 toggle=words\"\n"
+                 "verse.rule.2=\"^\",\"shown \",\"toggle=shown\"\n";
+    Fixture::TBibleText greek;
+    greek.Verse = [](int vi) {
+        return vi % 5 == 0 ? QByteArray("<TS>\xC2\xDF\xE2<Ts> \xE2\xDF\xE2\xEB\xEF\xF2 ") : QByteArray("v");
+    };
+    greek.Info = "\ncharset=161\n";
+    auto kjv = Open(ZvTest::SamplesDir() + "/kjv.ont");
+    auto ruled = Open(Fixture::WriteBible(ZvTest::MakeTempDir("ahead"), "rules.nt", rules));
+    auto coded = Open(Fixture::WriteBible(ZvTest::MakeTempDir("ahead"), "gr.nt", greek));
+    Switches words;
+    words.On = {"words"};
+    struct TCase {
+        const char* name;
+        TVolume* volume;
+        TOptionSwitches* options;
+    } cases[] = {
+        {"the bundled KJV", kjv.get(), nullptr},
+        {"verse rules, all for searching", ruled.get(), nullptr},
+        {"verse rules, the switch on", ruled.get(), &words},
+        {"a code-page Bible", coded.get(), nullptr},
+    };
+    enum TWhen { Waited, AskedAtOnce, Stopped };
+    for (const TCase& c : cases) {
+        TSearchTextCache::Forget(c.volume);
+        const TAllTexts made = AllTexts(*TSearchTextCache::For(*c.volume, c.options), *c.volume);
+        for (const TWhen when : {Waited, AskedAtOnce, Stopped}) {
+            SCOPED_TRACE(std::string(c.name) + ", when " + std::to_string(int(when)));
+            TSearchTextCache::Forget(c.volume);
+            auto ahead = TSearchTextCache::Prepare(*c.volume, c.options);
+            if (when == Waited) {
+                ahead->Wait();
+                EXPECT_TRUE(ahead->IsReady());
+            } else if (when == Stopped) {
+                ahead.reset();
+            }
+            const auto texts = TSearchTextCache::For(*c.volume, c.options);
+            const TAllTexts got = AllTexts(*texts, *c.volume);
+            EXPECT_TRUE(got == made) << FirstDifference(got, made);
+            // Kept as any other texts: the next search takes the same ones.
+            EXPECT_EQ(TSearchTextCache::For(*c.volume, c.options), texts);
+            EXPECT_GT(texts->Bytes(), made.Wide.size() * sizeof(QString));
+        }
+        TSearchTextCache::Forget(c.volume);
+    }
+}
+
+// A Bible file changed since the volume read it is not read behind the volume's back:
+// the making ahead gives up, and the search makes the texts from the volume.
+TEST(SearchCache, AChangedFileLeavesTheTextsToTheSearch)
+{
+    const QString dir = ZvTest::MakeTempDir("changed");
+    Fixture::TBibleText t{.Bom = true};
+    t.Verse = [](int vi) { return vi == Matthew11 ? QByteArray("the first text") : QByteArray("v"); };
+    const QString path = Fixture::WriteBible(dir, "ch.nt", t);
+    auto v = Open(path);
+    t.Verse = [](int vi) { return vi == Matthew11 ? QByteArray("a longer second text") : QByteArray("vv"); };
+    Fixture::WriteBible(dir, "ch.nt", t);
+    auto ahead = TSearchTextCache::Prepare(*v, nullptr);
+    ahead->Wait();
+    EXPECT_FALSE(ahead->IsReady());
+    const auto texts = TSearchTextCache::For(*v, nullptr);
+    QByteArray plain;
+    for (int vi = v->GetFirstVerse(); vi <= v->GetLastVerse(); ++vi) {
+        PlainFromVolume(*v, vi, nullptr, plain);
+        ASSERT_EQ(texts->PlainWide(vi), Utf8ToWide(plain).trimmed()) << vi;
+    }
+    TSearchTextCache::Forget(v.get());
 }

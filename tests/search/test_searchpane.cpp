@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include "TfmBibleSearch.h"
 #include "TfrmSelectBibles.h"
+#include "TSearchTextCache.h"
 #include "TSearchVerseTexts.h"
 #include "TVolumeManager.h"
 #include "SearchPaneFixture.h"
@@ -547,6 +548,33 @@ TEST_F(SearchPane, EscAsksWhetherToStopAndTheBoxTakesItsKeys)
         EXPECT_TRUE(pane->rvInput->isVisible());
         EXPECT_FALSE(pane->lblResults->isVisible());
     }
+}
+
+// The first search should not wait for the active Bible's searchable texts: they are
+// made on a thread of their own once the pane is painted, and the search takes them.
+TEST_F(SearchPane, TheActiveBiblesTextsAreMadeOnceThePaneIsPainted)
+{
+    TSearchTextCache::ForgetAll();
+    pane->show();
+    QTRY_VERIFY_WITH_TIMEOUT(TSearchTextCache::CachedCount() == 1, 30000);
+    Run("love");
+    EXPECT_EQ(TSearchTextCache::CachedCount(), 1u);  // nothing made again
+    EXPECT_EQ(HitVerses(), EngineHits("love"));
+}
+
+// A run over several Bibles has the later ones' texts made while it searches the first;
+// every Bible gives what the engine alone finds in it.
+TEST_F(SearchPane, SeveralBiblesFirstSearchedGiveTheEnginesHits)
+{
+    TSearchTextCache::ForgetAll();
+    GetConfig()->WriteString("test.pane", "dsv.search.bibles.set", "kjv,web,rv1909");
+    pane->WhichBibles = TfmBibleSearch::wbSelection;
+    Run("love");
+    ASSERT_EQ(pane->Results.size(), 3u);
+    EXPECT_EQ(HitVerses(0), EngineHits("love"));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(HitVerses(i).empty()) << i;
+    EXPECT_EQ(TSearchTextCache::CachedCount(), 3u);
 }
 
 TEST_F(SearchPane, UnparsableQueryLeavesTheTreeEmpty)
