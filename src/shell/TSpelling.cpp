@@ -11,11 +11,6 @@
 #include "zvSettings.h"
 #include "zvSpell.h"
 
-// What the loader thread hands to the GUI thread.
-struct TSpelling::TPending {
-    Spell::TScanResult Result;
-};
-
 namespace {
 
 // The words of a word file as the checker keeps them. A file that does not exist yet is
@@ -31,7 +26,7 @@ TSpeller::TCustomWords ReadWordFile(const QString& path)
 
 } // namespace
 
-TSpelling::TSpelling()
+TSpelling::TSpelling() : m_loaded([this](Spell::TScanResult&& result) { LoaderDone(std::move(result)); })
 {
     m_speller.SetWordAddedHandler([this](const QString&) { WordsChanged(); });
 }
@@ -68,27 +63,20 @@ void TSpelling::StartLoader(QObject* mainWindow, const QStringList& files)
     }
     m_speller.SetCustomWords(ReadWordFile(customFile));
     m_finished = false;
-    m_pending = std::make_unique<TPending>();
-    TPending* pending = m_pending.get();
-    m_thread = QThread::create([this, pending, files, known, disabled, customFile] {
-        pending->Result = Spell::ScanDictionaries(files, known, disabled, customFile);
-        QMetaObject::invokeMethod(this, [this] { LoaderDone(); }, Qt::QueuedConnection);
+    m_thread = QThread::create([this, files, known, disabled, customFile] {
+        m_loaded.Post(Spell::ScanDictionaries(files, known, disabled, customFile));
     });
     m_thread->start(QThread::LowPriority);
 }
 
-void TSpelling::LoaderDone()
+void TSpelling::LoaderDone(Spell::TScanResult&& result)
 {
     m_thread->wait();
-    if (m_pending) {
-        Spell::TScanResult& result = m_pending->Result;
-        for (auto& d : result.Opened)
-            m_speller.Add(std::move(d));
-        if (TTntMemIniFile* ini = GetConfig()) {
-            Spell::WriteKnownDictionaries(*ini, result.Known);
-            Spell::WriteDisabledDictionaries(*ini, result.Disabled);
-        }
-        m_pending.reset();
+    for (auto& d : result.Opened)
+        m_speller.Add(std::move(d));
+    if (TTntMemIniFile* ini = GetConfig()) {
+        Spell::WriteKnownDictionaries(*ini, result.Known);
+        Spell::WriteDisabledDictionaries(*ini, result.Disabled);
     }
     m_speller.SetReady(!m_speller.Dictionaries().isEmpty());
     m_finished = true;

@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include "zvSpell.h"
 #include "zvSpeller.h"
+#include "zvThreadMailbox.h"
 
 class QThread;
 class TTntMemIniFile;
@@ -44,13 +46,13 @@ public:
     void ApplyDictionarySelection(TTntMemIniFile& ini);
 
 private:
-    void LoaderDone();
+    void LoaderDone(Spell::TScanResult&& result);
     void WordsChanged();
 
     TSpeller m_speller;
     QThread* m_thread = nullptr;
     QPointer<QObject> m_window;
     std::atomic<bool> m_finished{true};
-    struct TPending;
-    std::unique_ptr<TPending> m_pending;
+    // What the loader found, handed to the GUI thread.
+    TThreadMailbox<Spell::TScanResult> m_loaded;
 };

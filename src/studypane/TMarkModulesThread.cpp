@@ -1,7 +1,6 @@
 // The module-marking worker: the request hand-over, the thread body and the delivery of
 // results to the GUI thread.
 #include "TMarkModulesThread.h"
-#include <QObject>
 #include <QThread>
 
 TMarkedStyle TModuleMarks::MarkOf(const TModule* module) const
@@ -12,8 +11,7 @@ TMarkedStyle TModuleMarks::MarkOf(const TModule* module) const
     return TMarkedStyle::msNone;
 }
 
-TMarkModulesThread::TMarkModulesThread()
-    : m_alive(std::make_shared<std::atomic<bool>>(true)), m_mailbox(std::make_unique<QObject>())
+TMarkModulesThread::TMarkModulesThread() : m_results(&TMarkModulesThread::Deliver)
 {
     m_thread.reset(QThread::create([this] { Run(); }));
     m_thread->setObjectName(QStringLiteral("zv-mark-modules"));
@@ -24,9 +22,6 @@ TMarkModulesThread::TMarkModulesThread()
 TMarkModulesThread::~TMarkModulesThread()
 {
     Stop();
-    // After the join nothing posts to the mailbox any more; freeing it discards the
-    // results still waiting in the event queue.
-    m_mailbox.reset();
 }
 
 void TMarkModulesThread::Request(const TModules& modules, const QString& word, const TBCVR& range, bool fuzzy,
@@ -69,12 +64,13 @@ void TMarkModulesThread::Stop()
         m_pending = false;
         m_request = TRequest();
     }
-    m_alive->store(false);
     m_wake.notify_all();
     if (m_thread) {
         m_thread->wait();
         m_thread.reset();
     }
+    // After the join nothing is posted any more: what waits is never handed over.
+    m_results.Discard();
     std::lock_guard lk(m_lock);
     m_lastModules.clear();
     m_lastMarks.clear();
@@ -104,7 +100,9 @@ void TMarkModulesThread::Run()
         if (finished && !m_pending && !m_stop) {
             m_lastModules = request.Modules;
             m_lastMarks = request.Marks;
-            Deliver(std::move(request));
+            m_results.Post(TDelivery{
+                TModuleMarks{std::move(request.Modules), std::move(request.Marks), request.Word, request.Range},
+                std::move(request.Receiver), request.HasReceiver, std::move(request.Callback)});
         }
         m_busy = false;
         if (!m_pending)
@@ -155,16 +153,9 @@ TMarkedStyle TMarkModulesThread::MarkModule(TModule& module, const TRequest& req
     return previous;
 }
 
-void TMarkModulesThread::Deliver(TRequest request)
+void TMarkModulesThread::Deliver(TDelivery&& delivery)
 {
-    TModuleMarks result{std::move(request.Modules), std::move(request.Marks), request.Word, request.Range};
-    QMetaObject::invokeMethod(
-        m_mailbox.get(),
-        [alive = m_alive, receiver = request.Receiver, hasReceiver = request.HasReceiver,
-         callback = std::move(request.Callback), result = std::move(result)]() {
-            if (!alive->load() || (hasReceiver && receiver.isNull()) || !callback)
-                return;
-            callback(result);
-        },
-        Qt::QueuedConnection);
+    if ((delivery.HasReceiver && delivery.Receiver.isNull()) || !delivery.Callback)
+        return;
+    delivery.Callback(delivery.Result);
 }

@@ -6,14 +6,14 @@
 // One worker per pane, owned by it: its own mutex and condition variable, a thread at
 // low priority that sleeps until a request comes. A new request replaces the one being
 // worked on after the module in hand, so holding an arrow key never builds a queue: only
-// the newest request is ever finished and delivered. Results reach the GUI thread as a
-// queued call through a mailbox object the worker owns; the call is dropped once Stop ran
-// or when the receiver named with the request is gone. Stop (and the destructor) joins
-// the thread, so no worker outlives its owner or the modules it holds.
+// the newest request is ever finished and delivered. Results reach the GUI thread through
+// a mailbox under a mutex of ours (no queued call carries them); what still waits there is
+// dropped once Stop ran, and a result whose receiver is gone is never handed over. Stop
+// (and the destructor) joins the thread, so no worker outlives its owner or the modules
+// it holds.
 //
 // Marks are kept by module: when the tab list changes, every module keeps its last mark
 // wherever its tab moved, and a new module starts unmarked.
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -23,6 +23,7 @@
 #include <QString>
 #include "TModule.h"
 #include "zvConst.h"
+#include "zvThreadMailbox.h"
 
 class QObject;
 class QThread;
@@ -62,7 +63,7 @@ public:
     void Stop();
 
     // Test and benchmark aid: waits until no request is pending or being worked on (its
-    // result is then posted, not necessarily delivered). False on timeout.
+    // result is then in the mailbox, delivered once the event loop runs). False on timeout.
     bool WaitUntilIdle(int timeoutMs);
 
 private:
@@ -81,7 +82,14 @@ private:
     // False when a newer request or Stop came while the request was being worked on.
     bool Work(TRequest& request);
     static TMarkedStyle MarkModule(TModule& module, const TRequest& request, TMarkedStyle previous);
-    void Deliver(TRequest request);
+    // A finished request on its way to the GUI thread.
+    struct TDelivery {
+        TModuleMarks Result;
+        QPointer<QObject> Receiver;
+        bool HasReceiver = false;
+        TCallback Callback;
+    };
+    static void Deliver(TDelivery&& delivery);
 
     std::mutex m_lock;
     std::condition_variable m_wake;  // a request came, or Stop
@@ -93,10 +101,7 @@ private:
     // The modules and marks of the last finished request, for carrying marks over.
     TModules m_lastModules;
     TMarkedStyles m_lastMarks;
-    // Cleared by Stop; a result already posted checks it before it runs.
-    std::shared_ptr<std::atomic<bool>> m_alive;
-    // Lives on the GUI thread; queued results are posted to it. Freed after the join, which
-    // also drops results still waiting in the event queue.
-    std::unique_ptr<QObject> m_mailbox;
+    // Lives on the GUI thread; emptied by Stop after the join.
+    TThreadMailbox<TDelivery> m_results;
     std::unique_ptr<QThread> m_thread;
 };

@@ -1,5 +1,6 @@
 // Plain text of documents and of module contents, as the search data stores it.
 #include <gtest/gtest.h>
+#include <mutex>
 #include <QThread>
 #include "RvPlainText.h"
 #include "RvRtfReader.h"
@@ -62,14 +63,23 @@ TEST(RvPlainText, ParagraphsTablesPicturesAndTabs)
 
 TEST(RvPlainText, WorksOnAWorkerThread)
 {
+    // The result crosses under a mutex of ours: QThread::wait orders it too, but through a
+    // lock of Qt's that the thread checker cannot see.
+    std::mutex lock;
     QString text;
     bool ok = false;
     QThread* worker = QThread::create([&] {
-        ok = RvPlainText::FromRtfContent("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf1 worker\\par}", text);
+        QString converted;
+        const bool convertedOk =
+            RvPlainText::FromRtfContent("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf1 worker\\par}", converted);
+        std::lock_guard lk(lock);
+        ok = convertedOk;
+        text = converted;
     });
     worker->start();
     worker->wait();
     delete worker;
+    std::lock_guard lk(lock);
     EXPECT_TRUE(ok);
     EXPECT_EQ(text, QStringLiteral("worker"));
 }

@@ -17,9 +17,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
 export TSAN_OPTIONS="suppressions=$here/tsan.supp:second_deadlock_stack=1:halt_on_error=0:print_suppressions=0"
 export ZV_WHOLE_TIMEOUT="${ZV_WHOLE_TIMEOUT:-5400}"
-# Every study pane (and so every main window) owns a marking worker: the study pane and
-# shell programs run whole. Elsewhere only the tests that start a thread themselves, the
-# searches, the module installation and the update check (Qt's network threads).
+# Every study pane (and so every main window) owns a marking worker, and the main window
+# loads the spelling dictionaries on a thread of their own: the study pane and shell
+# programs run whole. Elsewhere only the tests that start a thread themselves (the mailbox
+# that brings the workers' results to the GUI thread among them), the searches, the module
+# installation and the update check (Qt's network threads).
 programs=(
   zv_tests_studypane
   zv_tests_shell
@@ -27,7 +29,7 @@ programs=(
   "zv_tests_tools=InstallModules.*"
   "zv_tests_core=Fold.*:MessageBox.*:SqliteTest.*:CrashReports.*"
   "zv_tests_modules=ModuleLifetime.*"
-  "zv_tests_platform=RvPlainText.*"
+  "zv_tests_platform=RvPlainText.*:ThreadMailbox.*"
 )
 export ZV_WHOLE_PROGRAMS="${ZV_WHOLE_PROGRAMS:-${programs[*]}}"
 # Only the programs that run here are built: a thread-sanitizer build is slow.

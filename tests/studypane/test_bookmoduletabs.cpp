@@ -251,7 +251,7 @@ TEST_F(BookModuleTabsTest, TheWorkersResultsMarkTheTabs)
     for (const auto& s : steps) {
         tabs->StartModuleMarking(s.word, {s.verse, 0}, false);
         ASSERT_TRUE(marker->WaitUntilIdle(10000));
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_EQ(tabs->Mark(mhcc.get()), s.mhcc) << s.name;
         EXPECT_EQ(tabs->Mark(naves.get()), s.naves) << s.name;
     }
@@ -259,7 +259,7 @@ TEST_F(BookModuleTabsTest, TheWorkersResultsMarkTheTabs)
     tabs->StartModuleMarking("Love", {}, false);
     ASSERT_TRUE(marker->WaitUntilIdle(10000));
     host.reset();
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     marker.reset();
 }
 

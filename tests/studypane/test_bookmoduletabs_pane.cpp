@@ -49,7 +49,7 @@ protected:
     void SettleMarks()
     {
         ASSERT_TRUE(pane->Marker->WaitUntilIdle(10000));
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 };
 
