@@ -1,0 +1,57 @@
+#include "TBookSearchLook.h"
+#include <algorithm>
+#include <QAction>
+
+namespace {
+const char* const TextColorProperty = "zvTextColor";
+}
+
+void TTextColorMenu::SetItemTextColor(QAction* item, const QColor& color)
+{
+    item->setProperty(TextColorProperty, color.isValid() ? QVariant(color) : QVariant());
+}
+
+QColor TTextColorMenu::ItemTextColor(const QAction* item)
+{
+    const QVariant v = item->property(TextColorProperty);
+    return v.isValid() ? v.value<QColor>() : QColor();
+}
+
+QStyleOptionMenuItem TTextColorMenu::ItemStyleOption(const QAction* item) const
+{
+    QStyleOptionMenuItem option;
+    initStyleOption(&option, item);
+    return option;
+}
+
+void TTextColorMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
+{
+    QMenu::initStyleOption(option, action);
+    const QColor color = action ? ItemTextColor(action) : QColor();
+    // A disabled item keeps the style's grey; the highlighted one its highlight text.
+    if (!color.isValid() || !action->isEnabled())
+        return;
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        option->palette.setColor(QPalette::Active, role, color);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        option->palette.setColor(QPalette::Inactive, role, color);
+}
+
+QColor TSelectedRowDelegate::SelectedColor(const QColor& row)
+{
+    return QColor(std::max(0, row.red() - 20), std::max(0, row.green() - 20), std::max(0, row.blue() - 20));
+}
+
+void TSelectedRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->state & QStyle::State_Selected))
+        return;
+    const QVariant back = index.data(Qt::BackgroundRole);
+    const QColor row = back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush
+                           ? back.value<QBrush>().color()
+                           : option->palette.color(QPalette::Base);
+    option->backgroundBrush = SelectedColor(row);
+    // The row keeps its own text colour; only its shade says it is selected.
+    option->state &= ~QStyle::State_Selected;
+}
