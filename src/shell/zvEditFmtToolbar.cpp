@@ -27,6 +27,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvRvActions.h"
+#include "zvSafeFormat.h"
 #include "zvSettings.h"
 
 bool TEditFmtToolbar::ApplyingFontChange = false;
