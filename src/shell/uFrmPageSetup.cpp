@@ -305,7 +305,7 @@ QList<QPageSize> TfrmPageSetup::PaperChoices(bool pdf, const QList<QPageSize>& p
     QList<QPageSize> sizes;
     if (!pdf)
         for (const QPageSize& size : printerSizes)
-            if (size.windowsId() > 0)
+            if (size.windowsId() > 0 && size.id() != QPageSize::Custom)
                 sizes << size;
     if (!sizes.isEmpty())
         return sizes;

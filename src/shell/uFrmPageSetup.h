@@ -49,7 +49,8 @@ public:
     // know, 0 and the bin (no Qt form) change nothing.
     static void ApplyPaper(QPrinter& printer, int paperId, int binId);
     // The papers the size list offers: the printer's own papers, or every size there is
-    // for PDF output and for a printer that names none. Only sizes with a stored number.
+    // for PDF output and for a printer that names none. Only known sizes with a stored
+    // number (a printer's custom size cannot be stored).
     static QList<QPageSize> PaperChoices(bool pdf, const QList<QPageSize>& printerSizes);
 
     QTabWidget* pages = nullptr;
