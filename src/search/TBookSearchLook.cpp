@@ -1,6 +1,7 @@
 #include "TBookSearchLook.h"
 #include <algorithm>
 #include <QAction>
+#include <QPainter>
 
 namespace {
 const char* const TextColorProperty = "zvTextColor";
@@ -42,16 +43,29 @@ QColor TSelectedRowDelegate::SelectedColor(const QColor& row)
     return QColor(std::max(0, row.red() - 20), std::max(0, row.green() - 20), std::max(0, row.blue() - 20));
 }
 
+QColor TSelectedRowDelegate::RowColor(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QVariant back = index.data(Qt::BackgroundRole);
+    return back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush ? back.value<QBrush>().color()
+                                                                                     : option.palette.color(QPalette::Base);
+}
+
+void TSelectedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The shade goes under the cell first: a skin's own selection look (drawn for the
+    // whole row before the cells) must not show through.
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, SelectedColor(RowColor(option, index)));
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
 void TSelectedRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
+    const bool selected = option->state & QStyle::State_Selected;
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!(option->state & QStyle::State_Selected))
+    if (!selected)
         return;
-    const QVariant back = index.data(Qt::BackgroundRole);
-    const QColor row = back.canConvert<QBrush>() && back.value<QBrush>().style() != Qt::NoBrush
-                           ? back.value<QBrush>().color()
-                           : option->palette.color(QPalette::Base);
-    option->backgroundBrush = SelectedColor(row);
+    option->backgroundBrush = SelectedColor(RowColor(*option, index));
     // The row keeps its own text colour; only its shade says it is selected.
     option->state &= ~QStyle::State_Selected;
 }

@@ -30,6 +30,11 @@ public:
     // A row's background under the selection.
     static QColor SelectedColor(const QColor& row);
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    static QColor RowColor(const QStyleOptionViewItem& option, const QModelIndex& index);
 };
