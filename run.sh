@@ -18,5 +18,6 @@ ln -sf "$ZV_BUILD/zvrestart" "$PORTABLE/zvrestart"
 # a sample updated in the tree replaces the older copy.
 cp -u "$ZV_ROOT"/samples/* "$PORTABLE/Modules/"
 cp -u "$ZV_ROOT"/resources/templates/* "$PORTABLE/Templates/"
+cp -u "$ZV_ROOT"/resources/zelvora.html "$PORTABLE/"
 export ZV_PROGRAM_DIR="$PORTABLE"
 exec "$PORTABLE/zelvora" "$@"

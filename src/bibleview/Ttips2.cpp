@@ -435,5 +435,13 @@ bool Ttips2::event(QEvent* e)
         ActivateTip();
     else if (e->type() == QEvent::WindowDeactivate && m_activated)
         HideTip(0);
+    // The cached backgrounds are made of the palette's colours: a new palette or skin
+    // makes them stale.
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange
+        || e->type() == QEvent::StyleChange) {
+        ClearBackgroundCache();
+        if (isVisible())
+            ApplyBackground();
+    }
     return QWidget::event(e);
 }

@@ -107,6 +107,21 @@ public:
     // readers without list objects show lists, so a list survives every save. When every
     // touched paragraph already carries the kind's marker, the markers go instead.
     bool ToggleParagraphList(bool numbered);
+    // The list the paragraphs carry (the kind of the marker at the selection's first
+    // paragraph) and the first number of a numbered one.
+    enum class ListKind { None, Bullets, Numbers };
+    ListKind CurrentListKind();
+    int CurrentListStart();
+    // Every paragraph the selection touches becomes an item of the kind (numbers counting
+    // up from startFrom) or loses its marker; one named undo step; false when protection
+    // refuses or every paragraph already is so.
+    bool SetParagraphList(ListKind kind, int startFrom, const QString& undoName);
+    // The paragraph style at the selection's start (what the paragraph dialogs open on).
+    RvParaStyle CurrentParaStyle();
+    // Changes the paragraphs the selection touches through fn (a copy of each one's style,
+    // fn answering whether it changed it); one named undo step, nested groups join the
+    // outer one. False when no paragraph changed.
+    bool EditParagraphs(const std::function<bool(RvParaStyle&)>& fn, const QString& undoName);
     // The alignment of the paragraph at the caret.
     RvAlign CurrentAlignment();
     // The text style at the caret (the one typing would take).
@@ -119,6 +134,9 @@ public:
     // Inserts clipboard or drop content at the caret (as a paste does); false when nothing
     // could be inserted.
     bool PasteMimeData(const QMimeData& data);
+    // Puts a picture at the caret the way a pasted one is put there (the paste hooks
+    // see it), as one undo step "Insert picture"; false where nothing may be inserted.
+    bool InsertPicture(std::shared_ptr<const RvPicture> picture);
 
     // ---- saving (RvEditorSave.cpp): the document's bytes with unused styles and tags
     // carrying `dropTagMark` (search marks) cleaned away, made from a copy: the live
@@ -180,9 +198,6 @@ private:
     bool EditItem(const RvPart* part, int item, const QString& undoName,
                   const std::function<bool(QTextCharFormat&)>& fn);
     bool InsertRich(RvDocument& content);
-    // Changes the paragraphs [from, to) touches through fn (a copy of each one's style);
-    // one undo step.
-    bool EditParagraphs(const std::function<bool(RvParaStyle&)>& fn, const QString& undoName);
     // The selection's text styles through fn (a copy of each run's style); with no
     // selection in an empty editor, style 0 itself changes.
     bool EditTextStyles(const std::function<void(RvTextStyle&)>& fn, const QString& undoName);

@@ -205,6 +205,21 @@ bool RvEditor::PasteMimeData(const QMimeData& data)
     return true;
 }
 
+bool RvEditor::InsertPicture(std::shared_ptr<const RvPicture> picture)
+{
+    if (!picture || isReadOnly())
+        return false;
+    RvDocument content(m_doc->StylePtr());
+    content.Main().AddPicture(std::move(picture), 0);
+    QMimeData data;
+    data.setData(NativeMimeType, RvRtfWriter::WriteNative(content));
+    // The outer group names the step.
+    BeginUndoGroup(QStringLiteral("Insert picture"));
+    const bool inserted = PasteMimeData(data);
+    EndUndoGroup();
+    return inserted;
+}
+
 void RvEditor::insertFromMimeData(const QMimeData* source)
 {
     if (source)

@@ -191,7 +191,43 @@ bool RvEditor::ChangeParagraphIndent(int step, int maxIndent)
         step > 0 ? QStringLiteral("Increase indent") : QStringLiteral("Decrease indent"));
 }
 
+RvParaStyle RvEditor::CurrentParaStyle()
+{
+    const QTextBlock b = document()->findBlock(textCursor().selectionStart());
+    return m_doc->Style().Para(b.blockFormat().intProperty(RvProp::ParaNo));
+}
+
+RvEditor::ListKind RvEditor::CurrentListKind()
+{
+    const QString text = document()->findBlock(textCursor().selectionStart()).text();
+    if (MarkerLength(text, false))
+        return ListKind::Bullets;
+    return MarkerLength(text, true) ? ListKind::Numbers : ListKind::None;
+}
+
+int RvEditor::CurrentListStart()
+{
+    const QString text = document()->findBlock(textCursor().selectionStart()).text();
+    const int len = MarkerLength(text, true);
+    return len ? text.left(len - 2).toInt() : 1;
+}
+
 bool RvEditor::ToggleParagraphList(bool numbered)
+{
+    const QTextCursor sel = textCursor();
+    const QTextBlock first = document()->findBlock(sel.selectionStart());
+    const QTextBlock last = document()->findBlock(sel.selectionEnd());
+    bool all = true;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        all = all && MarkerLength(b.text(), numbered) > 0;
+        if (b == last)
+            break;
+    }
+    const ListKind kind = all ? ListKind::None : numbered ? ListKind::Numbers : ListKind::Bullets;
+    return SetParagraphList(kind, 1, numbered ? QStringLiteral("Numbering") : QStringLiteral("Bullets"));
+}
+
+bool RvEditor::SetParagraphList(ListKind kind, int startFrom, const QString& undoName)
 {
     const QTextCursor sel = textCursor();
     const QTextBlock first = document()->findBlock(sel.selectionStart());
@@ -208,18 +244,31 @@ bool RvEditor::ToggleParagraphList(bool numbered)
     for (const QTextBlock& b : blocks)
         if (IsProtected(b.position(), b.position()))
             return false;
-    bool all = true;
-    for (const QTextBlock& b : blocks)
-        all = all && MarkerLength(b.text(), numbered) > 0;
-    const bool adding = !all;
-    BeginUndoGroup(numbered ? QStringLiteral("Numbering") : QStringLiteral("Bullets"));
-    int number = 1;
+    // Any marker of either kind goes first; the new one takes its place.
+    auto markerLength = [](const QString& text) {
+        const int len = MarkerLength(text, false);
+        return len ? len : MarkerLength(text, true);
+    };
+    std::vector<QString> markers;
+    int number = std::clamp(startFrom, 0, 9999);
+    bool same = true;
     for (const QTextBlock& b : blocks) {
+        QString marker;
+        if (kind == ListKind::Bullets)
+            marker = BulletMarker;
+        else if (kind == ListKind::Numbers)
+            marker = QString::number(std::min(number++, 9999)) + QStringLiteral(".\t");
+        same = same && b.text().left(markerLength(b.text())) == marker;
+        markers.push_back(marker);
+    }
+    if (same)
+        return false;
+    const bool adding = kind != ListKind::None;
+    BeginUndoGroup(undoName);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const QTextBlock& b = blocks[i];
         QTextCursor c(b);
-        // Any marker of either kind goes first; an added one takes its place.
-        int len = MarkerLength(b.text(), false);
-        if (!len)
-            len = MarkerLength(b.text(), true);
+        const int len = markerLength(b.text());
         QTextCharFormat format = StyleFormat(0);
         if (len) {
             c.setPosition(b.position() + len, QTextCursor::KeepAnchor);
@@ -232,14 +281,19 @@ bool RvEditor::ToggleParagraphList(bool numbered)
         }
         if (adding) {
             format.setProperty(RvProp::ItemKey, NewItemKey());
-            c.insertText(numbered ? QString::number(number++) + QStringLiteral(".\t") : BulletMarker, format);
+            c.insertText(markers[i], format);
         }
     }
     // The hanging indent follows the markers, in the same undo step (groups nest).
     EditParagraphs(
         [&](RvParaStyle& p) {
-            const int left = adding ? std::max(p.leftIndent, ListIndent) : std::max(0, p.leftIndent - ListIndent);
-            const int firstIndent = adding ? -ListIndent : 0;
+            const bool listed = p.firstIndent == -ListIndent && p.leftIndent >= ListIndent;
+            int left = p.leftIndent;
+            if (adding && !listed)
+                left = p.leftIndent + ListIndent;
+            else if (!adding && listed)
+                left = std::max(0, p.leftIndent - ListIndent);
+            const int firstIndent = adding ? -ListIndent : (listed ? 0 : p.firstIndent);
             if (left == p.leftIndent && firstIndent == p.firstIndent)
                 return false;
             p.leftIndent = left;

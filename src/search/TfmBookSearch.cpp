@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include "ITipsWindow.h"
+#include "TBookSearchLook.h"
 #include "TBookSearchResultsModel.h"
 #include "TPopupForm.h"
 #include "TfmBookSearchOptions.h"
@@ -83,7 +84,7 @@ void TfmBookSearch::BuildLayout()
     cmdSearchWhat->setObjectName(QStringLiteral("cmdSearchWhat"));
     cmdSearchWhat->setArrowType(Qt::DownArrow);
     cmdSearchWhat->setPopupMode(QToolButton::InstantPopup);
-    popupSearchWhat = new QMenu(cmdSearchWhat);
+    popupSearchWhat = new TTextColorMenu(cmdSearchWhat);
     popupSearchWhat->setObjectName(QStringLiteral("popupSearchWhat"));
     cmdSearchWhat->setMenu(popupSearchWhat);
     connect(popupSearchWhat, &QMenu::aboutToShow, this, &TfmBookSearch::BuildScopeMenu);
@@ -134,6 +135,7 @@ void TfmBookSearch::BuildTree()
     vt->setContextMenuPolicy(Qt::CustomContextMenu);
     ResultsModel = new TBookSearchResultsModel(Results, this);
     vt->setModel(ResultsModel);
+    vt->setItemDelegate(new TSelectedRowDelegate(vt));
     connect(vt->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { vtCurrentChanged(index); });
     layout()->addWidget(vt);

@@ -6,7 +6,9 @@
 #include "TTabsLayout.h"
 #include "TfrmLibrary.h"
 #include "TfmBookSearch.h"
+#include "TBookSearchLook.h"
 #include "TfrmLibrary.h"
+#include "zvColor.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
 
@@ -103,6 +105,7 @@ void TfmBookSearch::BuildScopeMenu()
                                                : Translate("rc_booksearch_nocurmod"),
                                  ScopeKind == skCurrentModule);
     current->setEnabled(CurrentModule != nullptr);
+    TTextColorMenu::SetItemTextColor(current, CurrentModule ? ToQColor(CurrentModule->GetKindColor()) : QColor());
     connect(current, &QAction::triggered, this, [this] { ScopeKind = skCurrentModule; });
     QAction* study = ScopeItem(popupSearchWhat, "cmdSWCurModsOfBKV", QStringLiteral("All modules of active study view"),
                                ScopeKind == skStudyViewModules);

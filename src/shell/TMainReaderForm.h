@@ -821,6 +821,8 @@ private:
     void CreateSystemActions();
     void CreateMainMenus();
     void ShowHelp();
+    // Opens the handbook at the part about the pane or dialog the widget is in.
+    void ShowHelpFor(const QWidget* focus);
     void HandOverActivation();
 
     TVolumeManager* m_volumes;

@@ -10,6 +10,7 @@
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TMainReaderForm.h"
+#include "zvEditFmtToolbar.h"
 #include "TModuleManager.h"
 #include "TTbxDockablePanelEx.h"
 #include "TTntMemIniFile.h"
@@ -126,6 +127,7 @@ TfmBookView* TMainReaderForm::CreateStudyPane(TTbxDockablePanelEx* panel, int n)
         section = GetActiveBibleSection().toLatin1();
     };
     pane->OnCloseView = [this](TfmBookView* sender) { ClosePane(sender); };
+    pane->OnInsertPicture = [this](TfmBookView* sender) { m_editFmt->InsertPictureFromFile(sender); };
     pane->OnCurTextStyleChanged = [this](TfmBookView* sender) { ShowEditorTextStyle(sender); };
     pane->OnSearchBible = [this](TfmBookView*, const QString& text) { BiblePaneSearch(text, nullptr); };
     pane->OnSearchBooks = [this](TfmBookView*, const QString& text, const TModulePtr&) { BookPaneSearch(text); };
@@ -199,8 +201,10 @@ void TMainReaderForm::NotifyStudyPane(TfmBookView* pane, const TPaneNotice& noti
 {
     if (!pane)
         return;
-    if (notice.What == TPaneNotice::LanguageChanged)
+    if (notice.What == TPaneNotice::LanguageChanged) {
         StudyPaneCaption(pane, pane->Module.get(), pane->Module ? pane->TopicId : 0);
+        pane->ApplyEditorActionTexts();
+    }
 }
 
 void TMainReaderForm::StudyCellsFollow(const TfmBookView* pane, const TModule* nowShown)

@@ -2,6 +2,7 @@
 // activation to an open modal dialog, the help file of the current language, the
 // switch of the user-interface language and the refresh of every text after it.
 #include "TMainReaderForm.h"
+#include "zvHelpTopics.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -45,6 +46,7 @@ void TMainReaderForm::CreateSystemActions()
     actZVHelp->setShortcut(QKeySequence(Qt::Key_F1));
     connect(actZVHelp, &QAction::triggered, this, [this] { ShowHelp(); });
     addAction(actZVHelp);
+    new THelpKey(this, [this](const QWidget* focus) { ShowHelpFor(focus); });
     CreateMainMenus();
     CreateLayoutCommands();
     CreateBookmarkCommands();
@@ -67,8 +69,17 @@ void TMainReaderForm::CreateSystemActions()
 
 void TMainReaderForm::ShowHelp()
 {
-    if (!HelpFile.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(GetProgramFolder() + HelpFile));
+    ShowHelpFor(QApplication::focusWidget());
+}
+
+void TMainReaderForm::ShowHelpFor(const QWidget* focus)
+{
+    if (HelpFile.isEmpty())
+        return;
+    // The program's own handbook: a local file the program ships, never one a module names.
+    QUrl url = QUrl::fromLocalFile(GetProgramFolder() + HelpFile);
+    url.setFragment(HelpTopics::AnchorFor(focus));
+    QDesktopServices::openUrl(url);
 }
 
 QString TMainReaderForm::HelpFileNameIn(const QString& programFolder, const QString& languageFile)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QPrinterInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -240,12 +241,10 @@ bool TfrmPageSetup::LoadFrom(RvPrint& maker, QPrinter& printer)
     cmbSource->setCurrentIndex(0);
     cmbSource->setEnabled(false);
     const int current = printer.pageLayout().pageSize().windowsId();
-    for (int id = 0; id < int(QPageSize::LastPageSize); ++id) {
-        const QPageSize size{QPageSize::PageSizeId(id)};
-        if (size.windowsId() <= 0 || cmbSize->findData(size.windowsId()) >= 0)
-            continue;
-        cmbSize->addItem(size.name(), size.windowsId());
-    }
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+    for (const QPageSize& size : PaperChoices(pdf, pdf ? QList<QPageSize>() : QPrinterInfo(printer).supportedPageSizes()))
+        if (cmbSize->findData(size.windowsId()) < 0)
+            cmbSize->addItem(size.name(), size.windowsId());
     cmbSize->setCurrentIndex(cmbSize->findData(current));
 
     (printer.pageLayout().orientation() == QPageLayout::Landscape ? optLandscape : optPortrait)->setChecked(true);
@@ -299,6 +298,23 @@ void TfrmPageSetup::SaveTo(RvPrint& maker, QPrinter& printer)
         ini->WriteInteger(Section, QStringLiteral("paper.size"), paper);
     if (cmbSource->isEnabled() && cmbSource->currentIndex() >= 0)
         ini->WriteInteger(Section, QStringLiteral("paper.source"), cmbSource->currentData().toInt());
+}
+
+QList<QPageSize> TfrmPageSetup::PaperChoices(bool pdf, const QList<QPageSize>& printerSizes)
+{
+    QList<QPageSize> sizes;
+    if (!pdf)
+        for (const QPageSize& size : printerSizes)
+            if (size.windowsId() > 0 && size.id() != QPageSize::Custom)
+                sizes << size;
+    if (!sizes.isEmpty())
+        return sizes;
+    for (int id = 0; id < int(QPageSize::LastPageSize); ++id) {
+        const QPageSize size{QPageSize::PageSizeId(id)};
+        if (size.windowsId() > 0)
+            sizes << size;
+    }
+    return sizes;
 }
 
 void TfrmPageSetup::ApplyPaper(QPrinter& printer, int paperId, int /*binId*/)

@@ -5,12 +5,15 @@
 // of config.ini; SaveTo, after OK, writes back to all three.
 //
 // Paper ids are the stored numbers of config.ini (the Windows paper numbers, which
-// QPageSize translates both ways), so a saved choice keeps its meaning. Linux printers
+// QPageSize translates both ways), so a saved choice keeps its meaning. The size list is
+// the current printer's papers (every size for PDF output). Linux printers
 // offer no paper sources to choose from: the list shows one disabled "Automatic".
 // Header and footer texts are stored as their UTF-8 bytes seen through the 8-bit code
 // page; bytes the code page leaves undefined map to fixed characters, so any text comes
 // back as it was saved.
 #include <QDialog>
+#include <QList>
+#include <QPageSize>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +48,10 @@ public:
     // A stored paper id (> 0) becomes the printer's paper; an id QPageSize does not
     // know, 0 and the bin (no Qt form) change nothing.
     static void ApplyPaper(QPrinter& printer, int paperId, int binId);
+    // The papers the size list offers: the printer's own papers, or every size there is
+    // for PDF output and for a printer that names none. Only known sizes with a stored
+    // number (a printer's custom size cannot be stored).
+    static QList<QPageSize> PaperChoices(bool pdf, const QList<QPageSize>& printerSizes);
 
     QTabWidget* pages = nullptr;
     QWidget* tabLayout = nullptr;

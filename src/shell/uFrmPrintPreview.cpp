@@ -20,7 +20,11 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTime>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include "IShellQuestions.h"
 #include "RvReader.h"
@@ -111,6 +115,9 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
     connect(RVpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPages(printer); });
     // Scrolling through the pages changes the current page as much as the buttons do.
     connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] { UpdateNavigation(); });
+    // The wheel moves the pages by a fixed step, whatever the system's lines per notch.
+    if (auto* view = RVpp->findChild<QGraphicsView*>())
+        view->viewport()->installEventFilter(this);
     BuildToolbars();
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
@@ -172,6 +179,19 @@ void TfrmPrintPreview::BuildToolbars()
     tlbMain->addSeparator();
     tlbMain->addAction(cmdClose);
     ThemeIcons::Apply(tlbMain);
+    // The page buttons show pictures only (their captions are their hints), so that the
+    // whole bar, Close included, fits a window of 800 pixels; arrows where the icon theme
+    // has none.
+    const std::pair<QAction*, QStyle::StandardPixmap> arrows[] = {{cmdFirst, QStyle::SP_MediaSkipBackward},
+                                                                  {cmdPrev, QStyle::SP_MediaSeekBackward},
+                                                                  {cmdNext, QStyle::SP_MediaSeekForward},
+                                                                  {cmdLast, QStyle::SP_MediaSkipForward}};
+    for (const auto& [action, arrow] : arrows) {
+        if (action->icon().isNull())
+            action->setIcon(style()->standardIcon(arrow));
+        if (auto* button = qobject_cast<QToolButton*>(tlbMain->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 
     tlbFont = new QToolBar(this);
     tlbFont->setObjectName(QStringLiteral("tlbFont"));
@@ -505,4 +525,22 @@ void TfrmPrintPreview::done(int result)
         ini->WriteBool(Section, QStringLiteral("bible.header.footer"), chkBHeaderFooter->isChecked());
     }
     QDialog::done(result);
+}
+
+bool TfrmPrintPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto* view = RVpp->findChild<QGraphicsView*>();
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (view && watched == view->viewport() && !(wheel->modifiers() & Qt::ControlModifier)) {
+            const QPoint delta = wheel->angleDelta();
+            // A notch is 120; finer wheels move by their share of a step.
+            const bool horizontal = delta.y() == 0 || (wheel->modifiers() & Qt::ShiftModifier);
+            QScrollBar* bar = horizontal ? view->horizontalScrollBar() : view->verticalScrollBar();
+            const int amount = horizontal && delta.x() != 0 ? delta.x() : delta.y();
+            bar->setValue(bar->value() - amount * WheelStep / 120);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

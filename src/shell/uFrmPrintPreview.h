@@ -66,6 +66,8 @@ public:
     RvPrint& PageMaker() { return RVPrint; }
     RvReader* Copy() const { return reader; }
     int AppliedFontOffset() const { return m_appliedOffset; }
+    // Pixels one notch of the mouse wheel scrolls the pages.
+    static constexpr int WheelStep = 15;
     // The header and footer texts with their codes replaced, as printed on a page.
     static QString ExpandPattern(const QString& pattern, int page, int count);
 
@@ -91,6 +93,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolbars();

@@ -10,7 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include "IFileQuestions.h"
+#include "zvAppContext.h"
 #include "RvBibleUtilView.h"
+#include "RvPictureFile.h"
 #include "RvEditor.h"
 #include "TMainReaderForm.h"
 #include "TTntMemIniFile.h"
@@ -24,6 +27,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvRvActions.h"
+#include "zvSafeFormat.h"
 #include "zvSettings.h"
 
 bool TEditFmtToolbar::ApplyingFontChange = false;
@@ -130,6 +134,11 @@ TEditFmtToolbar::TEditFmtToolbar(TMainReaderForm* main) : QObject(main), m_main(
                       pane->RenderedTopicId ? pane->RenderedTopicId : pane->TopicId, m_main);
     });
     tlbxFormat->addAction(rvActionInsertHyperlink);
+    rvActionInsertPicture1 =
+        Named(main, QStringLiteral("rvActionInsertPicture1"), QStringLiteral("Insert a picture from a file"));
+    connect(rvActionInsertPicture1, &QAction::triggered, this,
+            [this] { InsertPictureFromFile(m_main->GetActiveStudyPane()); });
+    tlbxFormat->addAction(rvActionInsertPicture1);
 
     // Texts of the buttons that have no picture of their own.
     const std::pair<K, const char*> signs[] = {{K::Bold, "B"},       {K::Italic, "I"},      {K::Underline, "U"},
@@ -279,8 +288,10 @@ void TEditFmtToolbar::BindEditToolbar(bool keep)
     for (K k : {K::Cut, K::Paste, K::Grow, K::Shrink, K::Superscript, K::Subscript, K::Numbering, K::Bullets,
                 K::IndentDec, K::IndentInc})
         Actions->Action(k)->setVisible(editable);
-    rvActionInsertHyperlink->setVisible(editable);
-    rvActionInsertHyperlink->setEnabled(editable);
+    for (QAction* a : {rvActionInsertHyperlink, rvActionInsertPicture1}) {
+        a->setVisible(editable);
+        a->setEnabled(editable);
+    }
     cmbFontsAction->setVisible(editable);
     cmbFontsSizeAction->setVisible(editable);
     for (K k : {K::Bold, K::Italic, K::Underline, K::AlignLeft, K::AlignRight, K::AlignCenter, K::AlignJustify})
@@ -426,4 +437,48 @@ void TEditFmtToolbar::SetFontSize(int points)
     if (empty)
         if (TTntMemIniFile* ini = GetConfig())
             ini->WriteInteger(General, QStringLiteral("default.bkv.user.font.size"), points);
+}
+
+bool TEditFmtToolbar::InsertPictureFromFile(TfmBookView* pane)
+{
+    if (!pane || !pane->Module || !pane->Module->IsUserModule() || pane->reader->isReadOnly())
+        return false;
+    IFileQuestions* questions = FindService<IFileQuestions>();
+    if (!questions)
+        return false;
+    TFileAsk ask;
+    ask.Caption = Translate("rc_picture_insert_caption");
+    ask.Filter = RvPictureFile::FilterPairs(Translate("rc_picture_files"));
+    const QString path = questions->AskFile(m_main, ask);
+    if (path.isEmpty())
+        return false;
+    const RvPictureFile::TLimits limits;
+    const RvPictureFile::TResult r = RvPictureFile::Load(path, limits);
+    QString refusal;
+    switch (r.Error) {
+    case RvPictureFile::TError::None:
+        break;
+    case RvPictureFile::TError::Unreadable:
+        refusal = TranslateFormat("rc_picture_unreadable", {path});
+        break;
+    case RvPictureFile::TError::NotAPicture:
+        refusal = TranslateFormat("rc_picture_not_a_picture", {path});
+        break;
+    case RvPictureFile::TError::TooManyBytes:
+        refusal = TranslateFormat("rc_picture_too_many_bytes", {path, int(limits.MaxBytes / (1024 * 1024))});
+        break;
+    case RvPictureFile::TError::TooManyPixels:
+        refusal = TranslateFormat("rc_picture_too_many_pixels",
+                                  {path, r.Size.width(), r.Size.height(), limits.MaxSide});
+        break;
+    }
+    if (!refusal.isEmpty()) {
+        AppMessageBox(refusal, MB_OK | MB_ICONERROR, m_main);
+        return false;
+    }
+    pane->reader->setFocus();
+    if (pane->reader->InsertPicture(r.Picture))
+        return true;
+    AppMessageBox(TranslateFormat("rc_picture_not_inserted", {path}), MB_OK | MB_ICONERROR, m_main);
+    return false;
 }

@@ -21,6 +21,7 @@ class RvEditor;
 class TColorPalette;
 class TMainReaderForm;
 class TRvActionSet;
+class TfmBookView;
 
 class TEditFmtToolbar : public QObject {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     QToolBar* tlbxFormat = nullptr;
     TRvActionSet* Actions = nullptr;
     QAction* rvActionInsertHyperlink = nullptr;
+    QAction* rvActionInsertPicture1 = nullptr;
     // The font name box, with the recent fonts and drop-down size the window keeps.
     TSpTbxFontComboBox* cmbFonts = nullptr;
     QComboBox* cmbFontsSize = nullptr;
@@ -78,6 +80,10 @@ public:
     // The size box's text on Enter: a whole number applies, clamped to 1..1638.
     void ApplySizeText(const QString& text);
     void SetFontSize(int points);
+    // Asks for a picture file and puts the picture at the caret of the pane's editor (the
+    // user's own modules only); a file too big, too many pixels or no picture at all is
+    // refused with a message before it is decoded. True when a picture went in.
+    bool InsertPictureFromFile(TfmBookView* pane);
 
     // The list with the colour's number in front, once, cut to MaxRecentColors.
     static QStringList WithRecentColor(QStringList list, TColor colour);

@@ -300,7 +300,12 @@ void TTopicSelectEdit::DropDownTree()
     m_sizeReadFromContext = false;
     const QString section = OnGetBibleContext ? OnGetBibleContext() : QString();
     TTntMemIniFile* ini = Settings ? Settings() : GetConfig();
-    if (!section.isEmpty() && ini) {
+    if (PopupSizeKeys && ini) {
+        const TPopupSizeKeys& k = *PopupSizeKeys;
+        const int w = ini->ReadInteger(k.Section, k.Width, width());
+        const int h = ini->ReadInteger(k.Section, k.Height, k.DefaultHeight);
+        size = QSize(std::max(w, width()), h > 0 ? h : TfrmBookTopics::ClientHeight);
+    } else if (!section.isEmpty() && ini) {
         size = BookViewSettings::ReadTopicsPopupSize(*ini, section, width(), TfrmBookTopics::ClientHeight);
         m_sizeReadFromContext = true;
     }
@@ -316,6 +321,13 @@ void TTopicSelectEdit::CloseTree()
 
 void TTopicSelectEdit::TreeClosed()
 {
+    if (PopupSizeKeys) {
+        if (TTntMemIniFile* ini = Settings ? Settings() : GetConfig()) {
+            ini->WriteInteger(PopupSizeKeys->Section, PopupSizeKeys->Width, m_form->width());
+            ini->WriteInteger(PopupSizeKeys->Section, PopupSizeKeys->Height, m_form->height());
+        }
+        return;
+    }
     if (!m_sizeReadFromContext || !OnGetBibleContext)
         return;
     const QString section = OnGetBibleContext();

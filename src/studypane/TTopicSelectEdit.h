@@ -8,6 +8,7 @@
 // showing a topic is the pane's business, reached through OnTopicChosen.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include "TModule.h"
@@ -78,6 +79,15 @@ public:
     // it (or with an empty answer) the drop-down keeps its designed size and stores
     // nothing.
     std::function<QString()> OnGetBibleContext;
+    // A host that keeps the drop-down's size under keys of its own (a section, the width
+    // and height keys, the height it starts at) names them here; they win over the Bible
+    // pane's section: read when the drop-down opens (never narrower than the box) and
+    // written whenever it closes.
+    struct TPopupSizeKeys {
+        QString Section, Width, Height;
+        int DefaultHeight = 0;
+    };
+    std::optional<TPopupSizeKeys> PopupSizeKeys;
     // The settings the drop-down size is kept in (the program's by default).
     std::function<TTntMemIniFile*()> Settings;
     // The user chose a topic (a suggestion or a row of the drop-down tree) other than the

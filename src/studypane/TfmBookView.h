@@ -44,6 +44,7 @@ class QAbstractItemView;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QSpinBox;
 class QToolBar;
 class QToolButton;
 class QWheelEvent;
@@ -191,6 +192,8 @@ public:
     std::function<void(TfmBookView* sender, TModule* oldModule, TModule* newModule)> OnModuleLeft;
     std::function<void(TfmBookView* sender, TVolume*& volume, QByteArray& section)> OnGetBibleContext;
     std::function<void(TfmBookView* sender)> OnCloseView;
+    // "Insert a picture from a file" from the reader menu: the owner asks for the file.
+    std::function<void(TfmBookView* sender)> OnInsertPicture;
     // The word searched in the books, in the module shown (the window's book search).
     std::function<void(TfmBookView* sender, const QString& text, const TModulePtr& module)> OnSearchBooks;
     std::function<void(TfmBookView* sender, const QString& text)> OnSearchBible;
@@ -439,6 +442,23 @@ public:
     QAction* cmdExpandAll = nullptr;
     QAction* cmdCollapseAll = nullptr;
 
+    // ---- the grouping of the topics tree, chosen in its options (TfmBookViewTreeOptions.cpp) ----
+    // A commentary is shown as a list, a tree or a tree with made-up book and chapter
+    // nodes; other modules as a flat list or grouped on their first 1 to 3 initials.
+    void CreateTreeOptionItems();
+    // The commentary items for a commentary, the initials spinner for the others.
+    void UpdateTreeOptionItems(TModule* module);
+    // Before the options open: the current grouping checked or shown, Expand and Collapse
+    // only for a grouped tree.
+    void cmdTreeOptionsPopup();
+    // The grouping the items now say, applied to the module (every pane showing it follows).
+    void cmdAlphaTreeClick();
+    QAction* cmdCmtFlat = nullptr;
+    QAction* cmdCmtAsTree = nullptr;
+    QAction* cmdCmtAsFullTree = nullptr;
+    QSpinBox* spnDctAsTree = nullptr;
+    QAction* spnDctAsTreeAction = nullptr;  // the spinner and its caption in the menu
+
     // ---- topics routed to the pane, search hits (TfmBookViewNavTopics.cpp) ----
     // Shows the topic when the pane's link options take the module, or with force when the
     // pane has a tab for it (with mayAsk the user is asked first when the options would
@@ -637,6 +657,7 @@ public:
     QAction* cmdFindInBible = nullptr;  // Find "word" in Bible...
     QAction* actFind = nullptr;         // "Find in topic..."
     QAction* cmdHyperlink = nullptr;    // the hyperlink dialog for the reader
+    QAction* cmdInsertPicture = nullptr;  // a picture from a file, through OnInsertPicture
     // The last item of every Lookup submenu, telling that Ctrl chooses this pane.
     QAction* lblLookupCurr = nullptr;
     QMenu* popupCtxTopicsTree = nullptr;
@@ -707,6 +728,9 @@ public:
     void ToggleUserModule();
     // After a module changed elsewhere: captions and icon of its tabs; the shown topic again.
     void RefreshModule(TModule* module);
+    // The paragraph commands take their captions from the editor action texts, which follow
+    // the language file; the owner calls this again after the language changed.
+    void ApplyEditorActionTexts();
     void UpdateModuleTab(TModule* module);
     // The module's topics loaded again; the tree rebuilt when the pane shows the module.
     void ReloadModuleTopics(TModule* module);

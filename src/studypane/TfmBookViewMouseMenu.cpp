@@ -1,17 +1,20 @@
 // The context menu of the study pane's reader: the verse actions for a link or a written
 // reference, the picture commands, the jump to a commentary entry's verse, the clipboard,
-// the lookups of the word under the mouse, saving, bookmarks, links, taking back a
-// detected reference, removing the user's formatting from a publisher's topic, reference
-// detection and closing the pane; the spelling entries come from TfmBookViewSpelling.cpp.
+// the paragraph dialogs, the lookups of the word under the mouse, saving, bookmarks,
+// links, a picture from a file, taking back a detected reference, removing the user's
+// formatting from a publisher's topic, reference detection and closing the pane; the
+// spelling entries come from TfmBookViewSpelling.cpp.
 // Printing is not offered here: it comes with the print preview.
 #include <QAction>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
 #include "ITipsWindow.h"
+#include "RvActionTexts.h"
 #include "RvBibleUtilVerse.h"
 #include "RvDocHelpers.h"
 #include "RvEditor.h"
+#include "RvEditorParaDialogs.h"
 #include "RvReaderAccess.h"
 #include "TfmBookViewLookup.h"
 #include "zvEditHyperlink.h"
@@ -51,6 +54,13 @@ TBCVR LinkedRange(const QByteArray& tag, const QString& text, TModule* module)
 
 } // namespace
 
+void TfmBookView::ApplyEditorActionTexts()
+{
+    actParagraph->setText(RvActionTexts::Text(RvActionTexts::rvam_act_Paragraph));
+    actParaBorder->setText(RvActionTexts::Text(RvActionTexts::rvam_act_ParaBorder));
+    actParaList->setText(RvActionTexts::Text(RvActionTexts::rvam_act_ParaList));
+}
+
 void TfmBookView::CreateReaderMenu()
 {
     popupReader = new QMenu(this);
@@ -85,6 +95,21 @@ void TfmBookView::CreateReaderMenu()
     connect(cmdPaste, &QAction::triggered, this, [this] { reader->paste(); });
     connect(cmdSelectAll, &QAction::triggered, this, [this] { reader->selectAll(); });
     popupReader->addActions({cmdCut, cmdCopy, cmdPaste, cmdSelectAll});
+    // The paragraph dialogs: enabled for the user's own modules alone, like replacing.
+    connect(actParagraph, &QAction::triggered, this, [this] {
+        if (actParagraph->isEnabled() && !reader->isReadOnly())
+            RvParaDialogs::ExecParagraph(*reader, this);
+    });
+    connect(actParaBorder, &QAction::triggered, this, [this] {
+        if (actParaBorder->isEnabled() && !reader->isReadOnly())
+            RvParaDialogs::ExecBorder(*reader, this);
+    });
+    connect(actParaList, &QAction::triggered, this, [this] {
+        if (actParaList->isEnabled() && !reader->isReadOnly())
+            RvParaDialogs::ExecList(*reader, this);
+    });
+    popupReader->addActions({actParagraph, actParaBorder, actParaList});
+    ApplyEditorActionTexts();
     popupReader->addSeparator();
 
     popupReader->addAction(cmdFind);
@@ -109,7 +134,12 @@ void TfmBookView::CreateReaderMenu()
         EditHyperlink(*reader, RenderedModule ? RenderedModule : Module, RenderedTopicId ? RenderedTopicId : TopicId,
                       this);
     });
-    popupReader->addActions({cmdSave, cmdBookmark, cmdHyperlink, actUndoVREF, actRemoveUserFormatting,
+    cmdInsertPicture = MenuAction(this, "cmdInsertPicture", QStringLiteral("Insert a picture from a file"));
+    connect(cmdInsertPicture, &QAction::triggered, this, [this] {
+        if (OnInsertPicture && Module && Module->IsUserModule() && !reader->isReadOnly())
+            OnInsertPicture(this);
+    });
+    popupReader->addActions({cmdSave, cmdBookmark, cmdHyperlink, cmdInsertPicture, actUndoVREF, actRemoveUserFormatting,
                              cmdAutoDetectVREFs});
     popupReader->addSeparator();
     popupReader->addAction(actClose);
@@ -174,7 +204,8 @@ void TfmBookView::PrepareReaderMenu(const QPoint& client)
 
     actRemoveUserFormatting->setVisible(Module && !Module->IsUserModule() && TopicId != 0 &&
                                         (Module->HasOriginalContent(TopicId) || reader->Modified()));
-    actReplace->setVisible(actReplace->isEnabled() && !reader->isReadOnly());
+    for (QAction* a : {actReplace, actParagraph, actParaBorder, actParaList})
+        a->setVisible(a->isEnabled() && !reader->isReadOnly());
     // Only where a book search can take the word.
     cmdFind->setVisible(Module && Module->GetKind() != mkReadingPlan && OnSearchBooks);
 
@@ -218,6 +249,7 @@ void TfmBookView::popupReaderPopup(const QPoint& client)
     cmdSave->setEnabled(user && reader->Modified());
     cmdBookmark->setVisible(Module && TopicId != 0);
     cmdHyperlink->setEnabled(Module && writable);
+    cmdInsertPicture->setVisible(user && writable && OnInsertPicture);
     cmdAutoDetectVREFs->setVisible(user);
     cmdAutoDetectVREFs->setEnabled(CanDetectVerseRefs());
     cmdAutoDetectVREFs->setText(Translate(selection ? "rc_bookview_detectvrefsel" : "rc_bookview_detectvrefall"));

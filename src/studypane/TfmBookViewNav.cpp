@@ -139,6 +139,7 @@ void TfmBookView::InitNavigation()
     }
     QMenu* options = cmdTreeOptions->menu();
     options->addActions({cmdExpandAll, cmdCollapseAll});
+    CreateTreeOptionItems();
     if (auto* button = qobject_cast<QToolButton*>(tlbxTreeOptions->widgetForAction(cmdTreeOptions)))
         button->setPopupMode(QToolButton::InstantPopup);
 

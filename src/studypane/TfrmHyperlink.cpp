@@ -100,6 +100,9 @@ void TfrmHyperlink::CreateControls()
     edtTopics->setObjectName(QStringLiteral("edtTopics"));
     edtTopics->setMinimumWidth(260);
     edtTopics->ShowBcvButtons(false);
+    // The dialog's drop-down keeps the size the user gave it.
+    edtTopics->PopupSizeKeys = TTopicSelectEdit::TPopupSizeKeys{
+        QStringLiteral("general"), QStringLiteral("hyperlink.popup.width"), QStringLiteral("hyperlink.popup.height"), 230};
     lblBkms = FormUtils::MakeLabel(this, "lblBkms", QStringLiteral("Boo&kmark:"));
     cmbBkms = MakeBox(this, "cmbBkms");
     lblBkms2 = FormUtils::MakeLabel(this, "lblBkms2", QStringLiteral("Until (passa&ge):"));

@@ -17,8 +17,10 @@
 #include "RvDocument.h"
 #include "zvMarkSearch.h"
 #include "zvStartup.h"
+#include "TBookSearchLook.h"
 #include "TBookSearchResultsModel.h"
 #include "TTntMemIniFile.h"
+#include "zvColor.h"
 #include "TfmBookSearch.h"
 #include "TfmBookSearchOptions.h"
 #include "zvSettings.h"
@@ -313,4 +315,37 @@ TEST_F(BookSearchPane, PointerOnAHitPreviewsItsTopicWithTheWordsMarked)
     QTest::mouseMove(pane->vt->viewport(), row.topLeft() + QPoint(10, row.height() / 2));
     QTest::mouseMove(pane->vt->viewport(), QPoint(pane->vt->viewport()->width() - 2, row.center().y()));
     EXPECT_EQ(tips.shows, 1);
+}
+
+// The current-module scope item reads in its module's kind colour; a selected result row's
+// shade is its own, darkened by 20.
+TEST_F(BookSearchPane, ScopeItemInTheKindColourAndTheSelectedRowDarkened)
+{
+    auto* menu = qobject_cast<TTextColorMenu*>(pane->popupSearchWhat);
+    ASSERT_NE(menu, nullptr);
+    pane->BuildScopeMenu();
+    QAction* none = pane->popupSearchWhat->findChild<QAction*>("cmdSWCurMod");
+    EXPECT_FALSE(TTextColorMenu::ItemTextColor(none).isValid()) << "no module: the menu's own colours";
+
+    current = OpenSampleCopies().naves;
+    pane->BuildScopeMenu();
+    QAction* item = pane->popupSearchWhat->findChild<QAction*>("cmdSWCurMod");
+    const QColor kind = ToQColor(current->GetKindColor());
+    EXPECT_EQ(menu->ItemStyleOption(item).palette.color(QPalette::Active, QPalette::Text), kind);
+    EXPECT_EQ(menu->ItemStyleOption(item).palette.color(QPalette::Active, QPalette::ButtonText), kind);
+    QAction* study = pane->popupSearchWhat->findChild<QAction*>("cmdSWCurModsOfBKV");
+    EXPECT_NE(menu->ItemStyleOption(study).palette.color(QPalette::Active, QPalette::Text), kind)
+        << "the other items keep the menu's colour";
+
+    struct TCase {
+        const char* name;
+        QColor row, selected;
+    };
+    const TCase shades[] = {
+        {"odd row shade", QColor(235, 235, 235), QColor(215, 215, 215)},
+        {"New Testament comment", QColor(255, 249, 249), QColor(235, 229, 229)},
+        {"near black never below 0", QColor(10, 30, 19), QColor(0, 10, 0)},
+    };
+    for (const TCase& c : shades)
+        EXPECT_EQ(TSelectedRowDelegate::SelectedColor(c.row), c.selected) << c.name;
 }

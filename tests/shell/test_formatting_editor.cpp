@@ -2,7 +2,8 @@
 // formats a topic of the user's own module (bold, size, colour, alignment, lists), every
 // step undoable; it offers only what the shown module allows. A publisher's topic takes
 // the look the user gives it but keeps its words, and gets its own look back on request.
-// Without a selection, bold and italic are for what is typed next.
+// Without a selection, bold and italic are for what is typed next. Pictures come from files
+// through the toolbar and the reader menu.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
+#include "IFileQuestions.h"
+#include "PictureFiles.h"
 #include "RvEditor.h"
 #include "RvPlainText.h"
 #include "RvQtFormats.h"
@@ -28,6 +31,18 @@
 namespace {
 
 using K = TRvAction::TKind;
+
+// Answers every file question with one path.
+class TOneFile final : public IFileQuestions {
+public:
+    QString path;
+    int asked = 0;
+    QString AskFile(QWidget*, const TFileAsk&) override
+    {
+        ++asked;
+        return path;
+    }
+};
 
 class EditorFormatting : public PortableProgram {
 protected:
@@ -380,3 +395,69 @@ TEST_F(EditorFormatting, ABiblePanesCopyStaysItsOwn)
 }
 
 } // namespace
+
+TEST_F(EditorFormatting, APictureFromAFileGoesInAtTheCaretOrIsRefusedWithAMessage)
+{
+    TfmBookView* pane = StartOnTopic();
+    RvEditor* editor = pane->reader;
+    main->BindEditToolbar(true);
+    ASSERT_TRUE(fmt->rvActionInsertPicture1->isVisible() && fmt->rvActionInsertPicture1->isEnabled());
+    const QString dir = ZvTest::MakeTempDir("pictures") + u'/';
+    const QByteArray png = ZvTest::PictureBytes(30, 20, "PNG");
+    ZvTest::WriteFile(dir + "green.png", png);
+    ZvTest::WriteFile(dir + "huge.png", ZvTest::PngClaimingSize(30000, 30000));
+    TOneFile answer;
+    ZvTest::Provide<IFileQuestions>(&answer);  // in the started program's context, which ends with it
+    auto pictures = [&] {
+        QList<QByteArray> found;
+        RvPart& m = editor->Document().Main();
+        for (int i = 0; i < m.ItemCount(); ++i)
+            if (m.Item(i).IsPicture())
+                found << m.Item(i).picture->Data();
+        return found;
+    };
+    const auto before = pictures();
+
+    struct TCase {
+        const char* name;
+        QString file;
+        std::function<void()> command;
+        bool inserted;
+    };
+    const TCase cases[] = {
+        {"the toolbar button", "green.png", [&] { fmt->rvActionInsertPicture1->trigger(); }, true},
+        {"the reader menu", "green.png", [&] { pane->cmdInsertPicture->trigger(); }, true},
+        {"a header claiming 30,000 pixels a side", "huge.png", [&] { fmt->rvActionInsertPicture1->trigger(); }, false},
+        {"cancelled file question", "", [&] { fmt->rvActionInsertPicture1->trigger(); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer.path = c.file.isEmpty() ? QString() : dir + c.file;
+        boxes.clear();
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        editor->SetModified(false);
+        c.command();
+        const auto now = pictures();
+        EXPECT_EQ(now.size(), before.size() + (c.inserted ? 1 : 0));
+        EXPECT_EQ(editor->Modified(), c.inserted);
+        if (c.inserted) {
+            EXPECT_TRUE(now.contains(png)) << "the file's own bytes";
+            EXPECT_TRUE(boxes.isEmpty());
+            editor->Undo();
+            EXPECT_EQ(pictures().size(), before.size()) << "one undo step";
+        } else if (!c.file.isEmpty()) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes.first().contains("30000 x 30000")) << boxes.first().toStdString();
+            EXPECT_TRUE(boxes.first().contains("10000")) << boxes.first().toStdString();
+        }
+    }
+
+    // A publisher's module offers no picture command and takes none.
+    naves->SetUserModule(false);
+    pane->RefreshModule(naves.get());
+    main->BindEditToolbar(true);
+    EXPECT_FALSE(fmt->rvActionInsertPicture1->isVisible());
+    const int asked = answer.asked;
+    EXPECT_FALSE(fmt->InsertPictureFromFile(pane));
+    EXPECT_EQ(answer.asked, asked) << "not even asked for a file";
+}

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include "IBiblePrintPreview.h"
 #include "IShellQuestions.h"
 #include "IStudyPanePrinter.h"
@@ -184,6 +185,37 @@ TEST(PrintPatterns, HeaderTextsSurviveTheCodePageStoreAndAReload)
         EXPECT_EQ(PageSetupText::Decode(again.ReadString("print", "header", QString())), c.text);
     }
     EXPECT_EQ(PageSetupText::Encode(QStringLiteral("- %p -")), QStringLiteral("- %p -"));
+}
+
+TEST(PageSetupPapers, ThePrintersOwnPapersOrEverySizeForPdf)
+{
+    const QList<QPageSize> all = TfrmPageSetup::PaperChoices(true, {});
+    QList<int> allIds;
+    for (const QPageSize& s : all)
+        allIds << s.windowsId();
+    ASSERT_TRUE(allIds.contains(QPageSize(QPageSize::A4).windowsId()));
+    ASSERT_TRUE(allIds.contains(QPageSize(QPageSize::Letter).windowsId()));
+    EXPECT_FALSE(allIds.contains(0)) << "only sizes that can be stored";
+    const QList<QPageSize> printer{QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter),
+                                   QPageSize(QSizeF(100, 100), QPageSize::Millimeter, QStringLiteral("odd"))};
+    struct TCase {
+        const char* name;
+        bool pdf;
+        QList<QPageSize> printerSizes;
+        QList<int> ids;
+    };
+    const TCase cases[] = {
+        {"a printer offers its own papers", false, printer,
+         {QPageSize(QPageSize::A4).windowsId(), QPageSize(QPageSize::Letter).windowsId()}},
+        {"PDF output: every size", true, printer, allIds},
+        {"a printer that names none: every size", false, {}, allIds},
+    };
+    for (const TCase& c : cases) {
+        QList<int> ids;
+        for (const QPageSize& s : TfrmPageSetup::PaperChoices(c.pdf, c.printerSizes))
+            ids << s.windowsId();
+        EXPECT_EQ(ids, c.ids) << c.name;
+    }
 }
 
 TEST_F(Printing, EveryPrintCommandShowsAndFilePrintListsThePanes)
@@ -647,4 +679,52 @@ TEST_F(Printing, PreviewShowsMarginLinesOnTheSkinsColourAndPaperDoesNot)
     ASSERT_FALSE(paper.isNull());
     EXPECT_EQ(LinesAcross(paper, paper.rect(), false), 0);
     EXPECT_EQ(LinesAcross(paper, paper.rect(), true), 0);
+}
+
+// The wheel moves the pages by 15 pixels a notch (it was the system's three lines of 27),
+// and at 800 x 600 every button, "Last page" and "Close" too, stands in the bar rather
+// than behind its overflow arrow.
+TEST_F(Printing, TheWheelStepsFifteenPixelsAndEveryButtonFitsAt800x600)
+{
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* bible = BibleAt(main, 43, 3, 16);
+    ASSERT_TRUE(WithPreview([&] { bible->actBiblePrintText->trigger(); }, [&](TfrmPrintPreview* p) {
+        if (p->chkSelection->isChecked())
+            QTest::mouseClick(p->chkSelection, Qt::LeftButton, {}, QPoint(5, p->chkSelection->height() / 2));
+        p->resize(800, 600);
+        QTest::mouseClick(p->tlbMain->widgetForAction(p->cmdZoom100), Qt::LeftButton);
+        QApplication::processEvents();
+        auto* view = p->RVpp->findChild<QGraphicsView*>();
+        QScrollBar* bar = view->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 100);
+        bar->setValue(50);
+        struct TCase {
+            const char* name;
+            QPoint angle;
+            Qt::KeyboardModifiers mods;
+            int moved;
+        };
+        const TCase cases[] = {
+            {"one notch down", {0, -120}, {}, 15},
+            {"one notch up", {0, 120}, {}, -15},
+            {"three notches down", {0, -360}, {}, 45},
+            {"half a notch of a fine wheel", {0, -60}, {}, 7},
+        };
+        for (const TCase& c : cases) {
+            const int before = bar->value();
+            const QPointF at(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
+            QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), c.angle, Qt::NoButton, c.mods,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+            EXPECT_EQ(bar->value() - before, c.moved) << c.name;
+        }
+
+        for (QAction* a : {p->cmdPrint, p->cmdPageSetup, p->cmdZoomWholePage, p->cmdFirst, p->cmdLast, p->cmdClose}) {
+            QWidget* button = p->tlbMain->widgetForAction(a);
+            ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+            EXPECT_LE(button->geometry().right(), p->tlbMain->width()) << a->objectName().toStdString();
+        }
+        EXPECT_EQ(p->cmdLast->toolTip(), "Last page") << "the arrow says what it does";
+    }));
 }

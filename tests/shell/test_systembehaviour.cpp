@@ -3,7 +3,15 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include "RvEditorParaDialogs.h"
 #include "ShellFixture.h"
+#include "TUrlRecorder.h"
+#include "TfmBibleView.h"
+#include "TfmBookView.h"
+#include "zvHelpTopics.h"
 #include "TLangManager.h"
 #include "TTntMemIniFile.h"
 #include "zvConst.h"
@@ -228,4 +236,61 @@ TEST_F(BackForwardButtons, OtherButtonsKeepTheirWay)
     EXPECT_EQ(a.left, 0);
 }
 
+}
+
+// F1 opens the handbook that ships with the program at the part about the pane or the
+// dialog the keyboard is in; every part it names is in the handbook.
+TEST_F(SystemBehaviour, F1OpensTheHandbookAtThePartOfTheFocusedPaneOrDialog)
+{
+    const QByteArray handbook = ZvTest::ReadFile(ZvTest::SamplesDir() + "/../resources/zelvora.html");
+    ASSERT_TRUE(handbook.contains("id=\"contents\""));
+    ZvTest::WriteFile(program + "zelvora.html", handbook);
+    TMainReaderForm* main = StartShown();
+    ASSERT_TRUE(main->actZVHelp->isVisible());
+    TUrlRecorder desktop;
+    QApplication::setActiveWindow(main);
+
+    TfmBookView* study = main->GetStudyPanes().isEmpty() ? nullptr : main->GetStudyPanes().first();
+    TfmBibleView* bible = main->EnsureActiveBiblePane();
+    ASSERT_TRUE(study && bible);
+    struct TCase {
+        const char* name;
+        QWidget* focus;
+        QString part;
+    };
+    const TCase cases[] = {
+        {"a study pane", study->reader, "study"},
+        {"a Bible pane", bible->reader, "reading"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.opened.clear();
+        c.focus->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(c.focus, Qt::Key_F1);
+        ASSERT_EQ(desktop.opened.size(), 1);
+        EXPECT_EQ(desktop.opened[0].toLocalFile(), QFileInfo(program + "zelvora.html").absoluteFilePath());
+        EXPECT_EQ(desktop.opened[0].fragment(), c.part);
+    }
+
+    // Inside a modal dialog the main window's key does not reach: the dialog's own F1 does.
+    desktop.opened.clear();
+    QTimer::singleShot(0, main, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QWidget* field = dialog->findChild<QSpinBox*>();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        dialog->reject();
+    });
+    RvParagraphDialog paragraph(RvParaStyle(), main);
+    paragraph.exec();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].fragment(), "notes");
+
+    // Every part the mapping can name is a part of the handbook.
+    QStringList parts = HelpTopics::Anchors();
+    parts << desktop.opened[0].fragment();
+    for (const QString& part : parts)
+        EXPECT_TRUE(handbook.contains("id=\"" + part.toUtf8() + "\"")) << part.toStdString();
 }

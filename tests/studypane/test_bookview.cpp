@@ -1,9 +1,13 @@
 // The study pane's topic display: when ShowTopic renders and when it only re-applies an
 // anchor, the pages shown for topics without content (the select-a-topic page, the
 // commentary's no-entry page and the add-comment page of the user's commentary), zoom
-// bounds and the wheel step.
+// bounds, the wheel step, and the grouping of the topics tree.
 #include "BookViewFixture.h"
 #include "zvLinks.h"
+#include "zvSettings.h"
+#include "zvTopicTreeModes.h"
+#include "TTopicTreeModel.h"
+#include <QSpinBox>
 
 using namespace BookViewTest;
 
@@ -296,4 +300,71 @@ TEST_F(BookView, ATopicShownBeforeThePaneIsShownOpensAtItsTop)
     QCoreApplication::processEvents();
     ASSERT_GT(fresh.reader->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(fresh.reader->ScrollY(), 0);
+}
+
+// The grouping of the topics tree from its options: a dictionary on its first initials by
+// the spinner, a commentary by its three items. The choice is the module's (stored for it,
+// told to the other panes); Expand and Collapse are off for a flat list.
+TEST_F(BookView, TreeOptionsGroupTheTopics)
+{
+    auto dict = RenderTest::MakeDictionary({{1, QStringLiteral("Aaron"), "{\\rtf1 a\\par}", "rtf"},
+                                            {2, QStringLiteral("Abel"), "{\\rtf1 b\\par}", "rtf"},
+                                            {3, QStringLiteral("Bread"), "{\\rtf1 c\\par}", "rtf"}},
+                                           {{"type", "1"}, {"id", "grouping.dct"}, {"abbrev", "GRP"}});
+    auto cmt = RenderTest::MakeCommentary({{TBCVR{MakeBcv(1, 1, 1), 0}, "{\\rtf1 x\\par}"},
+                                           {TBCVR{MakeBcv(1, 2, 3), 0}, "{\\rtf1 y\\par}"},
+                                           {TBCVR{MakeBcv(43, 3, 16), 0}, "{\\rtf1 z\\par}"}},
+                                          {{"type", "2"}, {"id", "grouping.cmt"}, {"abbrev", "GCM"}});
+    Know(dict);
+    Know(cmt);
+    std::vector<TModule*> told;
+    pane->OnTreeModeChanged = [&](TfmBookView*, TModule* m) { told.push_back(m); };
+    auto rows = [&] { return pane->fmTopics->Model()->rowCount(); };
+    pane->SetModules({dict, cmt});
+
+    pane->ShowTopic(1, dict);
+    pane->cmdTreeOptionsPopup();
+    EXPECT_TRUE(pane->spnDctAsTreeAction->isVisible());
+    EXPECT_FALSE(pane->cmdCmtFlat->isVisible());
+    EXPECT_EQ(pane->spnDctAsTree->value(), 0);
+    EXPECT_FALSE(pane->cmdExpandAll->isEnabled()) << "nothing to expand in a flat list";
+    EXPECT_EQ(rows(), 3);
+    struct TCase {
+        const char* name;
+        int initials;
+        int rows;
+    };
+    const TCase grouping[] = {{"on the first initial", 1, 2}, {"on two initials", 2, 3}, {"flat again", 0, 3}};
+    for (const TCase& c : grouping) {
+        SCOPED_TRACE(c.name);
+        pane->spnDctAsTree->setValue(c.initials);
+        EXPECT_EQ(dict->TreeMode, c.initials);
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(TopicTreeModes::StoredMode(*dict), c.initials) << "kept for the module";
+        EXPECT_EQ(pane->cmdExpandAll->isEnabled(), c.initials != 0);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), dict.get()) << "the other panes hear of it";
+    }
+    const size_t heard = told.size();
+
+    pane->ShowTopic(1, cmt);
+    pane->cmdTreeOptionsPopup();
+    EXPECT_FALSE(pane->spnDctAsTreeAction->isVisible());
+    EXPECT_TRUE(pane->cmdCmtFlat->isVisible() && pane->cmdCmtFlat->isChecked());
+    EXPECT_EQ(rows(), 3);
+    pane->cmdCmtAsFullTree->trigger();
+    EXPECT_EQ(cmt->TreeMode, 2);
+    EXPECT_EQ(rows(), 2) << "a node per book, made up where the commentary has none";
+    EXPECT_EQ(told.size(), heard + 1);
+    pane->cmdTreeOptionsPopup();
+    EXPECT_TRUE(pane->cmdCollapseAll->isEnabled());
+    EXPECT_TRUE(pane->cmdCmtAsFullTree->isChecked());
+    pane->cmdCmtAsTree->trigger();
+    EXPECT_EQ(cmt->TreeMode, 1);
+    EXPECT_EQ(told.size(), heard + 2);
+    pane->cmdCmtFlat->trigger();
+    EXPECT_EQ(cmt->TreeMode, 0);
+    EXPECT_EQ(rows(), 3);
+    for (const TModulePtr& m : {TModulePtr(dict), TModulePtr(cmt)})
+        GetConfig()->EraseSection(QStringLiteral("module:") + m->Id);
 }

@@ -1,11 +1,15 @@
 // The study pane's context menus, opened with the mouse: the lookup word under the click
 // (or the selection) and the captions quoting it, the caret moving to the click, the
 // Lookup submenu listing only the dictionaries that have the word, the bookmark entry and
-// command, the jump from a commentary entry to its verse (menu and double click), and
-// the topics tree's menu.
+// command, the jump from a commentary entry to its verse (menu and double click), the
+// paragraph dialogs, and the topics tree's menu.
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -20,6 +24,10 @@
 #include "zvBookmarks.h"
 #include "zvMessageBox.h"
 #include "frmFindDialogEx.h"
+#include "RvActionTexts.h"
+#include "RvEditorParaDialogs.h"
+#include "RvQtFormats.h"
+#include "TLangManager.h"
 #include "zvRvFindReplace.h"
 #include <QTest>
 
@@ -238,8 +246,8 @@ TEST_F(BookViewMenus, TheMenuShowsWhatAppliesToTheModule)
     };
     const TCase cases[] = {
         {"the user's dictionary", true, true,
-         {"cmdCut", "cmdCopy", "cmdPaste", "cmdSelectAll", "cmdFind", "cmdLookupAction", "cmdFindInBible", "actFind",
-          "actReplace", "cmdSave", "cmdBookmark", "cmdHyperlink", "cmdAutoDetectVREFs", "actClose"}},
+         {"cmdCut", "cmdCopy", "cmdPaste", "cmdSelectAll", "actParagraph", "actParaBorder", "actParaList", "cmdFind",
+          "cmdLookupAction", "cmdFindInBible", "actFind", "actReplace", "cmdSave", "cmdBookmark", "cmdHyperlink", "cmdAutoDetectVREFs", "actClose"}},
         {"a publisher's dictionary without a book search", false, false,
          {"cmdCut", "cmdCopy", "cmdPaste", "cmdSelectAll", "cmdLookupAction", "cmdFindInBible", "actFind",
           "cmdBookmark", "cmdHyperlink", "actClose"}},
@@ -487,4 +495,73 @@ TEST_F(BookViewMenus, FindAndReplaceInTheTopic)
     QTest::keyClick(pane->reader, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(find->isVisible());
     find->close();
+}
+
+// The paragraph commands open their dialogs on the clicked paragraph; what the dialog
+// changes is one undo step; their captions are the editor texts of the language file.
+TEST_F(BookViewMenus, ParagraphDialogsFromTheReaderMenu)
+{
+    Notes(true, "grace\\par mercy\\par ");
+    struct TCase {
+        const char* name;
+        QAction* TfmBookView::*command;
+        std::function<void(QDialog*)> choose;
+        std::function<bool(TfmBookView&)> changed;
+    };
+    auto firstPara = [](TfmBookView& p) -> const RvParaStyle& {
+        return p.reader->Style().Para(p.reader->document()->firstBlock().blockFormat().intProperty(RvProp::ParaNo));
+    };
+    const TCase cases[] = {
+        {"paragraph", &TfmBookView::actParagraph,
+         [](QDialog* d) { qobject_cast<RvParagraphDialog*>(d)->rbRight->setChecked(true); },
+         [&](TfmBookView& p) { return firstPara(p).alignment == RvAlign::Right; }},
+        {"borders and background", &TfmBookView::actParaBorder,
+         [](QDialog* d) { qobject_cast<RvParaBorderDialog*>(d)->cmbStyle->setCurrentIndex(int(RvBorderStyle::Single)); },
+         [&](TfmBookView& p) { return firstPara(p).border.Visible(); }},
+        {"bullets and numbering", &TfmBookView::actParaList,
+         [](QDialog* d) { qobject_cast<RvParaListDialog*>(d)->rbBullets->setChecked(true); },
+         [](TfmBookView& p) { return p.reader->document()->firstBlock().text() == QStringLiteral("\u2022\tgrace"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        RightClick(TextAt(QStringLiteral("grace")));
+        // Runs once the clicked command's dialog is open.
+        QTimer::singleShot(0, pane.get(), [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            c.choose(dialog);
+            dialog->accept();
+        });
+        Click(pane->popupReader, pane.get()->*c.command);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(c.changed(*pane));
+        EXPECT_TRUE(pane->reader->Modified());
+        pane->reader->Undo();
+        EXPECT_FALSE(c.changed(*pane)) << "one undo step";
+    }
+
+    // The captions follow the language file's editor texts.
+    QTemporaryDir dir;
+    QFile file(dir.path() + QStringLiteral("/test.lng"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[Messages]\r\nrc_rva_use_language='German'\r\nrc_rvam_act_Paragraph='&Absatz...'\r\n");
+    file.close();
+    TLangManager lang;
+    lang.SetLangsDir(dir.path());
+    lang.SetCurrentLang(QStringLiteral("test"));
+    RvActionTexts::LoadEditorActionTexts(&lang);
+    pane->ApplyEditorActionTexts();
+    const QString translated = pane->actParagraph->text();
+    RvActionTexts::FreeEditorActionTexts();
+    pane->ApplyEditorActionTexts();
+    EXPECT_EQ(translated, "&Absatz...");
+    EXPECT_EQ(pane->actParagraph->text(), "&Paragraph...");
+
+    // A publisher's text offers none of them.
+    Notes(false, "grace\\par ");
+    RightClick(TextAt(QStringLiteral("grace")));
+    for (QAction* a : {pane->actParagraph, pane->actParaBorder, pane->actParaList})
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
 }

@@ -1,6 +1,6 @@
 // The hyperlink dialog driven as the user meets it: reading existing targets back into
 // its choices, and building targets from options, boxes, anchors and popup modes chosen
-// with the mouse and the keyboard.
+// with the mouse and the keyboard; the topics drop-down keeps the size the user gave it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +10,8 @@
 #include <QTest>
 #include "HyperlinkFixture.h"
 #include "TTopicSelectEdit.h"
+#include "TfrmBookTopics.h"
+#include "zvSettings.h"
 #include "TURLData.h"
 #include "zvColorButton.h"
 #include "zvLanguage.h"
@@ -216,4 +218,37 @@ TEST_F(HyperlinkDialog, SetAsDefaultWritesTheLinkColours)
     EXPECT_EQ(ReadConfigInteger("bookview.link.color", "general", 0), int(RvRgb(1, 2, 3)));
     EXPECT_EQ(ReadConfigInteger("bookview.link.hoverbackcolor", "general", 0), int(RvColorNone));
     EXPECT_FALSE(ReadConfigBool("bookview.link.underline", "general", true));
+}
+
+TEST_F(HyperlinkDialog, TheTopicsDropDownKeepsItsSize)
+{
+    TTntMemIniFileEx ini;
+    dialog->edtTopics->Settings = [&] { return &ini; };
+    Open({}, dict, 1);
+    ClickBox(dialog->optModCur);
+    TTopicSelectEdit* box = dialog->edtTopics;
+    auto openTree = [&] {
+        QTest::mouseClick(box->TreeButton(), Qt::LeftButton);
+        Settle();
+        EXPECT_TRUE(box->TreeShowing());
+        return box->TopicsForm();
+    };
+    const QString general = QStringLiteral("general");
+    TfrmBookTopics* form = openTree();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->height(), 230) << "the height it starts at";
+    EXPECT_GE(form->width(), box->width());
+    form->resize(box->width() + 90, 300);
+    box->CloseTree();
+    Settle();
+    EXPECT_EQ(ini.ReadInteger(general, QStringLiteral("hyperlink.popup.width"), 0), box->width() + 90);
+    EXPECT_EQ(ini.ReadInteger(general, QStringLiteral("hyperlink.popup.height"), 0), 300);
+
+    EXPECT_EQ(openTree()->size(), QSize(box->width() + 90, 300)) << "opens as it was left";
+    box->CloseTree();
+    Settle();
+    ini.WriteInteger(general, QStringLiteral("hyperlink.popup.width"), 10);
+    EXPECT_EQ(openTree()->width(), box->width()) << "never narrower than the box";
+    box->CloseTree();
+    Settle();
 }
