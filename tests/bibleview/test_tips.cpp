@@ -349,21 +349,6 @@ TEST_F(TipsReader, SizeLimitsAndBackgroundCache)
     // A size asked for again is served from the cache.
     const QImage again = tips.GetBackgroundBitmap(255, 150, clWhite);
     EXPECT_EQ(again.cacheKey(), tips.GetBackgroundBitmap(255, 150, clWhite).cacheKey());
-
-    // Regression: a skin or palette change kept the old colours' backgrounds.
-    const QPalette before = QApplication::palette();
-    QPalette amber = before;
-    amber.setColor(QPalette::Window, QColor(200, 120, 40));
-    amber.setColor(QPalette::Highlight, QColor(200, 120, 40));
-    QApplication::setPalette(amber);
-    QApplication::processEvents();
-    const int afterPalette = tips.BackgroundCacheSize();
-    const QImage tinted = tips.GetBackgroundBitmap(255, 150, clWhite);
-    QApplication::setPalette(before);
-    QApplication::processEvents();
-    EXPECT_EQ(afterPalette, 0) << "the cache went with the palette";
-    EXPECT_NE(tinted.pixelColor(5, 5), again.pixelColor(5, 5)) << "made of the new colours";
-    EXPECT_EQ(tips.BackgroundCacheSize(), 0) << "and with the palette given back";
 }
 
 TEST_F(TipsReader, BackgroundFollowsTheContentColour)

@@ -234,7 +234,8 @@ TEST_F(Language, WithoutLanguageFilesTheProgramRunsOnTheBuiltInEnglish)
     EXPECT_EQ(Lang(), "english");
     FinishLanguageSetup();
     const QString cache = GetCacheFolder();
-    EXPECT_EQ(LangManager()->LangsDir(), cache);
+    EXPECT_EQ(LangManager()->LangFileName(QStringLiteral("english")), cache + "english.lng")
+        << "the built-in English, written into the cache, is the language offered";
     EXPECT_EQ(ZvTest::ReadFile(cache + "english.lng"), BuiltInEnglish());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(BookInfos[1].Name, "Genesis");

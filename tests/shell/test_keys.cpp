@@ -108,6 +108,7 @@ TEST_F(Keys, AltWithADigitPOrLChoosesATabOfTheActivePaneAndAltGrTypes)
     main->txtVRef->setFocus();
     for (const Case& c : cases) {
         main->txtVRef->setText(QStringLiteral("Jn"));
+        main->txtVRef->setModified(true);  // as if typed: the box keeps what the user types
         Press(main->txtVRef, c.key, c.mods);
         EXPECT_EQ(pane->ViewType(), c.view) << c.name;
         if (c.volume) {
