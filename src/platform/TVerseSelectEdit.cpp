@@ -31,7 +31,7 @@ private:
 
 bool IsFunctionKey(int key)
 {
-    return key >= Qt::Key_F1 && key <= Qt::Key_F24;
+    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
 }
 
 bool IsListKey(int key)
@@ -244,7 +244,11 @@ void TVerseSelectEdit::keyReleaseEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (IsListKey(key) || IsFunctionKey(key) || key == Qt::Key_Tab)
+    // Letting go of Ctrl, Shift or Alt after a shortcut changed nothing typed: the
+    // suggestions for the text the box shows (the passage being read) must not open.
+    const bool modifier = key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt
+                          || key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+    if (IsListKey(key) || IsFunctionKey(key) || key == Qt::Key_Tab || modifier)
         return;
     if (IsEnter(key) && !m_items.IsEmpty()) {
         e->accept();
