@@ -1,9 +1,9 @@
 #pragma once
 // What the lower libraries and the shell's own dialogs ask of the main window: the study
 // pane's print preview, the cross-reference organiser, the program's web site, the keys
-// of windows that panels float in, and what the study tools need of it. The main window is found through the run's
-// context when asked, so each service answers "none" before it exists and after it is
-// gone.
+// of windows that panels float in, and what the study tools need of it. The main window
+// is found through the run's context when asked, so each service answers "none" before it
+// exists and after it is gone.
 #include "IMainWindowKeys.h"
 #include "IProgramWebSite.h"
 #include "IStudyPanePrinter.h"
