@@ -496,7 +496,13 @@ void RvPrint::DrawPage(QPainter& painter, int pageNo)
         layout.ControlDrawer = DrawControl;
         RvForwardDevice device(painter, QSize(w, h), reader->viewport()->logicalDpiY(),
                                QRectF(0, 0, w, bottom - top));
-        reader->viewport()->render(&device, QPoint(0, 0), QRegion(0, y, w, h), QWidget::RenderFlags());
+        // The paper is the page: the viewport's own background (the screen's page colour)
+        // would cover the preview's margin lines and print a band behind the text.
+        QWidget* viewport = reader->viewport();
+        const bool fill = viewport->autoFillBackground();
+        viewport->setAutoFillBackground(false);
+        viewport->render(&device, QPoint(0, 0), QRegion(0, y, w, h), QWidget::RenderFlags());
+        viewport->setAutoFillBackground(fill);
         layout.ControlDrawer = drawer;
     }
     painter.restore();
