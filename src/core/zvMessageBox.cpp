@@ -1,6 +1,4 @@
 #include "zvMessageBox.h"
-#include <QCoreApplication>
-#include <QThread>
 #include "IMainForm.h"
 #include "zvAppContext.h"
 #include "zvLanguage.h"
@@ -45,14 +43,7 @@ void ShowStatus(const QString& text)
         return;
     // The text must outlive the call only, exactly as long as a sent message waits.
     const QByteArray utf8 = text.toUtf8();
-    auto send = [form, &utf8] {
-        TZvMessageEvent e(ZvMessages::WM_ZV_STATUS, 1, reinterpret_cast<qintptr>(utf8.constData()));
-        QCoreApplication::sendEvent(form, &e);
-    };
-    if (form->thread() == QThread::currentThread())
-        send();
-    else
-        QMetaObject::invokeMethod(form, send, Qt::BlockingQueuedConnection);
+    ZvSendMessage(form, ZvMessages::WM_ZV_STATUS, 1, reinterpret_cast<qintptr>(utf8.constData()));
 }
 
 void ClearStatus()

@@ -4,13 +4,12 @@
 // this one place. As with window messages, a number means something only together with
 // its receiver: the small numbers are reused by several kinds of window. Posted messages go through
 // QCoreApplication::postEvent; sent ones through sendEvent on the GUI thread, or from a
-// worker thread as a blocking queued call (ZvSendMessage), so the worker waits for the
+// worker thread through ZvCallOnThreadOf (ZvSendMessage), so the worker waits for the
 // answer as it would for a sent window message.
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMetaObject>
-#include <QThread>
 #include <QtGlobal>
+#include "zvCrossThreadCall.h"
 
 namespace ZvMessages {
 
@@ -102,11 +101,7 @@ inline qintptr ZvSendMessage(QObject* receiver, QEvent::Type type, quintptr wPar
     if (!receiver)
         return 0;
     TZvMessageEvent e(type, wParam, lParam);
-    if (QThread::currentThread() == receiver->thread())
-        QCoreApplication::sendEvent(receiver, &e);
-    else
-        QMetaObject::invokeMethod(
-            receiver, [&] { QCoreApplication::sendEvent(receiver, &e); }, Qt::BlockingQueuedConnection);
+    ZvCallOnThreadOf(receiver, [&] { QCoreApplication::sendEvent(receiver, &e); });
     return e.Result;
 }
 
