@@ -11,6 +11,7 @@
 #include "TestEnv.h"
 #include "TTntMemIniFile.h"
 #include "TfmBibleView.h"
+#include "TfmBookView.h"
 #include "zvDockAreas.h"
 #include "zvPaneFamilies.h"
 #include "zvLayoutText.h"
@@ -36,6 +37,30 @@ const TArrangement Arrangements[] = {
     {"7. Advanced 1 (Bible X2+Book X2)", 2, 2, 0, false},
     {"8. Advanced 2 (Bible X2+Book X2+Search X2)", 2, 2, 2, false},
 };
+
+// The study panes of a predefined layout show kinds of modules, not the modules that
+// happened to be installed when it was made: the first follows the verse in the
+// commentaries, a second shows dictionaries and books. Each opens on a sample module
+// (the page stays empty for one not installed).
+void GiveStudyPanesTheirKinds(TTntMemIniFile& layout, int books)
+{
+    for (int n = 1; n <= books; ++n) {
+        const QString section = QStringLiteral("tlbx._book_view_%1").arg(n);
+        for (const QString& key : layout.ReadSection(section))
+            if (key.startsWith("btl.") || key == "bkv.layout")
+                layout.DeleteKey(section, key);
+        const bool commentaries = n == 1;
+        layout.WriteString(section, "btl.virtual", "1");
+        layout.WriteString(section, commentaries ? "btl.cmt" : "btl.dct", "1");
+        if (books == 1)
+            layout.WriteString(section, "btl.dct", "1");
+        else if (!commentaries)
+            layout.WriteString(section, "btl.book", "1");
+        layout.WriteBool(section, "btl.order.alpha", false);
+        layout.WriteString(section, "bkv.active.module", commentaries ? "MHCC" : "Strongs");
+        layout.WriteInteger(section, "bkv.active.module.tid", 0);
+    }
+}
 
 QString ShippedFile()
 {
@@ -71,7 +96,10 @@ protected:
             if (main->actViewBibleTree->isChecked() != a.tree)
                 main->actViewBibleTree->trigger();
             QCoreApplication::processEvents();
-            store.AddLayout(a.caption, main->CaptureLayout(), true);
+            TTntMemIniFile layout;
+            layout.SetText(main->CaptureLayout());
+            GiveStudyPanesTheirKinds(layout, a.books);
+            store.AddLayout(a.caption, layout.Text(), true);
         }
         CloseAndStop();
     }
@@ -116,6 +144,8 @@ TEST_F(PredefinedLayouts, AreFoundAmongTheTemplatesAndAppliedOrPreviewed)
 TEST_F(PredefinedLayouts, EachHoldsWhatItsNameListsAndKeepsThePassageBeingRead)
 {
     ASSERT_TRUE(QFile::copy(ShippedFile(), program + "Templates/default.layouts.zvm"));
+    for (const char* name : {"mhcc.cmt.zvm", "naves.dct.zvm", "strongs.dct.zvm"})
+        ASSERT_TRUE(QFile::copy(ZvTest::SamplesDir() + "/" + name, program + "Modules/" + name));
     main = StartShown();
     TVolume* web = Bible("web.ont");
     ASSERT_NE(web, nullptr);
@@ -141,6 +171,24 @@ TEST_F(PredefinedLayouts, EachHoldsWhatItsNameListsAndKeepsThePassageBeingRead)
         ASSERT_NE(reading, nullptr);
         EXPECT_EQ(reading->GetVerseAbsolute(), john316);
         EXPECT_EQ(reading->CurrentVolume(), web);
+        // The study panes show the installed modules of their kinds, on a module's page:
+        // the first the commentary on the verse being read.
+        const QList<QWidget*> studies = main->Panes().Panes(StudyPaneFamily());
+        for (int n = 0; n < studies.size(); ++n) {
+            auto* study = qobject_cast<TfmBookView*>(studies[n]);
+            ASSERT_NE(study, nullptr);
+            ASSERT_NE(study->Module, nullptr) << "study pane " << n + 1 << " shows a module";
+            EXPECT_EQ(study->Module->Id, n == 0 ? "MHCC" : "Strongs") << "study pane " << n + 1;
+            QStringList ids;
+            for (const TModulePtr& m : study->GetTabModuleList())
+                ids << m->Id;
+            ids.sort();
+            const QStringList commentaries{"MHCC", "Verse-notes.cmt"};
+            const QStringList withDictionaries{"MHCC", "Naves", "Strongs", "Verse-notes.cmt"};
+            const QStringList dictionariesAndBooks{"Naves", "Strongs", "Subject-notes.gbk"};
+            const QStringList& expected = n > 0 ? dictionariesAndBooks : a.books > 1 ? commentaries : withDictionaries;
+            EXPECT_EQ(ids, expected) << "study pane " << n + 1;
+        }
     }
 }
 
