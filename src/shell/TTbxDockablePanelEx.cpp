@@ -15,6 +15,7 @@
 #include "DockMultiDock.h"
 #include "IMainWindowKeys.h"
 #include "TTntMemIniFile.h"
+#include "Ttips2.h"
 #include "WindowPositions.h"
 #include "zvAppContext.h"
 #include "zvErrors.h"
@@ -506,6 +507,12 @@ void TTbxDockablePanelEx::keyPressEvent(QKeyEvent* e)
     // Reaches the panel only when no control inside it used the key.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && CloseOnEscape) {
         e->accept();
+        // Esc while a link's popup shows is meant for the popup, which has no keyboard
+        // of its own: it goes, and the pane is not asked about.
+        if (Ttips2* tip = Ttips2::Instance(); tip && tip->isVisible()) {
+            tip->HideTip();
+            return;
+        }
         AskCloseOnEscape();
         return;
     }

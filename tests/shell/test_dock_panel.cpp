@@ -13,6 +13,8 @@
 #include "DockFixture.h"
 #include "IMainWindowKeys.h"
 #include "TTntMemIniFile.h"
+#include "Ttips2.h"
+#include "TestEnv.h"
 #include "zvAppContext.h"
 #include "zvDockGuide.h"
 #include "zvDockToPalette.h"
@@ -224,6 +226,30 @@ TEST_F(DockPanel, EscapeClosesThePanelAfterAQuestion)
     p->CloseOnEscape = false;
     PressEscape(plain);
     EXPECT_EQ(questions.size(), 2);
+}
+
+// A link's popup takes no keyboard: Esc while it shows closes it, and only the next Esc
+// asks about the pane.
+TEST_F(DockPanel, EscapeWhileALinkPopupShowsClosesOnlyThePopup)
+{
+    TMainFixture f;
+    TTbxDockablePanelEx* p = f.NewPanel("Bible view");
+    auto* plain = new QWidget;
+    p->SetContent(plain);
+    Ttips2 tip;
+    ZvTest::Provide<Ttips2>(&tip);
+    QStringList questions;
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        questions << r.text;
+        return IDNO;
+    });
+    tip.show();
+    PressEscape(plain);
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(questions.isEmpty());
+    PressEscape(plain);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(p->PanelVisible());
 }
 
 TEST_F(DockPanel, CaptionSchemesPreviewOnHoverAndEndOnTheCommittedOne)
