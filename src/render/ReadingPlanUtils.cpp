@@ -220,6 +220,8 @@ void FillCalendarDay(TRenderingHelper& h, RvCell& outer, RvCell& content, const 
 void PutCalendarDay(TRenderingHelper& h, RvCell& cell, const QDate& day)
 {
     auto inner = std::make_unique<RvTable>(2, 1);
+    // The day's number bar fills its cell of the month.
+    inner->BestWidth = -100;
     inner->Color = kWhite;
     inner->CellPadding = 0;
     RvCell& number = *inner->Cell(0, 0);
@@ -242,8 +244,12 @@ void RenderCalendarMonth(TRenderingHelper& h, const QDate& month)
     const int f = month.dayOfWeek();  // 1 Monday .. 7 Sunday
     const int weeks = (days + f - 1 + 6) / 7;
     auto table = PlanTable(1 + weeks, 7, kRules);
-    for (int c = 0; c < 7; ++c)
+    // The month spans the view as its title bar does, in seven columns of one width.
+    table->BestWidth = -100;
+    for (int c = 0; c < 7; ++c) {
+        table->Cell(0, c)->BestWidth = -14;
         table->Cell(0, c)->Part.AddText(WeekdayNames()[c], h.T(tsDayNames), h.P(psDaysOfWeek));
+    }
     for (int c = 0; c < f - 1; ++c)
         table->Cell(1, c)->Background = HatchBitmap();
     for (int c = 0; c < 7; ++c)

@@ -6,6 +6,7 @@
 #include "TMainReaderForm.h"
 #include "ISystemInput.h"
 #include "TTntMemIniFile.h"
+#include "TfmBookSearch.h"
 #include "TfmBookView.h"
 #include "MessageBoxTypes.h"
 #include "zvMessageBox.h"
@@ -74,6 +75,9 @@ void TMainReaderForm::RouteBookTopic(QObject* sender, const TModulePtr& module, 
     QList<TfmBookView*> others = GetStudyPanes();
     others.removeAll(active);
     const bool fromBible = qobject_cast<TfmBibleView*>(sender) != nullptr;
+    // A hit chosen in a book search is read in the active study pane when it can take the
+    // module in; a link from a study pane rather goes to another pane, so its text stays.
+    const bool fromBookSearch = qobject_cast<TfmBookSearch*>(sender) != nullptr;
     auto tryShow = [&](TfmBookView* p, bool ask, bool selectTab) {
         return p->TryShowTopic(module, topicId, ask, selectTab, search, anchor);
     };
@@ -98,7 +102,7 @@ void TMainReaderForm::RouteBookTopic(QObject* sender, const TModulePtr& module, 
         return;
     // No pane has the module: one with a fixed set of tabs may take it in.
     TfmBookView* chosen = nullptr;
-    if (fromBible) {
+    if (fromBible || fromBookSearch) {
         if (active->UsesFixedLayout(module.get()))
             chosen = active;
         for (TfmBookView* p : GetStudyPanes())

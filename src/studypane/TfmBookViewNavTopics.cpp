@@ -4,6 +4,7 @@
 // shown topic.
 #include <QAction>
 #include <QGuiApplication>
+#include "IDockGuide.h"
 #include "ISearchWordMarker.h"
 #include "MessageBoxTypes.h"
 #include "RvDocHelpers.h"
@@ -73,7 +74,15 @@ bool TfmBookView::TryShowTopic(const TModulePtr& module, int32_t topicId, bool m
         if (!linked && force && mayAsk && FindModule(module.get())) {
             const QString text =
                 TranslateFormat("rc_bookview_changemodule", TFormatArgs{TFormatArg(module->GetDisplayName())});
-            if (AppMessageBox(text, MB_YESNO | MB_ICONWARNING, this) != IDYES)
+            // The question speaks of "the shaded book view": shade this pane's panel while
+            // it is open, so the user sees which pane would change what it follows.
+            IDockGuide* guide = FindService<IDockGuide>();
+            if (guide)
+                guide->ShowOverPane(parentWidget() ? parentWidget() : this);
+            const int answer = AppMessageBox(text, MB_YESNO | MB_ICONWARNING, this);
+            if (guide)
+                guide->HideGuide();
+            if (answer != IDYES)
                 return false;
             (module->GetKind() == mkCommentary ? cmdLinkCmt : cmdLinkDct)->setChecked(true);
             cmdLinkAction->setChecked(true);

@@ -24,6 +24,7 @@
 #include "TTopicTreeView.h"
 #include "TfmBookTopics.h"
 #include "TfmBookView.h"
+#include "TfmBookViewSetSwitch.h"
 #include "TfrmCustomizeBookTabs.h"
 #include "zvFolders.h"
 #include "zvFormUtils.h"
@@ -250,7 +251,7 @@ void TfmBookView::cmbLayoutsItemClick(QAction* item)
     } catch (const std::exception&) {
         return;
     }
-    SetTabLayout(std::move(layout));
+    SwitchModuleSet(*this, std::move(layout));
     FireTopicShown(Module.get(), Module ? TopicId : 0);
 }
 
@@ -263,7 +264,7 @@ void TfmBookView::cmdOrganizeClick()
     result->Name = name;
     if (!name.isEmpty() && OnTabLayoutChanged)
         OnTabLayoutChanged(this, name);
-    SetTabLayout(std::move(result));
+    SwitchModuleSet(*this, std::move(result));
 }
 
 // ---- the reader's background ---------------------------------------------------------------

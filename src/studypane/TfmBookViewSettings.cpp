@@ -6,6 +6,7 @@
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "TfmBookView.h"
+#include "TfmBookViewSetSwitch.h"
 #include "RvEditor.h"
 #include "TBookModuleTabs.h"
 #include "TModuleManager.h"
@@ -102,6 +103,10 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
                 }
             }
         }
+        // The module read last is gone or would not load: the first tab rather than an
+        // empty page.
+        if (!Module)
+            ShowFirstTab(*this);
     }
     FireTopicShown(Module.get(), Module ? TopicId : 0);
 }
@@ -184,7 +189,7 @@ void TfmBookView::ApplyTabLayout(const QString& name)
         return;
     }
     if (layout->Count() > 0)
-        SetTabLayout(std::move(layout));
+        SwitchModuleSet(*this, std::move(layout));
 }
 
 QString TfmBookView::GetTabLayoutName() const

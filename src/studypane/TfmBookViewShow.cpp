@@ -1,10 +1,11 @@
 // Showing a topic: the one pipeline every caller goes through (tree, topic box, tabs,
 // history, links, following verses and words). A topic is rendered only when what it
 // resolves to changed or a render is forced; showing it again re-applies its anchor.
-#include <QScrollBar>
+#include <utility>
 #include "RvBookUtil.h"
 #include "RvDocHelpers.h"
 #include "RvEditor.h"
+#include "ReadingPlanUtils.h"
 #include "RvReaderAccess.h"
 #include "TBookViewGuards.h"
 #include "TDictionary.h"
@@ -59,11 +60,18 @@ void TfmBookView::RefreshPlanSession(const TReadingPlanSession& session)
 {
     if (!Module || !session.Plan || session.Plan != Module.get() || RenderedTopicId == 0)
         return;
-    // The plan's done boxes are controls of the rendered topic: render it again so that
-    // every box shows the stored state, and leave the reader where the user had it.
-    const int scrolled = reader->verticalScrollBar()->value();
-    ShowTopic(TopicId, Module, {.Force = true, .NoHistory = true, .KeepEdits = true});
-    reader->verticalScrollBar()->setValue(scrolled);
+    // Only the session's box changes: the reader keeps its place, its selection and every
+    // other control. The plan already holds the new state, so the box is set with no plan
+    // to store it again and no main window to hear of it once more.
+    RvForEachItem(reader->Document().Main(), true, [&](RvPart& part, int i) {
+        auto* box = dynamic_cast<TDoneCheckState*>(part.Item(i).control.data());
+        if (!box || box->Sid != session.Sid)
+            return true;
+        TReadingPlan* plan = std::exchange(box->Plan, nullptr);
+        box->SetChecked(session.Done);
+        box->Plan = plan;
+        return false;
+    });
 }
 
 void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTopicFlags flags)

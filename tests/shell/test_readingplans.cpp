@@ -121,12 +121,15 @@ TEST_F(ReadingPlansInWindow, AReaderTicksTodaysChaptersAndFindsTomorrowsNextDay)
     EXPECT_EQ(bible->GetVerseAbsolute(), 1);
 
     // Ticked in the Bible pane: the plan, the day's record, the study pane and the readings follow.
+    // The study pane ticks the box it shows; it does not render the plan again.
+    const std::vector<TDoneCheckState*> boxesBefore = DoneBoxes(main, plan, today.Sid);
+    ASSERT_FALSE(boxesBefore.empty()) << "the new plan shows in a study pane";
     bible->readerJump("cmd:rpDone");
     QCoreApplication::processEvents();
     EXPECT_TRUE(plan->GetSession(today.Sid).Done);
     EXPECT_EQ(GetConfig()->ReadString("DailyReading", plan->Id + ".last.done", QString()), QStringLiteral("2025-01-01"));
     const std::vector<TDoneCheckState*> todaysBoxes = DoneBoxes(main, plan, today.Sid);
-    ASSERT_FALSE(todaysBoxes.empty()) << "the new plan shows in a study pane";
+    EXPECT_EQ(todaysBoxes, boxesBefore) << "the same boxes, not a new rendering";
     for (TDoneCheckState* box : todaysBoxes)
         EXPECT_TRUE(box->Checked());
     EXPECT_FALSE(RvPlainText::FromDocument(daily->reader->Document()).contains(plan->GetDisplayName()))

@@ -4,19 +4,23 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTreeView>
 #include "DockMultiDock.h"
 #include "DockPanel.h"
 #include "ShellFixture.h"
 #include "TModuleManager.h"
 #include "TTbxDockablePanelEx.h"
 #include "TfmBibleSearch.h"
+#include "TfmBookSearch.h"
 #include "TfmBookView.h"
 #include "TReadingPlan.h"
 #include "TTabsLayout.h"
 #include "../modules/TestPlanClock.h"
 #include "PlatformFakes.h"
+#include "zvDockGuide.h"
 #include "zvMessages.h"
 #include "TVolume.h"
 #include "TVolumeManager.h"
@@ -44,6 +48,14 @@ protected:
         for (const TModulePtr& m : pane->GetTabModuleList())
             ids << m->Id;
         return ids;
+    }
+    // The dock guide lies over the pane's panel.
+    static bool ShadedAt(QWidget* pane)
+    {
+        const QWidget* guide = TfrmDockGuide::Instance();
+        const QWidget* panel = PanelOf(pane);
+        return guide && panel && guide->isVisible()
+               && guide->geometry() == QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     }
     static int Verse(int book, int chapter, int verse) { return BcvToVerseIndex(MakeBcv(book, chapter, verse)); }
     static void MoveBible(TMainReaderForm* main, int verseIndex)
@@ -240,6 +252,14 @@ TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
     const int32_t topic = strongs->FindTopicByWord("G26", fuzzy);
     ASSERT_NE(topic, 0);
     TfmBibleView* bible = main->GetBiblePanes().first();
+    // Every question speaks of "the shaded book view": the pane must be shaded while it is asked.
+    int unshaded = 0;
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        boxes.append(r.text);
+        if (!ShadedAt(study))
+            ++unshaded;
+        return answer;
+    });
     struct Case {
         const char* name;
         bool linkDct;
@@ -264,11 +284,89 @@ TEST_F(StudyPanes, AModuleTopicGoesToThePaneThatFits)
         study->cmdLinkAction->setChecked(true);
         study->cmdLinkDct->setChecked(c.linkDct);
         boxes.clear();
+        unshaded = 0;
         answer = c.answer;
         main->RouteBookTopic(bible, strongs, nullptr, {}, topic);
         EXPECT_EQ(boxes.size(), c.questions) << c.name << ": " << boxes.join("|").toStdString();
+        EXPECT_EQ(unshaded, 0) << c.name << ": asked without the pane shaded";
+        EXPECT_FALSE(ShadedAt(study)) << c.name << ": the shade goes with the question";
         EXPECT_EQ(study->Module == strongs && study->TopicId == topic, c.shown) << c.name;
         EXPECT_EQ(Study(main).size(), 1) << c.name;
+    }
+}
+
+// No pane has the module and both have fixed tabs: a hit chosen in a book search is read in
+// the active pane, while a link clicked in a study pane goes to the other one.
+TEST_F(StudyPanes, ATopicNoPaneHasIsOfferedToThePaneTheSenderMeans)
+{
+    TMainReaderForm* main = StartShown();
+    main->actNewBookView->trigger();
+    ASSERT_EQ(Study(main).size(), 2);
+    TfmBookView* active = main->GetActiveStudyPane();
+    ASSERT_NE(active, nullptr);
+    TfmBookView* other = Study(main)[0] == active ? Study(main)[1] : Study(main)[0];
+    const TModulePtr mhcc = ModuleManager()->FindById("MHCC");
+    const TModulePtr naves = ModuleManager()->FindById("Naves");
+    ASSERT_TRUE(mhcc && naves);
+    main->actNewBookSearchView->trigger();
+    TfmBookSearch* search = main->GetActiveBookSearchPane();
+    ASSERT_NE(search, nullptr);
+    search->ScopeKind = TfmBookSearch::skAllModules;
+    search->SearchType = TBookSearchOptions::AnyWord;
+    answer = IDYES;
+    TfmBookView* shadedPane = nullptr;
+    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+        boxes.append(r.text);
+        for (TfmBookView* p : Study(main))
+            if (ShadedAt(p))
+                shadedPane = p;
+        return answer;
+    });
+    struct Case {
+        const char* name;
+        bool fromSearch;  // else a link clicked in the active study pane
+        TfmBookView* expected;
+    };
+    const Case cases[] = {
+        {"a book search hit goes to the active pane", true, active},
+        {"a study pane's link goes to the other pane", false, other},
+    };
+    for (const Case& c : cases) {
+        for (TfmBookView* p : Study(main)) {
+            p->SetSingleModuleLayout(mhcc);
+            p->SelectTab(mhcc.get());
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(main->GetActiveStudyPane(), active) << c.name;
+        boxes.clear();
+        shadedPane = nullptr;
+        if (c.fromSearch) {
+            search->rvInput->setFocus();
+            search->rvInput->clear();
+            QTest::keyClicks(search->rvInput, "grace");
+            QTest::keyClick(search->rvInput, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            int row = 0;
+            while (row < int(search->Results.size()) && search->Results[size_t(row)].Params.Module != naves)
+                ++row;
+            ASSERT_LT(row, int(search->Results.size())) << c.name << ": Nave's has the word";
+            // Its module row, opened, then down to its first hit.
+            search->vt->setFocus();
+            search->vt->setCurrentIndex(search->vt->model()->index(row, 0));
+            QTest::keyClick(search->vt, Qt::Key_Right);
+            QTest::keyClick(search->vt, Qt::Key_Down);
+        } else {
+            bool fuzzy = false;
+            ASSERT_TRUE(active->OnModuleLink) << c.name;
+            active->OnModuleLink(active, naves.get(), naves->FindTopicByWord("Grace", fuzzy), {});
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.size(), 1) << c.name << ": " << boxes.join("|").toStdString();
+        EXPECT_EQ(shadedPane, c.expected) << c.name << ": the pane asked about is shaded";
+        EXPECT_EQ(c.expected->Module, naves) << c.name;
+        for (TfmBookView* p : Study(main))
+            if (p != c.expected)
+                EXPECT_EQ(p->Module, mhcc) << c.name << ": the other pane keeps its module";
     }
 }
 

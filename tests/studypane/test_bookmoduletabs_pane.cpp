@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include "BookViewFixture.h"
 #include "TBookModuleTabs.h"
+#include "TTopicTreeModel.h"
+#include "TTopicTreeView.h"
 #include "TTabsLayout.h"
 #include "TVolumeTabBar.h"
 #include "zvSqlite.h"
@@ -153,11 +155,18 @@ TEST_F(BookViewTabs, TheNewModulesTreeDoesNotSelectTheOldTopicsId)
     const TModulePtr naves = Samples().naves, strongs = Samples().strongs;
     const int32_t love = NavesTopic("LOVE");
     ASSERT_FALSE(strongs->GetTopicSubject(love).isEmpty()) << "the id names a topic in both";
-    pane->ShowTopic(love, naves);
-    pane->DictionaryWord.clear();
-    Click(strongs);
-    EXPECT_TRUE(PageText().contains("Please, select a topic")) << PageText().toStdString();
-    EXPECT_TRUE(pane->fmTopics->SelectedTopicIds().empty());
+    for (const bool firstOpening : {false, true}) {
+        SCOPED_TRACE(firstOpening ? "the module's topics are read for the first time" : "its topics were read before");
+        pane->ShowTopic(love, naves);
+        pane->DictionaryWord.clear();
+        if (firstOpening)
+            strongs->UnloadTopics();
+        Click(strongs);
+        EXPECT_TRUE(PageText().contains("Please, select a topic")) << PageText().toStdString();
+        EXPECT_TRUE(pane->fmTopics->SelectedTopicIds().empty());
+        const QModelIndex current = pane->fmTopics->vt->currentIndex();
+        EXPECT_FALSE(current.isValid() && pane->fmTopics->Model()->TopicId(current) == love) << "no row stands for the old id";
+    }
 }
 
 TEST_F(BookViewTabs, AModuleGetsATabBeforeATopicIsShownThere)

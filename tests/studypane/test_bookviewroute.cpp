@@ -7,6 +7,7 @@
 #include "BookFollowFixtures.h"
 #include "ISearchWordMarker.h"
 #include "CoreFakes.h"
+#include "IDockGuide.h"
 #include "RvDocument.h"
 #include "RvEditor.h"
 #include "TfmBookView.h"
@@ -35,10 +36,13 @@ struct TPane {
 // Answers the pane's question and counts it; the default answering hook comes back after.
 class TAnswer {
 public:
-    explicit TAnswer(int answer)
+    // shaded: whether the pane is shaded while a question is open (none: not looked at).
+    explicit TAnswer(int answer, std::function<bool()> shaded = {})
     {
-        ZvTest::AnswerBoxes([this, answer](const TMessageBoxRequest& r) {
+        ZvTest::AnswerBoxes([this, answer, shaded](const TMessageBoxRequest& r) {
             questions << r.text;
+            if (shaded && !shaded())
+                ++unshaded;
             return answer;
         });
     }
@@ -47,6 +51,15 @@ public:
         ZvTest::AnswerBoxes([](const TMessageBoxRequest&) { return int(IDOK); });
     }
     QStringList questions;
+    int unshaded = 0;
+};
+
+// Where the dock guide lies: the widget it shades, null while hidden.
+struct TFakeGuide final : IDockGuide {
+    QWidget* over = nullptr;
+    void ShowOverPane(QWidget* pane) override { over = pane; }
+    void ShowDropTarget(TMultiDock*, int) override {}
+    void HideGuide() override { over = nullptr; }
 };
 
 int32_t Love()
@@ -75,6 +88,9 @@ TEST(BookViewRoute, TakenAsTheLinkOptionsAllow)
         {"not linked, forced without asking", false, true, false, false, true, 0, true},
         {"forced, but no tab for the module", false, false, false, true, true, 0, false},
     };
+    // The question speaks of "the shaded book view": the pane's panel is shaded while it is open.
+    TFakeGuide guide;
+    ZvTest::Provide<IDockGuide>(&guide);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TModules tabs{Samples().mhcc};
@@ -84,10 +100,12 @@ TEST(BookViewRoute, TakenAsTheLinkOptionsAllow)
         p.pane->SelectTab(c.showingIt ? Samples().naves.get() : Samples().mhcc.get());
         const TModulePtr before = p.pane->Module;
         p.pane->cmdLinkDct->setChecked(c.linkDct);
-        TAnswer answer(c.answer ? c.answer : IDNO);
+        TAnswer answer(c.answer ? c.answer : IDNO, [&] { return guide.over == &p.window; });
         const bool taken = p.pane->TryShowTopic(Samples().naves, Love(), c.mayAsk, c.force);
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(answer.questions.size(), c.answer ? 1 : 0);
+        EXPECT_EQ(answer.unshaded, 0) << "asked with the pane shaded";
+        EXPECT_EQ(guide.over, nullptr) << "the shade goes with the question";
         if (c.taken) {
             EXPECT_EQ(p.Subject(), QStringLiteral("LOVE"));
             EXPECT_EQ(p.pane->DictionaryWord, QStringLiteral("LOVE"));

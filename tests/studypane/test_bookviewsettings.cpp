@@ -118,10 +118,11 @@ TEST(BookViewSettings, FreshOrBrokenSections)
         const char* name;
         const char* key;
         const char* value;
+        bool firstTabShown;  // a module was read last: the first tab rather than an empty page
     } cases[] = {
-        {"a fresh section", nullptr, nullptr},
-        {"a module set that is gone", "bkv.layout", "Gone"},
-        {"a module that is not installed", "bkv.active.module", "NoSuchModule"},
+        {"a fresh section", nullptr, nullptr, false},
+        {"a module set that is gone", "bkv.layout", "Gone", false},
+        {"a module that is not installed", "bkv.active.module", "NoSuchModule", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,9 +132,10 @@ TEST(BookViewSettings, FreshOrBrokenSections)
         TPane p;
         p.pane->LoadSettings(ini, kSection);
         EXPECT_EQ(p.TabIds(), QStringList({"MHCC", "Naves", "Strongs"})) << "every module";
-        EXPECT_EQ(p.pane->Module, nullptr);
+        const TModulePtr expected = c.firstTabShown ? Samples().mhcc : nullptr;
+        EXPECT_EQ(p.pane->Module, expected);
         ASSERT_FALSE(p.shown.empty());
-        EXPECT_EQ(p.shown.back().first, nullptr);
+        EXPECT_EQ(p.shown.back().first, expected.get());
         EXPECT_TRUE(p.pane->cmdLinkAction->isChecked() && p.pane->cmdLinkCmt->isChecked()
                     && p.pane->cmdLinkDct->isChecked() && p.pane->GetLinkEvenIfInactive());
         EXPECT_TRUE(p.pane->cmdFuzzyMatching->isChecked());
@@ -154,7 +156,7 @@ TEST(BookViewSettings, OtherPanesTakeANamedModuleSet)
     p.pane->ApplyTabLayout(QStringLiteral("word study"));
     EXPECT_EQ(p.TabIds(), QStringList({"Strongs"}));
     EXPECT_EQ(p.pane->GetTabLayoutName(), QStringLiteral("Word study"));
-    EXPECT_EQ(p.pane->Module, nullptr) << "the shown module left with its tab";
+    EXPECT_EQ(p.pane->Module, Samples().strongs) << "the shown module left with its tab: the set's first tab";
     p.pane->SaveSettings(ini, kSection);
     EXPECT_EQ(ini.ReadString(kSection, QStringLiteral("bkv.layout"), QString()), QStringLiteral("Word study"));
     config->EraseSection(QStringLiteral("BTL.Word study"));
@@ -224,6 +226,7 @@ TEST(BookViewSettings, ModuleSetsAreListedCheckedAndApplied)
     }
     TTntMemIniFileEx ini;
     p.pane->LoadSettings(ini, kSection);
+    ASSERT_TRUE(p.pane->SelectTab(Samples().naves.get()));
     p.shown.clear();
 
     using TSets = std::vector<std::pair<QString, bool>>;
@@ -235,7 +238,9 @@ TEST(BookViewSettings, ModuleSetsAreListedCheckedAndApplied)
                                 [&] { return BookViewTest::MenuItem(p.pane->mnuOptions, QStringLiteral("Set Aa second")); });
     EXPECT_EQ(p.TabIds(), QStringList({"Strongs"}));
     EXPECT_EQ(p.pane->GetTabLayoutName(), QStringLiteral("Set Aa second"));
-    EXPECT_FALSE(p.shown.empty()) << "the caption is refreshed";
+    EXPECT_EQ(p.pane->Module, Samples().strongs) << "the module read is not in the set: its first tab, no empty page";
+    ASSERT_FALSE(p.shown.empty()) << "the caption is refreshed";
+    EXPECT_EQ(p.shown.back().first, Samples().strongs.get());
     EXPECT_EQ(BookViewTest::ListedSets(*p.pane, prefix), (TSets{{"Set Zz first", false}, {"Set Aa second", true}}))
         << "listed anew, not added to";
 

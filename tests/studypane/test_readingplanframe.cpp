@@ -142,6 +142,40 @@ TEST_F(PlanFrame, AMarkedSessionLeavesThePlanWhereItWasScrolled)
     EXPECT_EQ(bar->value(), scrolled);
 }
 
+// Regression: the calendar took only the left part of the pane under a month title that
+// spans it.
+TEST_F(PlanFrame, TheCalendarSpansThePaneInSevenEvenColumns)
+{
+    ProvidePlanControls();
+    auto plan = MakePlan({"43.1.0", "43.2.0", "43.3.0"}, true);
+    plan->LoadTopics(0);
+    TfmBookView pane;
+    pane.resize(900, 600);
+    pane.show();
+    pane.SetModules({plan});
+    pane.ShowTopic(1, plan);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    RvTable* month = nullptr;
+    for (RvItem& item : pane.reader->Document().Main().Items)
+        if (!month && item.table)
+            month = item.table.get();
+    ASSERT_NE(month, nullptr) << "the plan shows as a calendar";
+    ASSERT_EQ(month->ColCount(), 7);
+    // Where each weekday's name starts: the names are centred in their columns.
+    std::vector<int> centres;
+    for (int c = 0; c < 7; ++c) {
+        const QRect r = pane.reader->ItemRect(&month->Cell(0, c)->Part, 0);
+        ASSERT_FALSE(r.isNull()) << "weekday " << c;
+        centres.push_back(r.left());
+    }
+    const int width = pane.reader->viewport()->width();
+    EXPECT_GT(centres.back(), width * 3 / 4) << "the last weekday sits at the right, view " << width;
+    const int step = (centres.back() - centres.front()) / 6;
+    for (int c = 1; c < 7; ++c)
+        EXPECT_NEAR(centres[size_t(c)] - centres[size_t(c - 1)], step, step / 4 + 8) << "weekday " << c;
+}
+
 TEST_F(PlanFrame, UndatedPlanShowsItsCreationDateAndCannotCatchUp)
 {
     auto plan = MakePlan({"1.1.0", "1.2.0"}, false);
