@@ -24,7 +24,9 @@
 #include "Ttips2.h"
 #include "TUrlRecorder.h"
 #include "zvEditMenu.h"
+#include "../render/RenderFixtures.h"
 #include "../render/StudyToolsSpy.h"
+#include "zvLinks.h"
 
 using namespace BibleViewTest;
 
@@ -207,6 +209,56 @@ TEST_F(ReaderLinks, ModuleTextNeverOpensFilesOrPrograms)
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(45, 5, 8));
     pane->readerJump("cmd:viewCh:1189");
     EXPECT_EQ(pane->ChapterIndex(), 1189) << "the last chapter of the Bible";
+}
+
+// The tip of a tag shows every topic link of it in order, each under its caption: a
+// morphology code is followed by its lemma as a text link, a Strong's number says which
+// word of the original it belongs to, and a link to a passage of a topic shows only that
+// passage under the topic's title.
+TEST_F(ReaderLinks, ALinkTipShowsEveryLinkOfTheTagUnderItsCaption)
+{
+    const QByteArray passages =
+        "{\\rtf1\\ansi Opening words\\par {\\*\\bkmkstart two}{\\*\\bkmkend two}Inside the passage\\par "
+        "{\\*\\bkmkstart three}{\\*\\bkmkend three}Closing words\\par }";
+    const TModulePtr dictionary = RenderTest::MakeDictionary(
+        {{1, QStringLiteral("Passages topic"), passages, "rtf"}},
+        {{"type", "1"}, {"title", "Passage Test"}, {"id", "passagetest"}});
+    s->Modules->AddModule(dictionary);
+    const std::shared_ptr<void> forget(nullptr, [&](void*) { s->Modules->RemoveModule(dictionary.get()); });
+
+    const QByteArray lemma = ZvLinks::MakeTxtLink("{\\b Lemma:} reshith");
+    struct Case {
+        const char* name;
+        const char* hovered;  // the Strong's link of Genesis 1:1 whose tag the case replaces
+        QByteArray tag;
+        QStringList shown, notShown;
+    } cases[] = {
+        {"a number with its lemma", "_STRONG_H7225|", "zv://[strong]?t=H7225&|_IGNORE_|" + lemma + "|_MORPH_x|",
+         {"beginning", "Lemma: reshith"}, {}},
+        {"a number of the original word", "_STRONG_H1254|",
+         "zv://[strong]?t=H1254&|_STRONG_H1254|_IGNORE_|_STRONG_IN_ORIG_",
+         {Translate("rc_strong_in_orig"), "create"}, {Translate("rc_strong_same_as_prev")}},
+        {"the same number as before wins", "_STRONG_H430|",
+         "zv://[strong]?t=H430&|_STRONG_H430|_IGNORE_|_STRONG_IN_ORIG_|_STRONG_SAME_AS_PREV_",
+         {Translate("rc_strong_same_as_prev")}, {Translate("rc_strong_in_orig")}},
+        {"a text link alone", "_STRONG_H8064|", ZvLinks::MakeTxtLink("Only this text"), {"Only this text"}, {}},
+        {"a passage of a topic", "_STRONG_H776|", "zv://dct.passagetest?tid=1#two-three|_IGNORE_",
+         {"Passages topic (Passage Test)", "Inside the passage"}, {"Opening words", "Closing words"}},
+    };
+    Show(s->Kjv(), Vi(1, 1, 1));
+    for (const Case& c : cases) {
+        const TItem link = FindItem(pane->reader, [&](const RvItem& it) { return it.tag.contains(c.hovered); });
+        ASSERT_TRUE(link.part) << c.name;
+        link.part->Items[size_t(link.item)].tag = c.tag;
+        Hover(link);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000)) << c.name;
+        const QString shown = Shown(tips);
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shown.contains(text, Qt::CaseInsensitive)) << c.name << ": " << text << " in " << shown.left(400);
+        for (const QString& text : c.notShown)
+            EXPECT_FALSE(shown.contains(text)) << c.name << ": " << text << " in " << shown.left(400);
+        tips.HideTip(0);
+    }
 }
 
 TEST_F(ReaderLinks, HoverLooksUpTheWordInTheLookupDictionary)
