@@ -13,11 +13,13 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include "BibleViewFixture.h"
 #include "FakeSystemInput.h"
 #include "KeyDigits.h"
 #include "RvBibleUtil.h"
+#include "zvThemeIcons.h"
 #include "../render/StudyToolsSpy.h"
 
 using namespace BibleViewTest;
@@ -210,6 +212,46 @@ TEST_F(PaneKeys, ZoomIsPixelsPerInchByCtrlWheelAndCtrlWithTheKeypad)
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(19, 119, 11));
     Wheel(120, {});
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(19, 119, 10));
+}
+
+// The drop-downs of the history and book buttons mark each entry with its testament.
+TEST_F(PaneKeys, DropDownEntriesShowTheirTestament)
+{
+    const QIcon oldTestament = ThemeIcons::TestamentIcon(39), newTestament = ThemeIcons::TestamentIcon(40);
+    ASSERT_FALSE(oldTestament.pixmap(16).isNull());
+    ASSERT_FALSE(newTestament.pixmap(16).isNull());
+    ASSERT_NE(oldTestament.pixmap(16).toImage(), newTestament.pixmap(16).toImage());
+    pane->show();
+    pane->GoToVerse(Vi(1, 1, 1));
+    pane->GoToVerse(Vi(40, 1, 1));
+    pane->GoToVerse(Vi(39, 1, 1));
+    // What the drop-down of a button lists when the user opens it: caption, picture.
+    auto opened = [&](QMenu* menu) {
+        menu->popup(pane->mapToGlobal(QPoint(0, 0)));
+        std::vector<std::pair<QString, qint64>> entries;
+        for (QAction* a : menu->actions())
+            entries.emplace_back(a->text(), a->icon().cacheKey());
+        menu->close();
+        return entries;
+    };
+    struct Case {
+        const char* name;
+        QMenu* menu;
+        std::vector<std::pair<QString, qint64>> expected;
+    } cases[] = {
+        {"history back", pane->findChild<QToolButton*>("cmdBibleHistoryBack")->menu(),
+         {{"Matthew 1:1 (KJV)", newTestament.cacheKey()}, {"Genesis 1:1 (KJV)", oldTestament.cacheKey()}}},
+        {"books before Malachi", pane->mnuPrevBooks, {}},
+        {"books after Malachi", pane->mnuNextBooks, {}},
+    };
+    for (int book = 38; book >= 1; --book)
+        cases[1].expected.emplace_back(BookInfos[size_t(book)].Name, oldTestament.cacheKey());
+    for (int book = 40; book <= 66; ++book)
+        cases[2].expected.emplace_back(BookInfos[size_t(book)].Name, newTestament.cacheKey());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.menu) << c.name;
+        EXPECT_EQ(opened(c.menu), c.expected) << c.name;
+    }
 }
 
 TEST_F(PaneKeys, BookListsAndVerseIndexesOutsideTheBible)
