@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -495,6 +497,55 @@ TEST_F(ReaderMenu, OnAStrongsNumberOffersItsLookups)
     strong->actions().front()->trigger();
     ASSERT_TRUE(topicModule) << "choosing a dictionary entry raises the topic event";
     EXPECT_TRUE(topicModule->GetTopicSubject(topicId).contains("G25")) << topicModule->GetTopicSubject(topicId);
+}
+
+// Each submenu the user opens by keys stands beside its parent, never over its items,
+// wherever the context menu opened (the third level is filled only as it opens).
+TEST_F(ReaderMenu, SubmenusStandBesideTheirParents)
+{
+    const QRect screen = pane->screen()->availableGeometry();
+    struct Case {
+        const char* name;
+        int menuLeft;  // where the context menu stands
+    } cases[] = {
+        {"room on the right", screen.left() + 10},
+        {"at the right edge", screen.right() - 420},
+        {"at the far right edge", screen.right() - 250},
+    };
+    auto open = [](QMenu* menu, const QString& caption) -> QMenu* {
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->text() == caption) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Right);
+                return a->menu()->isVisible() ? a->menu() : nullptr;
+            }
+        return nullptr;
+    };
+    // A menu's frame, before its items, may lie under the next level.
+    const QStyle* style = pane->style();
+    const int frame = style->pixelMetric(QStyle::PM_MenuPanelWidth) + style->pixelMetric(QStyle::PM_MenuHMargin) + 1;
+    for (const Case& c : cases) {
+        QMenu* menu = RightClick(FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_STRONG_G25|"); }), 2);
+        ASSERT_TRUE(menu) << c.name;
+        menu->move(c.menuLeft, screen.top() + 20);
+        QMenu* lookup = open(menu, QStringLiteral("Lookup"));
+        ASSERT_TRUE(lookup) << c.name << ": " << Captions(menu).join(" / ");
+        QMenu* strong = open(lookup, QStringLiteral("Lookup \"Strong: G25\" in"));
+        ASSERT_TRUE(strong) << c.name << ": " << Captions(lookup).join(" / ");
+        ASSERT_FALSE(strong->actions().isEmpty()) << c.name;
+        const std::pair<const char*, std::pair<QMenu*, QMenu*>> levels[] = {
+            {"second level over the menu", {lookup, menu}},
+            {"third level over the second", {strong, lookup}},
+            {"third level over the menu", {strong, menu}},
+        };
+        for (const auto& [what, menus] : levels) {
+            const QRect top = menus.first->geometry(), below = menus.second->geometry();
+            EXPECT_LE(top.intersected(below).width(), frame)
+                << c.name << ", " << what << ": " << top.x() << "+" << top.width() << " over " << below.x() << "+"
+                << below.width();
+        }
+        menu->close();
+    }
 }
 
 TEST_F(ReaderMenu, NoMatchIsSaidInTheLookupSubmenu)
