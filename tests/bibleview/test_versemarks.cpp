@@ -92,7 +92,7 @@ TMarks PaintedMarks(TfmBibleView& pane, TBCV verse)
     hooks = paneHooks;
     RvForEachItem(reader.Document().Main(), true, [&](RvPart& part, int i) {
         const RvItem& it = part.Items[size_t(i)];
-        if (it.IsText() && !it.tag.contains("_IGNORE_") && TfmBibleView::VerseOfItem(part, i) == verse)
+        if (it.IsText() && TfmBibleView::VerseOfItem(part, i) == verse)
             out.Verse += it.text;
         return true;
     });
@@ -142,6 +142,15 @@ TEST_F(VerseMarks, SearchHitAndCurrentVerseCoverTheirOwnTextInEveryBible)
         EXPECT_EQ(marks.Hit, word);
         EXPECT_EQ(marks.Current, marks.Verse);
     }
+    // With the Strong's numbers shown and in paragraph mode the current verse is one band:
+    // its numbers are marked with its words.
+    GetConfig()->WriteBool("tlbx.bible1", "dbv.paragraph.mode", true);
+    pane->LoadState(*GetConfig(), "tlbx.bible1");
+    pane->GoToVerseInVolume(john1135, s->Kjv());
+    ASSERT_TRUE(pane->ParsingHelper().Options.ParagraphMode);
+    const TMarks marks = PaintedMarks(*pane, MakeBcv(43, 11, 35));
+    ASSERT_TRUE(marks.Verse.contains("G2424")) << marks.Verse;
+    EXPECT_EQ(marks.Current, marks.Verse);
 }
 
 TEST_F(VerseMarks, ParallelViewMarksTheVerseInEveryColumn)
