@@ -13,11 +13,13 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QWheelEvent>
 #include "BibleViewFixture.h"
 #include "FakeSystemInput.h"
 #include "KeyDigits.h"
+#include "IBiblePrintPreview.h"
 #include "RvBibleUtil.h"
 #include "zvThemeIcons.h"
 #include "../render/StudyToolsSpy.h"
@@ -252,6 +254,42 @@ TEST_F(PaneKeys, DropDownEntriesShowTheirTestament)
         ASSERT_TRUE(c.menu) << c.name;
         EXPECT_EQ(opened(c.menu), c.expected) << c.name;
     }
+}
+
+// Ctrl+P prints the chapter with the header's title cell as wide as it is on screen, and
+// leaves the cell its own width afterwards.
+TEST_F(PaneKeys, PrintingKeepsTheHeadersTitleWidth)
+{
+    struct TPrinted final : IBiblePrintPreview {
+        void PrintBibleText(TfmBibleView*) override { widths.push_back(cell ? cell->BestWidth : -1); }
+        void PrintVerseList(TfmVerseList*) override {}
+        RvCell* cell = nullptr;
+        std::vector<int> widths;
+    } printed;
+    // The program provides its preview before the panes load their state.
+    ZvTest::Provide<IBiblePrintPreview>(&printed);
+    pane->LoadState(*GetConfig(), "tlbx.keys");
+    pane->GoToVerse(Vi(5, 2, 1));
+    RvPart& main = pane->reader->Document().Main();
+    const int header = pane->ParsingHelper().HeaderItemNo;
+    ASSERT_TRUE(main.ValidIndex(header) && main.Items[size_t(header)].table) << "the chapter has its header";
+    RvCell* title = main.Items[size_t(header)].table->Cell(0, 0);
+    ASSERT_TRUE(title->Part.ItemCount() > 0 && title->Part.Items[0].text.startsWith("Deuteronomy"));
+    const int own = title->BestWidth;
+    // How wide the book name is on screen.
+    auto x = [&](int offset) {
+        QTextCursor c(pane->reader->document());
+        c.setPosition(pane->reader->PositionOf(RvHit{&title->Part, 0, offset}));
+        return pane->reader->cursorRect(c).left();
+    };
+    const int shown = x(int(QStringLiteral("Deuteronomy").size())) - x(0);
+    ASSERT_GT(shown, own) << "the book name is wider than the cell's own preferred width";
+    printed.cell = title;
+    Key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(printed.widths.size(), 1u);
+    EXPECT_GE(printed.widths.front(), shown) << "the page lays the title out as wide as the screen does";
+    EXPECT_EQ(title->BestWidth, own);
+    ZvTest::Provide<IBiblePrintPreview>(nullptr);
 }
 
 TEST_F(PaneKeys, BookListsAndVerseIndexesOutsideTheBible)
