@@ -121,7 +121,10 @@ void ShowTopicLinksTip(Ttips2& tips, QWidget* control, const QByteArray& target,
     const IURLData& first = *links.front();
     if (!first.IsValid() || !first.GetInPopup() || (!first.GetModule() && !first.HasTxt()))
         return;
-    const int32_t key = TopicTipKey(first);
+    // Tags that share their first link may differ in the others (a morphology code with
+    // another lemma): a tag of several links is known by all of it.
+    const int32_t key = links.size() > 1 ? int32_t(GlobalUtils::HashText(QString::fromUtf8(target)))
+                                         : TopicTipKey(first);
     if (key == tips.ContentKey() && first.GetModule() == tips.ContentModule)
         return;
     tips.reader->Document().Clear();
@@ -154,8 +157,8 @@ void ShowTopicLinksTip(Ttips2& tips, QWidget* control, const QByteArray& target,
     }
     if (!rendered)
         return;
-    tips.ShowAt(control);
     tips.PendingAnchor = pendingAnchor;
+    tips.ShowAt(control);
 }
 
 } // namespace

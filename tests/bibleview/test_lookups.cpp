@@ -261,6 +261,23 @@ TEST_F(ReaderLinks, ALinkTipShowsEveryLinkOfTheTagUnderItsCaption)
             EXPECT_FALSE(shown.contains(text)) << c.name << ": " << text << " in " << shown.left(400);
         tips.HideTip(0);
     }
+
+    // From a code to the same code with another lemma, the tip takes the other lemma.
+    // The next Strong's link the cases above left as it was rendered.
+    auto nextLink = [&] {
+        return FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_STRONG_H") && it.tag.contains("verse:"); });
+    };
+    const TItem first = nextLink();
+    ASSERT_TRUE(first.part);
+    first.part->Items[size_t(first.item)].tag = "zv://[strong]?t=H853&|_IGNORE_|" + ZvLinks::MakeTxtLink("first lemma");
+    const TItem second = nextLink();
+    ASSERT_TRUE(second.part);
+    second.part->Items[size_t(second.item)].tag = "zv://[strong]?t=H853&|_IGNORE_|" + ZvLinks::MakeTxtLink("second lemma");
+    Hover(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible() && Shown(tips).contains("first lemma"); }, 3000));
+    Hover(second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(tips).contains("second lemma"); }, 3000)) << Shown(tips).left(300);
+    tips.HideTip(0);
 }
 
 TEST_F(ReaderLinks, HoverLooksUpTheWordInTheLookupDictionary)
