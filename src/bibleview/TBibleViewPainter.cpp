@@ -27,9 +27,9 @@ bool MarksTextItem(TfmBibleView& v, const RvPart& part, int itemNo)
         return false;
     if (!v.ParsingHelper().Options.ParagraphMode && v.ViewType() != vtParallel && !v.ParasOutsideParagraphMode())
         return false;
+    // Strong's numbers, morphology codes and note marks inside the verse are marked too:
+    // the verse is one band, not a box behind each word with gaps at every number.
     const QByteArray& tag = part.Items[size_t(itemNo)].tag;
-    if (tag.contains("_IGNORE_"))
-        return false;
     const TBCV verse = VerseIndexToBcv(v.GetVerseAbsolute());
     if (v.MarkedLastVerse() == v.GetVerseAbsolute()) {
         if (!tag.contains("verse:" + BcvToStr(verse)))

@@ -5,7 +5,10 @@
 #include <QWidget>
 #include "IBiblePaneHost.h"
 #include "RvBibleUtil.h"
+#include "RvBookUtil.h"
+#include "RvDocHelpers.h"
 #include "RvReader.h"
+#include "RvReaderAccess.h"
 #include "TParsingHelper.h"
 #include "TURLData.h"
 #include "TVolume.h"
@@ -13,7 +16,9 @@
 #include "Ttips2.h"
 #include "TfmBibleView.h"
 #include "zvAppContext.h"
+#include "zvLanguage.h"
 #include "zvLinks.h"
+#include "zvStrings.h"
 #include "zvRtfColor.h"
 #include "zvSettings.h"
 #include "zvWindowPos.h"
@@ -58,6 +63,106 @@ void RenderPassagesForTip(RvReader* reader, TVolume* bible, const TBCVRs& ranges
     }
 }
 
+namespace {
+
+// The caption above a Strong's entry says which word of the original the number belongs to.
+QString StrongCaption(const QByteArray& target)
+{
+    if (target.contains(ZvLinks::MarkStrongSameAsPrev))
+        return Translate("rc_strong_same_as_prev");
+    if (target.contains(ZvLinks::MarkStrongInOrig))
+        return Translate("rc_strong_in_orig");
+    return {};
+}
+
+// What the tip of a topic link shows, as the popup's content key: the fingerprint of the
+// link's own text when it carries one, else the topic.
+int32_t TopicTipKey(const IURLData& link)
+{
+    if (link.HasTxt())
+        return int32_t(GlobalUtils::HashText(QString::fromLatin1(link.GetTxt())));
+    return link.GetTopicId();
+}
+
+// One link's topic at the end of the tip. A link to a passage of the topic (a start and an
+// end anchor) shows only that passage, under the topic's title line, so that the passages
+// of several links do not cut each other: each is laid out and cut on its own first.
+bool AppendLinkTopic(RvDocument& doc, const IURLData& link, const QString& caption)
+{
+    TModule* module = link.GetModule();
+    const QString anchor = link.GetAnchor(), anchorEnd = link.GetAnchorEnd();
+    if (!module || anchor.isEmpty() || anchorEnd.isEmpty())
+        return RvBookUtil::RenderTopic(doc, nullptr, module, link.GetTopicId(), caption, RvBookUtil::PopupFlags);
+    RvReader passage;
+    passage.Document().SetStyleSheet(doc.StylePtr());
+    RvDocument& own = passage.Document();
+    if (!RvBookUtil::RenderTopic(own, nullptr, module, link.GetTopicId(), caption, RvBookUtil::PopupFlags))
+        return false;
+    passage.Format();
+    RvReaderAccess view(passage);
+    if (TrimToAnchorRange(view, anchor, anchorEnd))
+        RvBookUtil::AddTopicTitle(own, nullptr, *module, 0, link.GetTopicId());
+    std::vector<RvItem> items = std::move(own.Main().Items);
+    own.Main().Items.clear();
+    if (items.empty())
+        return true;
+    items.front().startsPara = true;
+    items.front().startsLine = false;
+    doc.Main().InsertItems(doc.Main().ItemCount(), std::move(items));
+    return true;
+}
+
+// The tip of a tag of topic links: every link of the tag in order (a morphology code is
+// followed by its lemma as a text link), each under its caption.
+void ShowTopicLinksTip(Ttips2& tips, QWidget* control, const QByteArray& target, const QByteArray& section)
+{
+    IURLsData links;
+    ParseURLList(target, nullptr, QString::fromLatin1(section), links);
+    const IURLData& first = *links.front();
+    if (!first.IsValid() || !first.GetInPopup() || (!first.GetModule() && !first.HasTxt()))
+        return;
+    // Tags that share their first link may differ in the others (a morphology code with
+    // another lemma): a tag of several links is known by all of it.
+    const int32_t key = links.size() > 1 ? int32_t(GlobalUtils::HashText(QString::fromUtf8(target)))
+                                         : TopicTipKey(first);
+    if (key == tips.ContentKey() && first.GetModule() == tips.ContentModule)
+        return;
+    tips.reader->Document().Clear();
+    tips.SetContentKey(key);
+    tips.ContentModule = first.GetModule();
+    tips.PrepareContent(1);
+    RvDocument& doc = tips.reader->Document();
+    const QString markerCaption = StrongCaption(target);
+    bool rendered = false;
+    QString pendingAnchor;
+    for (const IURLDataPtr& link : links) {
+        if (!link->IsValid() || !link->IsModuleLink() || (!link->GetModule() && !link->HasTxt()))
+            continue;
+        const QString caption = link->HasTxt() ? QString::fromLatin1(link->GetTxt()) : markerCaption;
+        bool shown = false;
+        try {
+            shown = AppendLinkTopic(doc, *link, caption);
+        } catch (const std::exception&) {
+            // A topic that cannot be read leaves the other links of the tip.
+        }
+        if (!shown)
+            continue;
+        if (!rendered && link->GetModule()) {
+            pendingAnchor = QString::fromUtf8(link->GetModule()->GetTopicAnchor(link->GetTopicId()));
+            // A link to a place inside the topic opens the tip there.
+            if (!link->GetAnchor().isEmpty() && link->GetAnchorEnd().isEmpty())
+                pendingAnchor = link->GetAnchor();
+        }
+        rendered = true;
+    }
+    if (!rendered)
+        return;
+    tips.PendingAnchor = pendingAnchor;
+    tips.ShowAt(control);
+}
+
+} // namespace
+
 void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVolume, const QByteArray& section)
 {
     Ttips2* tips = Ttips2::Instance();
@@ -67,23 +172,7 @@ void ShowLinkTip(QWidget* control, const QByteArray& target, TVolume* contextVol
     if (!url->IsValid() || !url->GetInPopup())
         return;
     if (url->IsModuleLink()) {
-        TModule* module = url->GetModule();
-        if (!module)
-            return;
-        if (url->GetTopicId() == tips->ContentKey() && module == tips->ContentModule)
-            return;
-        tips->reader->Document().Clear();
-        tips->SetContentKey(url->GetTopicId());
-        tips->ContentModule = module;
-        tips->PrepareContent(1);
-        RvDocument& doc = tips->reader->Document();
-        if (RvBibleUtil::RenderInlineTopic(doc, doc.Main(), module, url->GetTopicId())) {
-            tips->PendingAnchor = QString::fromUtf8(module->GetTopicAnchor(url->GetTopicId()));
-            tips->ShowAt(control);
-            // A link to a place inside the topic opens the tip there.
-            if (!url->GetAnchor().isEmpty() && url->GetAnchorEnd().isEmpty())
-                tips->PendingAnchor = url->GetAnchor();
-        }
+        ShowTopicLinksTip(*tips, control, target, section);
         return;
     }
     TVolume* bible = url->GetVolume();

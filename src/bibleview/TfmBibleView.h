@@ -38,6 +38,7 @@ class QToolButton;
 class QTimer;
 class RvReader;
 class RvPart;
+class IBiblePrintPreview;
 class TFlashHeader;
 class TParsingHelper;
 class TTntMemIniFile;
@@ -505,6 +506,9 @@ private:
     bool ReaderInputEvent(QObject* watched, QEvent* e);
     void ApplyToolbarVisibility();
     void ApplyZoom(int ppi);
+    // Prints the shown text through the print preview; the header's title cell keeps the
+    // width it has on screen while the page is laid out.
+    void PrintShownText(IBiblePrintPreview& preview);
     std::vector<QAction*> m_viewOptions;
     qint64 m_lastDigitTime = -1;
     int m_lastDigitKind = 0;  // 1 verse, 2 chapter

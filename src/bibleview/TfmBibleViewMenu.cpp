@@ -32,6 +32,7 @@
 #include "zvRefParser.h"
 #include "zvStudyTools.h"
 #include "TDictionary.h"
+#include "zvSubmenuPlacement.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ void TfmBibleView::PopupReaderMenu(const QPoint& client)
         tips->HideTip(0);
     if (m_lookupTimer)
         m_lookupTimer->stop();
+    SubmenuPlacement::KeepClearOfParents(m_contextMenu);
     m_contextMenu->popup(reader->viewport()->mapToGlobal(client));
 }
 

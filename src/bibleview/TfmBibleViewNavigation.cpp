@@ -9,6 +9,7 @@
 #include "TfmBibleView.h"
 #include "RvReader.h"
 #include "TfmVerseList.h"
+#include "zvThemeIcons.h"
 
 void TfmBibleView::FillBookMenu(QMenu* menu, bool previous)
 {
@@ -19,8 +20,7 @@ void TfmBibleView::FillBookMenu(QMenu* menu, bool previous)
     auto add = [this, menu](int book) {
         QAction* a = menu->addAction(BookInfos[size_t(book)].Name);
         a->setData(book);
-        // The New Testament's books carry their own mark.
-        a->setIconText(book > 39 ? QStringLiteral("NT") : QStringLiteral("OT"));
+        a->setIcon(ThemeIcons::TestamentIcon(book));
         connect(a, &QAction::triggered, this, [this, book] { SetBook(book); });
     };
     if (previous) {

@@ -9,6 +9,9 @@
 #include <QToolButton>
 #include "IBiblePrintPreview.h"
 #include "IBibleViewOptionsDialog.h"
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include "RvQtFormats.h"
 #include "RvReader.h"
 #include "TParsingHelper.h"
 #include "TfmBibleView.h"
@@ -138,7 +141,7 @@ void TfmBibleView::CreateViewOptions()
             return;
         }
         if (IBiblePrintPreview* preview = FindService<IBiblePrintPreview>())
-            preview->PrintBibleText(this);
+            PrintShownText(*preview);
     });
     actShowHideViewerIcons = NamedAction(this, "actShowHideViewerIcons", QStringLiteral("Show/hide toolbar"));
     actShowHideViewerIcons->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -288,4 +291,35 @@ void TfmBibleView::CopyChapter(TVolume* volume)
     const bool header = ReadConfigBool("dbv.add.header.when.copying.single.verse", "general", true);
     const bool footer = ReadConfigBool("dbv.add.footer.when.copying.single.verse", "general", false);
     StudyTools::CopyRange({volume}, {VerseIndexToBcv(first), VerseIndexToBcv(last)}, !header, !footer);
+}
+
+void TfmBibleView::PrintShownText(IBiblePrintPreview& preview)
+{
+    // The title cell of the chapter's header is as narrow as its text on screen (its
+    // preferred width is small): a page, wider or narrower, would wrap the book name
+    // differently. For the print it keeps the width it has now; afterwards its own.
+    RvCell* title = nullptr;
+    RvPart& main = reader->Document().Main();
+    const int header = m_ph->HeaderItemNo;
+    if (main.ValidIndex(header) && main.Items[size_t(header)].table)
+        title = main.Items[size_t(header)].table->Cell(0, 0);
+    const int kept = title ? title->BestWidth : 0;
+    if (title && title->Part.ItemCount() > 0) {
+        const int pos = reader->PositionOf(RvHit{&title->Part, 0, 0});
+        const QTextBlock block = pos >= 0 ? reader->document()->findBlock(pos) : QTextBlock();
+        if (block.isValid()) {
+            const double width = reader->document()->documentLayout()->blockBoundingRect(block).width();
+            if (width > 0)
+                title->BestWidth = std::max(1, int(width / RvQtFormats::Scale(reader->PixelsPerInch()) + 0.5));
+        }
+    }
+    try {
+        preview.PrintBibleText(this);
+    } catch (...) {
+        if (title)
+            title->BestWidth = kept;
+        throw;
+    }
+    if (title)
+        title->BestWidth = kept;
 }

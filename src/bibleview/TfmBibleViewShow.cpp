@@ -19,6 +19,7 @@
 #include "zvBibleViewKeys.h"
 #include "zvLanguage.h"
 #include "zvSettings.h"
+#include "zvThemeIcons.h"
 
 namespace {
 
@@ -681,6 +682,8 @@ void TfmBibleView::FillHistoryMenu(QMenu* menu, bool back)
         const TBibleHistoryData& e = m_history->At(i);
         QAction* a = menu->addAction(HistoryCaption(e));
         a->setData(i);
+        if (!e.Passage.empty() && e.Passage.front().VerseIndex > 0)
+            a->setIcon(ThemeIcons::TestamentIcon(GlobalUtils::VerseIndexToBook(e.Passage.front().VerseIndex)));
         connect(a, &QAction::triggered, this, [this, i] { ShowHistoryAt(i); });
     };
     if (back) {

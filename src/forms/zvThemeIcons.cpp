@@ -6,6 +6,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+// The forms library's pictures live in a static library: they are registered on first use.
+static void InitFormsResources()
+{
+    Q_INIT_RESOURCE(zvForms);
+}
+
 namespace ThemeIcons {
 namespace {
 
@@ -172,6 +178,20 @@ void Apply(QToolBar* bar)
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (!bar->findChild<TActionWatcher*>(QString(), Qt::FindDirectChildrenOnly))
         bar->installEventFilter(new TActionWatcher(bar));
+}
+
+QIcon TestamentIcon(int book)
+{
+    if (book < 1 || book > 66)
+        return {};
+    static const bool registered = [] {
+        InitFormsResources();
+        return true;
+    }();
+    (void)registered;
+    static const QIcon oldTestament(QStringLiteral(":/forms/testament-old.svg"));
+    static const QIcon newTestament(QStringLiteral(":/forms/testament-new.svg"));
+    return book > 39 ? newTestament : oldTestament;
 }
 
 } // namespace ThemeIcons

@@ -1,10 +1,12 @@
 #pragma once
 // Pictures for toolbar commands from the desktop's icon theme, looked up by their
 // freedesktop names. A desktop without a theme of its own (a bare X server, a window
-// manager without settings) gets the icon theme the program installs with it. A bar
+// manager without settings) gets the icon theme the program installs with it. Lists of
+// books and passages mark each entry's testament with a picture of the program's own. A bar
 // whose commands got pictures shows pictures only, with the command's text as the
 // button's tooltip; a command the theme has no picture for keeps its caption. Menus
 // are not touched: they show every caption beside the picture.
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -26,4 +28,7 @@ QStringList CommandsWithPictures();
 // Gives the bar's commands their pictures; a bar that showed captions only shows
 // pictures with tooltips from then on. Commands added later get their pictures too.
 void Apply(QToolBar* bar);
+// The picture of a book of the Old (books 1 to 39) or the New Testament, as lists of
+// books and passages show beside their entries; books outside 1..66 have none.
+QIcon TestamentIcon(int book);
 }

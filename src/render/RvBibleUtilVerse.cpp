@@ -1,6 +1,7 @@
 #include "RvBibleUtilVerse.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include "RvBibleUtilOptions.h"
 #include "RvRtfReader.h"
 #include "TBParas.h"
@@ -140,6 +141,48 @@ void ApplySearchMarks(TParsingHelper& s, TVolume* volume, int verseIndex, const 
         o.MarkIgnoreCase = found.IgnoreCase;
 }
 
+// Marks (highlights, search hits) are laid over the verse's own text only, so a mark over
+// several words is cut in two at every Strong's number or morphology code between them:
+// "<span style="x">Jesus</span><WG2424><span style="x"> wept</span>". The number then
+// sits in a gap of the mark. Where the same marks go on after the codes, they are one run
+// again and the codes stay inside it.
+QByteArray JoinMarksOverCodes(const QByteArray& text)
+{
+    static const QRegularExpression cut(QStringLiteral(
+        R"(((?:</(?:span|font|b|i)>)+)((?:<W[GHT][^<>]*>)+)((?:<(?:span style="[^"<>]*"|font color="[^"<>]*"|b|i)>)+))"));
+    static const QRegularExpression tagName(QStringLiteral(R"(<(/?)(span|font|b|i)\b[^<>]*>)"));
+    const QString source = QString::fromUtf8(text);
+    if (!source.contains(QLatin1String("</")))
+        return text;
+    QString out;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = cut.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList closed, reopened;
+        for (QRegularExpressionMatchIterator t = tagName.globalMatch(m.captured(1)); t.hasNext();)
+            closed.prepend(t.next().captured(2));
+        for (QRegularExpressionMatchIterator t = tagName.globalMatch(m.captured(3)); t.hasNext();)
+            reopened << t.next().captured(0);
+        bool same = closed.size() == reopened.size();
+        for (qsizetype i = 0; same && i < reopened.size(); ++i) {
+            const QString name = tagName.match(reopened[i]).captured(2);
+            // The mark closed here must be the one reopened: the last of its kind opened before.
+            const QString before = source.left(m.capturedStart(0));
+            const qsizetype at = before.lastIndexOf(u'<' + name);
+            same = name == closed[i] && at >= 0 && before.mid(at, reopened[i].size()) == reopened[i];
+        }
+        if (!same)
+            continue;
+        out += QStringView(source).mid(done, m.capturedStart(0) - done);
+        out += m.captured(2);
+        done = m.capturedEnd(0);
+    }
+    if (done == 0)
+        return text;
+    out += QStringView(source).mid(done);
+    return out.toUtf8();
+}
+
 QByteArray VerseMarkup(TParsingHelper& s, TVolume* volume, int verseIndex, const TVsRefArray& marks)
 {
     TTagDataList hits;
@@ -147,6 +190,8 @@ QByteArray VerseMarkup(TParsingHelper& s, TVolume* volume, int verseIndex, const
     QByteArray text;
     TBibleHL* highlights = s.Options.ShowUserFormatting ? s.Options.Highlights : nullptr;
     volume->GetVerseText(verseIndex, highlights, text, &s, hits.empty() ? nullptr : &hits, vmAllRules);
+    if (highlights || !hits.empty())
+        text = JoinMarksOverCodes(text);
     s.InHiddenBlock = false;
     CheckComplexScriptSupport(QString::fromUtf8(text), text);
     text = GlobalUtils::EscapeRtf(text);

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -24,7 +26,9 @@
 #include "Ttips2.h"
 #include "TUrlRecorder.h"
 #include "zvEditMenu.h"
+#include "../render/RenderFixtures.h"
 #include "../render/StudyToolsSpy.h"
+#include "zvLinks.h"
 
 using namespace BibleViewTest;
 
@@ -207,6 +211,73 @@ TEST_F(ReaderLinks, ModuleTextNeverOpensFilesOrPrograms)
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(45, 5, 8));
     pane->readerJump("cmd:viewCh:1189");
     EXPECT_EQ(pane->ChapterIndex(), 1189) << "the last chapter of the Bible";
+}
+
+// The tip of a tag shows every topic link of it in order, each under its caption: a
+// morphology code is followed by its lemma as a text link, a Strong's number says which
+// word of the original it belongs to, and a link to a passage of a topic shows only that
+// passage under the topic's title.
+TEST_F(ReaderLinks, ALinkTipShowsEveryLinkOfTheTagUnderItsCaption)
+{
+    const QByteArray passages =
+        "{\\rtf1\\ansi Opening words\\par {\\*\\bkmkstart two}{\\*\\bkmkend two}Inside the passage\\par "
+        "{\\*\\bkmkstart three}{\\*\\bkmkend three}Closing words\\par }";
+    const TModulePtr dictionary = RenderTest::MakeDictionary(
+        {{1, QStringLiteral("Passages topic"), passages, "rtf"}},
+        {{"type", "1"}, {"title", "Passage Test"}, {"id", "passagetest"}});
+    s->Modules->AddModule(dictionary);
+    const std::shared_ptr<void> forget(nullptr, [&](void*) { s->Modules->RemoveModule(dictionary.get()); });
+
+    const QByteArray lemma = ZvLinks::MakeTxtLink("{\\b Lemma:} reshith");
+    struct Case {
+        const char* name;
+        const char* hovered;  // the Strong's link of Genesis 1:1 whose tag the case replaces
+        QByteArray tag;
+        QStringList shown, notShown;
+    } cases[] = {
+        {"a number with its lemma", "_STRONG_H7225|", "zv://[strong]?t=H7225&|_IGNORE_|" + lemma + "|_MORPH_x|",
+         {"beginning", "Lemma: reshith"}, {}},
+        {"a number of the original word", "_STRONG_H1254|",
+         "zv://[strong]?t=H1254&|_STRONG_H1254|_IGNORE_|_STRONG_IN_ORIG_",
+         {Translate("rc_strong_in_orig"), "create"}, {Translate("rc_strong_same_as_prev")}},
+        {"the same number as before wins", "_STRONG_H430|",
+         "zv://[strong]?t=H430&|_STRONG_H430|_IGNORE_|_STRONG_IN_ORIG_|_STRONG_SAME_AS_PREV_",
+         {Translate("rc_strong_same_as_prev")}, {Translate("rc_strong_in_orig")}},
+        {"a text link alone", "_STRONG_H8064|", ZvLinks::MakeTxtLink("Only this text"), {"Only this text"}, {}},
+        {"a passage of a topic", "_STRONG_H776|", "zv://dct.passagetest?tid=1#two-three|_IGNORE_",
+         {"Passages topic (Passage Test)", "Inside the passage"}, {"Opening words", "Closing words"}},
+    };
+    Show(s->Kjv(), Vi(1, 1, 1));
+    for (const Case& c : cases) {
+        const TItem link = FindItem(pane->reader, [&](const RvItem& it) { return it.tag.contains(c.hovered); });
+        ASSERT_TRUE(link.part) << c.name;
+        link.part->Items[size_t(link.item)].tag = c.tag;
+        Hover(link);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible(); }, 3000)) << c.name;
+        const QString shown = Shown(tips);
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shown.contains(text, Qt::CaseInsensitive)) << c.name << ": " << text << " in " << shown.left(400);
+        for (const QString& text : c.notShown)
+            EXPECT_FALSE(shown.contains(text)) << c.name << ": " << text << " in " << shown.left(400);
+        tips.HideTip(0);
+    }
+
+    // From a code to the same code with another lemma, the tip takes the other lemma.
+    // The next Strong's link the cases above left as it was rendered.
+    auto nextLink = [&] {
+        return FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_STRONG_H") && it.tag.contains("verse:"); });
+    };
+    const TItem first = nextLink();
+    ASSERT_TRUE(first.part);
+    first.part->Items[size_t(first.item)].tag = "zv://[strong]?t=H853&|_IGNORE_|" + ZvLinks::MakeTxtLink("first lemma");
+    const TItem second = nextLink();
+    ASSERT_TRUE(second.part);
+    second.part->Items[size_t(second.item)].tag = "zv://[strong]?t=H853&|_IGNORE_|" + ZvLinks::MakeTxtLink("second lemma");
+    Hover(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.isVisible() && Shown(tips).contains("first lemma"); }, 3000));
+    Hover(second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(tips).contains("second lemma"); }, 3000)) << Shown(tips).left(300);
+    tips.HideTip(0);
 }
 
 TEST_F(ReaderLinks, HoverLooksUpTheWordInTheLookupDictionary)
@@ -443,6 +514,55 @@ TEST_F(ReaderMenu, OnAStrongsNumberOffersItsLookups)
     strong->actions().front()->trigger();
     ASSERT_TRUE(topicModule) << "choosing a dictionary entry raises the topic event";
     EXPECT_TRUE(topicModule->GetTopicSubject(topicId).contains("G25")) << topicModule->GetTopicSubject(topicId);
+}
+
+// Each submenu the user opens by keys stands beside its parent, never over its items,
+// wherever the context menu opened (the third level is filled only as it opens).
+TEST_F(ReaderMenu, SubmenusStandBesideTheirParents)
+{
+    const QRect screen = pane->screen()->availableGeometry();
+    struct Case {
+        const char* name;
+        int menuLeft;  // where the context menu stands
+    } cases[] = {
+        {"room on the right", screen.left() + 10},
+        {"at the right edge", screen.right() - 420},
+        {"at the far right edge", screen.right() - 250},
+    };
+    auto open = [](QMenu* menu, const QString& caption) -> QMenu* {
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->text() == caption) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Right);
+                return a->menu()->isVisible() ? a->menu() : nullptr;
+            }
+        return nullptr;
+    };
+    // A menu's frame, before its items, may lie under the next level.
+    const QStyle* style = pane->style();
+    const int frame = style->pixelMetric(QStyle::PM_MenuPanelWidth) + style->pixelMetric(QStyle::PM_MenuHMargin) + 1;
+    for (const Case& c : cases) {
+        QMenu* menu = RightClick(FindItem(pane->reader, [](const RvItem& it) { return it.tag.contains("_STRONG_G25|"); }), 2);
+        ASSERT_TRUE(menu) << c.name;
+        menu->move(c.menuLeft, screen.top() + 20);
+        QMenu* lookup = open(menu, QStringLiteral("Lookup"));
+        ASSERT_TRUE(lookup) << c.name << ": " << Captions(menu).join(" / ");
+        QMenu* strong = open(lookup, QStringLiteral("Lookup \"Strong: G25\" in"));
+        ASSERT_TRUE(strong) << c.name << ": " << Captions(lookup).join(" / ");
+        ASSERT_FALSE(strong->actions().isEmpty()) << c.name;
+        const std::pair<const char*, std::pair<QMenu*, QMenu*>> levels[] = {
+            {"second level over the menu", {lookup, menu}},
+            {"third level over the second", {strong, lookup}},
+            {"third level over the menu", {strong, menu}},
+        };
+        for (const auto& [what, menus] : levels) {
+            const QRect top = menus.first->geometry(), below = menus.second->geometry();
+            EXPECT_LE(top.intersected(below).width(), frame)
+                << c.name << ", " << what << ": " << top.x() << "+" << top.width() << " over " << below.x() << "+"
+                << below.width();
+        }
+        menu->close();
+    }
 }
 
 TEST_F(ReaderMenu, NoMatchIsSaidInTheLookupSubmenu)

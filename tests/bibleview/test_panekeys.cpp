@@ -13,11 +13,15 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QWheelEvent>
 #include "BibleViewFixture.h"
 #include "FakeSystemInput.h"
 #include "KeyDigits.h"
+#include "IBiblePrintPreview.h"
 #include "RvBibleUtil.h"
+#include "zvThemeIcons.h"
 #include "../render/StudyToolsSpy.h"
 
 using namespace BibleViewTest;
@@ -210,6 +214,82 @@ TEST_F(PaneKeys, ZoomIsPixelsPerInchByCtrlWheelAndCtrlWithTheKeypad)
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(19, 119, 11));
     Wheel(120, {});
     EXPECT_EQ(pane->GetVerseAbsolute(), Vi(19, 119, 10));
+}
+
+// The drop-downs of the history and book buttons mark each entry with its testament.
+TEST_F(PaneKeys, DropDownEntriesShowTheirTestament)
+{
+    const QIcon oldTestament = ThemeIcons::TestamentIcon(39), newTestament = ThemeIcons::TestamentIcon(40);
+    ASSERT_FALSE(oldTestament.pixmap(16).isNull());
+    ASSERT_FALSE(newTestament.pixmap(16).isNull());
+    ASSERT_NE(oldTestament.pixmap(16).toImage(), newTestament.pixmap(16).toImage());
+    pane->show();
+    pane->GoToVerse(Vi(1, 1, 1));
+    pane->GoToVerse(Vi(40, 1, 1));
+    pane->GoToVerse(Vi(39, 1, 1));
+    // What the drop-down of a button lists when the user opens it: caption, picture.
+    auto opened = [&](QMenu* menu) {
+        menu->popup(pane->mapToGlobal(QPoint(0, 0)));
+        std::vector<std::pair<QString, qint64>> entries;
+        for (QAction* a : menu->actions())
+            entries.emplace_back(a->text(), a->icon().cacheKey());
+        menu->close();
+        return entries;
+    };
+    struct Case {
+        const char* name;
+        QMenu* menu;
+        std::vector<std::pair<QString, qint64>> expected;
+    } cases[] = {
+        {"history back", pane->findChild<QToolButton*>("cmdBibleHistoryBack")->menu(),
+         {{"Matthew 1:1 (KJV)", newTestament.cacheKey()}, {"Genesis 1:1 (KJV)", oldTestament.cacheKey()}}},
+        {"books before Malachi", pane->mnuPrevBooks, {}},
+        {"books after Malachi", pane->mnuNextBooks, {}},
+    };
+    for (int book = 38; book >= 1; --book)
+        cases[1].expected.emplace_back(BookInfos[size_t(book)].Name, oldTestament.cacheKey());
+    for (int book = 40; book <= 66; ++book)
+        cases[2].expected.emplace_back(BookInfos[size_t(book)].Name, newTestament.cacheKey());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.menu) << c.name;
+        EXPECT_EQ(opened(c.menu), c.expected) << c.name;
+    }
+}
+
+// Ctrl+P prints the chapter with the header's title cell as wide as it is on screen, and
+// leaves the cell its own width afterwards.
+TEST_F(PaneKeys, PrintingKeepsTheHeadersTitleWidth)
+{
+    struct TPrinted final : IBiblePrintPreview {
+        void PrintBibleText(TfmBibleView*) override { widths.push_back(cell ? cell->BestWidth : -1); }
+        void PrintVerseList(TfmVerseList*) override {}
+        RvCell* cell = nullptr;
+        std::vector<int> widths;
+    } printed;
+    // The program provides its preview before the panes load their state.
+    ZvTest::Provide<IBiblePrintPreview>(&printed);
+    pane->LoadState(*GetConfig(), "tlbx.keys");
+    pane->GoToVerse(Vi(5, 2, 1));
+    RvPart& main = pane->reader->Document().Main();
+    const int header = pane->ParsingHelper().HeaderItemNo;
+    ASSERT_TRUE(main.ValidIndex(header) && main.Items[size_t(header)].table) << "the chapter has its header";
+    RvCell* title = main.Items[size_t(header)].table->Cell(0, 0);
+    ASSERT_TRUE(title->Part.ItemCount() > 0 && title->Part.Items[0].text.startsWith("Deuteronomy"));
+    const int own = title->BestWidth;
+    // How wide the book name is on screen.
+    auto x = [&](int offset) {
+        QTextCursor c(pane->reader->document());
+        c.setPosition(pane->reader->PositionOf(RvHit{&title->Part, 0, offset}));
+        return pane->reader->cursorRect(c).left();
+    };
+    const int shown = x(int(QStringLiteral("Deuteronomy").size())) - x(0);
+    ASSERT_GT(shown, own) << "the book name is wider than the cell's own preferred width";
+    printed.cell = title;
+    Key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(printed.widths.size(), 1u);
+    EXPECT_GE(printed.widths.front(), shown) << "the page lays the title out as wide as the screen does";
+    EXPECT_EQ(title->BestWidth, own);
+    ZvTest::Provide<IBiblePrintPreview>(nullptr);
 }
 
 TEST_F(PaneKeys, BookListsAndVerseIndexesOutsideTheBible)

@@ -17,6 +17,8 @@
 #include "RvColor.h"
 #include "zvEncoding.h"
 #include "zvMarkupFilters.h"
+#include "TBibleHL.h"
+#include "zvHighlightMarkup.h"
 
 using namespace BibleViewTest;
 
@@ -92,7 +94,7 @@ TMarks PaintedMarks(TfmBibleView& pane, TBCV verse)
     hooks = paneHooks;
     RvForEachItem(reader.Document().Main(), true, [&](RvPart& part, int i) {
         const RvItem& it = part.Items[size_t(i)];
-        if (it.IsText() && !it.tag.contains("_IGNORE_") && TfmBibleView::VerseOfItem(part, i) == verse)
+        if (it.IsText() && TfmBibleView::VerseOfItem(part, i) == verse)
             out.Verse += it.text;
         return true;
     });
@@ -142,6 +144,15 @@ TEST_F(VerseMarks, SearchHitAndCurrentVerseCoverTheirOwnTextInEveryBible)
         EXPECT_EQ(marks.Hit, word);
         EXPECT_EQ(marks.Current, marks.Verse);
     }
+    // With the Strong's numbers shown and in paragraph mode the current verse is one band:
+    // its numbers are marked with its words.
+    GetConfig()->WriteBool("tlbx.bible1", "dbv.paragraph.mode", true);
+    pane->LoadState(*GetConfig(), "tlbx.bible1");
+    pane->GoToVerseInVolume(john1135, s->Kjv());
+    ASSERT_TRUE(pane->ParsingHelper().Options.ParagraphMode);
+    const TMarks marks = PaintedMarks(*pane, MakeBcv(43, 11, 35));
+    ASSERT_TRUE(marks.Verse.contains("G2424")) << marks.Verse;
+    EXPECT_EQ(marks.Current, marks.Verse);
 }
 
 TEST_F(VerseMarks, ParallelViewMarksTheVerseInEveryColumn)
@@ -152,6 +163,31 @@ TEST_F(VerseMarks, ParallelViewMarksTheVerseInEveryColumn)
     EXPECT_EQ(marks.Current, marks.Verse);
     for (const char* text : {"Jesus", "wept", "lloró"})
         EXPECT_TRUE(marks.Current.contains(QString::fromUtf8(text))) << text << " in " << marks.Current;
+}
+
+// A highlight over a whole verse runs on over the Strong's numbers in it.
+TEST_F(VerseMarks, AHighlightRunsOverTheNumbersInIt)
+{
+    TVolume* kjv = s->Kjv();
+    const int john1135 = Vi(43, 11, 35);
+    TBibleHL store(ZvTest::MakeTempDir("hl") + "/my.bhls.zvm", nullptr, "highlight", true);
+    kjv->ResetHighlightBits();
+    const std::shared_ptr<void> forget(nullptr, [kjv](void*) { kjv->ResetHighlightBits(); });
+    const QString plain = SearchPlainText(*pane, kjv, john1135);
+    kjv->SetVerseHighlight(&store, john1135, 0, int(plain.size()), "#ffff00", hkBackground);
+    pane->ParsingHelper().Options.Highlights = &store;
+    pane->GoToVerseInVolume(john1135, kjv);
+    QStringList unmarked, marked;
+    RvForEachItem(pane->reader->Document().Main(), true, [&](RvPart& part, int i) {
+        const RvItem& it = part.Items[size_t(i)];
+        if (!it.IsText() || TfmBibleView::VerseOfItem(part, i) != MakeBcv(43, 11, 35) || it.text.trimmed().isEmpty())
+            return true;
+        const bool yellow = RvToQColor(pane->reader->Style().Text(it.styleNo).backColor) == QColor(Qt::yellow);
+        (yellow ? marked : unmarked) << it.text.trimmed() + " [" + QString::fromUtf8(it.tag.left(40)) + "]";
+        return true;
+    });
+    EXPECT_TRUE(marked.join(' ').contains("wept")) << marked.join(" / ").toStdString();
+    EXPECT_EQ(unmarked.join(" / ").toStdString(), "");
 }
 
 namespace {
