@@ -32,6 +32,7 @@
 #include "TTntMemIniFile.h"
 #include "WindowPositions.h"
 #include "uFrmPageSetup.h"
+#include "uFrmPrintPreviewShadow.h"
 #include "zvFormUtils.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -114,7 +115,12 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
     RVpp->setObjectName(QStringLiteral("RVpp"));
     connect(RVpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPages(printer); });
     // Scrolling through the pages changes the current page as much as the buttons do.
-    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] { UpdateNavigation(); });
+    // The preview makes its page items anew whenever it draws the pages: each gets our shadow.
+    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] {
+        if (auto* view = RVpp->findChild<QGraphicsView*>())
+            PrintPreviewLook::ApplyPageShadows(view->scene(), m_pageBackground, m_pageShadow);
+        UpdateNavigation();
+    });
     // The wheel moves the pages by a fixed step, whatever the system's lines per notch.
     if (auto* view = RVpp->findChild<QGraphicsView*>())
         view->viewport()->installEventFilter(this);
@@ -492,11 +498,17 @@ void TfrmPrintPreview::cmdPageSetupClick()
 void TfrmPrintPreview::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    // The pages lie on the skin's toolbar colour, a shade darker.
+    // The pages lie on the skin's toolbar colour, a shade darker, and their shadows are
+    // darker again.
+    const QColor bar = tlbMain->palette().color(QPalette::Window);
+    const auto darker = [&bar](int by) {
+        return QColor(std::max(0, bar.red() - by), std::max(0, bar.green() - by), std::max(0, bar.blue() - by));
+    };
+    m_pageBackground = darker(10);
+    m_pageShadow = darker(20);
     if (auto* view = RVpp->findChild<QGraphicsView*>(); view && view->scene()) {
-        const QColor bar = tlbMain->palette().color(QPalette::Window);
-        view->scene()->setBackgroundBrush(
-            QColor(std::max(0, bar.red() - 10), std::max(0, bar.green() - 10), std::max(0, bar.blue() - 10)));
+        view->scene()->setBackgroundBrush(m_pageBackground);
+        PrintPreviewLook::ApplyPageShadows(view->scene(), m_pageBackground, m_pageShadow);
     }
     RVpp->updatePreview();
     RVpp->setCurrentPage(1);
