@@ -115,13 +115,9 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
     RVpp->setObjectName(QStringLiteral("RVpp"));
     connect(RVpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPages(printer); });
     // Scrolling through the pages changes the current page as much as the buttons do.
-    // The preview makes its page items anew whenever it draws the pages: each gets our shadow.
-    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] {
-        if (auto* view = RVpp->findChild<QGraphicsView*>())
-            PrintPreviewLook::ApplyPageShadows(view->scene(), m_pageBackground, m_pageShadow);
-        UpdateNavigation();
-    });
-    // The wheel moves the pages by a fixed step, whatever the system's lines per notch.
+    connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] { UpdateNavigation(); });
+    // The wheel moves the pages by a fixed step, whatever the system's lines per notch;
+    // the pages' shadows are painted over what the view painted.
     if (auto* view = RVpp->findChild<QGraphicsView*>())
         view->viewport()->installEventFilter(this);
     BuildToolbars();
@@ -506,10 +502,8 @@ void TfrmPrintPreview::showEvent(QShowEvent* e)
     };
     m_pageBackground = darker(10);
     m_pageShadow = darker(20);
-    if (auto* view = RVpp->findChild<QGraphicsView*>(); view && view->scene()) {
+    if (auto* view = RVpp->findChild<QGraphicsView*>(); view && view->scene())
         view->scene()->setBackgroundBrush(m_pageBackground);
-        PrintPreviewLook::ApplyPageShadows(view->scene(), m_pageBackground, m_pageShadow);
-    }
     RVpp->updatePreview();
     RVpp->setCurrentPage(1);
     TTntMemIniFile* ini = GetConfig();
@@ -541,6 +535,19 @@ void TfrmPrintPreview::done(int result)
 
 bool TfrmPrintPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && !m_paintingView) {
+        auto* view = RVpp->findChild<QGraphicsView*>();
+        if (view && watched == view->viewport()) {
+            // The view paints its pages first (the event comes back here and passes).
+            m_paintingView = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_paintingView = false;
+            QPainter painter(view->viewport());
+            painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
+            PrintPreviewLook::PaintPageShadows(*view, painter, m_pageBackground, m_pageShadow);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Wheel) {
         auto* view = RVpp->findChild<QGraphicsView*>();
         auto* wheel = static_cast<QWheelEvent*>(event);

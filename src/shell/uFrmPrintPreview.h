@@ -119,6 +119,7 @@ private:
     // The colours around the pages and of their shadows, from the skin when shown.
     QColor m_pageBackground = Qt::gray;
     QColor m_pageShadow = Qt::darkGray;
+    bool m_paintingView = false;  // the preview's view paints its pages under our shadows
     std::function<void(RvDocument&)> m_tidy;
     bool m_headerFooterAllowed = true;
     int m_appliedOffset = 0;

@@ -1,68 +1,42 @@
 #include "uFrmPrintPreviewShadow.h"
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
 
 namespace PrintPreviewLook {
 
-namespace {
-
-// A page item's paper lies at (0, 0) with an equal border all round it (the widget's
-// shadow and some room); this child covers that border in the background colour and draws
-// the band along the paper's right and bottom edges.
-class TPageShadowItem : public QGraphicsItem {
-public:
-    enum { Type = UserType + 0x2A5 };
-    explicit TPageShadowItem(QGraphicsItem* page) : QGraphicsItem(page) {}
-    int type() const override { return Type; }
-    QRectF boundingRect() const override { return parentItem() ? parentItem()->boundingRect() : QRectF(); }
-    void SetColors(const QColor& background, const QColor& shadow)
-    {
-        m_background = background;
-        m_shadow = shadow;
-        update();
-    }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        const QRectF all = boundingRect();
+void PaintPageShadows(const QGraphicsView& view, QPainter& painter, const QColor& background, const QColor& shadow)
+{
+    if (!view.scene())
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (const QGraphicsItem* page : view.scene()->items()) {
+        // A page item's paper lies at (0, 0) with an equal border all round it, which
+        // holds the widget's shadow.
+        const QRectF all = page->boundingRect();
         const qreal border = -all.left();
         const QRectF paper(0, 0, all.width() - 2 * border, all.height() - 2 * border);
-        // The band keeps its width in screen pixels at every zoom.
-        const qreal scale = painter->worldTransform().m11();
-        const qreal band = scale > 0 ? PageShadowPixels / scale : 0;
-        painter->save();
-        painter->setPen(Qt::NoPen);
+        const QTransform toView = page->sceneTransform() * view.viewportTransform();
+        const QRect outer = toView.mapRect(all).toAlignedRect();
+        // The pixels the paper covers whole: a pixel it only partly covers on its right
+        // or bottom edge goes to the band, so that no grey seam of the widget's shadow
+        // stays between the paper and the band.
+        const QRectF exact = toView.mapRect(paper);
+        const QRect sheet(QPoint(qFloor(exact.left()), qFloor(exact.top())),
+                          QPoint(qFloor(exact.right()) - 1, qFloor(exact.bottom()) - 1));
         QPainterPath around;
-        around.addRect(all);
-        around.addRect(paper);
-        painter->fillPath(around, m_background);
-        painter->fillRect(QRectF(paper.right(), paper.top() + band, band, paper.height()), m_shadow);
-        painter->fillRect(QRectF(paper.left() + band, paper.bottom(), paper.width() - band, band), m_shadow);
-        painter->restore();
+        around.addRect(outer);
+        around.addRect(sheet);
+        painter.fillPath(around, background);
+        const int band = PageShadowPixels;
+        painter.fillRect(QRect(sheet.right() + 1, sheet.top() + band, band, sheet.height()), shadow);
+        painter.fillRect(QRect(sheet.left() + band, sheet.bottom() + 1, sheet.width() - band, band), shadow);
     }
-
-private:
-    QColor m_background;
-    QColor m_shadow;
-};
-
-}  // namespace
-
-void ApplyPageShadows(QGraphicsScene* scene, const QColor& background, const QColor& shadow)
-{
-    if (!scene)
-        return;
-    for (QGraphicsItem* item : scene->items()) {
-        if (item->parentItem() || item->type() == TPageShadowItem::Type)
-            continue;
-        TPageShadowItem* own = nullptr;
-        for (QGraphicsItem* child : item->childItems())
-            if (child->type() == TPageShadowItem::Type)
-                own = static_cast<TPageShadowItem*>(child);
-        if (!own)
-            own = new TPageShadowItem(item);
-        own->SetColors(background, shadow);
-    }
+    painter.restore();
 }
 
 }  // namespace PrintPreviewLook
