@@ -9,6 +9,8 @@ ZV_PACKAGES=(cmake ninja-build g++ ccache pkg-config
   googletest libgtest-dev libbenchmark-dev
   famfamfam-flag-png libhunspell-dev hunspell-en-us
   poppler-utils
+  # NSIS installers and 7-Zip archives with encrypted file names are read through 7-Zip
+  7zip
   # toolbar pictures on a desktop without an icon theme (its SVG pictures need libqt6svg6)
   breeze-icon-theme libqt6svg6)
 

@@ -1,4 +1,5 @@
 #include "Ttips2.h"
+#include "TDropShadow.h"
 #include "zvLanguage.h"
 #include "TLangManager.h"
 
@@ -51,6 +52,8 @@ Ttips2::Ttips2(QWidget* parent)
 {
     setObjectName(QStringLiteral("Ttips2"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Lifts the popup off the page where a compositor runs; elsewhere its thin frame alone.
+    new TDropShadow(this, 8, 75);
     reader = new RvReader(this);
     reader->setObjectName(QStringLiteral("reader"));
     reader->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -32,6 +32,7 @@
 #include "TTntMemIniFile.h"
 #include "WindowPositions.h"
 #include "uFrmPageSetup.h"
+#include "uFrmPrintPreviewShadow.h"
 #include "zvFormUtils.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
@@ -115,7 +116,8 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
     connect(RVpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { PaintPages(printer); });
     // Scrolling through the pages changes the current page as much as the buttons do.
     connect(RVpp, &QPrintPreviewWidget::previewChanged, this, [this] { UpdateNavigation(); });
-    // The wheel moves the pages by a fixed step, whatever the system's lines per notch.
+    // The wheel moves the pages by a fixed step, whatever the system's lines per notch;
+    // the pages' shadows are painted over what the view painted.
     if (auto* view = RVpp->findChild<QGraphicsView*>())
         view->viewport()->installEventFilter(this);
     BuildToolbars();
@@ -492,12 +494,16 @@ void TfrmPrintPreview::cmdPageSetupClick()
 void TfrmPrintPreview::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    // The pages lie on the skin's toolbar colour, a shade darker.
-    if (auto* view = RVpp->findChild<QGraphicsView*>(); view && view->scene()) {
-        const QColor bar = tlbMain->palette().color(QPalette::Window);
-        view->scene()->setBackgroundBrush(
-            QColor(std::max(0, bar.red() - 10), std::max(0, bar.green() - 10), std::max(0, bar.blue() - 10)));
-    }
+    // The pages lie on the skin's toolbar colour, a shade darker, and their shadows are
+    // darker again.
+    const QColor bar = tlbMain->palette().color(QPalette::Window);
+    const auto darker = [&bar](int by) {
+        return QColor(std::max(0, bar.red() - by), std::max(0, bar.green() - by), std::max(0, bar.blue() - by));
+    };
+    m_pageBackground = darker(10);
+    m_pageShadow = darker(20);
+    if (auto* view = RVpp->findChild<QGraphicsView*>(); view && view->scene())
+        view->scene()->setBackgroundBrush(m_pageBackground);
     RVpp->updatePreview();
     RVpp->setCurrentPage(1);
     TTntMemIniFile* ini = GetConfig();
@@ -529,6 +535,19 @@ void TfrmPrintPreview::done(int result)
 
 bool TfrmPrintPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && !m_paintingView) {
+        auto* view = RVpp->findChild<QGraphicsView*>();
+        if (view && watched == view->viewport()) {
+            // The view paints its pages first (the event comes back here and passes).
+            m_paintingView = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_paintingView = false;
+            QPainter painter(view->viewport());
+            painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
+            PrintPreviewLook::PaintPageShadows(*view, painter, m_pageBackground, m_pageShadow);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Wheel) {
         auto* view = RVpp->findChild<QGraphicsView*>();
         auto* wheel = static_cast<QWheelEvent*>(event);

@@ -10,6 +10,7 @@
 // No installed printer is no reason to refuse: printing to a PDF file always works, so
 // the window always opens.
 #include <QDialog>
+#include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <functional>
@@ -115,6 +116,10 @@ private:
     QObject* m_controlStands = nullptr;  // owner of the copy's control stand-ins
     QPointer<RvReader> m_source;
     bool m_whiteTables = false;
+    // The colours around the pages and of their shadows, from the skin when shown.
+    QColor m_pageBackground = Qt::gray;
+    QColor m_pageShadow = Qt::darkGray;
+    bool m_paintingView = false;  // the preview's view paints its pages under our shadows
     std::function<void(RvDocument&)> m_tidy;
     bool m_headerFooterAllowed = true;
     int m_appliedOffset = 0;

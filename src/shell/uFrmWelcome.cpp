@@ -1,4 +1,5 @@
 // The first-run layout chooser: tabs, description, Preview, Go and the close rules.
+#include "TDropShadow.h"
 #include "uFrmWelcome.h"
 #include <algorithm>
 #include <utility>
@@ -140,6 +141,8 @@ TfrmWelcome::TfrmWelcome(TMainReaderForm* main)
     setWindowTitle(QStringLiteral("Welcome"));
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
+    // Frameless: where a compositor runs a shadow sets it off the main window.
+    new TDropShadow(this, 10, 40);
     BuildControls();
     if (LangManager())
         LangManager()->AddForm(this, [this] {

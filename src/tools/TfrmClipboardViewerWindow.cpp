@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include "TDropShadow.h"
 #include "ISystemInput.h"
 #include "RvReader.h"
 #include "TLangManager.h"
@@ -71,6 +72,8 @@ TfrmClipboardViewer::TfrmClipboardViewer()
     setObjectName(QStringLiteral("TfrmClipboardViewer"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    // Floats over other programs' windows: where a compositor runs a shadow sets it off.
+    new TDropShadow(this, 6, 40);
     QFont f = font();
     f.setPointSize(8);
     setFont(f);

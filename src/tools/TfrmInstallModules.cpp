@@ -306,7 +306,16 @@ void TfrmInstallModules::AddArchive(const QString& path, bool& reportedEmpty, bo
     const TArchivePasswordCallback askPassword = [this](const QString& archive, QString& password) {
         return ArchivePasswordCallback(archive, password);
     };
-    ListArchiveModules(path, items, askPassword, format);
+    bool wrongPassword = false;
+    QList<qint64> sizes;
+    ListArchiveModules(path, items, askPassword, format, &wrongPassword, &sizes);
+    if (wrongPassword) {
+        // Asked again when the archive is added again.
+        ForgetPassword(path);
+        Tell(TranslateFormat("rc_instmod_wrongpassword", {QDir::toNativeSeparators(path)}),
+             MB_OK | MB_ICONWARNING, this);
+        return;
+    }
     if (!HasArchiveFormat(format)) {
         Tell(TranslateFormat("rc_instmod_unknowntype", {QDir::toNativeSeparators(path)}),
               MB_OK | MB_ICONWARNING, this);
@@ -315,11 +324,12 @@ void TfrmInstallModules::AddArchive(const QString& path, bool& reportedEmpty, bo
     // Installers keep their files under folders of their own making: only the name counts.
     const bool installer = format == ArchiveFormatId(0x09);
     int added = 0;
-    for (const QString& item : items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString& item = items[i];
         if (!TFileManager::IsModuleFile(ItemFileName(item)))
             continue;
         const QString shown = installer ? ItemFileName(item) : item;
-        m_files->Append(TInstallEntry{shown, TExtractInfo{path, item, shown, format}, true});
+        m_files->Append(TInstallEntry{shown, TExtractInfo{path, item, shown, format, sizes.value(i, -1)}, true});
         ++added;
     }
     if (added > 0)

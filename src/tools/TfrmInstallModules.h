@@ -34,7 +34,9 @@ public:
     void AddFiles(const QStringList& files);
     // "Browse...": the chosen files go to AddFiles.
     void cmdBrowseClick();
-    // "Install selected modules...": installs every checked entry, reports, offers the
+    // "Install selected modules...": when the checked modules together take more than
+    // AskAboveBytes unpacked, asks first (No installs nothing and keeps the list); then
+    // installs every checked entry, reports, offers the
     // restart when something was deferred or installed, and closes the dialog. The
     // extraction, the check of each file and its copy run on a worker thread while the
     // dialog shows the progress and "Cancel" (Esc and the window's close do the same):
@@ -66,6 +68,12 @@ public:
     // The files to install, an existing target's replacement and an archive's password are
     // asked through IToolsQuestions; "Yes to All" answers the replacement like this.
     static constexpr int IdYesToAll = 10;
+    // The unpacked total above which the run asks first; lowered by tests.
+    static constexpr qint64 kAskAboveBytes = qint64(1024) * 1024 * 1024;
+    static inline qint64 AskAboveBytes = kAskAboveBytes;
+    // The checked modules' unpacked size: files on disk by their length, archive items by
+    // what the archive declares (an item that declares nothing counts nothing).
+    qint64 CheckedUnpackedBytes() const;
 
     QLabel* lblTitle = nullptr;
     QLabel* lblSubtitle = nullptr;

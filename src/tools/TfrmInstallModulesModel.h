@@ -13,6 +13,7 @@ struct TExtractInfo {
     QString ItemPath;     // the item's path inside the archive
     QString DisplayPath;  // what the list shows: the item's path (its file name for installers)
     QUuid FormatId;       // the format the archive opened under
+    qint64 Size = -1;     // unpacked, as the archive declares it; -1 when it does not
 };
 
 struct TInstallEntry {

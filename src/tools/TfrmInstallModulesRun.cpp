@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QProgressBar>
 #include <sqlite3.h>
 #include "IToolsQuestions.h"
@@ -199,8 +200,26 @@ void TfrmInstallModules::cmdCancelInstallClick()
     lblProgress->setText(Translate("rc_instmod_cancelling"));
 }
 
+qint64 TfrmInstallModules::CheckedUnpackedBytes() const
+{
+    qint64 total = 0;
+    for (int i = 0; i < m_files->Count(); ++i) {
+        const TInstallEntry& entry = m_files->Entry(i);
+        if (entry.Checked)
+            total += entry.Extract ? qMax<qint64>(0, entry.Extract->Size) : QFileInfo(entry.Text).size();
+    }
+    return total;
+}
+
 void TfrmInstallModules::cmdInstallSelectedClick()
 {
+    // A large total is asked about first: an archive may unpack to far more than its size
+    // on disk suggests.
+    if (const qint64 total = CheckedUnpackedBytes(); total > AskAboveBytes) {
+        const QString size = QLocale().formattedDataSize(total, 1, QLocale::DataSizeTraditionalFormat);
+        if (Tell(TranslateFormat("rc_instmod_asktotalsize", {size}), MB_YESNO | MB_ICONQUESTION, this) != IDYES)
+            return;
+    }
     int installed = 0;
     bool deferred = false;
     bool cancelled = false;

@@ -1,5 +1,7 @@
 #include "zvZipUtils.h"
 #include "zvZipUtilsReader.h"
+#include "zvSevenZip.h"
+#include "zvStartup.h"
 
 #include <QFileInfo>
 
@@ -47,26 +49,82 @@ bool IsSafeArchiveItemPath(const QString& itemPath)
     return true;
 }
 
+namespace {
+
+// Lists through the 7-Zip program: as a 7-Zip archive, then as an NSIS installer.
+// attempt counts on from libarchive's attempts.
+bool ListThroughSevenZip(const QString& archivePath, QStringList& items, QList<qint64>& sizes,
+                         const TArchivePasswordCallback& password, QUuid& formatId, bool* wrongPassword,
+                         int attempt)
+{
+    SevenZip::TPassword asked;
+    asked.Callback = &password;
+    for (const int xx : {SevenZip::kSevenZipFormat, SevenZip::kNsisFormat}) {
+        DebugLog(QStringLiteral("Archive open attempt ") + QString::number(attempt++) + QStringLiteral(": ")
+                 + archivePath);
+        QList<SevenZip::TItem> found;
+        switch (SevenZip::List(archivePath, xx, asked, found)) {
+        case SevenZip::TResult::Ok:
+            for (const SevenZip::TItem& item : found) {
+                items << item.Path;
+                sizes << item.Size;
+            }
+            formatId = ArchiveFormatId(xx);
+            return true;
+        case SevenZip::TResult::NotThisFormat: continue;
+        case SevenZip::TResult::WrongPassword:
+            if (wrongPassword)
+                *wrongPassword = true;
+            return false;
+        default: return false;  // no password given, or the program failed
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void ListArchiveModules(const QString& archivePath, QStringList& items,
-                        const TArchivePasswordCallback& password, QUuid& formatId)
+                        const TArchivePasswordCallback& password, QUuid& formatId, bool* wrongPassword,
+                        QList<qint64>* sizes)
 {
     items.clear();
+    if (sizes)
+        sizes->clear();
     formatId = QUuid();
+    if (wrongPassword)
+        *wrongPassword = false;
     if (FormatIdForFileName(archivePath).isNull() || !QFileInfo(archivePath).isFile())
         return;
+    const bool sevenZip = !SevenZip::ProgramPath().isEmpty();
     ZipUtils::TArchiveReader reader(archivePath, password);
-    if (!reader.Open())
+    const bool opened = reader.Open();
+    // 7-Zip reads its own archives best (encrypted ones too) and alone reads installers;
+    // libarchive keeps everything else.
+    if (sevenZip && (!opened || reader.FormatId() == ArchiveFormatId(SevenZip::kSevenZipFormat))) {
+        QList<qint64> found;
+        ListThroughSevenZip(archivePath, items, found, password, formatId, wrongPassword, reader.Attempts() + 1);
+        if (sizes)
+            *sizes = found;
+        return;
+    }
+    if (!opened)
         return;
     QStringList found;
+    QList<qint64> foundSizes;
     for (;;) {
         const ZipUtils::TNext next = reader.Next();
         if (next == ZipUtils::TNext::End)
             break;
         if (next == ZipUtils::TNext::Broken)
             return;  // a damaged archive lists nothing
-        if (next == ZipUtils::TNext::Item)
+        if (next == ZipUtils::TNext::Item) {
             found << reader.ItemPath();
+            foundSizes << reader.DeclaredSize();
+        }
     }
     items = found;
+    if (sizes)
+        *sizes = foundSizes;
     formatId = reader.FormatId();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Reading module archives: lists the files inside an archive (ZIP, RAR, 7-Zip, tar and its
 // compressed forms, a bare gzip or bzip2 file, ISO images, RPM and Debian packages, cabinet
-// files) and extracts one of them. The archive's format is taken from its content; the file
+// files, NSIS installers) and extracts one of them. 7-Zip archives and installers go
+// through the 7-Zip program when the system has it (zvSevenZip.h), the rest through
+// libarchive. The archive's format is taken from its content; the file
 // name only says whether the file is worth trying at all. Archives come from outside, so
 // extraction writes regular files only, never outside the target folder, never through an
 // existing file or link, and never more bytes than the item declares or a fixed cap allows.
@@ -25,8 +27,11 @@ bool HasArchiveFormat(const QUuid& formatId);
 
 // Lists regular-file items (not folders/links/devices), archive order; formatId = the
 // format it opened under, null + empty list when the file is missing or unreadable.
+// *wrongPassword (when given) tells a refused password from an unknown file; *sizes (when
+// given) gets each item's unpacked size, -1 where the archive does not say.
 void ListArchiveModules(const QString& archivePath, QStringList& items,
-                        const TArchivePasswordCallback& password, QUuid& formatId);
+                        const TArchivePasswordCallback& password, QUuid& formatId,
+                        bool* wrongPassword = nullptr, QList<qint64>* sizes = nullptr);
 
 // Extracts one item (exact path match) into targetFolder; true when written and its size
 // checks out, else false with the reason in the reader's words in *why (when given).

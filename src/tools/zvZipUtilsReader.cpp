@@ -176,6 +176,7 @@ bool TArchiveReader::TryOpen(bool raw, int attempt)
 {
     DebugLog(QStringLiteral("Archive open attempt ") + QString::number(attempt) + QStringLiteral(": ")
              + m_path);
+    m_attempts = attempt;
     Close();
     m_raw = raw;
     m_archive = archive_read_new();

@@ -53,6 +53,8 @@ public:
     // -1 when the archive does not say.
     qint64 DeclaredSize() const { return m_declaredSize; }
     QUuid FormatId() const { return m_formatId; }
+    // How many opening attempts Open made (each is logged in debug mode).
+    int Attempts() const { return m_attempts; }
     // The library's last error text.
     QString ErrorText() const;
     archive* Handle() const { return m_archive; }
@@ -69,6 +71,7 @@ private:
     archive* m_archive = nullptr;
     archive_entry* m_entry = nullptr;
     bool m_raw = false;
+    int m_attempts = 0;
     int m_pending = 0;  // the first header's result, handed out by the first Next
     bool m_hasPending = false;
     QUuid m_formatId;

@@ -641,7 +641,7 @@ int LinesAcross(const QImage& image, const QRect& page, bool rows)
 } // namespace
 
 // The preview shows the margins as dotted lines, and the pages on a shade of the skin's
-// toolbar colour; the paper gets neither.
+// toolbar colour with a shadow of a darker shade; the paper gets none of them.
 TEST_F(Printing, PreviewShowsMarginLinesOnTheSkinsColourAndPaperDoesNot)
 {
     TMainReaderForm* main = StartShown();
@@ -667,6 +667,24 @@ TEST_F(Printing, PreviewShowsMarginLinesOnTheSkinsColourAndPaperDoesNot)
             if (shown.pixel(x, y) == qRgb(255, 255, 255))
                 page |= QRect(x, y, 1, 1);
     ASSERT_GT(page.width(), 100);
+    // A band of three pixels right of and below the page, darker again than around it.
+    const QColor background = shown.pixelColor(2, 2);
+    const QColor shadow(bar.red() - 20, bar.green() - 20, bar.blue() - 20);
+    struct TEdge {
+        const char* name;
+        QPoint first;  // the first pixel past the page
+        QPoint step;   // outwards
+    } edges[] = {
+        {"right", {page.right() + 1, page.center().y()}, {1, 0}},
+        {"below", {page.center().x(), page.bottom() + 1}, {0, 1}},
+    };
+    for (const TEdge& e : edges) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(shown.pixelColor(e.first + e.step * i).name().toStdString(), shadow.name().toStdString())
+                << e.name << " " << i;
+        EXPECT_EQ(shown.pixelColor(e.first + e.step * 3).name().toStdString(), background.name().toStdString())
+            << e.name;
+    }
     page.adjust(2, 2, -2, -2);
     EXPECT_GE(LinesAcross(shown, page, false), 2) << "left and right margins";
     EXPECT_GE(LinesAcross(shown, page, true), 2) << "top and bottom margins";

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
+#include "IWindowEffects.h"
+#include "TDropShadow.h"
 #include "../bibleview/BibleViewFixture.h"
 #include "../render/BibleRenderFixtures.h"
 #include "CoreFakes.h"
@@ -564,3 +566,28 @@ TEST_F(ClipView, PreferencesButtonShowsWithTheHookAndReshows)
 }
 
 } // namespace
+
+TEST_F(ClipView, AShadowWhereACompositorRunsAndOnlyItsFrameWhereNone)
+{
+    struct TEffects : IWindowEffects {
+        bool Composited = false;
+        bool CompositorRunning() const override { return Composited; }
+    } effects;
+    ZvTest::Provide<IWindowEffects>(&effects);
+    for (const bool composited : {true, false}) {
+        SCOPED_TRACE(composited ? "composited" : "no compositor");
+        effects.Composited = composited;
+        CopyElsewhere(QStringLiteral("Psalm 23"));
+        ASSERT_TRUE(viewer->isVisible());
+        const TDropShadow* shadow = viewer->findChild<TDropShadow*>();
+        ASSERT_NE(shadow, nullptr);
+        QWidget* under = shadow->ShadowWindow();
+        EXPECT_EQ(under != nullptr, composited);
+        if (under) {
+            EXPECT_EQ(under->geometry(), viewer->frameGeometry().adjusted(-6, -6, 6, 6));
+        }
+        CopyElsewhere(QStringLiteral("Nothing to see, page 4."));
+        ASSERT_FALSE(viewer->isVisible());
+        EXPECT_EQ(shadow->ShadowWindow(), nullptr) << "it goes with the viewer";
+    }
+}

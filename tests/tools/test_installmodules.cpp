@@ -201,6 +201,7 @@ protected:
         manager.reset();
         SetRelauncherPath(QString());
         ArchiveItemByteCap = kMaxArchiveItemBytes;
+        TfrmInstallModules::AskAboveBytes = TfrmInstallModules::kAskAboveBytes;
     }
 
     // A new start: the module folders scanned again and the modules loaded.
@@ -241,6 +242,14 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
         return ZvTest::ReadFile(path);
+    }
+    // An archive of the tests' data folder, copied into the source folder.
+    QString DataArchive(const char* name)
+    {
+        const QString copy = src + QString::fromLatin1(name);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(ZvTest::TestDataDir() + "/archives/" + QString::fromLatin1(name), copy)) << name;
+        return copy;
     }
     QString Written(const QString& path, const QByteArray& bytes)
     {
@@ -334,6 +343,12 @@ TEST_F(InstallModules, EachSourceLandsInItsKindsFolderAndLoadsAtOnce)
              return src + "locked.zip";
          },
          {"locked.dct.zvm"}, {"Books/locked.dct.zvm"}, {"locked"}, true},
+        {"an NSIS installer shows its modules by file name", {},
+         [&] { return DataArchive("sample-setup.exe"); },
+         {"nsisdict.dct.zvm"}, {"Books/nsisdict.dct.zvm"}, {"nsisdict"}},
+        {"a 7z with encrypted names asks for its password before listing", {},
+         [&] { return DataArchive("locked-names.7z"); },
+         {"lockeddict.dct.zvm"}, {"Books/lockeddict.dct.zvm"}, {"lockeddict"}, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -967,4 +982,66 @@ TEST_F(InstallModules, AnArchivesNameShowsAsWrittenInItsModulesTip)
     EXPECT_EQ(QTextDocumentFragment::fromHtml(tip->text()).toPlainText(), archive);
     EXPECT_LT(tip->sizeHint().height(), 200) << "the picture was loaded into the tip";
     QToolTip::hideText();
+}
+
+TEST_F(InstallModules, AWrongPasswordForEncryptedNamesIsReportedAndAskedAgain)
+{
+    const QString archive = DataArchive("locked-names.7z");
+    passwords = {"guess"};
+    Browse({archive});
+    EXPECT_EQ(Rows(), QStringList());
+    EXPECT_EQ(boxes, QStringList{"The password for the archive [" + archive + "] is wrong."});
+    EXPECT_EQ(passwordPrompts.size(), 1);
+    // The wrong password is not kept: adding the archive again asks again.
+    passwords = {"secret"};
+    Browse({archive});
+    EXPECT_EQ(passwordPrompts.size(), 2);
+    EXPECT_EQ(Rows(), QStringList{"lockeddict.dct.zvm"});
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+TEST_F(InstallModules, ALargeTotalIsAskedAboutFirstAndNoInstallsNothing)
+{
+    const QString file = Written(src + "disk.dct.zvm", ModuleBytes(mkDictionary, 1, "disk"));
+    const QByteArray zipped = ModuleBytes(mkDictionary, 1, "zipped");
+    WriteArchive(src + "pack.zip", TArchiveKind::Zip, {{"zipped.dct.zvm", zipped}});
+    // The archive's item counts with its unpacked size.
+    const qint64 total = QFileInfo(file).size() + zipped.size();
+    struct TCase {
+        const char* name;
+        qint64 askAbove;
+        std::deque<int> answers;  // to the question, then the restart question
+        bool asked;
+        QStringList installed;
+    };
+    const TCase cases[] = {
+        {"at the threshold: not asked", total, {IDNO}, false, {"Books/disk.dct.zvm", "Books/zipped.dct.zvm"}},
+        {"above, No: nothing installed", total - 1, {IDNO}, true, {}},
+        {"above, Yes: installed", total - 1, {IDYES, IDNO}, true, {"Books/disk.dct.zvm", "Books/zipped.dct.zvm"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install).removeRecursively();
+        boxes.clear();
+        answers = c.answers;
+        TfrmInstallModules::AskAboveBytes = c.askAbove;
+        dialog->PrepareShow();
+        dialog->show();
+        Browse({file, src + "pack.zip"});
+        ASSERT_EQ(Rows().size(), 2);
+        Install();
+        const QStringList questions = boxes.filter("when unpacked");
+        EXPECT_EQ(questions.size(), c.asked ? 1 : 0) << boxes.join(" / ").toStdString();
+        if (c.asked) {
+            EXPECT_EQ(questions[0], "The checked modules take " + QLocale().formattedDataSize(total, 1, QLocale::DataSizeTraditionalFormat)
+                                        + " when unpacked.\rInstall them?");
+        }
+        EXPECT_EQ(FilesBelow(install), c.installed);
+        EXPECT_EQ(Staged(), QStringList());
+        // Declining keeps the dialog and its list for another choice.
+        EXPECT_EQ(dialog->isVisible(), c.installed.isEmpty());
+        if (c.installed.isEmpty()) {
+            EXPECT_EQ(Rows().size(), 2);
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include "zvErrors.h"
 #include "zvStartup.h"
 #include "zvLanguage.h"
+#include "zvSevenZip.h"
 #include "zvZipUtils.h"
 
 namespace {
@@ -527,4 +528,194 @@ TEST(ArchiveExtract, AFailedWriteLeavesNoPartialFile)
                                         true, target));
     }
     EXPECT_TRUE(QDir(target).isEmpty());
+}
+
+namespace {
+
+// An archive of the tests' data folder, copied so that the test may name it freely.
+QString DataArchive(const char* name, const QString& copyAs = {})
+{
+    const QString copy = ZvTest::MakeTempDir() + u'/' + (copyAs.isEmpty() ? QString::fromLatin1(name) : copyAs);
+    EXPECT_TRUE(QFile::copy(ZvTest::TestDataDir() + "/archives/" + QString::fromLatin1(name), copy)) << name;
+    return copy;
+}
+
+// Stands for a system without the 7-Zip program while it lives.
+struct TNoSevenZip {
+    TNoSevenZip() { SevenZip::ProgramOverride = QStringLiteral("/nonexistent/7zz"); }
+    ~TNoSevenZip() { SevenZip::ProgramOverride.clear(); }
+};
+
+const QByteArray kReadme = "Sample module for Zelvora.\r\n";
+
+}  // namespace
+
+TEST(ArchiveSevenZip, InstallersAndEncryptedNamesAreListedAndExtracted)
+{
+    ZvTest::IsolateHome();
+    ASSERT_FALSE(SevenZip::ProgramPath().isEmpty()) << "the 7zip package is not installed";
+    struct Case {
+        const char* name;
+        const char* archive;
+        int xx;
+        QStringList items;
+        int prompts;  // asked once by the listing and by each of the two extractions
+    } cases[] = {
+        {"NSIS installer", "sample-setup.exe", 0x09, {"Books/nsisdict.dct.zvm", "readme.txt"}, 0},
+        {"7z with encrypted names", "locked-names.7z", 0x07, {"lockeddict.dct.zvm", "readme.txt"}, 3},
+    };
+    for (const Case& c : cases) {
+        const QString path = DataArchive(c.archive);
+        int prompts = 0;
+        const TArchivePasswordCallback password = [&](const QString& archive, QString& text) {
+            EXPECT_EQ(archive, path) << c.name;
+            ++prompts;
+            text = QStringLiteral("secret");
+            return true;
+        };
+        QUuid id;
+        EXPECT_EQ(List(path, &id, password), c.items) << c.name;
+        EXPECT_EQ(id, ArchiveFormatId(c.xx)) << c.name;
+        const QString target = ZvTest::MakeTempDir();
+        TProgressLog log;
+        QString why;
+        // The readme's size is not declared by the installer: it comes out as written.
+        EXPECT_TRUE(ExtractArchiveItem(path, id, "readme.txt", password, log.Callback(), true, target, &why))
+            << c.name << " " << why.toStdString();
+        EXPECT_EQ(ZvTest::ReadFile(target + "/readme.txt"), kReadme) << c.name;
+        EXPECT_EQ(log.MostDone, kReadme.size()) << c.name;
+        EXPECT_TRUE(ExtractArchiveItem(path, id, c.items[0], password, {}, false, target)) << c.name;
+        const QByteArray module = ZvTest::ReadFile(target + u'/' + c.items[0].section(u'/', -1));
+        EXPECT_EQ(module.size(), 20480) << c.name;
+        EXPECT_TRUE(module.startsWith(QByteArray("SQLite format 3\0", 16))) << c.name;
+        EXPECT_EQ(prompts, c.prompts) << c.name;
+    }
+}
+
+TEST(ArchiveSevenZip, AMissingOrWrongPasswordListsAndWritesNothing)
+{
+    ZvTest::IsolateHome();
+    ASSERT_FALSE(SevenZip::ProgramPath().isEmpty()) << "the 7zip package is not installed";
+    const QString path = DataArchive("locked-names.7z");
+    struct Case {
+        const char* name;
+        bool answers;
+        const char* password;
+        bool wrongPassword;
+    } cases[] = {
+        {"cancelled", false, "", false},
+        {"wrong", true, "guess", true},
+        {"empty", true, "", true},
+    };
+    for (const Case& c : cases) {
+        int prompts = 0;
+        const TArchivePasswordCallback password = [&](const QString&, QString& text) {
+            ++prompts;
+            text = QString::fromLatin1(c.password);
+            return c.answers;
+        };
+        QStringList items{"left over"};
+        QUuid id = ArchiveFormatId(0x01);
+        bool wrong = !c.wrongPassword;
+        ListArchiveModules(path, items, password, id, &wrong);
+        EXPECT_TRUE(items.isEmpty()) << c.name;
+        EXPECT_TRUE(id.isNull()) << c.name;
+        EXPECT_EQ(wrong, c.wrongPassword) << c.name;
+        // An extraction with the same answer writes nothing and says why.
+        const QString target = ZvTest::MakeTempDir();
+        QString why;
+        EXPECT_FALSE(ExtractArchiveItem(path, ArchiveFormatId(0x07), "readme.txt", password, {}, true, target, &why))
+            << c.name;
+        EXPECT_EQ(why, Translate(c.wrongPassword ? "rc_instmod_why_wrongpassword" : "rc_instmod_why_nopassword"))
+            << c.name;
+        EXPECT_TRUE(QDir(target).isEmpty()) << c.name;
+        EXPECT_EQ(prompts, 2) << c.name << ": once per call";
+    }
+}
+
+TEST(ArchiveSevenZip, ItemsAreMatchedExactlyAndTheExtractionKeepsItsGuards)
+{
+    ZvTest::IsolateHome();
+    ASSERT_FALSE(SevenZip::ProgramPath().isEmpty()) << "the 7zip package is not installed";
+    const QString dir = ZvTest::MakeTempDir();
+    const QString path = dir + "/odd.7z";
+    WriteArchive(path, TKind::SevenZip,
+                 {{"a*.zvm", "star"},
+                  {"ab.zvm", "plain"},
+                  {"@list.zvm", "at"},
+                  {"-sw.zvm", "dash"},
+                  {"../up.zvm", "up"},
+                  {"link.zvm", {}, AE_IFLNK, "/etc/passwd"},
+                  {"sub/", {}, AE_IFDIR},
+                  {"sub/deep.zvm", "deep"}});
+    QUuid id;
+    const QStringList items = List(path, &id);
+    EXPECT_EQ(id, ArchiveFormatId(0x07));
+    // Links and folders are no items; a name the program would take for a list of names
+    // is left out.
+    EXPECT_FALSE(items.contains("link.zvm")) << items.join(" | ").toStdString();
+    EXPECT_FALSE(items.contains("sub")) << items.join(" | ").toStdString();
+    EXPECT_FALSE(items.contains("@list.zvm")) << items.join(" | ").toStdString();
+    struct Case {
+        const char* item;
+        QByteArray bytes;  // empty: refused
+    } cases[] = {
+        {"a*.zvm", "star"},     // a wildcard character is a plain letter
+        {"ab.zvm", "plain"},
+        {"-sw.zvm", "dash"},    // no switch
+        {"sub/deep.zvm", "deep"},
+        {"AB.zvm", {}},         // letter case counts
+        {"a?.zvm", {}},
+        {"../up.zvm", {}},
+        {"link.zvm", {}},
+        {"@list.zvm", {}},
+    };
+    const QString parent = ZvTest::MakeTempDir();
+    for (const Case& c : cases) {
+        const QString target = parent + "/staging";
+        QDir(target).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(target));
+        const bool ok = ExtractArchiveItem(path, id, QString::fromUtf8(c.item), {}, {}, false, target);
+        EXPECT_EQ(ok, !c.bytes.isEmpty()) << c.item;
+        const QStringList written = QDir(target).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+        if (c.bytes.isEmpty()) {
+            EXPECT_TRUE(written.isEmpty()) << c.item;
+        } else {
+            ASSERT_EQ(written.size(), 1) << c.item;
+            EXPECT_EQ(ZvTest::ReadFile(target + u'/' + written[0]), c.bytes) << c.item;
+        }
+        EXPECT_EQ(QDir(parent).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"staging"})
+            << c.item;
+    }
+}
+
+TEST(ArchiveSevenZip, WithoutTheProgramInstallersStayUnknownAndLibarchiveReads7z)
+{
+    ZvTest::IsolateHome();
+    const QString dir = ZvTest::MakeTempDir();
+    WriteArchive(dir + "/plain.7z", TKind::SevenZip, {{"kjv.zvm", kModule}});
+    const QString installer = DataArchive("sample-setup.exe");
+    const QString locked = DataArchive("locked-names.7z");
+    TNoSevenZip none;
+    EXPECT_TRUE(SevenZip::ProgramPath().isEmpty());
+    struct Case {
+        const char* name;
+        QString path;
+        QStringList items;
+        int xx;  // 0: unknown
+    } cases[] = {
+        {"installer", installer, {}, 0},
+        {"encrypted names", locked, {}, 0},
+        {"plain 7z", dir + "/plain.7z", {"kjv.zvm"}, 0x07},
+    };
+    for (const Case& c : cases) {
+        QUuid id;
+        EXPECT_EQ(List(c.path, &id, [](const QString&, QString& text) { return text = "secret", true; }), c.items)
+            << c.name;
+        EXPECT_EQ(id, c.xx ? ArchiveFormatId(c.xx) : QUuid()) << c.name;
+    }
+    const QString target = ZvTest::MakeTempDir();
+    EXPECT_TRUE(ExtractArchiveItem(dir + "/plain.7z", ArchiveFormatId(0x07), "kjv.zvm", {}, {}, true, target));
+    EXPECT_EQ(ZvTest::ReadFile(target + "/kjv.zvm"), kModule);
+    EXPECT_THROW(ExtractArchiveItem(installer, ArchiveFormatId(0x09), "readme.txt", {}, {}, true, target), EZvError);
 }
