@@ -13,6 +13,7 @@
 #include "zvSafeFormat.h"
 #include "zvSessionEnd.h"
 #include "zvSettings.h"
+#include "zvSettingsWrite.h"
 #include "zvStartup.h"
 #include "zvTopicRecovery.h"
 
@@ -70,6 +71,8 @@ void SaveOrKeepVerseLists(TMainReaderForm& main)
 void EndSessionOf(TMainReaderForm& main)
 {
     main.SessionEnding = true;
+    // Nobody is there to answer a box: a settings write the disk refuses is logged.
+    LogSettingsWriteFailures();
     SaveOrKeepVerseLists(main);
     SaveOrKeepTypedText(main, true);
     main.close();
@@ -82,7 +85,8 @@ void SaveSessionStateOf(TMainReaderForm& main)
     if (!ini)
         return;
     SaveFormPos(&main, ini, "general");
-    ini->UpdateFile();
+    // The session goes on: a refused write is said, and the settings wait in memory.
+    WriteSettingsNow(*ini);
 }
 
 void OfferRecoveredTexts(TMainReaderForm& main)

@@ -1,7 +1,7 @@
 // Text typed into one's own book is never lost on the way out of the program: another pane
 // letting go of the module, closing a pane, a layout or the program with a file that takes
 // no text, the session ending by a signal (an unsaved verse list too), and a run that died
-// with text unsaved.
+// with text unsaved. Settings the disk refuses at the end are said once.
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -10,6 +10,7 @@
 #include "RvBookUtil.h"
 #include "RvEditor.h"
 #include "RvPlainText.h"
+#include "DebugLogRecorder.h"
 #include "ShellFixture.h"
 #include "TDictionary.h"
 #include "TModuleManager.h"
@@ -24,6 +25,7 @@
 #include "TfmBookView.h"
 #include "TfmVerseList.h"
 #include "zvSqlite.h"
+#include "zvStartup.h"
 
 namespace {
 
@@ -389,6 +391,48 @@ TEST_F(TypedTextKept, TheSessionEndSavesAnUnsavedVerseListWithoutAQuestion)
             EXPECT_TRUE(kept.isEmpty());
         }
         Stop();
+    }
+}
+
+// Each study pane saves its module tabs into the settings at the end, and the settings
+// are written once: a settings file that refuses the write is said once for the whole end
+// (never once per pane), and only logged when the session ends with nobody there.
+TEST_F(TypedTextKept, SettingsTheDiskRefusesAtTheEndAreSaidOnce)
+{
+    const QString failed = QStringLiteral("Failed to update the configuration file (config.ini): ");
+    const struct {
+        const char* name;
+        bool sessionEnds;
+        int boxesShown;
+    } cases[] = {
+        {"the user closes the program: one box", false, 1},
+        {"the session ends: the log only", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainReaderForm* main = StartShown();
+        while (main->GetStudyPanes().size() < 3)
+            main->actNewBookView->trigger();
+        ZvTest::TDebugLogRecorder log;
+        const QString logFile = DebugLogPath();
+        // config.ini turned into a folder: no write can replace it.
+        QFile::remove(ConfigPath());
+        ASSERT_TRUE(QDir().mkpath(ConfigPath() + "/held"));
+        boxes.clear();
+
+        if (c.sessionEnds) {
+            raise(SIGTERM);
+            EXPECT_TRUE(RunUntilQuit());
+            Stop();
+        } else {
+            CloseAndStop();
+        }
+        EXPECT_EQ(boxes.filter(failed).size(), c.boxesShown) << boxes.join('|').toStdString();
+        const QByteArray bytes = ZvTest::ReadFile(logFile);
+        const QString logged =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        EXPECT_EQ(logged.count(failed), 1 - c.boxesShown);
+        QDir(ConfigPath()).removeRecursively();
     }
 }
 
