@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include "TVerseLists.h"
 #include "TVolume.h"
@@ -106,6 +107,15 @@ public:
     // go, as text, into a file of the recovery folder in the cache folder. The file's
     // path, or empty when even that failed.
     QString KeepUnsavedAsText() const;
+    // The files KeepUnsavedAsText left, oldest first.
+    static QStringList KeptTextFiles();
+    // Reads one of them: the list's title and a range per line. False when the file
+    // cannot be read or a line names no passage; the file is then left as it is.
+    static bool ReadKeptText(const QString& file, QString& title, TBCVRs& ranges);
+    // Starts a new list holding the ranges, unsaved, as if the user had added them (in
+    // the list's Bible for new entries). False when the list shown has changes the user
+    // would not let go, or nothing could be added.
+    bool PutBackUnsaved(const TBCVRs& ranges);
     void ApplyListChange(TVerseListAction action, int vlid, const QString& title);
     void ReplaceVolume(TVolume* old, TVolume* now);
     void SetShowUserFormatting(bool on) { m_userFormatting = on; }

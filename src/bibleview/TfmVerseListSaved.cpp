@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 #include "RvReader.h"
@@ -20,6 +21,7 @@
 #include "zvInputQuery.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvRefParser.h"
 #include "zvSafeFormat.h"
 #include "zvSqlite.h"
 
@@ -376,6 +378,13 @@ bool TfmVerseList::StoreList(const QString& title, int vlid, QString* why)
     return true;
 }
 
+namespace {
+const QString kKeptPrefix = QStringLiteral("verse list ");
+const QString kKeptSuffix = QStringLiteral(".txt");
+// Above any list: a kept file that claims more lines is no file of ours.
+const qint64 kKeptMaxBytes = 1024 * 1024;
+} // namespace
+
 QString TfmVerseList::KeepUnsavedAsText() const
 {
     QStringList lines;
@@ -386,14 +395,64 @@ QString TfmVerseList::KeepUnsavedAsText() const
     const QString folder = GetCacheFolder() + QStringLiteral("recovery/");
     if (!QDir().mkpath(folder))
         return {};
-    const QString path = folder + QStringLiteral("verse list ")
+    const QString path = folder + kKeptPrefix
                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
-                         + QStringLiteral(".txt");
+                         + kKeptSuffix;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
     file.write(lines.join(QStringLiteral("\n")).toUtf8() + '\n');
     return file.commit() ? path : QString();
+}
+
+QStringList TfmVerseList::KeptTextFiles()
+{
+    const QString folder = GetCacheFolder() + QStringLiteral("recovery/");
+    QStringList files;
+    // The names carry the time they were written: by name is oldest first.
+    for (const QString& name : QDir(folder).entryList({kKeptPrefix + u'*' + kKeptSuffix}, QDir::Files, QDir::Name))
+        files << folder + name;
+    return files;
+}
+
+bool TfmVerseList::ReadKeptText(const QString& file, QString& title, TBCVRs& ranges)
+{
+    title.clear();
+    ranges.clear();
+    QFile in(file);
+    if (in.size() > kKeptMaxBytes || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return false;
+    title = lines[0].trimmed();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        TBCVRs found;
+        std::vector<int> starts, ends;
+        Utils::FindReferences(line, found, starts, ends, 0, 0);
+        // The whole line must name the one passage it was written for.
+        if (found.size() != 1 || starts[0] != 1 || ends[0] != int(line.size()))
+            return false;
+        ranges.push_back(found[0]);
+    }
+    return true;
+}
+
+bool TfmVerseList::PutBackUnsaved(const TBCVRs& ranges)
+{
+    cmdVLNewClick();
+    // Still showing a list: its changes were kept on the user's word.
+    if (m_listId != -1 || !m_entries.empty())
+        return false;
+    for (const TBCVR& range : ranges)
+        if (!AddEntry(range, m_newEntryVolume, false))
+            break;
+    if (m_entries.empty())
+        return false;
+    Refresh();
+    SetModified(true);
+    return true;
 }
 
 void TfmVerseList::cmdVLRenameClick()

@@ -10,6 +10,7 @@
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
 #include "zvSafeFormat.h"
+#include "zvStartup.h"
 #include "zvSystem.h"
 
 QString ConfigFileName = QStringLiteral("config.ini");
@@ -300,7 +301,11 @@ bool ShouldSaveConfigAtExit()
 
 namespace {
 
-// Writes the file; a failure is shown in the program's box with the reason.
+// Set while the session ends unattended; cleared with the settings object.
+bool g_logWriteFailures = false;
+
+// Writes the file; a failure is shown in the program's box with the reason (logged while
+// the session ends).
 bool UpdateOrReport(TTntMemIniFile& ini)
 {
     try {
@@ -310,8 +315,11 @@ bool UpdateOrReport(TTntMemIniFile& ini)
         const QString reason = dynamic_cast<const EZvError*>(&e)
                                    ? static_cast<const EZvError&>(e).Message()
                                    : QString::fromUtf8(e.what());
-        AppMessageBox(QStringLiteral("Failed to update the configuration file (config.ini): ") + reason,
-                      MB_OK | MB_ICONERROR);
+        const QString text = QStringLiteral("Failed to update the configuration file (config.ini): ") + reason;
+        if (g_logWriteFailures)
+            DebugLog(text);
+        else
+            AppMessageBox(text, MB_OK | MB_ICONERROR);
         return false;
     }
 }
@@ -332,7 +340,13 @@ bool WriteSettingsNow(TTntMemIniFile& ini)
     return UpdateOrReport(ini);
 }
 
+void LogSettingsWriteFailures()
+{
+    g_logWriteFailures = true;
+}
+
 void FreeConfig()
 {
     g_config.reset();
+    g_logWriteFailures = false;
 }

@@ -8,3 +8,8 @@
 // shows it, with the reason; the change stays in memory and goes with the next save.
 // False only when the write failed.
 bool WriteSettingsNow(TTntMemIniFile& ini);
+
+// The session ends with nobody to answer a box (a signal, the desktop's session manager):
+// from now on a settings write that fails, the shutdown save's too, goes to the log
+// instead of a box. Lasts as long as the settings object.
+void LogSettingsWriteFailures();

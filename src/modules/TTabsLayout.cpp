@@ -254,15 +254,6 @@ void TTabsLayout::SaveLayout(TTntMemIniFile& ini, const QString& name) const
             ++n;
         }
     }
-    // The program's own settings reach the disk only when the shutdown save would write
-    // them too (not with -exit, not from a start that never showed the main window).
-    if (&ini == GetConfig() && !ShouldSaveConfigAtExit())
-        return;
-    try {
-        ini.UpdateFile();
-    } catch (const std::exception&) {
-        // The layout stays in memory and is written with the next save.
-    }
 }
 
 void TTabsLayout::LoadLayout(const TTntMemIniFile& ini, const QString& name, const QString& prefix)

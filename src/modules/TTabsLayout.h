@@ -101,8 +101,9 @@ public:
     static bool CompareModules(const TModule& a, const TModule& b);
 
     // Saving replaces the section's "btl." keys and keeps all others (a pane's own keys,
-    // `order`, `visible`). A config.ini write that fails is ignored; the process-wide
-    // settings are written only when the shutdown save would write them too.
+    // `order`, `visible`), in memory only. Writing the file is the caller's step, so that a
+    // refusal is reported once: WriteSettingsNow after a set the user saved; the panes'
+    // layouts go with the one shutdown save.
     void SaveLayout(TTntMemIniFile& ini, const QString& name) const;
     // Appends the layout's nodes (the list is not cleared); missing keys take defaults and
     // nodes of modules that are not installed are dropped.

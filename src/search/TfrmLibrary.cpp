@@ -279,8 +279,12 @@ void TfrmLibrary::LoadSet(const QString& name)
 
 void TfrmLibrary::SaveSet(const QString& name)
 {
-    if (TTntMemIniFile* ini = GetConfig(); ini && m_layout)
-        m_layout->SaveLayout(*ini, TTabsLayout::ResolveSectionName(*ini, kSets + name, kSets));
+    TTntMemIniFile* ini = GetConfig();
+    if (!ini || !m_layout)
+        return;
+    m_layout->SaveLayout(*ini, TTabsLayout::ResolveSectionName(*ini, kSets + name, kSets));
+    // A refused write is said; the set stays offered and goes with the next save.
+    WriteSettingsNow(*ini);
 }
 
 void TfrmLibrary::DeleteSet(const QString& name)

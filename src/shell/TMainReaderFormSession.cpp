@@ -1,5 +1,6 @@
 // The end of a session that nobody attends (a signal, the desktop's session manager), and
 // the texts a run that ended early left in recovery files, offered back at the next start.
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include "RvEditor.h"
@@ -13,6 +14,7 @@
 #include "zvSafeFormat.h"
 #include "zvSessionEnd.h"
 #include "zvSettings.h"
+#include "zvSettingsWrite.h"
 #include "zvStartup.h"
 #include "zvTopicRecovery.h"
 
@@ -65,11 +67,61 @@ void SaveOrKeepVerseLists(TMainReaderForm& main)
     }
 }
 
+// A Bible pane whose verse list can take a list put back without touching changes
+// already there: the active one first, else another, else a new one.
+TfmBibleView* PaneForPutBackList(TMainReaderForm& main)
+{
+    const auto free = [](TfmBibleView* pane) { return pane && (!pane->VerseList() || !pane->VerseList()->Modified()); };
+    if (TfmBibleView* active = main.GetActiveBiblePane(); free(active))
+        return active;
+    for (TfmBibleView* pane : main.GetBiblePanes())
+        if (free(pane))
+            return pane;
+    main.actNewBibleView->trigger();
+    TfmBibleView* made = main.GetActiveBiblePane();
+    return free(made) ? made : nullptr;
+}
+
+// The verse lists the end of a session kept as text (their file refused them): each is
+// offered back as an unsaved list; Yes puts it into a Bible pane, No throws it away, and
+// either way its file goes. Cancel asks again at the next start.
+void OfferKeptVerseLists(TMainReaderForm& main)
+{
+    for (const QString& file : TfmVerseList::KeptTextFiles()) {
+        QString title;
+        TBCVRs ranges;
+        if (!TfmVerseList::ReadKeptText(file, title, ranges)) {
+            // The user may still read it: the file stays, and the box says where.
+            AppMessageBox(TranslateFormat("rc_recovery_vl_unreadable", {QDir::toNativeSeparators(file)}),
+                          MB_OK | MB_ICONWARNING, &main);
+            continue;
+        }
+        const int answer =
+            AppMessageBox(TranslateFormat("rc_recovery_vl_offer", {title, QString::number(ranges.size())}),
+                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1, &main);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES) {
+            TfmBibleView* pane = PaneForPutBackList(main);
+            if (pane)
+                pane->ShowVerseList(false);
+            if (!pane || !pane->VerseList() || !pane->VerseList()->PutBackUnsaved(ranges)) {
+                AppMessageBox(TranslateFormat("rc_recovery_vl_failed", {title}), MB_OK | MB_ICONWARNING, &main);
+                continue;
+            }
+        }
+        if (!QFile::remove(file))
+            DebugLog(QStringLiteral("A kept verse list could not be removed: ") + file);
+    }
+}
+
 } // namespace
 
 void EndSessionOf(TMainReaderForm& main)
 {
     main.SessionEnding = true;
+    // Nobody is there to answer a box: a settings write the disk refuses is logged.
+    LogSettingsWriteFailures();
     SaveOrKeepVerseLists(main);
     SaveOrKeepTypedText(main, true);
     main.close();
@@ -82,11 +134,13 @@ void SaveSessionStateOf(TMainReaderForm& main)
     if (!ini)
         return;
     SaveFormPos(&main, ini, "general");
-    ini->UpdateFile();
+    // The session goes on: a refused write is said, and the settings wait in memory.
+    WriteSettingsNow(*ini);
 }
 
 void OfferRecoveredTexts(TMainReaderForm& main)
 {
+    OfferKeptVerseLists(main);
     bool firstPane = true;
     for (const TopicRecovery::TEntry& entry : TopicRecovery::Pending()) {
         const TModulePtr module = RecoveredModule(entry);

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <QByteArray>
 #include <QPointer>
@@ -381,6 +382,17 @@ private:
 
     TModules m_modules;
     bool m_placeholder = false;
+    // A topic restored before the reader has its real width (the pane is made before its
+    // window is laid out) waits for that width: Qt would lay a long note out at the
+    // reader's stand-in width of about 84 pixels first, which takes long. The reader's
+    // document revision tells whether anything laid the reader out meanwhile.
+    struct TDeferredLayout {
+        int Revision = 0;
+        int ScrollY = 0;  // where the view goes once laid out
+    };
+    std::optional<TDeferredLayout> m_deferredLayout;
+    bool m_restoring = false;  // LoadSettings is showing the saved topic
+    void LayOutDeferredTopic();
     int m_wheelStep = 0;
     QAction* m_currentTab = nullptr;
 

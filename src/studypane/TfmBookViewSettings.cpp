@@ -94,10 +94,19 @@ void TfmBookView::LoadSettings(TTntMemIniFile& ini, const QString& section)
 
     if (!o.ActiveModule.isEmpty() && ModuleManager()) {
         if (TModulePtr module = ModuleManager()->FindById(o.ActiveModule, mkAny)) {
+            // Both the tab's own topic and the saved one wait for the reader's width.
+            struct TRestoring {
+                bool& flag;
+                explicit TRestoring(bool& f) : flag(f) { flag = true; }
+                ~TRestoring() { flag = false; }
+            } restoring(m_restoring);
             if (SelectTab(module.get()) && o.ActiveTopicId > 0) {
                 try {
                     ShowTopic(o.ActiveTopicId, module);
-                    reader->verticalScrollBar()->setValue(o.VScrollPos);
+                    if (m_deferredLayout)
+                        m_deferredLayout->ScrollY = o.VScrollPos;
+                    else
+                        reader->verticalScrollBar()->setValue(o.VScrollPos);
                 } catch (const std::exception&) {
                     // A topic that cannot be shown leaves the module's page.
                 }
@@ -143,9 +152,20 @@ TBookViewOptions TfmBookView::CurrentOptions() const
     if (Module) {
         o.ActiveModule = Module->Id;
         o.ActiveTopicId = TopicId;
-        o.VScrollPos = reader->verticalScrollBar()->value();
+        o.VScrollPos = m_deferredLayout ? m_deferredLayout->ScrollY : reader->verticalScrollBar()->value();
     }
     return o;
+}
+
+void TfmBookView::LayOutDeferredTopic()
+{
+    const TDeferredLayout deferred = *m_deferredLayout;
+    m_deferredLayout.reset();
+    // Something else laid the reader out meanwhile (another topic, a page): it is current.
+    if (reader->document()->revision() != deferred.Revision || !Module || TopicId == 0)
+        return;
+    ShowTopic(TopicId, Module, {.Force = true, .NoHistory = true, .KeepEdits = true});
+    reader->verticalScrollBar()->setValue(deferred.ScrollY);
 }
 
 void TfmBookView::SaveSettings(TTntMemIniFile& ini, const QString& section)

@@ -131,7 +131,13 @@ void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTo
     }
     TopicPerModule[module.get()] = topicId;
     const int32_t resolved = module->ResolveTopicId(topicId);
-    if (flags.Force || resolved != RenderedTopicId || module != RenderedModule) {
+    // A pane restored before its window is laid out builds the topic's page only when its
+    // reader is shown with its real width (LayOutDeferredTopic); until then it keeps the
+    // page it has, so the reader's model and layout stay one.
+    const bool deferred = m_restoring && !reader->isVisible();
+    if (deferred)
+        m_deferredLayout = TDeferredLayout{reader->document()->revision(), 0};
+    else if (flags.Force || resolved != RenderedTopicId || module != RenderedModule) {
         // Cleared first: a topic that fails to render leaves an empty page, not the last one.
         RenderedTopicId = 0;
         RenderedModule.reset();
@@ -152,8 +158,10 @@ void TfmBookView::ShowTopic(int32_t topicId, const TModulePtr& moduleIn, TShowTo
         EnterEditState(true, true);
     }
     EnterEditState(true, false);
-    RenderedTopicId = resolved;
-    RenderedModule = module;
+    if (!deferred) {
+        RenderedTopicId = resolved;
+        RenderedModule = module;
+    }
 
     const QByteArray anchor = module->GetTopicAnchor(topicId);
     RvReaderAccess view(*reader);

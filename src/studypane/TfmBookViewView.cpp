@@ -2,6 +2,7 @@
 // the wheel step, entering the reader, previous and next topic, the topics panel.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QScrollBar>
@@ -147,7 +148,14 @@ bool TfmBookView::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == reader && e->type() == QEvent::FocusIn)
         readerEnter();
-    else if (watched == reader && e->type() == QEvent::Resize)
+    else if (watched == reader && e->type() == QEvent::Show && m_deferredLayout) {
+        // After the reader's own first show, which pulls the view to the caret: the saved
+        // place is taken after it.
+        QTimer::singleShot(0, this, [this] {
+            if (m_deferredLayout && reader->isVisible())
+                LayOutDeferredTopic();
+        });
+    } else if (watched == reader && e->type() == QEvent::Resize && !m_deferredLayout)
         AutoSizeImagesNow(true);
     else if (watched == tlbxMain && e->type() == QEvent::Resize)
         tlbxMainResize();

@@ -136,7 +136,9 @@ private:
     QString SetsHint(const TModule& module) const;
     // The name check, overwrite question and saving of OK; false keeps the dialog open.
     bool SaveNamedSet(QLineEdit* nameBox, const QString& keyPrefix);
-    void WriteSetOrder();
+    // Writes the sets' order when it changed, and the settings once for the set saved and
+    // the order: a refused write is said once.
+    void WriteSetOrder(bool setSaved);
     QString NextNodeId();
     void UpdateRenameButton();
     void FormClose();

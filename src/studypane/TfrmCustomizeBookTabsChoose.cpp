@@ -165,24 +165,29 @@ bool TfrmCustomizeBookTabs::SaveNamedSet(QLineEdit* nameBox, const QString& keyP
     return true;
 }
 
-void TfrmCustomizeBookTabs::WriteSetOrder()
+void TfrmCustomizeBookTabs::WriteSetOrder(bool setSaved)
 {
     TTntMemIniFile* ini = GetConfig();
     if (!ini)
         return;
-    if (TTabsLayout::GetLayoutNames(*ini, kBtl, true) != m_saved->Names()) {
+    const bool reordered = TTabsLayout::GetLayoutNames(*ini, kBtl, true) != m_saved->Names();
+    if (reordered)
         TTabsLayout::SaveLayoutOrder(m_saved->Names(), *ini, kBtl);
+    // A refused write is said; the sets stay offered and go with the next save.
+    if (reordered || setSaved)
         WriteSettingsNow(*ini);
-    }
 }
 
 void TfrmCustomizeBookTabs::cmdOKClick()
 {
     m_resultName.clear();
+    // Only a set just saved gives a result name on the two pages that save one.
+    bool setSaved = false;
     if (pages->currentWidget() == sheetChoose) {
         if (optChooseDirectly->isChecked()) {
             if (chkSaveComb->isChecked() && !SaveNamedSet(txtSaveComb, QStringLiteral("virtual.")))
                 return;
+            setSaved = !m_resultName.isEmpty();
         } else {
             const int row = SelectedRow(lstLayouts);
             if (row < 0) {
@@ -199,7 +204,8 @@ void TfrmCustomizeBookTabs::cmdOKClick()
         }
         if (chkSaveCustom->isChecked() && !SaveNamedSet(txtSaveCustom, QStringLiteral("custom.")))
             return;
+        setSaved = !m_resultName.isEmpty();
     }
-    WriteSetOrder();
+    WriteSetOrder(setSaved);
     accept();
 }

@@ -129,6 +129,7 @@ TEST_F(TabsLayoutTest, FixedLayoutRoundTripsThroughTheFileAndKeepsThePanesKeys)
         layout.Add(TTabsLayout::CreateNode("hidden", "", nullptr, "Hidden", false));
         layout.Add(TTabsLayout::CreateNode("acmt", "", manager->FindById("acmt"), "aCmt", true));
         layout.SaveLayout(ini, "bookview_1");
+        ini.UpdateFile();
     }
     const auto ini = Reread();
     EXPECT_EQ(ini->ReadSection("bookview_1"),
@@ -182,6 +183,7 @@ TEST_F(TabsLayoutTest, AutomaticLayoutRoundTripsAsKindKeys)
             TTabsLayout layout;
             layout.BuildAutomatic(c.kinds, c.byKind);
             layout.SaveLayout(ini, "BTL.Auto");
+            ini.UpdateFile();
         }
         const auto ini = Reread();
         EXPECT_FALSE(ini->ValueExists("BTL.Auto", "btl.0.id")) << c.name;
@@ -262,18 +264,36 @@ TEST_F(TabsLayoutTest, DisplayNamesAndTheLayoutsThatShowAModule)
     EXPECT_EQ(TTabsLayout::LayoutsShowingModule(ini, *manager->FindById("acmt")), QStringList{"Cmts"});
 }
 
-TEST_F(TabsLayoutTest, TheProgramsSettingsAreNotWrittenPastTheShutdownGate)
+// Saving a layout changes the settings in memory only, whatever the run: the caller
+// writes the file, so that one refused write is reported once and not once per pane, and
+// a start that never showed the main window writes nothing.
+TEST_F(TabsLayoutTest, SavingALayoutChangesOnlyTheSettingsInMemory)
 {
     TTntMemIniFileEx* config = GetConfig();
     ASSERT_TRUE(config);
-    config->WriteBool("general", "main.shown", false);
-    TTabsLayout layout;
-    layout.BuildAutomatic(TabKind::Books, 0);
-    layout.SaveLayout(*config, "BTL.Gated");
-    EXPECT_TRUE(config->SectionExists("BTL.Gated")) << "kept in memory for the shutdown save";
-    EXPECT_FALSE(ZvTest::ReadFile(config->FileName()).contains(QByteArray("G\0a\0t\0e\0d", 9)))
-        << "a start that never showed the main window must not write config.ini";
-    config->EraseSection("BTL.Gated");
+    const bool wasShown = config->ReadBool("general", "main.shown", false);
+    const bool wasIncomplete = StartupIncomplete;
+    const struct {
+        const char* name;
+        bool mainShown;
+    } cases[] = {
+        {"a start that never showed the main window", false},
+        {"a run whose shutdown save would write", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        config->WriteBool("general", "main.shown", c.mainShown);
+        StartupIncomplete = false;
+        TTabsLayout layout;
+        layout.BuildAutomatic(TabKind::Books, 0);
+        layout.SaveLayout(*config, "BTL.Gated");
+        EXPECT_TRUE(config->SectionExists("BTL.Gated")) << "kept in memory for the shutdown save";
+        EXPECT_FALSE(QFile::exists(config->FileName())
+                     && ZvTest::ReadFile(config->FileName()).contains(QByteArray("G\0a\0t\0e\0d", 9)));
+        config->EraseSection("BTL.Gated");
+    }
+    config->WriteBool("general", "main.shown", wasShown);
+    StartupIncomplete = wasIncomplete;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The book library dialog over a few fake modules and the program's settings: check marks
 // that survive regrouping, groups that check their modules and show a partial state, sets
 // saved (only the checked modules), loaded, refused for a blank name and deleted at once,
-// and a deletion the settings file refuses said.
+// and a save or deletion the settings file refuses said.
+#include <functional>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -250,7 +251,9 @@ TEST_F(LibraryDialog, SetsAreSavedLoadedAndDeleted)
 
 // A deletion the settings file refuses is said with the reason; the set is gone from the
 // settings held in memory all the same, so the shutdown save writes it out.
-TEST_F(LibraryDialog, ADeletionTheSettingsFileRefusesIsSaid)
+// Saving or deleting a set writes the settings at once; a write the disk refuses is said
+// once, with the reason, and the change stays in memory for the next save.
+TEST_F(LibraryDialog, AChangeOfSetsTheSettingsFileRefusesIsSaid)
 {
     TTntMemIniFile& ini = *GetConfig();
     // Writes happen at once only in a run whose main window was shown.
@@ -258,28 +261,44 @@ TEST_F(LibraryDialog, ADeletionTheSettingsFileRefusesIsSaid)
     const bool wasShown = ini.ReadBool("general", "main.shown", false);
     StartupIncomplete = false;
     ini.WriteBool("general", "main.shown", true);
-    Toggle("Beta");
-    SaveAs("Mine");
-    ASSERT_TRUE(ini.SectionExists("SETS.Mine"));
-
-    QStringList shown;
-    ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
-        shown << r.text;
-        EXPECT_EQ(r.type & MB_ICONMASK, uint32_t(MB_ICONERROR));
-        return IDOK;
-    });
-    {
-        ZvTest::TFileSizeLimit full(0);
-        OpenSets();
-        Item(dialog->mnuDelete, QStringLiteral("Mine"))->trigger();
-        CloseSets();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool setAfter;  // the set in memory after the change
+    } cases[] = {
+        {"saving a set",
+         [this] {
+             Toggle("Beta");
+             SaveAs("Mine");
+         },
+         true},
+        {"deleting a set",
+         [this] {
+             OpenSets();
+             Item(dialog->mnuDelete, QStringLiteral("Mine"))->trigger();
+             CloseSets();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        ZvTest::AnswerBoxes([&](const TMessageBoxRequest& r) {
+            shown << r.text;
+            EXPECT_EQ(r.type & MB_ICONMASK, uint32_t(MB_ICONERROR));
+            return IDOK;
+        });
+        {
+            ZvTest::TFileSizeLimit full(0);
+            c.change();
+        }
+        ZvTest::AnswerBoxes({});
+        ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+        EXPECT_TRUE(shown[0].startsWith("Failed to update the configuration file (config.ini): ")) << shown[0].toStdString();
+        EXPECT_EQ(ini.SectionExists("SETS.Mine"), c.setAfter);
     }
-    ZvTest::AnswerBoxes({});
     StartupIncomplete = wasIncomplete;
     ini.WriteBool("general", "main.shown", wasShown);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith("Failed to update the configuration file (config.ini): ")) << shown[0].toStdString();
-    EXPECT_FALSE(ini.SectionExists("SETS.Mine"));
 }
 
 TEST_F(LibraryDialog, OkCallsTheHostAndTheLayoutIsTheHosts)

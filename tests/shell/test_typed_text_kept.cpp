@@ -1,7 +1,8 @@
 // Text typed into one's own book is never lost on the way out of the program: another pane
 // letting go of the module, closing a pane, a layout or the program with a file that takes
-// no text, the session ending by a signal (an unsaved verse list too), and a run that died
-// with text unsaved.
+// no text, the session ending by a signal (an unsaved verse list too, offered back at the
+// next start), and a run that died with text unsaved. Settings the disk refuses at the end
+// are said once.
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "RvBookUtil.h"
 #include "RvEditor.h"
 #include "RvPlainText.h"
+#include "DebugLogRecorder.h"
 #include "ShellFixture.h"
 #include "TDictionary.h"
 #include "TModuleManager.h"
@@ -24,6 +26,7 @@
 #include "TfmBookView.h"
 #include "TfmVerseList.h"
 #include "zvSqlite.h"
+#include "zvStartup.h"
 
 namespace {
 
@@ -389,6 +392,113 @@ TEST_F(TypedTextKept, TheSessionEndSavesAnUnsavedVerseListWithoutAQuestion)
             EXPECT_TRUE(kept.isEmpty());
         }
         Stop();
+    }
+}
+
+// Each study pane saves its module tabs into the settings at the end, and the settings
+// are written once: a settings file that refuses the write is said once for the whole end
+// (never once per pane), and only logged when the session ends with nobody there.
+TEST_F(TypedTextKept, SettingsTheDiskRefusesAtTheEndAreSaidOnce)
+{
+    const QString failed = QStringLiteral("Failed to update the configuration file (config.ini): ");
+    const struct {
+        const char* name;
+        bool sessionEnds;
+        int boxesShown;
+    } cases[] = {
+        {"the user closes the program: one box", false, 1},
+        {"the session ends: the log only", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainReaderForm* main = StartShown();
+        while (main->GetStudyPanes().size() < 3)
+            main->actNewBookView->trigger();
+        ZvTest::TDebugLogRecorder log;
+        const QString logFile = DebugLogPath();
+        // config.ini turned into a folder: no write can replace it.
+        QFile::remove(ConfigPath());
+        ASSERT_TRUE(QDir().mkpath(ConfigPath() + "/held"));
+        boxes.clear();
+
+        if (c.sessionEnds) {
+            raise(SIGTERM);
+            EXPECT_TRUE(RunUntilQuit());
+            Stop();
+        } else {
+            CloseAndStop();
+        }
+        EXPECT_EQ(boxes.filter(failed).size(), c.boxesShown) << boxes.join('|').toStdString();
+        const QByteArray bytes = ZvTest::ReadFile(logFile);
+        const QString logged =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        EXPECT_EQ(logged.count(failed), 1 - c.boxesShown);
+        QDir(ConfigPath()).removeRecursively();
+    }
+}
+
+// A verse list the session end had to keep as text (its file refused it) is offered at the
+// next start: Yes puts it back as an unsaved list, No throws it away, and either way its
+// file goes; Cancel asks again next time.
+TEST_F(TypedTextKept, AVerseListKeptAtTheEndIsOfferedAtTheNextStart)
+{
+    const int Gen11 = 1;
+    TMainReaderForm* main = StartShown();
+    TfmBibleView* pane = main->GetActiveBiblePane();
+    ASSERT_NE(pane, nullptr);
+    pane->AddVersesToList({uint32_t(Gen11), uint32_t(John316)}, {VolumeManager()->VisibleVolumes.at(0)});
+    TUserDataManager* data = UserDataManager();
+    TVerseLists* lists = data->VerseListsCount() > 0 ? data->GetVerseLists(0) : data->CreateVerseListsFile();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_EQ(ExecSql(lists->Db(), "create trigger refuse_vl before insert on " + TSQLTable::QuoteName(lists->TableName())
+                                       + " begin select raise(abort, 'no'); end;"),
+              SQLITE_OK);
+    raise(SIGTERM);
+    EXPECT_TRUE(RunUntilQuit());
+    EXPECT_EQ(ExecSql(lists->Db(), "drop trigger refuse_vl;"), SQLITE_OK);
+    Stop();
+    const QString folder = program + "Cache/recovery/";
+    const QStringList keptFiles = QDir(folder).entryList({"verse list *.txt"}, QDir::Files);
+    ASSERT_EQ(keptFiles.size(), 1);
+    const QString kept = folder + keptFiles[0];
+    const QByteArray keptText = ZvTest::ReadFile(kept);
+
+    const QString offer = Translate("rc_recovery_vl_offer").section('%', 0, 0);
+    const struct {
+        const char* name;
+        int answer;
+        bool putBack;
+        bool fileStays;
+    } cases[] = {
+        {"Cancel asks again next time", IDCANCEL, false, true},
+        {"No throws the list away", IDNO, false, false},
+        {"Yes puts the list back, unsaved", IDYES, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!QFile::exists(kept))
+            ZvTest::WriteFile(kept, keptText);
+        boxes.clear();
+        answer = c.answer;
+        main = StartShown();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.filter(offer).size(), 1) << boxes.join('|').toStdString();
+        EXPECT_EQ(QFile::exists(kept), c.fileStays);
+        TfmBibleView* shown = main->GetActiveBiblePane();
+        ASSERT_NE(shown, nullptr);
+        TfmVerseList* list = shown->VerseList();
+        if (c.putBack) {
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(list->Modified());
+            EXPECT_EQ(list->GetListId(), -1) << "a new list, not one of the saved ones";
+            ASSERT_EQ(list->Entries().size(), 2u);
+            EXPECT_EQ(list->Entries()[0].Fvi, int32_t(VerseIndexToBcv(Gen11)));
+            EXPECT_EQ(list->Entries()[1].Fvi, int32_t(VerseIndexToBcv(John316)));
+        } else {
+            EXPECT_TRUE(!list || !list->Modified());
+        }
+        answer = IDNO;  // the list put back is not saved by the close
+        CloseAndStop();
     }
 }
 

@@ -1,7 +1,9 @@
 // A study pane saved into its config.ini section and restored into a new pane: options,
 // zoom, link options, module tabs and the shown topic come back; a section naming a module
 // that is not installed shows nothing; a missing module set gives every module.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QScrollBar>
 #include "BookFollowFixtures.h"
 #include "BookViewMenus.h"
 #include "RvEditor.h"
@@ -246,6 +248,49 @@ TEST(BookViewSettings, ModuleSetsAreListedCheckedAndApplied)
 
     for (const auto& s : sets)
         config->EraseSection(QLatin1String(s.section));
+}
+
+// A pane is restored before its window is laid out, when its reader has a stand-in width
+// of about 84 pixels: the saved topic is laid out only at the width the window gives the
+// reader (a long note laid out at the stand-in width first made the start slow), and a
+// pane saved before it was ever shown keeps the saved place.
+TEST(BookViewSettings, ARestoredTopicIsLaidOutOnlyAtTheReadersRealWidth)
+{
+    Samples();
+    TTntMemIniFileEx ini;
+    ini.WriteString(kSection, QStringLiteral("bkv.active.module"), QStringLiteral("MHCC"));
+    ini.WriteInteger(kSection, QStringLiteral("bkv.active.module.tid"), 3322);
+    ini.WriteInteger(kSection, QStringLiteral("bkv.active.module.vscrollpos"), 40);
+    QWidget window;
+    auto* pane = new TfmBookView(&window);
+    // The text width of every layout that held the topic (the short pages before it do
+    // not count).
+    QList<qreal> topicWidths;
+    QTextDocument* doc = pane->reader->document();
+    QObject::connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, pane, [&] {
+        if (doc->characterCount() > 500)
+            topicWidths << doc->textWidth();
+    });
+
+    pane->LoadSettings(ini, kSection);
+    ASSERT_EQ(pane->Module, Samples().mhcc);
+    EXPECT_EQ(pane->TopicId, 3322);
+    EXPECT_TRUE(topicWidths.isEmpty()) << "laid out at " << topicWidths.first();
+    TTntMemIniFileEx unshown;
+    pane->SaveSettings(unshown, kSection);
+    EXPECT_EQ(unshown.ReadInteger(kSection, QStringLiteral("bkv.active.module.tid"), 0), 3322);
+    EXPECT_EQ(unshown.ReadInteger(kSection, QStringLiteral("bkv.active.module.vscrollpos"), 0), 40);
+
+    window.resize(700, 300);
+    pane->resize(700, 300);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(topicWidths.isEmpty()) << "the topic is laid out once the reader has its width";
+    for (qreal width : topicWidths)
+        EXPECT_GT(width, 400) << "laid out at a stand-in width";
+    QScrollBar* bar = pane->reader->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40) << "the topic is taller than the view";
+    EXPECT_EQ(bar->value(), 40) << "the saved place";
 }
 
 TEST(BookViewSettings, AlwaysFloatingKeepsAFloatingPanelOutOfDocks)

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include "../modules/KindFixtures.h"
 #include "CoreFakes.h"
+#include "TestEnv.h"
 #include "TModuleManager.h"
 #include "TTntMemIniFile.h"
 #include "TfrmCustomizeBookTabs.h"
@@ -26,6 +27,7 @@
 #include "TfrmNewFolder.h"
 #include "zvLanguage.h"
 #include "zvMessageBox.h"
+#include "zvSettings.h"
 
 using namespace KindTest;
 
@@ -510,6 +512,34 @@ TEST_F(ModuleSetsDialog, ANewSetIsAppendedCheckedAndTheOrderWritten)
     EXPECT_EQ(dialog->SavedSets()->Names(), expected);
     EXPECT_EQ(TTabsLayout::GetLayoutNames(*GetConfig(), kBtl, true), expected);
     EXPECT_EQ(GetConfig()->ReadInteger(kBtl + "C", QStringLiteral("order"), 0), 3);
+}
+
+// A set is written to the settings when it is saved; a write the disk refuses is said,
+// and the set stays offered for the next save.
+TEST_F(ModuleSetsDialog, ASetTheSettingsFileRefusesIsSaid)
+{
+    TTntMemIniFile& ini = *GetConfig();
+    // Writes happen at once only in a run whose main window was shown.
+    const bool wasIncomplete = StartupIncomplete;
+    const bool wasShown = ini.ReadBool("general", "main.shown", false);
+    StartupIncomplete = false;
+    ini.WriteBool("general", "main.shown", true);
+    TTabsLayout current;
+    current.BuildAutomatic(TabKind::All, 0);
+    dialog->EditLayout(current);
+    Open();
+    Click(dialog->chkSaveComb);
+    TypeInto(dialog->txtSaveComb, QStringLiteral("C"));
+    boxes.clear();
+    {
+        ZvTest::TFileSizeLimit full(0);
+        Click(dialog->cmdOK);
+    }
+    StartupIncomplete = wasIncomplete;
+    ini.WriteBool("general", "main.shown", wasShown);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("Failed to update the configuration file (config.ini): ")) << boxes[0].toStdString();
+    EXPECT_EQ(dialog->SavedSets()->Names(), (TLayoutNames{{"C", true}}));
 }
 
 TEST_F(ModuleSetsDialog, OkNeedsModulesOnTheCustomPageAndAChoiceOfSavedSet)
