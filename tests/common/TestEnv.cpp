@@ -1,6 +1,9 @@
 #include "TestEnv.h"
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -17,6 +20,16 @@ namespace {
 // Every test process gets its own home; the static owner removes it at exit, or
 // thousands of runs fill the disk with stale homes.
 std::unique_ptr<QTemporaryDir> g_home;
+}
+
+bool ProcessEventsUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return done();
 }
 
 void IsolateHome()

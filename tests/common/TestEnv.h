@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <QByteArray>
@@ -18,6 +19,8 @@ void Provide(I* service)
 // test started, so what is provided here reaches every program the test starts and
 // stays when the program stops. Throws outside a test.
 TAppContext& TestContext();
+// Runs the event loop until `done` holds or five seconds passed; whether it holds.
+bool ProcessEventsUntil(const std::function<bool()>& done);
 // Keeps an object (a fake the test provided) alive until the test's context has ended.
 void KeepUntilTestEnd(std::shared_ptr<void> object);
 // The test runner's side: a context of its own for each test, and its end with what the

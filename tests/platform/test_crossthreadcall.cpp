@@ -8,22 +8,10 @@
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
+#include "TestEnv.h"
 #include "zvCrossThreadCall.h"
 
-namespace {
-
-// Runs the event loop until `done` holds or five seconds passed.
-bool ProcessEventsUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
-} // namespace
+using ZvTest::ProcessEventsUntil;
 
 TEST(CrossThreadCall, TheWorkRunsOnTheReceiversThreadAndTheWorkerWaitsForIt)
 {

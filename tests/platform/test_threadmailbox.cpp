@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include "TestEnv.h"
 #include "zvThreadMailbox.h"
 
 namespace {
@@ -19,16 +20,7 @@ struct TItem {
     int Seq = 0;
 };
 
-// Runs the event loop until `done` holds or five seconds passed.
-bool ProcessEventsUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return done();
-}
+using ZvTest::ProcessEventsUntil;
 
 // Lets the event loop run a while: what is still to arrive would arrive.
 void ProcessEventsFor(int ms)
